@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+
+#include "platform/Geometry.h"
+
+namespace qm {
+
+// The display link and the drawable: calls the frame callback once per refresh
+// (every frameInterval refreshes) and presents what was drawn.
+class Display {
+public:
+    using FrameCallback = std::function<void(double timestamp)>;
+    virtual ~Display() = default;
+
+    virtual void setFrameCallback(FrameCallback callback) = 0;
+    // Refreshes per frame; values below 1 are ignored.
+    virtual void setFrameInterval(int interval) = 0;
+    virtual int frameInterval() const = 0;
+    virtual void startAnimation() = 0;
+    virtual void stopAnimation() = 0;
+    virtual bool isAnimating() const = 0;
+
+    virtual Size sizeInPoints() const = 0;
+    virtual float scale() const = 0;  // pixels per point
+
+    // One refresh: runs the callback when animating and due, then presents.
+    // The main loop calls it; returns false once the display is gone (window closed).
+    virtual bool refresh() = 0;
+};
+
+}  // namespace qm

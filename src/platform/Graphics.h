@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+
+namespace qm {
+
+using TextureId = uint32_t;  // 0 is "no texture"
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+};
+
+// Decoded pixels, RGBA 8 bits per channel, rows top to bottom, alpha premultiplied.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+enum class BlendMode {
+    Opaque,         // no blending
+    Premultiplied,  // ONE, ONE_MINUS_SRC_ALPHA (textures are premultiplied)
+    Alpha,          // SRC_ALPHA, ONE_MINUS_SRC_ALPHA
+    Additive,       // SRC_ALPHA, ONE
+};
+
+enum class MatrixMode { Projection, ModelView };
+
+// Fixed-function drawing as the game uses it (OpenGL ES 1.1 style): textures,
+// a matrix stack, a current colour and blend, textured triangle strips, scissor.
+// The desktop backend is real GL ES 1.1; the recording backend keeps every call.
+class Graphics {
+public:
+    virtual ~Graphics() = default;
+
+    virtual TextureId createTexture(const Image& image, const std::string& name) = 0;
+    virtual void deleteTexture(TextureId texture) = 0;
+    virtual void bindTexture(TextureId texture) = 0;
+    virtual void setTextureFiltering(bool linear) = 0;
+
+    virtual void setViewport(int x, int y, int width, int height) = 0;
+    virtual void clear(Color color) = 0;
+
+    virtual void matrixMode(MatrixMode mode) = 0;
+    virtual void loadIdentity() = 0;
+    virtual void ortho(float left, float right, float bottom, float top, float nearZ, float farZ) = 0;
+    virtual void pushMatrix() = 0;
+    virtual void popMatrix() = 0;
+    virtual void translate(float x, float y, float z) = 0;
+    virtual void rotate(float degrees, float x, float y, float z) = 0;
+    virtual void scale(float x, float y, float z) = 0;
+
+    virtual void setColor(Color color) = 0;
+    virtual void setBlend(BlendMode mode) = 0;
+    virtual void setScissor(bool enabled, int x = 0, int y = 0, int width = 0, int height = 0) = 0;
+
+    // xy and uv hold two floats per vertex; uv may be empty for untextured strips.
+    virtual void drawTriangleStrip(std::span<const float> xy, std::span<const float> uv) = 0;
+
+    // Pixels of the current framebuffer, rows top to bottom.
+    virtual Image readPixels(int x, int y, int width, int height) = 0;
+};
+
+}  // namespace qm
