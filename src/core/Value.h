@@ -65,7 +65,7 @@ public:
     double asDouble(double fallback = 0) const;
     std::string asString(std::string fallback = {}) const;
     const Data& asData() const;
-    Date asDate(Date fallback = {}) const;
+    Date asDate(Date fallback = Date{0}) const;
     const Array& asArray() const;
     const Dictionary& asDictionary() const;
     Array& mutableArray();            // turns a non-array into an empty array first
