@@ -7,6 +7,7 @@ namespace qm {
 // below one --data-dir. Folders are created on first use.
 class Paths {
 public:
+    Paths();
     static Paths& shared();
     static void reset();
     void setDataDir(const std::filesystem::path& dir);  // documents, caches and support below dir
@@ -22,7 +23,8 @@ public:
 
 private:
     std::filesystem::path ensure(const std::filesystem::path& p) const;
-    std::filesystem::path dataRoot_;
+    std::filesystem::path dataRoot_;     // holds Documents
+    std::filesystem::path libraryRoot_;  // holds Application Support and Preferences
     std::filesystem::path cacheRoot_;
 };
 
