@@ -17,6 +17,13 @@ std::string arrayObject(const std::vector<size_t>& refs) {
     return o;
 }
 
+std::string oneEntryDictionary(size_t key, size_t value) {
+    std::string o(1, char(0xD1));
+    o += be16(key);
+    o += be16(value);
+    return o;
+}
+
 std::string bplist(const std::vector<std::string>& objects, size_t top = 0) {
     std::string b = "bplist00";
     std::vector<size_t> offsets;
@@ -70,8 +77,8 @@ TEST(PropertyList, MalformedAndHostileInputGivesAnError) {
         {"bad top", badTop},
         {"reference past the table", bplist({arrayObject({7}), kLeaf})},
         {"list inside itself", bplist({arrayObject({0})})},
-        {"key holding NUL", bplist({"\xD1" + be16(1) + be16(2), std::string("\x53" "a\0b", 4), "\x09"})},
-        {"XML holding NUL", std::string("<plist><dict><key>a") + '\0' + "b</key><true/></dict></plist>"},
+        {"key holding NUL", bplist({oneEntryDictionary(1, 2), std::string("\x53" "a\0b", 4), "\x09"})},
+        {"XML holding NUL", std::string("<plist><dict><key>a\0b</key><true/></dict></plist>", 49)},
         {"expansion bomb", bplist(bomb)},
         {"too deep", bplist(deep)},
         {"unclosed XML", "<plist><dict><key>a</key>"},
