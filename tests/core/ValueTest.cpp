@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 
 #include "core/Json.h"
 #include "core/KeyedArchive.h"
@@ -48,6 +49,8 @@ struct Format {
     const char* name;
     std::function<std::optional<Value>(const Value&, std::string*)> roundTrip;
 };
+
+void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
 
 class ValueRoundTrip : public ::testing::TestWithParam<Format> {};
 
