@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,6 +45,11 @@ public:
         }
         sqlite3_finalize(s);
         return rows;
+    }
+    // The two record tables, unchanged since the first schema.
+    void createRecordTables() {
+        exec("CREATE TABLE upload_headers (sequence_number INTEGER PRIMARY KEY, blob_string TEXT)");
+        exec("CREATE TABLE events (event_id INTEGER PRIMARY KEY AUTOINCREMENT, upload_header INTEGER, blob_string TEXT NOT NULL)");
     }
     std::string value(const std::string& sql) {
         auto rows = column(sql);
@@ -124,8 +129,7 @@ TEST_F(LarkAnalyticsDatabaseTest, AVersion6StoreIsUpgradedKeepingItsRows) {
     {
         RawDb raw(dbPath());
         // The schema an older client left: version 3 as created, then steps 4 to 6.
-        raw.exec("CREATE TABLE upload_headers (sequence_number INTEGER PRIMARY KEY, blob_string TEXT)");
-        raw.exec("CREATE TABLE events (event_id INTEGER PRIMARY KEY AUTOINCREMENT, upload_header INTEGER, blob_string TEXT NOT NULL)");
+        raw.createRecordTables();
         raw.exec("CREATE TABLE lark_analytics_info (schema_version INTEGER PRIMARY KEY, last_upload_number INTEGER, "
                  "last_session_number INTEGER, opt_out BOOLEAN, last_close_event INTEGER, last_flow_event INTEGER, "
                  "last_session_start REAL, app_key CHAR(64), custom_d0 CHAR(64), custom_d1 CHAR(64), custom_d2 CHAR(64), "
@@ -156,14 +160,13 @@ TEST_F(LarkAnalyticsDatabaseTest, AVersion6StoreIsUpgradedKeepingItsRows) {
     EXPECT_TRUE(db.setValueForIdentifierValue("dd", "3"));
     RawDb raw(dbPath());
     EXPECT_EQ(raw.value("SELECT count(*) FROM pragma_table_info('lark_analytics_amp_rule') WHERE name = 'conversion_expiration'"), "1");
-    EXPECT_EQ(raw.value("SELECT group_concat(blob_string, '') FROM events ORDER BY event_id"), "one\ntwo\n");
+    EXPECT_EQ(raw.value("SELECT group_concat(blob_string, '') FROM (SELECT blob_string FROM events ORDER BY event_id)"), "one\ntwo\n");
 }
 
 TEST_F(LarkAnalyticsDatabaseTest, AVersion1StoreGetsAnInstallIdentifier) {
     {
         RawDb raw(dbPath());
-        raw.exec("CREATE TABLE upload_headers (sequence_number INTEGER PRIMARY KEY, blob_string TEXT)");
-        raw.exec("CREATE TABLE events (event_id INTEGER PRIMARY KEY AUTOINCREMENT, upload_header INTEGER, blob_string TEXT NOT NULL)");
+        raw.createRecordTables();
         raw.exec("CREATE TABLE lark_analytics_info (schema_version INTEGER PRIMARY KEY, last_upload_number INTEGER, "
                  "last_session_number INTEGER, opt_out BOOLEAN, last_close_event INTEGER, last_flow_event INTEGER, "
                  "last_session_start REAL)");
@@ -451,9 +454,15 @@ TEST_F(LarkAnalyticsDatabaseTest, FileFactsAndIdentifiers) {
     LarkAnalyticsDatabase db;
     double created = db.createdTimestamp();
     EXPECT_NEAR(created, double(std::time(nullptr)), 300.0);
-    std::regex uuid("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
     std::string a = LarkAnalyticsDatabase::randomUUID(), b = LarkAnalyticsDatabase::randomUUID();
-    EXPECT_TRUE(std::regex_match(a, uuid)) << a;
+    // Upper-case canonical text of a version-4 UUID.
+    const std::string shape = "XXXXXXXX-XXXX-4XXX-VXXX-XXXXXXXXXXXX";
+    ASSERT_EQ(a.size(), shape.size()) << a;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        bool hex = std::isxdigit((unsigned char)a[i]) && !std::islower((unsigned char)a[i]);
+        bool ok = shape[i] == 'X' ? hex : shape[i] == 'V' ? std::string("89AB").find(a[i]) != std::string::npos : a[i] == shape[i];
+        EXPECT_TRUE(ok) << a << " at " << i;
+    }
     EXPECT_NE(a, b);
     EXPECT_TRUE(LarkAnalyticsDatabase::deleteDatabase());
     EXPECT_FALSE(fs::exists(LarkAnalyticsDatabase::larkAnalyticsDirectoryPath()));
