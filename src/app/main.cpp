@@ -1,1 +1,211 @@
-int main() { return 0; }
+// The game's entry point: reads the command line, sets up the core services,
+// picks the platform backends and runs the main loop.
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Backends.h"
+#include "core/Log.h"
+#include "core/Paths.h"
+#include "core/Random.h"
+#include "core/RunLoop.h"
+#include "core/Settings.h"
+#include "platform/App.h"
+#include "platform/Display.h"
+#include "platform/Notifications.h"
+
+#ifndef QM_VERSION
+#define QM_VERSION "0.0.0"
+#endif
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr const char* kNotYet = " (not yet available)";
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;
+    std::string idiom;
+    std::string size;
+    std::string device;
+    std::optional<uint64_t> seed;
+    std::optional<long> frames;
+    std::string screenshot;
+    std::optional<int> chapter;
+    std::optional<int> mission;
+    std::string input;
+    std::string peer;
+    std::string settings;
+    std::string openUrl;
+};
+
+volatile std::sig_atomic_t quitSignal = 0;
+void onQuitSignal(int) { quitSignal = 1; }
+
+std::optional<qm::Size> parseSize(const std::string& text) {
+    size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return std::nullopt;
+    try {
+        size_t usedW = 0, usedH = 0;
+        int w = std::stoi(text.substr(0, x), &usedW);
+        int h = std::stoi(text.substr(x + 1), &usedH);
+        if (usedW != x || usedH != text.size() - x - 1 || w <= 0 || h <= 0) return std::nullopt;
+        return qm::Size{float(w), float(h)};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool isHostAndPort(const std::string& text) {
+    size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    std::string port = text.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+    int n = std::stoi(port);
+    return n >= 1 && n <= 65535;
+}
+
+void declareOptions(CLI::App& cli, Options& o) {
+    cli.set_version_flag("--version", QM_VERSION);
+    cli.add_flag("--headless", o.headless, "Run without a window: fixed device, virtual clock stepped 1/60 s per frame");
+    cli.add_option("--data-dir", o.dataDir, "Keep saves, settings and the log below DIR instead of the XDG folders")
+        ->type_name("DIR");
+    cli.add_option("--idiom", o.idiom, std::string("Device idiom: phone or tablet") + kNotYet)
+        ->check(CLI::IsMember({"phone", "tablet"}));
+    cli.add_option("--size", o.size, std::string("Window size in pixels") + kNotYet)
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& s) { return parseSize(s) ? std::string() : "expected WIDTHxHEIGHT, e.g. 1136x640"; },
+            "WxH"));
+    cli.add_option("--device", o.device, std::string("Device profile, e.g. iphone5, ipad3") + kNotYet)
+        ->type_name("NAME");
+    cli.add_option("--seed", o.seed, "Seed of the random generator (default: from the system)")->type_name("N");
+    cli.add_option("--frames", o.frames, "Stop after N frames")->type_name("N")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", o.screenshot, std::string("Write the last frame as a PNG") + kNotYet)
+        ->type_name("FILE");
+    auto* chapter = cli.add_option("--chapter", o.chapter, std::string("Start in chapter N") + kNotYet)
+                        ->type_name("N")
+                        ->check(CLI::PositiveNumber);
+    auto* mission = cli.add_option("--mission", o.mission, std::string("Start mission M of the chapter") + kNotYet)
+                        ->type_name("M")
+                        ->check(CLI::PositiveNumber);
+    mission->needs(chapter);
+    cli.add_option("--input", o.input, std::string("Replay touches and tilt from a script") + kNotYet)
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--peer", o.peer, std::string("Connect the two-player mode straight to a peer") + kNotYet)
+        ->type_name("HOST:PORT")
+        ->check(CLI::Validator(
+            [](std::string& s) { return isHostAndPort(s) ? std::string() : "expected HOST:PORT"; }, "HOST:PORT"));
+    cli.add_option("--settings", o.settings, "Settings file (JSON) over resources/settings.json")->type_name("FILE");
+    cli.add_option("--open-url", o.openUrl, "Open the game with this URL, as a link would")->type_name("URL");
+}
+
+// Core services in the order the rest depends on: folders, log, settings, randomness.
+bool setUpCore(const Options& o) {
+    if (!o.dataDir.empty()) qm::Paths::shared().setDataDir(o.dataDir);
+    qm::Log::setFile(qm::Paths::shared().applicationSupport() / "quietmeridian.log");
+    QM_LOG_INFO("Quiet Meridian %s starting", QM_VERSION);
+
+    qm::Settings& settings = qm::Settings::shared();
+    if (!o.settings.empty()) {
+        std::string error;
+        if (!settings.mergeFile(o.settings, &error)) {
+            std::cerr << "quietmeridian: cannot use the settings file " << o.settings << ": " << error << "\n";
+            QM_LOG_ERROR("settings file %s rejected: %s", o.settings.c_str(), error.c_str());
+            return false;
+        }
+    }
+    settings.applyEnvironment();
+
+    uint64_t seed = o.seed ? *o.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+    qm::Random::seedShared(seed);
+    QM_LOG_INFO("random seed %llu", static_cast<unsigned long long>(seed));
+    return true;
+}
+
+void reportNotifications(qm::Notifications& notifications) {
+    for (const auto& n : notifications.takeLaunchNotifications())
+        QM_LOG_INFO("notification while the game was closed: \"%s\"", n.body.c_str());
+    // The game replaces this with its in-game banner.
+    notifications.setDeliveryHandler(
+        [](const qm::LocalNotification& n) { QM_LOG_INFO("notification: \"%s\"", n.body.c_str()); });
+}
+
+int run(const Options& o) {
+    qm::BackendOptions backendOptions;
+    backendOptions.headless = o.headless;
+    backendOptions.device = o.device;
+    backendOptions.idiom = o.idiom;
+    if (!o.size.empty()) backendOptions.windowSize = parseSize(o.size);
+    qm::Backends::Choice backends = qm::Backends::create(backendOptions);
+    qm::Platform::install(backends.platform);
+    qm::Platform& platform = qm::Platform::shared();
+    qm::App& app = *platform.app;
+    qm::Display& display = *platform.display;
+    if (platform.notifications) reportNotifications(*platform.notifications);
+
+    long framesDrawn = 0;
+    display.setFrameCallback([&framesDrawn](double) { ++framesDrawn; });
+    display.startAnimation();
+
+    app.send(qm::AppEvent::Launched);
+    if (!o.openUrl.empty()) app.send(qm::AppEvent::OpenUrl, o.openUrl);
+    app.send(qm::AppEvent::BecameActive);
+
+    std::signal(SIGINT, onQuitSignal);
+    std::signal(SIGTERM, onQuitSignal);
+
+    // Without a frame limit a virtual-time run is paced to real time so it does not spin.
+    const bool pace = backends.virtualTime && !o.frames;
+    auto nextFrame = std::chrono::steady_clock::now();
+    long refreshes = 0;
+    while (!o.frames || refreshes < *o.frames) {
+        if (quitSignal) app.requestQuit();
+        if (!app.pumpEvents()) break;
+        qm::RunLoop::main().runPending();
+        if (!display.refresh()) break;
+        ++refreshes;
+        if (pace) {
+            nextFrame += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+
+    app.send(qm::AppEvent::WillResignActive);
+    app.send(qm::AppEvent::DidEnterBackground);
+    app.send(qm::AppEvent::WillTerminate);
+    QM_LOG_INFO("stopped after %ld refreshes, %ld frames", refreshes, framesDrawn);
+    qm::Platform::reset();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Quiet Meridian: a 2D sniper game.", "quietmeridian"};
+    Options options;
+    declareOptions(cli, options);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "quietmeridian: " << e.what() << "\nRun 'quietmeridian --help' for the options.\n";
+        return kUsageError;
+    }
+    if (!setUpCore(options)) return kUsageError;
+    return run(options);
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/Geometry.h"
+#include "platform/Platform.h"
+
+namespace qm {
+
+// What the command line asks of the device.
+struct BackendOptions {
+    bool headless = false;
+    std::string device;                // a device profile name; empty: the default phone
+    std::string idiom;                 // "phone", "tablet" or empty
+    std::optional<Size> windowSize;    // pixels
+};
+
+// Picks one backend of each platform service at start-up and logs the choice.
+// Headless runs also put the shared clock and the main run loop on a virtual clock,
+// which the headless display moves one 60 Hz step per refresh.
+class Backends {
+public:
+    struct Choice {
+        Platform platform;
+        std::string name;          // "headless", "desktop"
+        bool virtualTime = false;  // frames step the virtual clock instead of waiting for real time
+    };
+    static Choice create(const BackendOptions& options);
+
+private:
+    static Choice headless(const BackendOptions& options);
+};
+
+}  // namespace qm

@@ -1,0 +1,109 @@
+#include "platform/desktop/StoredNotifications.h"
+
+#include "core/FileUtil.h"
+#include "core/Json.h"
+#include "core/Log.h"
+#include "core/Paths.h"
+
+namespace qm {
+namespace {
+
+constexpr int kFileVersion = 1;
+
+Value toValue(const LocalNotification& n) {
+    Value v = Value::dictionary();
+    v.set("identifier", n.identifier);
+    v.set("fireDate", n.fireDate);
+    v.set("body", n.body);
+    v.set("action", n.action);
+    v.set("soundName", n.soundName);
+    v.set("badge", n.badge);
+    v.set("userInfo", n.userInfo);
+    v.set("repeatInterval", repeatIntervalName(n.repeatInterval));
+    return v;
+}
+
+std::optional<LocalNotification> fromValue(const Value& v) {
+    if (!v.isDictionary() || !v["identifier"].isString() || !v["fireDate"].isNumber()) return std::nullopt;
+    LocalNotification n;
+    n.identifier = v["identifier"].asString();
+    n.fireDate = v["fireDate"].asDouble();
+    n.body = v["body"].asString();
+    n.action = v["action"].asString();
+    n.soundName = v["soundName"].asString();
+    n.badge = int(v["badge"].asInt());
+    n.userInfo = v["userInfo"];
+    n.repeatInterval = repeatIntervalFromName(v["repeatInterval"].asString());
+    if (n.identifier.empty()) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+StoredNotifications::StoredNotifications(std::filesystem::path file, RunLoop& loop)
+    : ScheduledNotifications(loop), file_(std::move(file)) {
+    load();
+}
+
+std::filesystem::path StoredNotifications::defaultFile() {
+    return Paths::shared().applicationSupport() / "notifications.json";
+}
+
+void StoredNotifications::load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
+
+    std::string error;
+    std::optional<std::string> text = readFile(file_, &error);
+    std::optional<Value> root;
+    if (text) root = parseJson(*text, &error);
+    if (!root || !(*root)["scheduled"].isArray()) {
+        if (error.empty()) error = "no list of scheduled notifications";
+        auto aside = moveAside(file_);
+        QM_LOG_ERROR("notifications: %s is unreadable (%s); moved to %s, starting with none", file_.c_str(),
+                     error.c_str(), aside.c_str());
+        return;
+    }
+
+    std::vector<LocalNotification> scheduled;
+    for (const Value& entry : (*root)["scheduled"].asArray()) {
+        if (auto n = fromValue(entry)) {
+            scheduled.push_back(std::move(*n));
+        } else {
+            QM_LOG_ERROR("notifications: skipping a malformed entry in %s", file_.c_str());
+        }
+    }
+    loading_ = true;
+    restore(std::move(scheduled), int((*root)["badge"].asInt()), uint64_t((*root)["nextIdentifier"].asInt(1)));
+    std::vector<LocalNotification> missed = takeDue();
+    loading_ = false;
+
+    if (!missed.empty()) {
+        QM_LOG_INFO("notifications: %zu fell due while the game was closed", missed.size());
+        // The badge the last of them asked for is what the player would see.
+        for (const auto& n : missed)
+            if (n.badge > 0) setApplicationBadgeNumber(n.badge);
+        addLaunchNotifications(std::move(missed));
+        changed();
+    }
+    rearm();
+}
+
+void StoredNotifications::changed() {
+    if (loading_) return;
+    Value list = Value::array();
+    for (const auto& n : scheduled()) list.push(toValue(n));
+    Value root = Value::dictionary();
+    root.set("version", kFileVersion);
+    root.set("nextIdentifier", nextIdentifier());
+    root.set("badge", applicationBadgeNumber());
+    root.set("scheduled", std::move(list));
+
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    std::string error;
+    if (!atomicWriteFile(file_, toJson(root, true), &error))
+        QM_LOG_ERROR("notifications: could not save %s: %s", file_.c_str(), error.c_str());
+}
+
+}  // namespace qm
