@@ -4,7 +4,8 @@
 namespace qm {
 
 // A device with fixed answers: by default a four-inch retina phone on iOS 6.1.
-// Tests change any value through the setters; vibrations are only counted.
+// The bundle identifier is the "app.bundleIdentifier" setting. Tests change any
+// value through the setters; vibrations are only counted.
 class FixedDevice : public Device {
 public:
     FixedDevice();
@@ -43,7 +44,7 @@ private:
     std::string systemName_ = "iOS";
     std::string systemVersion_ = "6.1";
     std::string appVersion_;
-    std::string bundleIdentifier_ = "com.kelptide.quietmeridian";
+    std::string bundleIdentifier_;
     std::string language_ = "en";
     int vibrations_ = 0;
 };

@@ -1,0 +1,85 @@
+// Starts the real game executable the way a player or a script would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "support/TestSupport.h"
+
+namespace qm {
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error together
+};
+
+Run runGame(const std::string& arguments) {
+    std::string command = std::string("'") + QM_EXECUTABLE + "' " + arguments + " 2>&1";
+    Run run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    int status = ::pclose(pipe);
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+class LaunchTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string dataDir() const { return "--data-dir '" + dir.path().string() + "'"; }
+};
+
+TEST_F(LaunchTest, HeadlessRunOfFiveFramesExitsCleanly) {
+    Run run = runGame("--headless --frames 5 --seed 7 " + dataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("5 frames"), std::string::npos) << run.output;
+    // The log also goes to a file in the data folder.
+    bool logged = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        if (entry.path().filename() == "quietmeridian.log" && entry.file_size() > 0) logged = true;
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(LaunchTest, BadCommandLinesExitWithTwoAndSayWhy) {
+    struct Case {
+        const char* arguments;
+        const char* mentions;
+    };
+    for (Case c : {Case{"--no-such-option", "--no-such-option"}, Case{"--frames -1", "--frames"},
+                   Case{"--idiom watch", "--idiom"}, Case{"--size 100", "--size"},
+                   Case{"--peer nowhere", "--peer"}, Case{"--mission 2", "--chapter"}}) {
+        SCOPED_TRACE(c.arguments);
+        Run run = runGame(std::string("--headless --frames 1 ") + c.arguments + " " + dataDir());
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(LaunchTest, MalformedOrMissingSettingsFileExitsWithTwo) {
+    auto bad = dir.path() / "bad.json";
+    std::ofstream(bad) << "{\"chat\": {\"host\": ";
+    for (std::string file : {bad.string(), (dir.path() / "absent.json").string()}) {
+        SCOPED_TRACE(file);
+        Run run = runGame("--headless --frames 1 --settings '" + file + "' " + dataDir());
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find("settings file"), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(LaunchTest, HelpListsEveryOptionAndWhatIsNotReady) {
+    Run run = runGame("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option : {"--headless", "--data-dir", "--idiom", "--size", "--seed", "--frames", "--screenshot",
+                               "--chapter", "--mission", "--input", "--peer", "--settings", "--device", "--open-url"})
+        EXPECT_NE(run.output.find(option), std::string::npos) << option;
+    EXPECT_NE(run.output.find("(not yet available)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qm
