@@ -84,7 +84,7 @@ void declareOptions(CLI::App& cli, Options& o) {
         ->type_name("WxH")
         ->check(CLI::Validator(
             [](std::string& s) { return parseSize(s) ? std::string() : "expected WIDTHxHEIGHT, e.g. 1136x640"; },
-            "WxH"));
+            ""));
     cli.add_option("--device", o.device, std::string("Device profile, e.g. iphone5, ipad3") + kNotYet)
         ->type_name("NAME");
     cli.add_option("--seed", o.seed, "Seed of the random generator (default: from the system)")->type_name("N");
@@ -104,7 +104,7 @@ void declareOptions(CLI::App& cli, Options& o) {
     cli.add_option("--peer", o.peer, std::string("Connect the two-player mode straight to a peer") + kNotYet)
         ->type_name("HOST:PORT")
         ->check(CLI::Validator(
-            [](std::string& s) { return isHostAndPort(s) ? std::string() : "expected HOST:PORT"; }, "HOST:PORT"));
+            [](std::string& s) { return isHostAndPort(s) ? std::string() : "expected HOST:PORT"; }, ""));
     cli.add_option("--settings", o.settings, "Settings file (JSON) over resources/settings.json")->type_name("FILE");
     cli.add_option("--open-url", o.openUrl, "Open the game with this URL, as a link would")->type_name("URL");
 }

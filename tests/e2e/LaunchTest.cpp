@@ -11,14 +11,16 @@
 namespace qm {
 namespace {
 
-struct Run {
+using test::TempDir;
+
+struct GameRun {
     int exitCode = -1;
     std::string output;  // standard output and standard error together
 };
 
-Run runGame(const std::string& arguments) {
+GameRun runGame(const std::string& arguments) {
     std::string command = std::string("'") + QM_EXECUTABLE + "' " + arguments + " 2>&1";
-    Run run;
+    GameRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
@@ -36,7 +38,7 @@ protected:
 };
 
 TEST_F(LaunchTest, HeadlessRunOfFiveFramesExitsCleanly) {
-    Run run = runGame("--headless --frames 5 --seed 7 " + dataDir());
+    GameRun run = runGame("--headless --frames 5 --seed 7 " + dataDir());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("5 frames"), std::string::npos) << run.output;
     // The log also goes to a file in the data folder.
@@ -55,7 +57,7 @@ TEST_F(LaunchTest, BadCommandLinesExitWithTwoAndSayWhy) {
                    Case{"--idiom watch", "--idiom"}, Case{"--size 100", "--size"},
                    Case{"--peer nowhere", "--peer"}, Case{"--mission 2", "--chapter"}}) {
         SCOPED_TRACE(c.arguments);
-        Run run = runGame(std::string("--headless --frames 1 ") + c.arguments + " " + dataDir());
+        GameRun run = runGame(std::string("--headless --frames 1 ") + c.arguments + " " + dataDir());
         EXPECT_EQ(run.exitCode, 2) << run.output;
         EXPECT_NE(run.output.find(c.mentions), std::string::npos) << run.output;
     }
@@ -66,14 +68,14 @@ TEST_F(LaunchTest, MalformedOrMissingSettingsFileExitsWithTwo) {
     std::ofstream(bad) << "{\"chat\": {\"host\": ";
     for (std::string file : {bad.string(), (dir.path() / "absent.json").string()}) {
         SCOPED_TRACE(file);
-        Run run = runGame("--headless --frames 1 --settings '" + file + "' " + dataDir());
+        GameRun run = runGame("--headless --frames 1 --settings '" + file + "' " + dataDir());
         EXPECT_EQ(run.exitCode, 2) << run.output;
         EXPECT_NE(run.output.find("settings file"), std::string::npos) << run.output;
     }
 }
 
 TEST_F(LaunchTest, HelpListsEveryOptionAndWhatIsNotReady) {
-    Run run = runGame("--help");
+    GameRun run = runGame("--help");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--headless", "--data-dir", "--idiom", "--size", "--seed", "--frames", "--screenshot",
                                "--chapter", "--mission", "--input", "--peer", "--settings", "--device", "--open-url"})

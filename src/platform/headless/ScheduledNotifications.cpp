@@ -127,8 +127,8 @@ std::vector<LocalNotification> ScheduledNotifications::takeDue() {
             kept.push_back(std::move(n));
         }
     }
-    if (due.empty()) return due;
     scheduled_ = std::move(kept);
+    if (due.empty()) return due;
     std::stable_sort(due.begin(), due.end(),
                      [](const LocalNotification& a, const LocalNotification& b) { return a.fireDate < b.fireDate; });
     changed();

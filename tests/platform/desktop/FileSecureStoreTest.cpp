@@ -10,6 +10,8 @@
 namespace qm {
 namespace {
 
+using test::TempDir;
+
 mode_t modeOf(const std::filesystem::path& p) {
     struct stat st {};
     EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;

@@ -13,10 +13,11 @@
 namespace qm {
 namespace {
 
+using test::VirtualTimeTest;
+
 class StoredNotificationsTest : public VirtualTimeTest {
 protected:
-    TempDir dir;
-    std::filesystem::path file() const { return dir.path() / "support" / "notifications.json"; }
+    std::filesystem::path file() const { return StoredNotifications::defaultFile(); }
     double now() const { return RunLoop::main().clock().now(); }
     // A later run of the game: a fresh main loop whose clock starts `secondsLater` on.
     void relaunch(double secondsLater) {
@@ -42,7 +43,7 @@ TEST_F(StoredNotificationsTest, SurviveARestartWithEveryField) {
     relaunch(60);
     StoredNotifications again(file());
     ASSERT_EQ(again.scheduled().size(), 1u);
-    const LocalNotification& n = again.scheduled()[0];
+    const LocalNotification n = again.scheduled()[0];
     EXPECT_EQ(n.body, "Your energy is full");
     EXPECT_EQ(n.action, "Play");
     EXPECT_EQ(n.soundName, "default");

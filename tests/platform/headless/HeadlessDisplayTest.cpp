@@ -11,6 +11,8 @@
 namespace qm {
 namespace {
 
+using test::VirtualTimeTest;
+
 class HeadlessDisplayTest : public VirtualTimeTest {
 protected:
     HeadlessDisplay display;

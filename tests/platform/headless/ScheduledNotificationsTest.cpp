@@ -11,6 +11,8 @@
 namespace qm {
 namespace {
 
+using test::VirtualTimeTest;
+
 class ScheduledNotificationsTest : public VirtualTimeTest {
 protected:
     std::unique_ptr<ScheduledNotifications> notifications;
@@ -42,14 +44,14 @@ protected:
 
 TEST_F(ScheduledNotificationsTest, FiresAtItsDateOnTheVirtualClock) {
     LocalNotification n;
-    n.fireDate = now() + 10;
+    n.fireDate = now() + 100;  // beyond the timer's longest sleep: it wakes once before
     n.body = "Come back!";
     n.action = "Play";
     n.badge = 1;
     n.userInfo = Value(Value::Dictionary{{"ID", Value("reminder")}});
     notifications->schedule(n);
 
-    RunLoop::main().advance(9.99);
+    RunLoop::main().advance(99.99);
     EXPECT_TRUE(delivered.empty());
     RunLoop::main().advance(0.02);
     ASSERT_EQ(delivered.size(), 1u);
