@@ -6,6 +6,8 @@
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "platform/Display.h"
+#include "platform/desktop/FileSecureStore.h"
+#include "platform/desktop/StoredNotifications.h"
 #include "platform/headless/FixedDevice.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessDisplay.h"
@@ -15,14 +17,16 @@
 namespace qm {
 
 Backends::Choice Backends::create(const BackendOptions& options) {
+    Choice choice = headless(options);
     if (!options.headless) {
         // ---- Desktop backends plug in here --------------------------------------
-        // The SDL2 window with its GL ES 1.1 context (Display, Graphics), the real
-        // clock, FileSecureStore and StoredNotifications from platform/desktop/.
-        // Until the window exists the game runs on the headless backends.
-        QM_LOG_WARN("backends: the desktop window is not available yet; running headless");
+        // The SDL2 window with its GL ES 1.1 context (Display, Graphics) and the real
+        // clock replace the headless ones once they exist; until then a player's run
+        // uses the headless display paced to real time, with the stores that persist.
+        choice.platform.secureStore = std::make_shared<FileSecureStore>();
+        choice.platform.notifications = std::make_shared<StoredNotifications>();
+        choice.name = "desktop stores, headless display (no window yet)";
     }
-    Choice choice = headless(options);
     const Display& display = *choice.platform.display;
     QM_LOG_INFO("backends: %s (display %gx%g points, scale %g)", choice.name.c_str(),
                 double(display.sizeInPoints().width), double(display.sizeInPoints().height), double(display.scale()));

@@ -74,6 +74,19 @@ TEST_F(LaunchTest, MalformedOrMissingSettingsFileExitsWithTwo) {
     }
 }
 
+TEST_F(LaunchTest, ReportsANotificationThatFellDueWhileTheGameWasClosed) {
+    auto support = dir.path() / "Library" / "Application Support";
+    std::filesystem::create_directories(support);
+    std::ofstream(support / "notifications.json")
+        << R"({"version": 1, "nextIdentifier": 2, "badge": 0, "scheduled": [)"
+        << R"({"identifier": "1", "fireDate": 1000.0, "body": "Your energy is full", "badge": 1}]})";
+    GameRun run = runGame("--frames 2 " + dataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("closed: \"Your energy is full\""), std::string::npos) << run.output;
+    GameRun again = runGame("--frames 2 " + dataDir());
+    EXPECT_EQ(again.output.find("Your energy is full"), std::string::npos) << again.output;
+}
+
 TEST_F(LaunchTest, HelpListsEveryOptionAndWhatIsNotReady) {
     GameRun run = runGame("--help");
     EXPECT_EQ(run.exitCode, 0);
