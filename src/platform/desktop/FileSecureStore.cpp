@@ -1,6 +1,8 @@
 #include "platform/desktop/FileSecureStore.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/FileUtil.h"
 #include "core/Log.h"
@@ -29,6 +31,7 @@ void FileSecureStore::load() {
 
     std::string error;
     std::optional<std::string> bytes = readFile(file_, &error);
+    if (bytes && bytes->empty()) return;  // made, but the first write never finished
     std::optional<Value> root;
     if (bytes) root = parsePropertyList(*bytes, &error);
     if (!root || !root->isDictionary()) {
@@ -76,6 +79,9 @@ bool FileSecureStore::save() {
         // Our own folder: nobody else may even see the temporary file of a write.
         if (!ec) ::chmod(folder.c_str(), kFolderMode);
     }
+    // An empty file of the right mode first: the atomic write gives its temporary
+    // file the mode of the file it replaces.
+    if (int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode); fd >= 0) ::close(fd);
     std::string error;
     if (!atomicWriteFile(file_, toXmlPropertyList(values_), &error)) {
         QM_LOG_ERROR("secure store: could not save %s: %s", file_.c_str(), error.c_str());
