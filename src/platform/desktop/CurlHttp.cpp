@@ -1,0 +1,364 @@
+#include "platform/desktop/CurlHttp.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "core/Log.h"
+#include "core/RunLoop.h"
+
+namespace qm {
+
+namespace {
+
+// The caller's handlers of each running request. Kept on the main thread only:
+// the worker never owns them, so whatever they hold is released on the main thread.
+using Registry = std::unordered_map<Http::RequestId, std::shared_ptr<Http::Handlers>>;
+
+struct Transfer {
+    Http::RequestId id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::vector<uint8_t> requestBody;
+    bool streaming = false;
+    std::weak_ptr<Registry> registry;
+    Http::Response response;
+    bool headDelivered = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headerList) curl_slist_free_all(headerList);
+    }
+};
+
+// Runs fn with the request's handlers on the main loop, unless it was cancelled or finished meanwhile.
+void postToMain(const Transfer& transfer, std::function<void(Http::Handlers&)> fn) {
+    RunLoop::main().post([registry = transfer.registry, id = transfer.id, fn = std::move(fn)] {
+        auto live = registry.lock();
+        if (!live) return;
+        auto it = live->find(id);
+        if (it == live->end()) return;
+        std::shared_ptr<Http::Handlers> handlers = it->second;  // stays valid if the callback cancels
+        fn(*handlers);
+    });
+}
+
+void postCompletion(const Transfer& transfer, Http::Result result) {
+    RunLoop::main().post([registry = transfer.registry, id = transfer.id, result = std::move(result)]() mutable {
+        auto live = registry.lock();
+        if (!live) return;
+        auto it = live->find(id);
+        if (it == live->end()) return;
+        std::shared_ptr<Http::Handlers> handlers = std::move(it->second);
+        live->erase(it);
+        if (handlers->onComplete) handlers->onComplete(std::move(result));
+    });
+}
+
+void postHead(Transfer& transfer) {
+    if (transfer.headDelivered) return;
+    transfer.headDelivered = true;
+    Http::Response head;
+    head.status = transfer.response.status;
+    head.headers = transfer.response.headers;
+    postToMain(transfer, [head = std::move(head)](Http::Handlers& handlers) {
+        if (handlers.onResponse) handlers.onResponse(head);
+    });
+}
+
+void ensureCurlGlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && Http::headerNameEquals(text.substr(0, prefix.size()), prefix);
+}
+
+bool hasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::string trim(std::string_view text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n'))
+        --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+HttpErrorCode mapCurlCode(CURLcode code, long osErrno) {
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL: return HttpErrorCode::UnsupportedURL;
+    case CURLE_URL_MALFORMAT: return HttpErrorCode::BadURL;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST: return HttpErrorCode::CannotFindHost;
+    case CURLE_COULDNT_CONNECT:
+        if (osErrno == ENETUNREACH || osErrno == ENETDOWN) return HttpErrorCode::NotConnectedToInternet;
+        return HttpErrorCode::CannotConnectToHost;
+    case CURLE_OPERATION_TIMEDOUT: return HttpErrorCode::TimedOut;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING: return HttpErrorCode::NetworkConnectionLost;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING: return HttpErrorCode::BadServerResponse;
+    case CURLE_TOO_MANY_REDIRECTS: return HttpErrorCode::TooManyRedirects;
+    case CURLE_PEER_FAILED_VERIFICATION: return HttpErrorCode::ServerCertificateUntrusted;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE: return HttpErrorCode::SecureConnectionFailed;
+    case CURLE_ABORTED_BY_CALLBACK: return HttpErrorCode::Cancelled;
+    default: return HttpErrorCode::Unknown;
+    }
+}
+
+}  // namespace
+
+struct CurlHttp::Impl {
+    CURLM* multi = nullptr;
+    std::thread worker;
+
+    // Shared with the worker.
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Transfer>> toAdd;
+    std::vector<RequestId> toCancel;
+    bool stopping = false;
+    std::atomic<RequestId> nextId{1};
+
+    // Worker only.
+    std::unordered_map<RequestId, std::unique_ptr<Transfer>> active;
+
+    // Main thread only; posted callbacks hold it weakly.
+    std::shared_ptr<Registry> registry = std::make_shared<Registry>();
+
+    void run();
+    void addTransfer(std::unique_ptr<Transfer> transfer);
+    void removeTransfer(RequestId id);
+    void finishTransfer(CURL* easy, CURLcode code);
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* user);
+    static size_t onBody(char* data, size_t size, size_t count, void* user);
+};
+
+CurlHttp::CurlHttp() : impl_(std::make_unique<Impl>()) {
+    ensureCurlGlobalInit();
+    impl_->multi = curl_multi_init();
+    impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
+}
+
+CurlHttp::~CurlHttp() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    curl_multi_wakeup(impl_->multi);
+    impl_->worker.join();
+    for (auto& [id, transfer] : impl_->active) curl_multi_remove_handle(impl_->multi, transfer->easy);
+    impl_->active.clear();
+    impl_->toAdd.clear();
+    curl_multi_cleanup(impl_->multi);
+}
+
+Http::RequestId CurlHttp::start(Request request, Handlers handlers) {
+    if (!startsWithNoCase(request.url, "http://") && !startsWithNoCase(request.url, "https://")) {
+        QM_LOG_ERROR("Http: no connection for URL \"%s\" (only http and https are loaded)", request.url.c_str());
+        return 0;
+    }
+    if (hasLineBreak(request.url) || hasLineBreak(request.method) || request.method.empty()) {
+        QM_LOG_ERROR("Http: refusing a request with a malformed method or URL");
+        return 0;
+    }
+    RunLoop::main();  // the loop the callbacks go to exists before the worker posts to it
+
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = impl_->nextId++;
+    transfer->streaming = bool(handlers.onData);
+    transfer->registry = impl_->registry;
+    transfer->requestBody = std::move(request.body);
+
+    CURL* easy = curl_easy_init();
+    transfer->easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "QuietMeridian");
+    if (request.timeoutSeconds > 0)
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(request.timeoutSeconds * 1000.0 + 0.5));
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+
+    const std::string& method = request.method;
+    bool sendsBody = !transfer->requestBody.empty() || method == "POST" || method == "PUT";
+    if (method == "GET" && transfer->requestBody.empty()) {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        sendsBody = false;
+    } else {
+        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+    if (sendsBody) {
+        static const char empty[] = "";
+        const char* data = transfer->requestBody.empty() ? empty
+                                                         : reinterpret_cast<const char*>(transfer->requestBody.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer->requestBody.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, data);
+    }
+
+    bool hasCacheControl = false;
+    for (const auto& [name, value] : request.headers) {
+        if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos) {
+            QM_LOG_ERROR("Http: dropping a malformed request header");
+            continue;
+        }
+        if (headerNameEquals(name, "Cache-Control")) hasCacheControl = true;
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
+    }
+    if (request.cachePolicy == CachePolicy::ReloadIgnoringLocalCacheData && !hasCacheControl)
+        transfer->headerList = curl_slist_append(transfer->headerList, "Cache-Control: no-cache");
+    // No "Expect: 100-continue" round trip before a body.
+    transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+
+    RequestId id = transfer->id;
+    (*impl_->registry)[id] = std::make_shared<Handlers>(std::move(handlers));
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->toAdd.push_back(std::move(transfer));
+    }
+    curl_multi_wakeup(impl_->multi);
+    return id;
+}
+
+void CurlHttp::cancel(RequestId id) {
+    auto it = impl_->registry->find(id);
+    if (it == impl_->registry->end()) return;
+    std::shared_ptr<Handlers> dropped = std::move(it->second);  // released here, on the main thread
+    impl_->registry->erase(it);
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->toCancel.push_back(id);
+    }
+    curl_multi_wakeup(impl_->multi);
+}
+
+void CurlHttp::Impl::run() {
+    for (;;) {
+        std::vector<std::unique_ptr<Transfer>> adding;
+        std::vector<RequestId> cancelling;
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) return;
+            adding.swap(toAdd);
+            cancelling.swap(toCancel);
+        }
+        for (auto& transfer : adding) addTransfer(std::move(transfer));
+        for (RequestId id : cancelling) removeTransfer(id);
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE) finishTransfer(message->easy_handle, message->data.result);
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+}
+
+void CurlHttp::Impl::addTransfer(std::unique_ptr<Transfer> transfer) {
+    RequestId id = transfer->id;
+    if (curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+        postCompletion(*transfer, Result{{}, Error{HttpErrorCode::Unknown, "could not start the transfer"}});
+        return;
+    }
+    active[id] = std::move(transfer);
+}
+
+void CurlHttp::Impl::removeTransfer(RequestId id) {
+    auto it = active.find(id);
+    if (it == active.end()) return;
+    curl_multi_remove_handle(multi, it->second->easy);
+    active.erase(it);
+}
+
+void CurlHttp::Impl::finishTransfer(CURL* easy, CURLcode code) {
+    Transfer* raw = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+    if (!raw) return;
+    auto it = active.find(raw->id);
+    if (it == active.end()) return;
+    std::unique_ptr<Transfer> transfer = std::move(it->second);
+    active.erase(it);
+    curl_multi_remove_handle(multi, easy);
+
+    Result result;
+    if (code == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        transfer->response.status = int(status);
+    } else {
+        long osErrno = 0;
+        curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
+        std::string message = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(code);
+        result.error = Error{mapCurlCode(code, osErrno), message};
+    }
+    if (transfer->response.status > 0) postHead(*transfer);
+    result.response = std::move(transfer->response);
+    postCompletion(*transfer, std::move(result));
+}
+
+size_t CurlHttp::Impl::onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    size_t length = size * count;
+    std::string_view line(data, length);
+    if (line.starts_with("HTTP/")) {
+        // A new response (redirect, interim or final): start its header block afresh.
+        transfer->response.headers.clear();
+        size_t space = line.find(' ');
+        transfer->response.status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+        return length;
+    }
+    size_t colon = line.find(':');
+    if (colon != std::string_view::npos && colon > 0)
+        transfer->response.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+    return length;
+}
+
+size_t CurlHttp::Impl::onBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    size_t length = size * count;
+    if (length == 0) return 0;
+    postHead(*transfer);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data);
+    if (transfer->streaming) {
+        postToMain(*transfer, [chunk = std::vector<uint8_t>(bytes, bytes + length)](Http::Handlers& handlers) {
+            if (handlers.onData) handlers.onData(chunk.data(), chunk.size());
+        });
+    } else {
+        transfer->response.body.insert(transfer->response.body.end(), bytes, bytes + length);
+    }
+    return length;
+}
+
+}  // namespace qm

@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+
+#include "platform/Http.h"
+
+namespace qm {
+
+// URL loading over libcurl: one worker thread drives every transfer through the
+// multi interface and posts each callback to the main run loop. HTTPS verifies
+// certificates; only http and https are spoken, redirects included.
+class CurlHttp : public Http {
+public:
+    CurlHttp();
+    ~CurlHttp() override;  // stops the worker; unfinished requests never complete
+    CurlHttp(const CurlHttp&) = delete;
+    CurlHttp& operator=(const CurlHttp&) = delete;
+
+    RequestId start(Request request, Handlers handlers) override;
+    void cancel(RequestId id) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qm
