@@ -87,20 +87,19 @@ void AsyncronousConnection::httpRequestDelegate(const std::string& url, Asyncron
 
 void AsyncronousConnection::httpRequestPostWithValueDelegate(const std::string& url, const std::string& value,
                                                              AsyncronousConnectionDelegate* delegate) {
-    if (refuseWhenBusy(delegate)) return;
-    Http::Request request;
-    request.method = "POST";
-    request.url = url;
-    request.headers.emplace_back("Content-Type", "application/json");
-    request.body.assign(value.begin(), value.end());
-    startRequest(std::move(request), delegate);
+    sendJson("POST", url, value, delegate);
 }
 
 void AsyncronousConnection::httpRequestPutWithValueDelegate(const std::string& url, const std::string& value,
                                                             AsyncronousConnectionDelegate* delegate) {
+    sendJson("PUT", url, value, delegate);
+}
+
+void AsyncronousConnection::sendJson(const char* method, const std::string& url, const std::string& value,
+                                     AsyncronousConnectionDelegate* delegate) {
     if (refuseWhenBusy(delegate)) return;
     Http::Request request;
-    request.method = "PUT";
+    request.method = method;
     request.url = url;
     request.headers.emplace_back("Content-Type", "application/json");
     request.body.assign(value.begin(), value.end());

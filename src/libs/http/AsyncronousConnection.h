@@ -57,6 +57,8 @@ private:
 
     bool refuseWhenBusy(AsyncronousConnectionDelegate* delegate);
     void startRequest(Http::Request request, AsyncronousConnectionDelegate* delegate);
+    void sendJson(const char* method, const std::string& url, const std::string& value,
+                  AsyncronousConnectionDelegate* delegate);
     void stopWatchdog();
     void connectionFinished(Http::Result result);
     Http* http() const;

@@ -68,15 +68,16 @@ protected:
         RunLoop::resetMain();
     }
 
-    // Starts a request nobody else holds: it must keep itself alive.
-    void start(const std::string& url, Outcome& outcome) {
+    // Starts a request; the caller may drop what it returns: the request keeps itself alive.
+    std::shared_ptr<HTTPRequest> start(const std::string& url, Outcome& outcome, bool withLoader = true) {
         auto request = HTTPRequest::init();
-        request->setHttp(http);
+        if (withLoader) request->setHttp(http);
         request->httpRequestWithCompletionHandler(url, [&outcome](auto data, auto error) {
             ++outcome.calls;
             outcome.data = std::move(data);
             outcome.error = std::move(error);
         });
+        return request;
     }
 
     bool finish(Outcome& outcome) {
@@ -139,15 +140,8 @@ TEST_F(HTTPRequestTest, UnavailableThenAvailableDeliversTheBody) {
 
 TEST_F(HTTPRequestTest, RefusedConnectionIsRetriedThenReported) {
     int port = test::LoopbackHttpServer::unusedPort();
-    auto request = HTTPRequest::init();
-    request->setHttp(http);
     Outcome outcome;
-    request->httpRequestWithCompletionHandler("http://127.0.0.1:" + std::to_string(port) + "/x",
-                                              [&outcome](auto data, auto error) {
-                                                  ++outcome.calls;
-                                                  outcome.data = std::move(data);
-                                                  outcome.error = std::move(error);
-                                              });
+    auto request = start("http://127.0.0.1:" + std::to_string(port) + "/x", outcome);
     ASSERT_TRUE(finish(outcome));
     EXPECT_EQ(request->requestAttempt(), 3);
     EXPECT_EQ(request->responseStatusCode(), int(HttpErrorCode::CannotConnectToHost));
@@ -173,12 +167,7 @@ TEST_F(HTTPRequestTest, WatchdogEndsASilentRequestWithoutRetry) {
 
 TEST_F(HTTPRequestTest, UrlIsEscapedBeforeItIsLoaded) {
     Outcome outcome;
-    auto request = HTTPRequest::init();
-    request->setHttp(http);
-    request->httpRequestWithCompletionHandler(server.url("/path with space/a%20b"), [&outcome](auto data, auto) {
-        ++outcome.calls;
-        outcome.data = std::move(data);
-    });
+    auto request = start(server.url("/path with space/a%20b"), outcome);
     EXPECT_EQ(request->getRequestUrl(), server.url("/path%20with%20space/a%20b"));
     ASSERT_TRUE(finish(outcome));
     EXPECT_EQ(outcome.body(), "a b");
@@ -186,12 +175,7 @@ TEST_F(HTTPRequestTest, UrlIsEscapedBeforeItIsLoaded) {
 
 TEST_F(HTTPRequestTest, WithoutAnyLoaderTheBlockGetsAConnectionProblem) {
     Outcome outcome;
-    auto request = HTTPRequest::init();
-    request->httpRequestWithCompletionHandler(server.url("/picture"), [&outcome](auto data, auto error) {
-        ++outcome.calls;
-        outcome.data = std::move(data);
-        outcome.error = std::move(error);
-    });
+    start(server.url("/picture"), outcome, false);
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_FALSE(outcome.data);
     EXPECT_EQ(*outcome.error, (HTTPError{"Problem connection", 1}));

@@ -1,12 +1,17 @@
 #include "platform/desktop/CurlHttp.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "core/Clock.h"
 #include "core/RunLoop.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestSupport.h"
 
 namespace qm {
 namespace {
@@ -225,6 +230,54 @@ TEST_F(CurlHttpTest, ManyRequestsRunTogether) {
                                     }});
     }
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return done == 20; }, 10));
+}
+
+// Writes a fresh self-signed certificate for 127.0.0.1 and its key as PEM files.
+bool writeSelfSignedCertificate(const std::string& certPath, const std::string& keyPath) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    bool ok = key && cert;
+    if (ok) {
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(cert, name);
+        ok = X509_sign(cert, key, EVP_sha256()) > 0;
+    }
+    FILE* certFile = ok ? std::fopen(certPath.c_str(), "w") : nullptr;
+    FILE* keyFile = ok ? std::fopen(keyPath.c_str(), "w") : nullptr;
+    ok = ok && certFile && keyFile && PEM_write_X509(certFile, cert) &&
+         PEM_write_PrivateKey(keyFile, key, nullptr, nullptr, 0, nullptr, nullptr);
+    if (certFile) std::fclose(certFile);
+    if (keyFile) std::fclose(keyFile);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return ok;
+}
+
+TEST_F(CurlHttpTest, HttpsRefusesACertificateNobodyVouchesFor) {
+    test::TempDir dir;
+    std::string certPath = (dir / "cert.pem").string(), keyPath = (dir / "key.pem").string();
+    ASSERT_TRUE(writeSelfSignedCertificate(certPath, keyPath));
+    httplib::SSLServer tls(certPath.c_str(), keyPath.c_str());
+    ASSERT_TRUE(tls.is_valid());
+    tls.Get("/secret", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { tls.listen_after_bind(); });
+    while (!tls.is_running()) std::this_thread::yield();
+
+    Http::Request request;
+    request.url = "https://127.0.0.1:" + std::to_string(port) + "/secret";
+    Http::Result result = fetch(request);
+    tls.stop();
+    thread.join();
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->code, HttpErrorCode::ServerCertificateUntrusted);
+    EXPECT_TRUE(result.response.body.empty());
 }
 
 }  // namespace
