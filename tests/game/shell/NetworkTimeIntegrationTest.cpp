@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -14,6 +21,7 @@
 #include "game/shell/NtpServerPool.h"
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "platform/UdpSocket.h"
+#include "support/TestSupport.h"
 
 namespace qm {
 namespace {
@@ -248,6 +256,63 @@ TEST_F(NetworkTimeTest, TwoSyncsMayRunAtOnce) {
     ASSERT_TRUE(RunLoop::main().runUntil([] { return NetworkTime::runningSyncs() == 0; }, 10));
     EXPECT_EQ(server.requests(), 2);
     EXPECT_TRUE(WeaponUpgradeParameters::getNtpOffset_retrieved());
+}
+
+// Debian's chronyd serving the local clock on a loopback port, for the life of the object.
+class ChronyServer {
+public:
+    static constexpr const char* kBinary = "/usr/sbin/chronyd";
+
+    explicit ChronyServer(uint16_t port) {
+        std::ofstream conf(dir_ / "chrony.conf");
+        conf << "port " << port << "\nbindaddress 127.0.0.1\ncmdport 0\nlocal stratum 8\nallow 127.0.0.1\n"
+             << "pidfile " << (dir_ / "chronyd.pid").string() << "\ndriftfile " << (dir_ / "drift").string() << "\n";
+        conf.close();
+        std::string confPath = (dir_ / "chrony.conf").string(), logPath = (dir_ / "chronyd.log").string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            FILE* log = std::freopen(logPath.c_str(), "w", stderr);
+            (void)log;
+            // -x: never touch the system clock; -d: stay in the foreground.
+            if (geteuid() == 0)
+                execl(kBinary, kBinary, "-d", "-x", "-u", "root", "-f", confPath.c_str(), static_cast<char*>(nullptr));
+            else
+                execl(kBinary, kBinary, "-d", "-x", "-U", "-f", confPath.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~ChronyServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool started() const { return pid_ > 0; }
+
+private:
+    test::TempDir dir_;
+    pid_t pid_ = -1;
+};
+
+TEST_F(NetworkTimeTest, RealTimeServerOnLoopbackAnswers) {
+    if (access(ChronyServer::kBinary, X_OK) != 0) GTEST_SKIP() << "chrony is not installed";
+    Clock::setShared(nullptr);  // the real device clock, the one chronyd serves too
+    ChronyServer chrony(port);
+    ASSERT_TRUE(chrony.started());
+    useHosts({"localhost"});
+    // Asks until chronyd has opened its port (a closed one refuses at once), ten seconds at most.
+    std::optional<NtpServerPool> answered;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        NtpServerPool p = pool();
+        if (p.requestTimeFromPool())
+            answered = std::move(p);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(answered) << "chronyd did not answer";
+    EXPECT_EQ(answered->answeredAddress(), "127.0.0.1");
+    EXPECT_LT(std::llabs(answered->clockOffsetInMs()), 1000);  // the same clock on both ends
 }
 
 }  // namespace
