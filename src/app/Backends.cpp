@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "platform/Display.h"
+#include "platform/desktop/CurlHttp.h"
 #include "platform/desktop/FileSecureStore.h"
 #include "platform/desktop/StoredNotifications.h"
 #include "platform/headless/FixedDevice.h"
@@ -48,6 +49,7 @@ Backends::Choice Backends::headless(const BackendOptions&) {
     p.device = device;
     p.secureStore = std::make_shared<MemorySecureStore>();
     p.notifications = std::make_shared<ScheduledNotifications>();
+    p.http = std::make_shared<CurlHttp>();  // real URL loading in every run; tests point it at loopback
     return choice;
 }
 
