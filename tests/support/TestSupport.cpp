@@ -8,6 +8,7 @@
 #include "core/Paths.h"
 #include "core/Random.h"
 #include "core/RunLoop.h"
+#include "core/Settings.h"
 
 namespace qm::test {
 
@@ -30,11 +31,13 @@ void VirtualTimeTest::SetUp() {
     Random::seedShared(kSeed);
     dataDir = std::make_unique<TempDir>();
     Paths::shared().setDataDir(dataDir->path());
+    Settings::reset();
 }
 
 void VirtualTimeTest::TearDown() {
     Paths::reset();
     dataDir.reset();
+    Settings::reset();
     NotificationCenter::resetDefault();
     Clock::setShared(nullptr);
     RunLoop::resetMain(nullptr);

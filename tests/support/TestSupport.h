@@ -24,7 +24,7 @@ private:
 };
 
 // Base fixture: a virtual clock under the main run loop, an empty default notification
-// centre, the shared Random seeded with kSeed and Paths on a fresh data
+// centre, the shared Random seeded with kSeed, built-in settings and Paths on a fresh data
 // folder; TearDown puts the real clock and default folders back.
 class VirtualTimeTest : public ::testing::Test {
 protected:
