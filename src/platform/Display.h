@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <utility>
 
 #include "platform/Geometry.h"
 
@@ -26,6 +27,19 @@ public:
     // One refresh: runs the callback when animating and due, then presents.
     // The main loop calls it; returns false once the display is gone (window closed).
     virtual bool refresh() = 0;
+
+    // Called when the drawable's size or scale changes (window resized or moved
+    // to another screen); the game view then rebuilds its framebuffer.
+    using LayoutCallback = std::function<void()>;
+    void setLayoutCallback(LayoutCallback callback) { layoutCallback_ = std::move(callback); }
+
+protected:
+    void layoutChanged() {
+        if (layoutCallback_) layoutCallback_();
+    }
+
+private:
+    LayoutCallback layoutCallback_;
 };
 
 }  // namespace qm

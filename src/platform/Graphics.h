@@ -32,6 +32,16 @@ enum class BlendMode {
 
 enum class MatrixMode { Projection, ModelView };
 
+// The drawable's framebuffer: a framebuffer object whose colour storage comes
+// from the window (or the offscreen surface). Names are 0 when not created.
+struct Framebuffer {
+    uint32_t framebuffer = 0;
+    uint32_t colorRenderbuffer = 0;
+    int width = 0;   // pixels
+    int height = 0;
+    bool exists() const { return framebuffer != 0; }
+};
+
 // Fixed-function drawing as the game uses it (OpenGL ES 1.1 style): textures,
 // a matrix stack, a current colour and blend, textured triangle strips, scissor.
 // The desktop backend is real GL ES 1.1; the recording backend keeps every call.
@@ -39,9 +49,21 @@ class Graphics {
 public:
     virtual ~Graphics() = default;
 
+    // The rendering context: made current before drawing; cleared when its owner goes.
+    virtual bool makeCurrent() = 0;
+    virtual void clearCurrent() = 0;
+
+    // Framebuffer of the drawable at its current pixel size; an empty one on failure.
+    virtual Framebuffer createFramebuffer() = 0;
+    virtual void deleteFramebuffer(const Framebuffer& framebuffer) = 0;
+    virtual void bindFramebuffer(const Framebuffer& framebuffer) = 0;
+    // Shows the framebuffer's colour storage on screen (waits for vsync where there is one).
+    virtual bool presentRenderbuffer(const Framebuffer& framebuffer) = 0;
+
     virtual TextureId createTexture(const Image& image, const std::string& name) = 0;
     virtual void deleteTexture(TextureId texture) = 0;
     virtual void bindTexture(TextureId texture) = 0;
+    virtual TextureId boundTexture() const = 0;
     virtual void setTextureFiltering(bool linear) = 0;
 
     virtual void setViewport(int x, int y, int width, int height) = 0;
@@ -65,6 +87,8 @@ public:
 
     // Pixels of the current framebuffer, rows top to bottom.
     virtual Image readPixels(int x, int y, int width, int height) = 0;
+    // The last presented frame, whole, rows top to bottom; empty when nothing real was drawn.
+    virtual Image screenshot() = 0;
 };
 
 }  // namespace qm

@@ -1,0 +1,142 @@
+#include "game/shell/GameViewController.h"
+
+#include "game/engine/GameLogic.h"
+#include "game/engine/Level.h"
+#include "game/engine/LevelManager.h"
+#include "game/shell/ImageManager.h"
+#include "platform/Display.h"
+#include "platform/Graphics.h"
+#include "platform/Platform.h"
+#include "platform/TouchInput.h"
+
+namespace qm {
+namespace {
+
+std::shared_ptr<Level> currentLevel() { return LevelManager::sharedLevelManager().curLevel(); }
+
+}  // namespace
+
+GameViewController::GameViewController(std::shared_ptr<Graphics> context, std::shared_ptr<Display> display)
+    : display_(std::move(display)) {
+    if (context) context->makeCurrent();
+    setContext(context);
+    view_.setContext(context);
+    view_.setFramebuffer();
+    animating_ = false;
+    animationFrameInterval_ = 1;
+    displayLink_ = nullptr;
+    if (display_) display_->setLayoutCallback([this] { view_.layoutSubviews(); });
+}
+
+GameViewController::~GameViewController() {
+    stopAnimation();
+    if (display_) display_->setLayoutCallback(nullptr);
+    if (TouchInput* touch = Platform::shared().touch.get()) touch->setHandler(nullptr);
+    releaseContext();
+}
+
+void GameViewController::releaseContext() {
+    // The view lets go first (and deletes its framebuffer while the context lives).
+    view_.setContext(nullptr);
+    if (context_) context_->clearCurrent();
+    context_.reset();
+}
+
+void GameViewController::setAnimationFrameInterval(int frameInterval) {
+    if (frameInterval < 1) return;
+    animationFrameInterval_ = frameInterval;
+    if (animating_) {
+        stopAnimation();
+        startAnimation();
+    }
+}
+
+void GameViewController::startAnimation() {
+    if (animating_ || !display_) return;
+    GameLogic::unpause();
+    display_->setFrameCallback([this](double) { drawFrame(); });
+    display_->setFrameInterval(animationFrameInterval_);
+    display_->startAnimation();
+    setDisplayLink(display_.get());
+    animating_ = true;
+}
+
+void GameViewController::stopAnimation() {
+    if (!animating_) return;
+    if (displayLink_) {
+        displayLink_->stopAnimation();
+        displayLink_->setFrameCallback(nullptr);
+    }
+    setDisplayLink(nullptr);
+    animating_ = false;
+}
+
+void GameViewController::drawFrame() {
+    view_.setFramebuffer();
+    GameLogic::drawFrame();
+    view_.presentFramebuffer();
+}
+
+void GameViewController::viewDidLoad() { view_.layoutSubviews(); }
+
+void GameViewController::viewWillAppear() {
+    if (TouchInput* touch = Platform::shared().touch.get())
+        touch->setHandler([this](TouchPhase phase, const std::vector<Touch>& touches) { handleTouches(phase, touches); });
+    if (!GameLogic::isPaused()) startAnimation();
+}
+
+void GameViewController::viewDidAppear() {}
+
+void GameViewController::viewWillDisappear() {
+    stopAnimation();
+    if (TouchInput* touch = Platform::shared().touch.get()) touch->setHandler(nullptr);
+}
+
+void GameViewController::viewDidUnload() { releaseContext(); }
+
+void GameViewController::handleApplicationDidEnterBackground() {
+    if (auto level = currentLevel(); level && level->isMultiplayer()) level->handleApplicationDidEnterBackground();
+    // The mission is not paused: its wall-clock game time keeps running.
+    stopAnimation();
+}
+
+void GameViewController::handleApplicationWillEnterForeground() {
+    if (auto level = currentLevel(); level && level->isMultiplayer()) level->handleApplicationWillEnterForeground();
+    if (!GameLogic::isPaused()) startAnimation();
+}
+
+void GameViewController::didReceiveMemoryWarning() { ImageManager::clearCaches(); }
+
+void GameViewController::handleTouches(TouchPhase phase, const std::vector<Touch>& touches) {
+    switch (phase) {
+        case TouchPhase::Began: touchesBegan(touches); break;
+        case TouchPhase::Moved: touchesMoved(touches); break;
+        case TouchPhase::Ended: touchesEnded(touches); break;
+        case TouchPhase::Cancelled: break;
+    }
+}
+
+void GameViewController::touchesBegan(const std::vector<Touch>& touches) {
+    if (!GameLogic::gameStateIsRunning() || touches.empty()) return;
+    const Point p = touches.front().location;
+    GameLogic::touchesBeganAt(int(p.x), int(p.y));
+}
+
+void GameViewController::touchesMoved(const std::vector<Touch>& touches) {
+    if (!GameLogic::gameStateIsRunning() || touches.empty()) return;
+    const Point p = touches.front().location;
+    GameLogic::touchesMovedAt(int(p.x), int(p.y));
+}
+
+void GameViewController::touchesEnded(const std::vector<Touch>& touches) {
+    // Each lifted finger is one release; whether it may fire is the shot's business.
+    for (const Touch& touch : touches) {
+        if (touch.phase != TouchPhase::Ended) continue;
+        auto level = currentLevel();
+        if (level && level->playerWasKilled()) continue;
+        cleanTouches();
+        GameLogic::touchesEnded();
+    }
+}
+
+}  // namespace qm

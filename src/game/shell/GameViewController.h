@@ -1,0 +1,74 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "game/shell/EAGLView.h"
+#include "platform/Input.h"
+
+namespace qm {
+
+class Display;
+class Graphics;
+
+// The game screen: owns the rendering context and the drawable, runs the frame
+// loop on the display link (one game-logic frame per refresh, every
+// animationFrameInterval refreshes), routes touches into the game logic, stops
+// and restarts the loop around the background, and empties the texture caches
+// on a memory warning. Its controls and overlays come with the HUD.
+class GameViewController {
+public:
+    // Interface orientation landscape-right and its supported mask.
+    static constexpr int kInterfaceOrientation = 3;
+    static constexpr int kSupportedOrientations = 8;
+
+    // What loading from the layout does: the context made current and handed to
+    // the view, the view's framebuffer set, the loop stopped at interval 1.
+    GameViewController(std::shared_ptr<Graphics> context, std::shared_ptr<Display> display);
+    virtual ~GameViewController();
+    GameViewController(const GameViewController&) = delete;
+    GameViewController& operator=(const GameViewController&) = delete;
+
+    EAGLView& view() { return view_; }
+    std::shared_ptr<Graphics> context() const { return context_; }
+    void setContext(std::shared_ptr<Graphics> context) { context_ = std::move(context); }
+    Display* displayLink() const { return displayLink_; }
+    void setDisplayLink(Display* displayLink) { displayLink_ = displayLink; }
+
+    bool isAnimating() const { return animating_; }
+    int animationFrameInterval() const { return animationFrameInterval_; }
+    // Values below 1 are ignored; a running loop restarts with the new interval.
+    void setAnimationFrameInterval(int frameInterval);
+    void startAnimation();
+    void stopAnimation();
+    // One display refresh: bind the framebuffer, the game logic's frame, present.
+    void drawFrame();
+
+    void viewDidLoad();
+    void viewWillAppear();
+    void viewDidAppear();
+    void viewWillDisappear();
+    void viewDidUnload();
+
+    void handleApplicationDidEnterBackground();
+    void handleApplicationWillEnterForeground();
+    void didReceiveMemoryWarning();
+
+    // Touches of one event (points in the game view).
+    void handleTouches(TouchPhase phase, const std::vector<Touch>& touches);
+    void touchesBegan(const std::vector<Touch>& touches);
+    void touchesMoved(const std::vector<Touch>& touches);
+    void touchesEnded(const std::vector<Touch>& touches);
+    virtual void cleanTouches() {}
+
+private:
+    void releaseContext();
+
+    EAGLView view_;
+    std::shared_ptr<Graphics> context_;
+    std::shared_ptr<Display> display_;
+    Display* displayLink_ = nullptr;
+    bool animating_ = false;
+    int animationFrameInterval_ = 1;
+};
+
+}  // namespace qm

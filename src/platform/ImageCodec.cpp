@@ -1,0 +1,108 @@
+#include "platform/ImageCodec.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include "core/FileUtil.h"
+
+namespace qm {
+namespace {
+
+// Anything larger is not a texture of this game; refusing it keeps a hostile
+// header from asking for gigabytes.
+constexpr int kMaxSide = 8192;
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+ImageCodec::Result ImageCodec::decodeFile(const std::filesystem::path& path) {
+    std::string readError;
+    std::optional<std::string> data = readFile(path, &readError);
+    if (!data) return {std::nullopt, "cannot read " + path.string() + ": " + readError};
+    Result r = decodeMemory(std::span(reinterpret_cast<const uint8_t*>(data->data()), data->size()));
+    if (!r.image) r.error = path.filename().string() + ": " + r.error;
+    return r;
+}
+
+ImageCodec::Result ImageCodec::decodeMemory(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return {std::nullopt, "empty image data"};
+    if (bytes.size() > size_t(INT_MAX)) return {std::nullopt, "image data too large"};
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels))
+        return {std::nullopt, std::string("not a readable image: ") + stbi_failure_reason()};
+    if (w <= 0 || h <= 0) return {std::nullopt, "image has no pixels"};
+    if (w > kMaxSide || h > kMaxSide)
+        return {std::nullopt, "image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is too large"};
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!pixels) return {std::nullopt, std::string("corrupt image: ") + stbi_failure_reason()};
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
+    stbi_image_free(pixels);
+    premultiply(image);
+    return {std::move(image), {}};
+}
+
+bool ImageCodec::writePng(const std::filesystem::path& path, const Image& image, std::string* error) {
+    auto fail = [&](const std::string& message) {
+        if (error) *error = message;
+        return false;
+    };
+    if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4)
+        return fail("no pixels to write");
+    std::vector<uint8_t> straight = image.rgba;
+    for (size_t i = 0; i + 3 < straight.size(); i += 4) {
+        unsigned a = straight[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int c = 0; c < 3; ++c) straight[i + c] = uint8_t(std::min(255u, (straight[i + c] * 255u + a / 2) / a));
+    }
+    std::vector<uint8_t> png;
+    if (!stbi_write_png_to_func(appendBytes, &png, image.width, image.height, 4, straight.data(), image.width * 4))
+        return fail("PNG encoding failed");
+    std::string data(png.begin(), png.end());
+    std::string writeError;
+    if (!atomicWriteFile(path, data, &writeError)) return fail(writeError);
+    return true;
+}
+
+Image ImageCodec::placeholder(int size, int cell) {
+    Image image;
+    image.width = image.height = size;
+    image.rgba.resize(size_t(size) * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            bool on = ((x / cell) + (y / cell)) % 2 == 0;
+            uint8_t* p = &image.rgba[(size_t(y) * size + x) * 4];
+            p[0] = on ? 255 : 0;
+            p[1] = 0;
+            p[2] = on ? 255 : 0;
+            p[3] = 255;
+        }
+    return image;
+}
+
+void ImageCodec::premultiply(Image& image) {
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        unsigned a = image.rgba[i + 3];
+        if (a == 255) continue;
+        for (int c = 0; c < 3; ++c) image.rgba[i + c] = uint8_t((image.rgba[i + c] * a + 127) / 255);
+    }
+}
+
+}  // namespace qm

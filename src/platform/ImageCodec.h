@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/Graphics.h"
+
+namespace qm {
+
+// Image files to pixels and back: PNG and JPEG decode into RGBA with
+// premultiplied alpha (what texture upload expects); PNG encode for screenshots.
+// Failures come back as an error text, never as a crash.
+class ImageCodec {
+public:
+    struct Result {
+        std::optional<Image> image;
+        std::string error;  // set when image is empty
+    };
+
+    static Result decodeFile(const std::filesystem::path& path);
+    static Result decodeMemory(std::span<const uint8_t> bytes);
+    // Writes straight RGBA rows (alpha is un-premultiplied first); false and an error text on failure.
+    static bool writePng(const std::filesystem::path& path, const Image& image, std::string* error = nullptr);
+
+    // What a texture that cannot be loaded draws: a magenta and black checkerboard.
+    static Image placeholder(int size = 64, int cell = 8);
+
+    static void premultiply(Image& image);
+};
+
+}  // namespace qm

@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+
+#include "platform/Display.h"
+
+namespace qm {
+
+class GlGraphics;
+class SdlWindow;
+
+// The display link of the window: one refresh per vsync (or per 1/refresh-rate
+// seconds where the driver has no vsync), the frame callback every frameInterval
+// refreshes. The game keeps its point size; the window's pixels give the scale.
+class SdlDisplay : public Display {
+public:
+    SdlDisplay(std::shared_ptr<SdlWindow> window, std::shared_ptr<GlGraphics> graphics, Size sizeInPoints);
+
+    void setFrameCallback(FrameCallback callback) override { callback_ = std::move(callback); }
+    void setFrameInterval(int interval) override;
+    int frameInterval() const override { return frameInterval_; }
+    void startAnimation() override;
+    void stopAnimation() override { animating_ = false; }
+    bool isAnimating() const override { return animating_; }
+
+    Size sizeInPoints() const override { return size_; }
+    float scale() const override;
+
+    bool refresh() override;
+
+private:
+    void pace();
+
+    std::shared_ptr<SdlWindow> window_;
+    std::shared_ptr<GlGraphics> graphics_;
+    FrameCallback callback_;
+    Size size_;
+    int frameInterval_ = 1;
+    int refreshesSinceFrame_ = 0;
+    bool animating_ = false;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
+    double nextRefresh_ = 0;
+};
+
+}  // namespace qm
