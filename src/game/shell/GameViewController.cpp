@@ -75,6 +75,7 @@ void GameViewController::drawFrame() {
     view_.setFramebuffer();
     GameLogic::drawFrame();
     view_.presentFramebuffer();
+    ++framesDrawn_;
 }
 
 void GameViewController::viewDidLoad() { view_.layoutSubviews(); }

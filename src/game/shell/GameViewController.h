@@ -42,6 +42,7 @@ public:
     void stopAnimation();
     // One display refresh: bind the framebuffer, the game logic's frame, present.
     void drawFrame();
+    long framesDrawn() const { return framesDrawn_; }
 
     void viewDidLoad();
     void viewWillAppear();
@@ -69,6 +70,7 @@ private:
     Display* displayLink_ = nullptr;
     bool animating_ = false;
     int animationFrameInterval_ = 1;
+    long framesDrawn_ = 0;
 };
 
 }  // namespace qm

@@ -35,6 +35,21 @@ void applyBlend(BlendMode mode) {
     }
 }
 
+// A new RGBA texture of w x h (pixels may be null), clamped at its edges; the
+// previously bound texture is bound again afterwards.
+GLuint uploadTexture(int w, int h, const void* pixels, GLint filter, TextureId rebind) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, rebind);
+    return texture;
+}
+
 }  // namespace
 
 GlGraphics::GlGraphics(std::shared_ptr<SdlWindow> window) : window_(std::move(window)), fbo_(std::make_unique<Fbo>()) {}
@@ -107,15 +122,8 @@ Framebuffer GlGraphics::createFramebuffer() {
     window_->drawableSize(&w, &h);
     if (w <= 0 || h <= 0) return {};
     // The colour storage is a texture, so presenting can draw it into the window.
-    GLuint texture = 0, framebuffer = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, bound_);
+    GLuint framebuffer = 0;
+    GLuint texture = uploadTexture(w, h, nullptr, GL_NEAREST, bound_);
     fbo_->genFramebuffers(1, &framebuffer);
     fbo_->bindFramebuffer(GL_FRAMEBUFFER_OES, framebuffer);
     fbo_->framebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture, 0);
@@ -220,16 +228,7 @@ TextureId GlGraphics::createTexture(const Image& image, const std::string& name)
                      image.height, maxTextureSize_);
         return 0;
     }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
-    glBindTexture(GL_TEXTURE_2D, bound_);
+    GLuint texture = uploadTexture(image.width, image.height, image.rgba.data(), GL_LINEAR, bound_);
     textureNames_[texture] = name;
     return texture;
 }

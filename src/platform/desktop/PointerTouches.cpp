@@ -20,26 +20,25 @@ void PointerTouches::begin(int64_t id, Point location, double timestamp, int tap
 }
 
 void PointerTouches::move(int64_t id, Point location, double timestamp) {
-    auto it = active_.find(id);
-    if (it == active_.end()) return;
-    Touch& t = it->second;
-    t.previousLocation = t.location;
-    t.location = location;
-    t.timestamp = timestamp;
-    t.phase = TouchPhase::Moved;
-    input_->deliver(TouchPhase::Moved, {t});
+    update(id, location, timestamp, TouchPhase::Moved);
 }
 
 void PointerTouches::end(int64_t id, Point location, double timestamp) {
+    update(id, location, timestamp, TouchPhase::Ended);
+}
+
+// Moves a finger that is down, or lifts it; delivers the change.
+void PointerTouches::update(int64_t id, Point location, double timestamp, TouchPhase phase) {
     auto it = active_.find(id);
     if (it == active_.end()) return;
     Touch t = it->second;
-    active_.erase(it);
+    if (phase == TouchPhase::Ended) active_.erase(it);
     t.previousLocation = t.location;
     t.location = location;
     t.timestamp = timestamp;
-    t.phase = TouchPhase::Ended;
-    input_->deliver(TouchPhase::Ended, {t});
+    t.phase = phase;
+    if (phase != TouchPhase::Ended) active_[id] = t;
+    input_->deliver(phase, {t});
 }
 
 void PointerTouches::mouseDown(Point location, double timestamp, int clicks) {

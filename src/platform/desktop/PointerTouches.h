@@ -33,6 +33,7 @@ private:
     void begin(int64_t id, Point location, double timestamp, int tapCount);
     void move(int64_t id, Point location, double timestamp);
     void end(int64_t id, Point location, double timestamp);
+    void update(int64_t id, Point location, double timestamp, TouchPhase phase);
 
     std::shared_ptr<TouchInput> input_;
     std::map<int64_t, Touch> active_;       // by touch id

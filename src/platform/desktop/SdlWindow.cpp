@@ -19,6 +19,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string* 
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("video: ") + SDL_GetError());
+    // SDL video and the GL driver stay loaded for the rest of the process (one
+    // extra reference): unloading the driver loses its own bookkeeping, and a
+    // later window would only load it again.
+    static bool driverHeld = false;
+    if (!driverHeld) driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
 
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->offscreen_ = options.offscreen || SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
@@ -75,7 +80,6 @@ SdlWindow::~SdlWindow() {
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlWindow::makeCurrent() {

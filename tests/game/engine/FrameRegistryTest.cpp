@@ -1,0 +1,75 @@
+#include "game/engine/FrameRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include "core/FileUtil.h"
+#include "core/Log.h"
+#include "support/DrawingTest.h"
+
+namespace qm {
+namespace {
+
+class FrameRegistryTest : public test::DrawingTest {};
+
+TEST_F(FrameRegistryTest, DefaultGridCellsRunRowByRowAnchoredAtTheirCentre) {
+    FrameRecord first = FrameRegistry::gridCell(0);
+    EXPECT_EQ(first, (FrameRecord{0, 0, 0, 0.125f, 0.125f, 0, 0.125f, 0.125f, 0.0625f, 0.0625f}));
+    FrameRecord ninth = FrameRegistry::gridCell(9);  // second row, second column
+    EXPECT_FLOAT_EQ(ninth[0], 0.125f);
+    EXPECT_FLOAT_EQ(ninth[1], 0.125f);
+    EXPECT_FLOAT_EQ(ninth[7], 0.25f);
+    EXPECT_EQ(FrameRegistry::gridCell(64), first);  // past the grid it wraps
+}
+
+TEST_F(FrameRegistryTest, UnknownFramesTakeTheCellOfTheirNumberAndAreLoggedOnce) {
+    std::vector<std::string> lines;
+    int sink = Log::addSink([&](LogLevel, const std::string& line) { lines.push_back(line); });
+    auto& registry = FrameRegistry::shared();
+    EXPECT_EQ(registry.frame("tc_hurt_01"), FrameRegistry::gridCell(0));
+    EXPECT_EQ(registry.frame("tc_hurt_20"), FrameRegistry::gridCell(19));
+    EXPECT_EQ(registry.frame("tc_backgroundInfinityLeft"), FrameRegistry::gridCell(0));
+    registry.frame("tc_hurt_01");
+    Log::removeSink(sink);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("tc_hurt_01") != std::string::npos; }),
+              1);
+    // The whole-texture record is built in.
+    EXPECT_EQ(registry.frame("tc_background"), (FrameRecord{0, 0, 0, 1, 1, 0, 1, 1, 0.5f, 0.5f}));
+}
+
+TEST_F(FrameRegistryTest, UnknownSequencesAndTimeTablesGrowToTheCountAsked) {
+    auto& registry = FrameRegistry::shared();
+    const FrameSequence& walking = registry.sequence("tc_walking", 9);
+    ASSERT_EQ(walking.size(), 9u);
+    EXPECT_EQ(*walking[8], FrameRegistry::gridCell(8));
+    const TimeTable& times = registry.timeTable("tpf_walking", 9);
+    EXPECT_EQ(times, TimeTable(9, FrameRegistry::kDefaultFrameTime));
+    EXPECT_EQ(registry.timeTable("tpf_hurt_aim", 4), TimeTable(4, 0.0458333f));
+}
+
+TEST_F(FrameRegistryTest, AtlasDescriptionsGiveFramesSequencesAndTimesAndSkipBadEntries) {
+    test::TempDir dir;
+    ASSERT_TRUE(atomicWriteFile(dir / "hurt.json", R"({
+        "frames": {"tc_hurt_01": [0, 0, 0, 0.5, 0.5, 0, 0.5, 0.5, 0.1, 0.2],
+                   "tc_hurt_02": [1, 2, 3]},
+        "sequences": {"tc_hurt_flash": ["tc_hurt_01", "tc_hurt_01"], "tc_bad": [1]},
+        "times": {"tpf_hurt_flash": [0.5, 0.25], "tpf_bad": ["x"]}
+    })"));
+    ASSERT_TRUE(atomicWriteFile(dir / "broken.json", "{ not json"));
+    auto& registry = FrameRegistry::shared();
+    registry.loadAtlasFolder(dir.path());
+
+    EXPECT_EQ(registry.frame("tc_hurt_01"), (FrameRecord{0, 0, 0, 0.5f, 0.5f, 0, 0.5f, 0.5f, 0.1f, 0.2f}));
+    EXPECT_EQ(registry.frame("tc_hurt_02"), FrameRegistry::gridCell(1));  // the bad entry fell back
+    const auto& flash = registry.sequence("tc_hurt_flash", 1);
+    ASSERT_EQ(flash.size(), 2u);
+    EXPECT_EQ(flash[1], &registry.frame("tc_hurt_01"));
+    EXPECT_EQ(registry.timeTable("tpf_hurt_flash", 2), (TimeTable{0.5f, 0.25f}));
+    EXPECT_TRUE(loggedErrorContaining("tc_hurt_02"));
+    EXPECT_TRUE(loggedErrorContaining("tc_bad"));
+    EXPECT_TRUE(loggedErrorContaining("tpf_bad"));
+    EXPECT_TRUE(loggedErrorContaining("broken.json"));
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,105 @@
+#include "game/engine/GameLogic.h"
+
+#include <gtest/gtest.h>
+
+#include "core/FileUtil.h"
+#include "game/engine/Level.h"
+#include "game/engine/LevelManager.h"
+#include "support/DrawingTest.h"
+
+namespace qm {
+namespace {
+
+using Kind = GraphicsCall::Kind;
+
+struct ListedLevel : Level {
+    std::vector<std::string> list;
+    std::vector<std::string> texturesArray() const override { return list; }
+};
+
+class GameLogicTexturesTest : public test::DrawingTest {
+protected:
+    void loadMission(std::vector<std::string> list) {
+        auto level = std::make_shared<ListedLevel>();
+        level->list = std::move(list);
+        LevelManager::sharedLevelManager().setCurLevel(level);
+        GameLogic::reloadTextures();
+    }
+    std::vector<std::string> boundNames() {
+        std::vector<std::string> names;
+        for (const auto& c : graphics->callsOf(Kind::BindTexture)) names.push_back(c.textureName);
+        return names;
+    }
+};
+
+TEST_F(GameLogicTexturesTest, MissionTexturesFillTheSlotsInListOrder) {
+    writeImage("aim_07.png", 8, 4);
+    writeImage("hurt.png", 2, 2, 0, 0, 255, 128);
+    loadMission({"aim_07.png", "hurt.png"});
+    auto created = graphics->callsOf(Kind::CreateTexture);
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(created[0].textureName, "aim_07.png");
+    EXPECT_EQ(created[0].args, (std::vector<float>{8, 4}));
+    EXPECT_EQ(GameLogic::getTextureNameAtIndex(0), created[0].texture);
+    EXPECT_EQ(GameLogic::getTextureNameAtIndex(1), created[1].texture);
+    EXPECT_EQ(GameLogic::getTexturesArray(), (std::vector<std::string>{"aim_07.png", "hurt.png"}));
+    EXPECT_EQ(graphics->blend(), BlendMode::Premultiplied);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(GameLogicTexturesTest, MissingCorruptTruncatedAndEmptyImagesDrawThePlaceholder) {
+    writeImage("good.png", 4, 4);
+    auto good = readFile(images->path() / "good.png");
+    ASSERT_TRUE(good);
+    writeBytes("corrupt.png", std::string(good->size(), 'x'));
+    writeBytes("truncated.png", good->substr(0, good->size() / 2));
+    writeBytes("empty.png", "");
+    loadMission({"missing.png", "corrupt.png", "truncated.png", "empty.png"});
+    auto created = graphics->callsOf(Kind::CreateTexture);
+    ASSERT_EQ(created.size(), 4u);
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_NE(GameLogic::getTextureNameAtIndex(slot), 0u) << slot;
+        EXPECT_EQ(created[size_t(slot)].args, (std::vector<float>{64, 64})) << "placeholder in slot " << slot;
+    }
+    for (const char* name : {"missing.png", "corrupt.png", "truncated.png", "empty.png"})
+        EXPECT_TRUE(loggedErrorContaining(name)) << name;
+}
+
+TEST_F(GameLogicTexturesTest, BindingSkipsTheCurrentTextureAndSendsUnlistedOnesToSlotZero) {
+    loadMission({"aim_07.png", "blood_ground.png", "hurt.png"});
+    graphics->clearCalls();
+    GameLogic::bindTexture("hurt.png");
+    GameLogic::bindTexture("hurt.png");  // already bound: nothing
+    GameLogic::bindTexture("park.png");  // not in the mission: slot 0
+    GameLogic::bindTexture("hurt.png");  // bound again for real after the slot-0 bind
+    EXPECT_EQ(boundNames(), (std::vector<std::string>{"hurt.png", "aim_07.png", "hurt.png"}));
+
+    // Some other drawing bound a texture in between: the mission's bind is not skipped.
+    graphics->clearCalls();
+    graphics->bindTexture(0);
+    GameLogic::bindTexture("hurt.png");
+    EXPECT_EQ(boundNames(), (std::vector<std::string>{"", "hurt.png"}));
+}
+
+TEST_F(GameLogicTexturesTest, OverLongListsAreCutAtTwentyFiveSlots) {
+    std::vector<std::string> list;
+    for (int i = 0; i < 30; ++i) list.push_back(std::to_string(i) + ".png");
+    loadMission(list);
+    EXPECT_EQ(GameLogic::getTexturesArray().size(), 25u);
+    EXPECT_EQ(graphics->callsOf(Kind::CreateTexture).size(), 25u);
+    EXPECT_TRUE(loggedErrorContaining("30 textures"));
+    GameLogic::loadTextureAtIndex("extra.png", 25);
+    EXPECT_TRUE(loggedErrorContaining("slot 25"));
+}
+
+TEST_F(GameLogicTexturesTest, LeavingTheMissionDeletesItsTexturesAndReloadingReusesSlots) {
+    loadMission({"a.png", "b.png"});
+    loadMission({"a.png", "b.png"});
+    EXPECT_EQ(graphics->liveTextureCount(), 2u);
+    GameLogic::termina(true);
+    EXPECT_EQ(graphics->liveTextureCount(), 0u);
+    EXPECT_EQ(GameLogic::getCurrentState(), 0);
+}
+
+}  // namespace
+}  // namespace qm
