@@ -6,35 +6,76 @@
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "platform/Display.h"
+#include "platform/TouchInput.h"
 #include "platform/desktop/CurlHttp.h"
 #include "platform/desktop/FileSecureStore.h"
+#include "platform/desktop/GlGraphics.h"
+#include "platform/desktop/SdlApp.h"
+#include "platform/desktop/SdlDisplay.h"
+#include "platform/desktop/SdlWindow.h"
 #include "platform/desktop/StoredNotifications.h"
 #include "platform/headless/FixedDevice.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "platform/headless/MemorySecureStore.h"
+#include "platform/headless/RecordingGraphics.h"
 #include "platform/headless/ScheduledNotifications.h"
 
 namespace qm {
+namespace {
 
-Backends::Choice Backends::create(const BackendOptions& options) {
-    Choice choice = headless(options);
-    if (!options.headless) {
-        // ---- Desktop backends plug in here --------------------------------------
-        // The SDL2 window with its GL ES 1.1 context (Display, Graphics) and the real
-        // clock replace the headless ones once they exist; until then a player's run
-        // uses the headless display paced to real time, with the stores that persist.
-        choice.platform.secureStore = std::make_shared<FileSecureStore>();
-        choice.platform.notifications = std::make_shared<StoredNotifications>();
-        choice.name = "desktop stores, headless display (no window yet)";
-    }
-    const Display& display = *choice.platform.display;
-    QM_LOG_INFO("backends: %s (display %gx%g points, scale %g)", choice.name.c_str(),
-                double(display.sizeInPoints().width), double(display.sizeInPoints().height), double(display.scale()));
-    return choice;
+std::shared_ptr<FixedDevice> deviceOf(const DeviceProfile& profile) {
+    auto device = std::make_shared<FixedDevice>();
+    device->setModel(profile.model);
+    device->setLocalizedModel(profile.localizedModel);
+    device->setIdiom(profile.idiom);
+    device->setScreenSizeInPoints(profile.screenSizeInPoints);
+    device->setScreenScale(profile.screenScale);
+    return device;
 }
 
-Backends::Choice Backends::headless(const BackendOptions&) {
+SdlWindow::Options windowOptions(const BackendOptions& options, const DeviceProfile& profile, bool offscreen) {
+    Size pixels = options.windowSize.value_or(profile.pixelSize());
+    SdlWindow::Options w;
+    w.width = int(pixels.width);
+    w.height = int(pixels.height);
+    w.offscreen = offscreen;
+    return w;
+}
+
+}  // namespace
+
+DeviceProfile Backends::profileFor(const BackendOptions& options) {
+    if (!options.device.empty()) {
+        if (auto profile = DeviceProfile::named(options.device)) return *profile;
+        QM_LOG_ERROR("backends: no device profile \"%s\" (%s); using the default phone", options.device.c_str(),
+                     DeviceProfile::names().c_str());
+    }
+    return DeviceProfile::defaultProfile(options.idiom == "tablet" ? Idiom::Tablet : Idiom::Phone);
+}
+
+Backends::Choice Backends::create(const BackendOptions& options) {
+    const DeviceProfile profile = profileFor(options);
+    std::optional<Choice> chosen;
+    if (!options.headless) chosen = desktop(options, profile);
+    if (!chosen) {
+        chosen = headless(options, profile);
+        if (!options.headless) {
+            // No window here (no display server, no GL): the player's run goes on
+            // without one, paced to real time, with the stores that persist.
+            chosen->platform.secureStore = std::make_shared<FileSecureStore>();
+            chosen->platform.notifications = std::make_shared<StoredNotifications>();
+            chosen->name = "desktop stores, headless display (no window)";
+        }
+    }
+    const Display& display = *chosen->platform.display;
+    QM_LOG_INFO("backends: %s, device %s (display %gx%g points, scale %g)", chosen->name.c_str(),
+                profile.name.c_str(), double(display.sizeInPoints().width), double(display.sizeInPoints().height),
+                double(display.scale()));
+    return std::move(*chosen);
+}
+
+Backends::Choice Backends::headless(const BackendOptions& options, const DeviceProfile& profile) {
     auto clock = std::make_shared<VirtualClock>(RealClock().now());
     Clock::setShared(clock);
     RunLoop::resetMain(clock);
@@ -42,14 +83,57 @@ Backends::Choice Backends::headless(const BackendOptions&) {
     Choice choice;
     choice.name = "headless";
     choice.virtualTime = true;
-    auto device = std::make_shared<FixedDevice>();
+    auto device = deviceOf(profile);
     Platform& p = choice.platform;
     p.app = std::make_shared<HeadlessApp>();
     p.display = std::make_shared<HeadlessDisplay>(device->screenSizeInPoints(), device->screenScale());
     p.device = device;
+    p.touch = std::make_shared<TouchInput>();
     p.secureStore = std::make_shared<MemorySecureStore>();
     p.notifications = std::make_shared<ScheduledNotifications>();
     p.http = std::make_shared<CurlHttp>();  // real URL loading in every run; tests point it at loopback
+
+    if (options.screenshot) {
+        // Pixels are wanted: the same GL ES context as the window, on SDL's offscreen driver.
+        std::string error;
+        std::shared_ptr<SdlWindow> window = SdlWindow::open(windowOptions(options, profile, true), &error);
+        std::shared_ptr<GlGraphics> graphics = window ? GlGraphics::create(window, &error) : nullptr;
+        if (graphics) {
+            p.graphics = graphics;
+            choice.name = "headless, offscreen GL";
+            return choice;
+        }
+        QM_LOG_ERROR("backends: no offscreen OpenGL ES context (%s); drawing is only recorded", error.c_str());
+    }
+    auto recording = std::make_shared<RecordingGraphics>(int(profile.pixelSize().width), int(profile.pixelSize().height));
+    recording->setRetainedFrames(2);
+    p.graphics = recording;
+    return choice;
+}
+
+std::optional<Backends::Choice> Backends::desktop(const BackendOptions& options, const DeviceProfile& profile) {
+    std::string error;
+    std::shared_ptr<SdlWindow> window = SdlWindow::open(windowOptions(options, profile, false), &error);
+    std::shared_ptr<GlGraphics> graphics = window ? GlGraphics::create(window, &error) : nullptr;
+    if (!graphics) {
+        QM_LOG_ERROR("backends: no game window (%s)", error.c_str());
+        return std::nullopt;
+    }
+    Clock::setShared(nullptr);
+    RunLoop::resetMain(nullptr);
+
+    Choice choice;
+    choice.name = window->isOffscreen() ? "desktop (offscreen window)" : "desktop";
+    choice.virtualTime = false;
+    Platform& p = choice.platform;
+    p.device = deviceOf(profile);
+    p.touch = std::make_shared<TouchInput>();
+    p.app = std::make_shared<SdlApp>(window, p.touch, profile.screenSizeInPoints);
+    p.display = std::make_shared<SdlDisplay>(window, graphics, profile.screenSizeInPoints);
+    p.graphics = graphics;
+    p.secureStore = std::make_shared<FileSecureStore>();
+    p.notifications = std::make_shared<StoredNotifications>();
+    p.http = std::make_shared<CurlHttp>();
     return choice;
 }
 

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/DeviceProfile.h"
 #include "platform/Geometry.h"
 #include "platform/Platform.h"
 
@@ -13,6 +14,7 @@ struct BackendOptions {
     std::string device;                // a device profile name; empty: the default phone
     std::string idiom;                 // "phone", "tablet" or empty
     std::optional<Size> windowSize;    // pixels
+    bool screenshot = false;           // the last frame is wanted as pixels: headless runs draw with real GL
 };
 
 // Picks one backend of each platform service at start-up and logs the choice.
@@ -27,8 +29,12 @@ public:
     };
     static Choice create(const BackendOptions& options);
 
+    // The profile the options name: --device, else the default of --idiom.
+    static DeviceProfile profileFor(const BackendOptions& options);
+
 private:
-    static Choice headless(const BackendOptions& options);
+    static Choice headless(const BackendOptions& options, const DeviceProfile& profile);
+    static std::optional<Choice> desktop(const BackendOptions& options, const DeviceProfile& profile);
 };
 
 }  // namespace qm

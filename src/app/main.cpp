@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -17,8 +18,11 @@
 #include "core/Random.h"
 #include "core/RunLoop.h"
 #include "core/Settings.h"
+#include "game/shell/GameViewController.h"
 #include "platform/App.h"
+#include "platform/DeviceProfile.h"
 #include "platform/Display.h"
+#include "platform/ImageCodec.h"
 #include "platform/Notifications.h"
 
 #ifndef QM_VERSION
@@ -78,18 +82,23 @@ void declareOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--headless", o.headless, "Run without a window: fixed device, virtual clock stepped 1/60 s per frame");
     cli.add_option("--data-dir", o.dataDir, "Keep saves, settings and the log below DIR instead of the XDG folders")
         ->type_name("DIR");
-    cli.add_option("--idiom", o.idiom, std::string("Device idiom: phone or tablet") + kNotYet)
+    cli.add_option("--idiom", o.idiom, "Device idiom: phone or tablet (its default profile)")
         ->check(CLI::IsMember({"phone", "tablet"}));
-    cli.add_option("--size", o.size, std::string("Window size in pixels") + kNotYet)
+    cli.add_option("--size", o.size, "Window size in pixels (default: the device's screen)")
         ->type_name("WxH")
         ->check(CLI::Validator(
             [](std::string& s) { return parseSize(s) ? std::string() : "expected WIDTHxHEIGHT, e.g. 1136x640"; },
             ""));
-    cli.add_option("--device", o.device, std::string("Device profile, e.g. iphone5, ipad3") + kNotYet)
-        ->type_name("NAME");
+    cli.add_option("--device", o.device, "Device profile: " + qm::DeviceProfile::names() + " (default iphone5)")
+        ->type_name("NAME")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                return qm::DeviceProfile::named(s) ? std::string() : "expected one of " + qm::DeviceProfile::names();
+            },
+            "NAME"));
     cli.add_option("--seed", o.seed, "Seed of the random generator (default: from the system)")->type_name("N");
     cli.add_option("--frames", o.frames, "Stop after N frames")->type_name("N")->check(CLI::NonNegativeNumber);
-    cli.add_option("--screenshot", o.screenshot, std::string("Write the last frame as a PNG") + kNotYet)
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG")
         ->type_name("FILE");
     auto* chapter = cli.add_option("--chapter", o.chapter, std::string("Start in chapter N") + kNotYet)
                         ->type_name("N")
@@ -140,12 +149,25 @@ void reportNotifications(qm::Notifications& notifications) {
         [](const qm::LocalNotification& n) { QM_LOG_INFO("notification: \"%s\"", n.body.c_str()); });
 }
 
+bool writeScreenshot(qm::Graphics& graphics, const std::string& file) {
+    qm::Image shot = graphics.screenshot();
+    std::string error = shot.empty() ? "no frame was drawn with real graphics" : "";
+    if (!shot.empty() && qm::ImageCodec::writePng(file, shot, &error)) {
+        QM_LOG_INFO("screenshot of %dx%d pixels written to %s", shot.width, shot.height, file.c_str());
+        return true;
+    }
+    std::cerr << "quietmeridian: cannot write the screenshot " << file << ": " << error << "\n";
+    QM_LOG_ERROR("screenshot %s not written: %s", file.c_str(), error.c_str());
+    return false;
+}
+
 int run(const Options& o) {
     qm::BackendOptions backendOptions;
     backendOptions.headless = o.headless;
     backendOptions.device = o.device;
     backendOptions.idiom = o.idiom;
     if (!o.size.empty()) backendOptions.windowSize = parseSize(o.size);
+    backendOptions.screenshot = !o.screenshot.empty();
     qm::Backends::Choice backends = qm::Backends::create(backendOptions);
     qm::Platform::install(backends.platform);
     qm::Platform& platform = qm::Platform::shared();
@@ -153,9 +175,15 @@ int run(const Options& o) {
     qm::Display& display = *platform.display;
     if (platform.notifications) reportNotifications(*platform.notifications);
 
-    long framesDrawn = 0;
-    display.setFrameCallback([&framesDrawn](double) { ++framesDrawn; });
-    display.startAnimation();
+    // The game screen runs the frame loop; the application delegate will own it.
+    auto gameView = std::make_unique<qm::GameViewController>(platform.graphics, platform.display);
+    gameView->viewDidLoad();
+    int lifecycle = app.addListener([&gameView](qm::AppEvent event, const std::string&) {
+        if (event == qm::AppEvent::DidEnterBackground) gameView->handleApplicationDidEnterBackground();
+        if (event == qm::AppEvent::WillEnterForeground) gameView->handleApplicationWillEnterForeground();
+        if (event == qm::AppEvent::MemoryWarning) gameView->didReceiveMemoryWarning();
+    });
+    gameView->viewWillAppear();
 
     app.send(qm::AppEvent::Launched);
     if (!o.openUrl.empty()) app.send(qm::AppEvent::OpenUrl, o.openUrl);
@@ -180,12 +208,17 @@ int run(const Options& o) {
         }
     }
 
+    int status = 0;
+    if (!o.screenshot.empty() && !writeScreenshot(*platform.graphics, o.screenshot)) status = 1;
+
     app.send(qm::AppEvent::WillResignActive);
     app.send(qm::AppEvent::DidEnterBackground);
     app.send(qm::AppEvent::WillTerminate);
-    QM_LOG_INFO("stopped after %ld refreshes, %ld frames", refreshes, framesDrawn);
+    QM_LOG_INFO("stopped after %ld refreshes, %ld frames", refreshes, gameView->framesDrawn());
+    app.removeListener(lifecycle);
+    gameView.reset();
     qm::Platform::reset();
-    return 0;
+    return status;
 }
 
 }  // namespace

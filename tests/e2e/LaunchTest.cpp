@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/ImageCodec.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -55,12 +56,25 @@ TEST_F(LaunchTest, BadCommandLinesExitWithTwoAndSayWhy) {
     };
     for (Case c : {Case{"--no-such-option", "--no-such-option"}, Case{"--frames -1", "--frames"},
                    Case{"--idiom watch", "--idiom"}, Case{"--size 100", "--size"},
-                   Case{"--peer nowhere", "--peer"}, Case{"--mission 2", "--chapter"}}) {
+                   Case{"--peer nowhere", "--peer"}, Case{"--mission 2", "--chapter"},
+                   Case{"--device nokia3310", "ipad3"}}) {
         SCOPED_TRACE(c.arguments);
         GameRun run = runGame(std::string("--headless --frames 1 ") + c.arguments + " " + dataDir());
         EXPECT_EQ(run.exitCode, 2) << run.output;
         EXPECT_NE(run.output.find(c.mentions), std::string::npos) << run.output;
     }
+}
+
+TEST_F(LaunchTest, HeadlessScreenshotWritesTheLastFrameAsAPngOfTheDeviceScreen) {
+    auto shot = dir.path() / "shot.png";
+    GameRun run = runGame("--headless --frames 3 --device ipad2 --screenshot '" + shot.string() + "' " + dataDir());
+    if (run.output.find("no offscreen OpenGL ES context") != std::string::npos)
+        GTEST_SKIP() << "no GL ES context on this machine: " << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    auto image = ImageCodec::decodeFile(shot);
+    ASSERT_TRUE(image.image) << image.error << "\n" << run.output;
+    EXPECT_EQ(image.image->width, 1024);
+    EXPECT_EQ(image.image->height, 768);
 }
 
 TEST_F(LaunchTest, MalformedOrMissingSettingsFileExitsWithTwo) {

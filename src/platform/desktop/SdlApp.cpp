@@ -1,0 +1,115 @@
+#include "platform/desktop/SdlApp.h"
+
+#include <SDL.h>
+
+#include "core/Log.h"
+#include "platform/desktop/PointerTouches.h"
+#include "platform/desktop/SdlWindow.h"
+
+namespace qm {
+
+SdlApp::SdlApp(std::shared_ptr<SdlWindow> window, std::shared_ptr<TouchInput> touch, Size sizeInPoints)
+    : window_(std::move(window)), pointers_(std::make_unique<PointerTouches>(std::move(touch))), size_(sizeInPoints) {}
+
+SdlApp::~SdlApp() = default;
+
+bool SdlApp::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    return HeadlessApp::pumpEvents() && !window_->isClosed();
+}
+
+Point SdlApp::toPoints(int x, int y) const {
+    int w = 0, h = 0;
+    window_->windowSize(&w, &h);
+    if (w <= 0 || h <= 0) return {float(x), float(y)};
+    return {float(x) * size_.width / float(w), float(y) * size_.height / float(h)};
+}
+
+void SdlApp::handle(const SDL_Event& e) {
+    const double seconds = double(e.common.timestamp) / 1000.0;
+    switch (e.type) {
+        case SDL_QUIT:
+            window_->markClosed();
+            requestQuit();
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(e);
+            break;
+        case SDL_APP_LOWMEMORY:
+            send(AppEvent::MemoryWarning);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                pointers_->mouseDown(toPoints(e.button.x, e.button.y), seconds, e.button.clicks);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) pointers_->mouseMoved(toPoints(e.motion.x, e.motion.y), seconds);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                pointers_->mouseUp(toPoints(e.button.x, e.button.y), seconds);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions come normalised to the window.
+            Point p{e.tfinger.x * size_.width, e.tfinger.y * size_.height};
+            if (e.type == SDL_FINGERDOWN) pointers_->fingerDown(e.tfinger.fingerId, p, seconds);
+            else if (e.type == SDL_FINGERMOTION) pointers_->fingerMoved(e.tfinger.fingerId, p, seconds);
+            else pointers_->fingerUp(e.tfinger.fingerId, p, seconds);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlApp::handleWindowEvent(const SDL_Event& e) {
+    const double seconds = double(e.common.timestamp) / 1000.0;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            pointers_->cancelAll(seconds);
+            if (active_) {
+                active_ = false;
+                send(AppEvent::WillResignActive);
+            }
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (active_) {
+                active_ = false;
+                send(AppEvent::WillResignActive);
+            }
+            if (!background_) {
+                background_ = true;
+                send(AppEvent::DidEnterBackground);
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (background_) {
+                background_ = false;
+                send(AppEvent::WillEnterForeground);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (background_) {
+                background_ = false;
+                send(AppEvent::WillEnterForeground);
+            }
+            if (!active_) {
+                active_ = true;
+                send(AppEvent::BecameActive);
+            }
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            window_->markClosed();
+            requestQuit();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace qm

@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+
+#include "platform/Geometry.h"
+#include "platform/headless/HeadlessApp.h"
+
+union SDL_Event;
+
+namespace qm {
+
+class PointerTouches;
+class SdlWindow;
+class TouchInput;
+
+// The application lifecycle of the SDL window: focus, minimise, restore and
+// close become the app's events; the left mouse button and touch-screen fingers
+// become touches in the game's points. Listener bookkeeping is the headless app's.
+class SdlApp : public HeadlessApp {
+public:
+    SdlApp(std::shared_ptr<SdlWindow> window, std::shared_ptr<TouchInput> touch, Size sizeInPoints);
+    ~SdlApp() override;
+
+    bool pumpEvents() override;
+
+private:
+    void handle(const SDL_Event& event);
+    void handleWindowEvent(const SDL_Event& event);
+    Point toPoints(int x, int y) const;
+
+    std::shared_ptr<SdlWindow> window_;
+    std::unique_ptr<PointerTouches> pointers_;
+    Size size_;
+    bool active_ = true;
+    bool background_ = false;
+};
+
+}  // namespace qm
