@@ -1,0 +1,49 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Clock.h"
+#include "platform/SecureStore.h"
+
+namespace qm::test {
+
+// A secure store in memory that counts its writes.
+class CountingSecureStore : public SecureStore {
+public:
+    std::optional<std::string> get(const std::string& service, const std::string& key) override;
+    bool set(const std::string& service, const std::string& key, const std::string& value) override;
+    bool remove(const std::string& service, const std::string& key) override;
+
+    std::map<std::pair<std::string, std::string>, std::string> items;
+    int writes = 0;
+    bool refuseWrites = false;
+};
+
+// Files in a fresh temporary data folder, user defaults there, a virtual clock
+// driving the main run loop, a secure store in memory and a fresh device identifier.
+class SaverTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Every line logged at error level since SetUp.
+    const std::vector<std::string>& loggedErrors() const { return errors_; }
+    // Files in Documents whose names start with prefix.
+    std::vector<std::filesystem::path> documentsStartingWith(const std::string& prefix) const;
+
+    std::filesystem::path dataDir;
+    std::shared_ptr<VirtualClock> clock;
+    std::shared_ptr<CountingSecureStore> secureStore;
+
+private:
+    std::vector<std::string> errors_;
+    int sink_ = -1;
+};
+
+}  // namespace qm::test
