@@ -1,12 +1,8 @@
 #include "support/SaverTestSupport.h"
 
-#include <atomic>
-#include <unistd.h>
-
 #include "core/FileUtil.h"
 #include "core/Log.h"
 #include "core/Paths.h"
-#include "core/RunLoop.h"
 #include "core/Settings.h"
 #include "core/UserDefaults.h"
 #include "libs/filesaver/LarkSecureUDID.h"
@@ -32,19 +28,9 @@ bool CountingSecureStore::remove(const std::string& service, const std::string& 
 }
 
 void SaverTest::SetUp() {
-    static std::atomic<int> counter{0};
-    dataDir = std::filesystem::temp_directory_path() /
-              ("qm-saver-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
-    Paths::shared().setDataDir(dataDir);
+    VirtualTimeTest::SetUp();
     UserDefaults::reset();
     Settings::reset();
-
-    clock = std::make_shared<VirtualClock>();
-    Clock::setShared(clock);
-    RunLoop::resetMain(clock);
-
     secureStore = std::make_shared<CountingSecureStore>();
     Platform platform;
     platform.secureStore = secureStore;
@@ -61,13 +47,9 @@ void SaverTest::TearDown() {
     setAtomicWriteFailureForTesting(false);
     LarkSecureUDID::reset();
     Platform::reset();
-    RunLoop::resetMain(nullptr);
-    Clock::setShared(nullptr);
     UserDefaults::reset();
     Settings::reset();
-    Paths::reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
+    VirtualTimeTest::TearDown();
 }
 
 std::vector<std::filesystem::path> SaverTest::documentsStartingWith(const std::string& prefix) const {

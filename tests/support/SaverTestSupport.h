@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Clock.h"
 #include "platform/SecureStore.h"
+#include "support/TestSupport.h"
 
 namespace qm::test {
 
@@ -25,9 +25,9 @@ public:
     bool refuseWrites = false;
 };
 
-// Files in a fresh temporary data folder, user defaults there, a virtual clock
-// driving the main run loop, a secure store in memory and a fresh device identifier.
-class SaverTest : public ::testing::Test {
+// Virtual time and a fresh data folder, user defaults there, a secure store in
+// memory and a fresh device identifier; logged errors are collected.
+class SaverTest : public VirtualTimeTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -37,8 +37,6 @@ protected:
     // Files in Documents whose names start with prefix.
     std::vector<std::filesystem::path> documentsStartingWith(const std::string& prefix) const;
 
-    std::filesystem::path dataDir;
-    std::shared_ptr<VirtualClock> clock;
     std::shared_ptr<CountingSecureStore> secureStore;
 
 private:

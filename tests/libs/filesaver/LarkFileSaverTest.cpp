@@ -144,7 +144,7 @@ TEST_F(LarkFileSaverTest, KeysThatAreNoFileNameAreRefused) {
         EXPECT_FALSE(saver.saveObjectWithKey(Value(1), key)) << key;
         EXPECT_FALSE(saver.recoverObjectWithKey(key)) << key;
     }
-    EXPECT_FALSE(std::filesystem::exists(dataDir / "escape.plist"));
+    EXPECT_FALSE(std::filesystem::exists(Paths::shared().documents().parent_path() / "escape.plist"));
 }
 
 TEST_F(LarkFileSaverTest, FileThatIsNoArchiveIsMovedAsideAndReadsNothing) {
