@@ -9,6 +9,8 @@
 #include "core/KeyedArchive.h"
 #include "game/shell/ABTestManagerSniper.h"
 #include "libs/analytics/GameAnalytics.h"
+#include "platform/Platform.h"
+#include "platform/headless/FixedDevice.h"
 #include "support/SaverTestSupport.h"
 
 namespace qm {
@@ -134,6 +136,9 @@ TEST_F(UserRetentionManagerTest, ReturnDayBoundaries) {
 }
 
 TEST_F(UserRetentionManagerTest, ReturnDayEventCarriesTheInstallDateAndIsRememberedAcrossLaunches) {
+    auto device = std::make_shared<FixedDevice>();
+    device->setAppVersion("1.4.2");
+    Platform::shared().device = device;
     UserRetentionManager::init();
     events.clear();
     clock->advance(24 * kHour);
@@ -142,7 +147,7 @@ TEST_F(UserRetentionManagerTest, ReturnDayEventCarriesTheInstallDateAndIsRemembe
     EXPECT_EQ(events[0].name, "Return Rate 1");
     EXPECT_EQ(events[0].parameters["installDate"], Value("2026-01-01 00:00"));
     EXPECT_EQ(events[0].parameters["timeZone"], Value("UTC"));
-    EXPECT_EQ(events[0].parameters["appVersion"], Value("unknown"));  // no device here
+    EXPECT_EQ(events[0].parameters["appVersion"], Value("1.4.2"));
 
     events.clear();
     UserRetentionManager::init()->userHasEnteredApplicationWithTimeToSendEvent(kReturnDays);

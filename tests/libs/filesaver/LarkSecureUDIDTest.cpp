@@ -6,6 +6,8 @@
 
 #include "core/RunLoop.h"
 #include "core/Settings.h"
+#include "platform/Platform.h"
+#include "platform/headless/FixedDevice.h"
 #include "support/SaverTestSupport.h"
 
 namespace qm {
@@ -94,8 +96,10 @@ TEST_F(LarkSecureUDIDTest, WithoutAVendorIdentifierTheSharedServiceIsAskedForOur
 }
 
 TEST_F(LarkSecureUDIDTest, BundleIdentifierDomainHasTwoUnderscoresBeforeDomainkey) {
-    // No device here: the bundle identifier is empty.
-    EXPECT_EQ(LarkSecureUDID::bundleIdentifier(), "__domainkey");
+    auto device = std::make_shared<FixedDevice>();
+    device->setBundleIdentifier("com.quietmeridian.free");
+    Platform::shared().device = device;
+    EXPECT_EQ(LarkSecureUDID::bundleIdentifier(), "com.quietmeridian.free__domainkey");
 }
 
 }  // namespace
