@@ -13,17 +13,6 @@ SdlDisplay::SdlDisplay(std::shared_ptr<SdlWindow> window, std::shared_ptr<GlGrap
     window_->drawableSize(&drawableWidth_, &drawableHeight_);
 }
 
-void SdlDisplay::setFrameInterval(int interval) {
-    if (interval < 1) return;
-    frameInterval_ = interval;
-}
-
-void SdlDisplay::startAnimation() {
-    if (animating_) return;
-    animating_ = true;
-    refreshesSinceFrame_ = 0;
-}
-
 float SdlDisplay::scale() const {
     return size_.width > 0 ? float(drawableWidth_) / size_.width : 1.0f;
 }
@@ -38,11 +27,7 @@ bool SdlDisplay::refresh() {
         layoutChanged();
     }
     uint64_t presentsBefore = graphics_->presentCount();
-    if (animating_ && ++refreshesSinceFrame_ >= frameInterval_) {
-        refreshesSinceFrame_ = 0;
-        // A copy: the callback may replace itself.
-        if (FrameCallback callback = callback_) callback(Clock::shared().monotonic());
-    }
+    link_.refresh(Clock::shared().monotonic());
     // Keep the refresh rhythm (vsync) on refreshes where the game drew nothing.
     if (graphics_->presentCount() == presentsBefore) graphics_->presentAgain();
     if (!window_->hasVsync()) pace();

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/Display.h"
+#include "platform/DisplayLink.h"
 
 namespace qm {
 
@@ -15,12 +16,12 @@ class SdlDisplay : public Display {
 public:
     SdlDisplay(std::shared_ptr<SdlWindow> window, std::shared_ptr<GlGraphics> graphics, Size sizeInPoints);
 
-    void setFrameCallback(FrameCallback callback) override { callback_ = std::move(callback); }
-    void setFrameInterval(int interval) override;
-    int frameInterval() const override { return frameInterval_; }
-    void startAnimation() override;
-    void stopAnimation() override { animating_ = false; }
-    bool isAnimating() const override { return animating_; }
+    void setFrameCallback(FrameCallback callback) override { link_.setCallback(std::move(callback)); }
+    void setFrameInterval(int interval) override { link_.setInterval(interval); }
+    int frameInterval() const override { return link_.interval(); }
+    void startAnimation() override { link_.start(); }
+    void stopAnimation() override { link_.stop(); }
+    bool isAnimating() const override { return link_.isRunning(); }
 
     Size sizeInPoints() const override { return size_; }
     float scale() const override;
@@ -32,11 +33,8 @@ private:
 
     std::shared_ptr<SdlWindow> window_;
     std::shared_ptr<GlGraphics> graphics_;
-    FrameCallback callback_;
+    DisplayLink link_;
     Size size_;
-    int frameInterval_ = 1;
-    int refreshesSinceFrame_ = 0;
-    bool animating_ = false;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     double nextRefresh_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Display.h"
+#include "platform/DisplayLink.h"
 
 namespace qm {
 
@@ -12,12 +13,12 @@ public:
 
     explicit HeadlessDisplay(Size sizeInPoints = {568, 320}, float scale = 2);
 
-    void setFrameCallback(FrameCallback callback) override { callback_ = std::move(callback); }
-    void setFrameInterval(int interval) override;
-    int frameInterval() const override { return frameInterval_; }
-    void startAnimation() override;
-    void stopAnimation() override { animating_ = false; }
-    bool isAnimating() const override { return animating_; }
+    void setFrameCallback(FrameCallback callback) override { link_.setCallback(std::move(callback)); }
+    void setFrameInterval(int interval) override { link_.setInterval(interval); }
+    int frameInterval() const override { return link_.interval(); }
+    void startAnimation() override { link_.start(); }
+    void stopAnimation() override { link_.stop(); }
+    bool isAnimating() const override { return link_.isRunning(); }
 
     Size sizeInPoints() const override { return size_; }
     float scale() const override { return scale_; }
@@ -28,12 +29,9 @@ public:
     long frameCount() const { return frames_; }
 
 private:
-    FrameCallback callback_;
+    DisplayLink link_;
     Size size_;
     float scale_;
-    int frameInterval_ = 1;
-    bool animating_ = false;
-    int refreshesSinceFrame_ = 0;
     long refreshes_ = 0;
     long frames_ = 0;
 };
