@@ -16,4 +16,9 @@ ABTestManagerSniper& ABTestManagerSniper::sharedABTestManager() {
 
 void ABTestManagerSniper::resetShared() { gShared.reset(); }
 
+int ABTestManagerSniper::getTestForTestKey(const std::string& key) const {
+    auto it = groups_.find(key);
+    return it == groups_.end() ? 0 : it->second;
+}
+
 }  // namespace qm

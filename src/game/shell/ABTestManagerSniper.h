@@ -1,4 +1,6 @@
 #pragma once
+#include <map>
+#include <string>
 
 namespace qm {
 
@@ -12,9 +14,14 @@ public:
     void setNewUserOfApp(bool newUserOfApp) { newUserOfApp_ = newUserOfApp; }
     bool newUserOfApp() const { return newUserOfApp_; }
 
+    // The group drawn for a test key; 0 (the plain behaviour) when the device has none.
+    int getTestForTestKey(const std::string& key) const;
+    void setTestForTestKey(const std::string& key, int group) { groups_[key] = group; }
+
 private:
     ABTestManagerSniper() = default;
     bool newUserOfApp_ = false;
+    std::map<std::string, int> groups_;
 };
 
 }  // namespace qm
