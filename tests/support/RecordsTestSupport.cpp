@@ -3,6 +3,7 @@
 #include "core/Calendar.h"
 #include "core/Settings.h"
 #include "game/records/RecordsManager.h"
+#include "game/records/WeeklyChallenge.h"
 #include "game/screens/WorldViewController.h"
 #include "game/shell/ABTestManagerSniper.h"
 #include "game/shell/AppDelegate.h"
@@ -20,9 +21,13 @@ void RecordsTest::SetUp() {
     WorldViewController::setNtpOffset(0);
     WorldViewController::setNtpOffset_retrieved(false);
     RecordsManager::resetSharedRecordsManager();
+    WeeklyChallenge::resetSharedInstance();
+    WeeklyChallenge::setAlertPresenter(nullptr);
 }
 
 void RecordsTest::TearDown() {
+    WeeklyChallenge::setAlertPresenter(nullptr);
+    WeeklyChallenge::resetSharedInstance();
     RecordsManager::resetSharedRecordsManager();
     AppDelegate::reset();
     ABTestManagerSniper::resetShared();
