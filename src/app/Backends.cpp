@@ -8,10 +8,13 @@
 #include "platform/Display.h"
 #include "platform/TouchInput.h"
 #include "platform/desktop/CurlHttp.h"
+#include "platform/desktop/DesktopMotion.h"
 #include "platform/desktop/FileSecureStore.h"
 #include "platform/desktop/GlGraphics.h"
+#include "platform/desktop/OpenAlAudio.h"
 #include "platform/desktop/SdlApp.h"
 #include "platform/desktop/SdlDisplay.h"
+#include "platform/desktop/SdlMotionInput.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/desktop/StoredNotifications.h"
 #include "platform/headless/FixedDevice.h"
@@ -20,6 +23,8 @@
 #include "platform/headless/MemorySecureStore.h"
 #include "platform/headless/RecordingGraphics.h"
 #include "platform/headless/ScheduledNotifications.h"
+#include "platform/headless/ScriptedMotion.h"
+#include "platform/headless/SilentAudio.h"
 
 namespace qm {
 namespace {
@@ -65,6 +70,7 @@ Backends::Choice Backends::create(const BackendOptions& options) {
             // without one, paced to real time, with the stores that persist.
             chosen->platform.secureStore = std::make_shared<FileSecureStore>();
             chosen->platform.notifications = std::make_shared<StoredNotifications>();
+            chosen->platform.audio = OpenAlAudio::openOrSilent();
             chosen->name = "desktop stores, headless display (no window)";
         }
     }
@@ -91,6 +97,8 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
     p.touch = std::make_shared<TouchInput>();
     p.secureStore = std::make_shared<MemorySecureStore>();
     p.notifications = std::make_shared<ScheduledNotifications>();
+    p.audio = std::make_shared<SilentAudio>();
+    p.motion = std::make_shared<ScriptedMotion>();
     p.http = std::make_shared<CurlHttp>();  // real URL loading in every run; tests point it at loopback
 
     if (options.screenshot) {
@@ -128,7 +136,12 @@ std::optional<Backends::Choice> Backends::desktop(const BackendOptions& options,
     Platform& p = choice.platform;
     p.device = deviceOf(profile);
     p.touch = std::make_shared<TouchInput>();
-    p.app = std::make_shared<SdlApp>(window, p.touch, profile.screenSizeInPoints);
+    auto app = std::make_shared<SdlApp>(window, p.touch, profile.screenSizeInPoints);
+    auto motion = std::make_shared<DesktopMotion>();
+    SdlMotionInput::install(*app, motion);
+    p.app = app;
+    p.motion = motion;
+    p.audio = OpenAlAudio::openOrSilent();
     p.display = std::make_shared<SdlDisplay>(window, graphics, profile.screenSizeInPoints);
     p.graphics = graphics;
     p.secureStore = std::make_shared<FileSecureStore>();

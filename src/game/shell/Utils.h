@@ -14,20 +14,41 @@ class Utils {
 public:
     static float getScreenWidth();   // the larger side of the screen in points
     static float getScreenHeight();  // the smaller side
+    static float getScreenRatio();   // width over height
+    static float getScaleFactor();   // 1 on a tablet, else 0.5
     static bool isFourInchDisplay();  // a phone whose screen is 568 points long
+    static bool isIPhone4or4s();      // a phone whose screen scale is 2 (any retina phone)
+    static bool isRetina();           // a screen scale of 2
+    // By model identifier family ("iPad3,1" is an iPad3), not by marketing generation.
     static bool isIPad();
     static bool isIpad3();
     static bool isIpad4();
+    static bool isIpadMini();
     // The screen's points-to-pixels scale; nothing when the device cannot say.
     static std::optional<float> screenScale();
     // The hardware model identifier, read once; "ios" when empty.
     static std::string deviceType();
     // The hardware model identifier, read anew.
     static std::string deviceString();
+    // The marketing name of the model identifier ("iPad2,4" is "iPad 2"); an
+    // identifier the table does not know comes back unchanged.
+    static std::string platformString();
+
+    // No text, or only spaces and tabs.
+    static bool isEmpty(const std::optional<std::string>& text);
+    // The application's version; "unknown" when it has none.
+    static std::string appVersion();
+    static std::string getSystemVersion();
+    // The system version compares below 7.0, number by number (6.1.3 is, 10.0 is not).
+    static bool isUsingSystemPreiOS7();
+    // Thousands grouped with commas from 1000 on (1,234,567); below that, negatives
+    // included, the plain number.
+    static std::string convertIntToFormattedString(int n);
 
     // The decoded image of a resource file name such as "hurt_1024.png": a ".png"
-    // resource of that stem, or for a name ending in "jpg" a ".jpg" one. Nothing
-    // when no such resource exists or it cannot be decoded (logged).
+    // resource of that stem, or for a name ending in "jpg" a ".jpg" one; failing
+    // that, the image downloaded under that file name. Nothing when there is
+    // neither (a resource that cannot be decoded is logged).
     static std::optional<Image> getImageFromName(const std::string& fileName);
 
     // The folders searched for image resources, in order (tests point them elsewhere).

@@ -15,7 +15,8 @@ SdlApp::~SdlApp() = default;
 
 bool SdlApp::pumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
+    while (SDL_PollEvent(&event))
+        if (!inputHook_ || !inputHook_(event)) handle(event);
     return HeadlessApp::pumpEvents() && !window_->isClosed();
 }
 

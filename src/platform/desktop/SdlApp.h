@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "platform/Geometry.h"
@@ -22,6 +23,11 @@ public:
 
     bool pumpEvents() override;
 
+    // Sees every event first (the desktop tilt); an event it answers true to
+    // goes no further.
+    using InputHook = std::function<bool(const SDL_Event&)>;
+    void setInputHook(InputHook hook) { inputHook_ = std::move(hook); }
+
 private:
     void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_Event& event);
@@ -29,6 +35,7 @@ private:
 
     std::shared_ptr<SdlWindow> window_;
     std::unique_ptr<PointerTouches> pointers_;
+    InputHook inputHook_;
     Size size_;
     bool active_ = true;
     bool background_ = false;
