@@ -6,11 +6,13 @@
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "platform/Display.h"
+#include "platform/StoreCatalogue.h"
 #include "platform/TouchInput.h"
 #include "platform/desktop/CurlHttp.h"
 #include "platform/desktop/DesktopMotion.h"
 #include "platform/desktop/FileSecureStore.h"
 #include "platform/desktop/GlGraphics.h"
+#include "platform/desktop/LocalStore.h"
 #include "platform/desktop/OpenAlAudio.h"
 #include "platform/desktop/SdlApp.h"
 #include "platform/desktop/SdlDisplay.h"
@@ -24,6 +26,7 @@
 #include "platform/headless/RecordingGraphics.h"
 #include "platform/headless/ScheduledNotifications.h"
 #include "platform/headless/ScriptedMotion.h"
+#include "platform/headless/ScriptedStore.h"
 #include "platform/headless/SilentAudio.h"
 
 namespace qm {
@@ -70,6 +73,7 @@ Backends::Choice Backends::create(const BackendOptions& options) {
             // without one, paced to real time, with the stores that persist.
             chosen->platform.secureStore = std::make_shared<FileSecureStore>();
             chosen->platform.notifications = std::make_shared<StoredNotifications>();
+            chosen->platform.store = LocalStore::createDefault();
             chosen->platform.audio = OpenAlAudio::openOrSilent();
             chosen->name = "desktop stores, headless display (no window)";
         }
@@ -97,6 +101,7 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
     p.touch = std::make_shared<TouchInput>();
     p.secureStore = std::make_shared<MemorySecureStore>();
     p.notifications = std::make_shared<ScheduledNotifications>();
+    p.store = std::make_shared<ScriptedStore>(StoreCatalogue::loadDefault());  // every payment approved
     p.audio = std::make_shared<SilentAudio>();
     p.motion = std::make_shared<ScriptedMotion>();
     p.http = std::make_shared<CurlHttp>();  // real URL loading in every run; tests point it at loopback
@@ -146,6 +151,7 @@ std::optional<Backends::Choice> Backends::desktop(const BackendOptions& options,
     p.graphics = graphics;
     p.secureStore = std::make_shared<FileSecureStore>();
     p.notifications = std::make_shared<StoredNotifications>();
+    p.store = LocalStore::createDefault();
     p.http = std::make_shared<CurlHttp>();
     return choice;
 }
