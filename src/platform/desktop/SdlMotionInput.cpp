@@ -79,9 +79,6 @@ bool SdlMotionInput::handleEvent(const SDL_Event& event) {
     case SDL_KEYUP: {
         Key key;
         if (!keyFor(event.key.keysym.scancode, &key)) return false;
-        // While a text field takes typing, letters are letters.
-        bool letter = event.key.keysym.scancode >= SDL_SCANCODE_A && event.key.keysym.scancode <= SDL_SCANCODE_Z;
-        if (letter && SDL_IsTextInputActive()) return false;
         if (event.type == SDL_KEYUP) {
             m.keyUp(key);
         } else if (!event.key.repeat) {
