@@ -8,7 +8,7 @@
 namespace qm {
 namespace {
 
-TEST(PVBaseRemoteConfigPieces, KeyPathsWalkNestedDictionaries) {
+TEST(PVBaseRemoteConfigHelpers, KeyPathsWalkNestedDictionaries) {
     Value document = Value::dictionary();
     document["ads"]["interstitial"]["interval"] = Value(90);
     document["flat.key"] = Value("whole");
@@ -19,7 +19,7 @@ TEST(PVBaseRemoteConfigPieces, KeyPathsWalkNestedDictionaries) {
     EXPECT_EQ(PVBaseRemoteConfig::valueForKeyPath(document, "flat.key"), nullptr);
 }
 
-TEST(PVBaseRemoteConfigPieces, NullsAreLeftOutOfTheStoredForm) {
+TEST(PVBaseRemoteConfigHelpers, NullsAreLeftOutOfTheStoredForm) {
     Value document = Value::dictionary();
     document["gone"] = Value();
     document["list"] = Value(Value::Array{Value(1), Value(), Value(2)});
@@ -28,7 +28,7 @@ TEST(PVBaseRemoteConfigPieces, NullsAreLeftOutOfTheStoredForm) {
     EXPECT_EQ(clean["list"], Value(Value::Array{Value(1), Value(2)}));
 }
 
-TEST(PVBaseRemoteConfigPieces, EncryptedTextRoundTripsForEachKeySize) {
+TEST(PVBaseRemoteConfigHelpers, EncryptedTextRoundTripsForEachKeySize) {
     // 16, 24 and 32-byte AES keys; longer keys are cut to 32.
     for (std::string key : {std::string("short"), std::string(20, 'k'), std::string(30, 'k'), std::string(40, 'k')}) {
         class Plain : public PVBaseRemoteConfig {};
@@ -57,7 +57,7 @@ TEST(PVBaseRemoteConfigPieces, EncryptedTextRoundTripsForEachKeySize) {
     EXPECT_FALSE(PVBaseRemoteConfig::decryptKeyError("not base64!", "key"));
 }
 
-TEST(PVBaseRemoteConfigPieces, HexadecimalConversions) {
+TEST(PVBaseRemoteConfigHelpers, HexadecimalConversions) {
     EXPECT_EQ(hexadecimalString({}), "");
     EXPECT_EQ(hexadecimalString({0x00, 0x0f, 0xa0, 0xff}), "000fa0ff");
     struct Case {
@@ -73,7 +73,7 @@ TEST(PVBaseRemoteConfigPieces, HexadecimalConversions) {
     for (const auto& c : cases) EXPECT_EQ(decodeFromHexadecimal(c.text), c.bytes) << c.text;
 }
 
-TEST(PVBaseRemoteConfigPieces, XmlBecomesNestedDictionaries) {
+TEST(PVBaseRemoteConfigHelpers, XmlBecomesNestedDictionaries) {
     std::string xml = R"(<?xml version="1.0"?>
         <config version="2">
           <ads provider="house"><interval>90</interval></ads>
@@ -89,7 +89,7 @@ TEST(PVBaseRemoteConfigPieces, XmlBecomesNestedDictionaries) {
     EXPECT_EQ(config["message"].at(1)["text"].asString(), "two");
 }
 
-TEST(PVBaseRemoteConfigPieces, XmlEntitiesAreNotExpanded) {
+TEST(PVBaseRemoteConfigHelpers, XmlEntitiesAreNotExpanded) {
     std::string xml = R"(<?xml version="1.0"?>
         <!DOCTYPE config [<!ENTITY secret SYSTEM "file:///etc/passwd">]>
         <config><value>&secret;</value></config>)";
