@@ -146,7 +146,7 @@ void reportNotifications(qm::Notifications& notifications) {
         QM_LOG_INFO("notification while the game was closed: \"%s\"", n.body.c_str());
     // The game replaces this with its in-game banner.
     notifications.setDeliveryHandler(
-        [](const qm::LocalNotification& n) { QM_LOG_INFO("notification: \"%s\"", n.body.c_str()); });
+        [](const qm::NotificationRequest& n) { QM_LOG_INFO("notification: \"%s\"", n.body.c_str()); });
 }
 
 bool writeScreenshot(qm::Graphics& graphics, const std::string& file) {

@@ -13,7 +13,7 @@ const char* repeatIntervalName(RepeatInterval interval);
 RepeatInterval repeatIntervalFromName(const std::string& name);  // None when unknown
 
 // One local notification as the game schedules it.
-struct LocalNotification {
+struct NotificationRequest {
     std::string identifier;  // given by schedule() when empty
     double fireDate = 0;     // seconds since 1970
     std::string body;        // alert text; empty for a badge-only notification
@@ -31,16 +31,16 @@ inline constexpr const char* kDefaultNotificationSoundName = "default";
 // next launch when they fell due while the game was closed.
 class Notifications {
 public:
-    using DeliveryHandler = std::function<void(const LocalNotification&)>;
+    using DeliveryHandler = std::function<void(const NotificationRequest&)>;
     virtual ~Notifications() = default;
 
     // Schedules (a notification with the identifier of a scheduled one replaces it);
     // returns its identifier. A fire date in the past delivers at the next check.
-    virtual std::string schedule(LocalNotification notification) = 0;
+    virtual std::string schedule(NotificationRequest notification) = 0;
     virtual bool cancel(const std::string& identifier) = 0;  // false when not scheduled
     virtual void cancelAll() = 0;
     // Every scheduled notification in the order it was scheduled.
-    virtual std::vector<LocalNotification> scheduled() const = 0;
+    virtual std::vector<NotificationRequest> scheduled() const = 0;
     virtual void setDeliveryHandler(DeliveryHandler handler) = 0;
 
     virtual int applicationBadgeNumber() const = 0;
@@ -48,7 +48,7 @@ public:
 
     // Notifications that fell due while the game was not running, oldest first;
     // each is handed out once.
-    virtual std::vector<LocalNotification> takeLaunchNotifications() = 0;
+    virtual std::vector<NotificationRequest> takeLaunchNotifications() = 0;
 };
 
 }  // namespace qm

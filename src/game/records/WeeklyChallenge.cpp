@@ -70,7 +70,7 @@ void scheduleReminder(const std::string& text, double fireDateSince1970) {
         QM_LOG_WARN("WeeklyChallenge: no notifications service; reminder \"%s\" not scheduled", text.c_str());
         return;
     }
-    LocalNotification reminder;
+    NotificationRequest reminder;
     reminder.fireDate = fireDateSince1970;
     reminder.body = text;
     reminder.action = "Play";

@@ -36,7 +36,7 @@ void BRMLocalNotification::sendNotificationButtonAtTime(const std::string& messa
                                                         double date) {
     Notifications* service = notifications();
     if (!service) return;
-    LocalNotification notification;
+    NotificationRequest notification;
     notification.fireDate = date;
     notification.body = message;
     notification.action = buttonMessage;
@@ -88,7 +88,7 @@ void BRMLocalNotification::sendNotificationButtonInDaysAtRespectDay(const std::s
 void BRMLocalNotification::sendBadgeNumberInHours(int32_t badgeNumber, int32_t hours) {
     Notifications* service = notifications();
     if (!service) return;
-    LocalNotification notification;
+    NotificationRequest notification;
     notification.fireDate = Clock::shared().now() + double(hours) * 3600 + 5;
     notification.badge = badgeNumber;
     service->schedule(std::move(notification));

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kFileVersion = 1;
 
-Value toValue(const LocalNotification& n) {
+Value toValue(const NotificationRequest& n) {
     Value v = Value::dictionary();
     v.set("identifier", n.identifier);
     v.set("fireDate", n.fireDate);
@@ -23,9 +23,9 @@ Value toValue(const LocalNotification& n) {
     return v;
 }
 
-std::optional<LocalNotification> fromValue(const Value& v) {
+std::optional<NotificationRequest> fromValue(const Value& v) {
     if (!v.isDictionary() || !v["identifier"].isString() || !v["fireDate"].isNumber()) return std::nullopt;
-    LocalNotification n;
+    NotificationRequest n;
     n.identifier = v["identifier"].asString();
     n.fireDate = v["fireDate"].asDouble();
     n.body = v["body"].asString();
@@ -65,7 +65,7 @@ void StoredNotifications::load() {
         return;
     }
 
-    std::vector<LocalNotification> scheduled;
+    std::vector<NotificationRequest> scheduled;
     for (const Value& entry : (*root)["scheduled"].asArray()) {
         if (auto n = fromValue(entry)) {
             scheduled.push_back(std::move(*n));
@@ -75,7 +75,7 @@ void StoredNotifications::load() {
     }
     loading_ = true;
     restore(std::move(scheduled), int((*root)["badge"].asInt()), uint64_t((*root)["nextIdentifier"].asInt(1)));
-    std::vector<LocalNotification> missed = takeDue();
+    std::vector<NotificationRequest> missed = takeDue();
     loading_ = false;
 
     if (!missed.empty()) {

@@ -48,9 +48,9 @@ ScheduledNotifications::~ScheduledNotifications() {
 
 double ScheduledNotifications::now() const { return loop_.clock().now(); }
 
-std::string ScheduledNotifications::schedule(LocalNotification notification) {
+std::string ScheduledNotifications::schedule(NotificationRequest notification) {
     if (notification.identifier.empty()) notification.identifier = std::to_string(nextIdentifier_++);
-    auto same = [&](const LocalNotification& n) { return n.identifier == notification.identifier; };
+    auto same = [&](const NotificationRequest& n) { return n.identifier == notification.identifier; };
     auto it = std::find_if(scheduled_.begin(), scheduled_.end(), same);
     std::string identifier = notification.identifier;
     if (it != scheduled_.end()) {
@@ -65,7 +65,7 @@ std::string ScheduledNotifications::schedule(LocalNotification notification) {
 
 bool ScheduledNotifications::cancel(const std::string& identifier) {
     auto it = std::find_if(scheduled_.begin(), scheduled_.end(),
-                           [&](const LocalNotification& n) { return n.identifier == identifier; });
+                           [&](const NotificationRequest& n) { return n.identifier == identifier; });
     if (it == scheduled_.end()) return false;
     scheduled_.erase(it);
     changed();
@@ -86,18 +86,18 @@ void ScheduledNotifications::setApplicationBadgeNumber(int number) {
     changed();
 }
 
-std::vector<LocalNotification> ScheduledNotifications::takeLaunchNotifications() {
+std::vector<NotificationRequest> ScheduledNotifications::takeLaunchNotifications() {
     return std::exchange(launchNotifications_, {});
 }
 
-void ScheduledNotifications::restore(std::vector<LocalNotification> scheduled, int badge, uint64_t nextIdentifier) {
+void ScheduledNotifications::restore(std::vector<NotificationRequest> scheduled, int badge, uint64_t nextIdentifier) {
     scheduled_ = std::move(scheduled);
     badge_ = std::max(badge, 0);
     nextIdentifier_ = std::max<uint64_t>(nextIdentifier, 1);
     rearm();
 }
 
-void ScheduledNotifications::addLaunchNotifications(std::vector<LocalNotification> notifications) {
+void ScheduledNotifications::addLaunchNotifications(std::vector<NotificationRequest> notifications) {
     for (auto& n : notifications) launchNotifications_.push_back(std::move(n));
 }
 
@@ -112,10 +112,10 @@ double ScheduledNotifications::nextFireDate(double fireDate, RepeatInterval inte
     return next;
 }
 
-std::vector<LocalNotification> ScheduledNotifications::takeDue() {
+std::vector<NotificationRequest> ScheduledNotifications::takeDue() {
     double current = now() + kDueTolerance;
-    std::vector<LocalNotification> due;
-    std::vector<LocalNotification> kept;
+    std::vector<NotificationRequest> due;
+    std::vector<NotificationRequest> kept;
     for (auto& n : scheduled_) {
         if (n.fireDate > current) {
             kept.push_back(std::move(n));
@@ -130,13 +130,13 @@ std::vector<LocalNotification> ScheduledNotifications::takeDue() {
     scheduled_ = std::move(kept);
     if (due.empty()) return due;
     std::stable_sort(due.begin(), due.end(),
-                     [](const LocalNotification& a, const LocalNotification& b) { return a.fireDate < b.fireDate; });
+                     [](const NotificationRequest& a, const NotificationRequest& b) { return a.fireDate < b.fireDate; });
     changed();
     return due;
 }
 
 void ScheduledNotifications::deliverDue() {
-    std::vector<LocalNotification> due = takeDue();
+    std::vector<NotificationRequest> due = takeDue();
     rearm();
     for (const auto& n : due) {
         // A copy: the handler may replace itself or schedule more.

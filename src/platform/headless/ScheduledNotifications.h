@@ -16,14 +16,14 @@ public:
     ScheduledNotifications(const ScheduledNotifications&) = delete;
     ScheduledNotifications& operator=(const ScheduledNotifications&) = delete;
 
-    std::string schedule(LocalNotification notification) override;
+    std::string schedule(NotificationRequest notification) override;
     bool cancel(const std::string& identifier) override;
     void cancelAll() override;
-    std::vector<LocalNotification> scheduled() const override { return scheduled_; }
+    std::vector<NotificationRequest> scheduled() const override { return scheduled_; }
     void setDeliveryHandler(DeliveryHandler handler) override { handler_ = std::move(handler); }
     int applicationBadgeNumber() const override { return badge_; }
     void setApplicationBadgeNumber(int number) override;
-    std::vector<LocalNotification> takeLaunchNotifications() override;
+    std::vector<NotificationRequest> takeLaunchNotifications() override;
 
     // Delivers every notification due by now (the timer calls this too).
     void deliverDue();
@@ -34,11 +34,11 @@ public:
 
 protected:
     // Storage for backends that keep notifications beyond the process.
-    void restore(std::vector<LocalNotification> scheduled, int badge, uint64_t nextIdentifier);
+    void restore(std::vector<NotificationRequest> scheduled, int badge, uint64_t nextIdentifier);
     uint64_t nextIdentifier() const { return nextIdentifier_; }
     // Removes the notifications due by now (rolling repeating ones forward) and returns them.
-    std::vector<LocalNotification> takeDue();
-    void addLaunchNotifications(std::vector<LocalNotification> notifications);
+    std::vector<NotificationRequest> takeDue();
+    void addLaunchNotifications(std::vector<NotificationRequest> notifications);
     // Called after every change of the scheduled list or the badge.
     virtual void changed() {}
     double now() const;
@@ -46,8 +46,8 @@ protected:
 
 private:
     RunLoop& loop_;
-    std::vector<LocalNotification> scheduled_;
-    std::vector<LocalNotification> launchNotifications_;
+    std::vector<NotificationRequest> scheduled_;
+    std::vector<NotificationRequest> launchNotifications_;
     DeliveryHandler handler_;
     int badge_ = 0;
     uint64_t nextIdentifier_ = 1;

@@ -126,7 +126,7 @@ TEST_F(BRMLocalNotificationAsPushModuleTest, ScheduledOnResignAndClearedOnBecomi
     list.push(entry("future", "2030/01/02 03:04:05"));
     list.push(entry("past", "2029/12/01 00:00:00"));
     module->setValuesFromKey(list, "LocalNotification");
-    LocalNotification reminder;
+    NotificationRequest reminder;
     reminder.fireDate = clock->now() + 3600;
     reminder.body = "Your offer ends";
     notifications->schedule(reminder);
@@ -149,7 +149,7 @@ TEST_F(BRMLocalNotificationAsPushModuleTest, ScheduledOnResignAndClearedOnBecomi
     app->send(AppEvent::WillResignActive);
     ASSERT_EQ(notifications->scheduled().size(), 1u);
     std::vector<std::string> delivered;
-    notifications->setDeliveryHandler([&](const LocalNotification& n) { delivered.push_back(n.body); });
+    notifications->setDeliveryHandler([&](const NotificationRequest& n) { delivered.push_back(n.body); });
     advance(59);
     EXPECT_TRUE(delivered.empty());
     advance(2);
@@ -201,7 +201,7 @@ TEST_F(BRMLocalNotificationAsPushModuleTest, BadgeOnlyNotification) {
     EXPECT_EQ(scheduled[0].badge, 4);
     EXPECT_TRUE(scheduled[0].body.empty());
     int delivered = 0;
-    notifications->setDeliveryHandler([&](const LocalNotification& n) { delivered += n.badge; });
+    notifications->setDeliveryHandler([&](const NotificationRequest& n) { delivered += n.badge; });
     advance(7204);
     EXPECT_EQ(delivered, 0);
     advance(2);

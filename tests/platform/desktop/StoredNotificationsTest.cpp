@@ -29,7 +29,7 @@ protected:
 TEST_F(StoredNotificationsTest, SurviveARestartWithEveryField) {
     {
         StoredNotifications notifications(file());
-        LocalNotification n;
+        NotificationRequest n;
         n.fireDate = now() + 3600;
         n.body = "Your energy is full";
         n.action = "Play";
@@ -43,7 +43,7 @@ TEST_F(StoredNotificationsTest, SurviveARestartWithEveryField) {
     relaunch(60);
     StoredNotifications again(file());
     ASSERT_EQ(again.scheduled().size(), 1u);
-    const LocalNotification n = again.scheduled()[0];
+    const NotificationRequest n = again.scheduled()[0];
     EXPECT_EQ(n.body, "Your energy is full");
     EXPECT_EQ(n.action, "Play");
     EXPECT_EQ(n.soundName, "default");
@@ -55,7 +55,7 @@ TEST_F(StoredNotificationsTest, SurviveARestartWithEveryField) {
     EXPECT_TRUE(again.takeLaunchNotifications().empty());
 
     // A new notification does not reuse the identifier of the stored one.
-    LocalNotification other;
+    NotificationRequest other;
     other.fireDate = now() + 10;
     EXPECT_NE(again.schedule(other), n.identifier);
 }
@@ -63,12 +63,12 @@ TEST_F(StoredNotificationsTest, SurviveARestartWithEveryField) {
 TEST_F(StoredNotificationsTest, OneThatFellDueWhileClosedIsReportedOnceAtTheNextLaunch) {
     {
         StoredNotifications notifications(file());
-        LocalNotification soon;
+        NotificationRequest soon;
         soon.fireDate = now() + 100;
         soon.body = "Your gun is ready";
         soon.badge = 1;
         notifications.schedule(soon);
-        LocalNotification later = soon;
+        NotificationRequest later = soon;
         later.fireDate = now() + 100000;
         later.body = "Weekly challenge";
         later.badge = 0;
@@ -77,8 +77,8 @@ TEST_F(StoredNotificationsTest, OneThatFellDueWhileClosedIsReportedOnceAtTheNext
     relaunch(500);
     {
         StoredNotifications notifications(file());
-        std::vector<LocalNotification> delivered;
-        notifications.setDeliveryHandler([&](const LocalNotification& n) { delivered.push_back(n); });
+        std::vector<NotificationRequest> delivered;
+        notifications.setDeliveryHandler([&](const NotificationRequest& n) { delivered.push_back(n); });
         auto missed = notifications.takeLaunchNotifications();
         ASSERT_EQ(missed.size(), 1u);
         EXPECT_EQ(missed[0].body, "Your gun is ready");
@@ -98,8 +98,8 @@ TEST_F(StoredNotificationsTest, DueWhileRunningIsDeliveredAndForgotten) {
     {
         StoredNotifications notifications(file());
         std::vector<std::string> bodies;
-        notifications.setDeliveryHandler([&](const LocalNotification& n) { bodies.push_back(n.body); });
-        LocalNotification n;
+        notifications.setDeliveryHandler([&](const NotificationRequest& n) { bodies.push_back(n.body); });
+        NotificationRequest n;
         n.fireDate = now() + 30;
         n.body = "Offer ends soon";
         notifications.schedule(n);

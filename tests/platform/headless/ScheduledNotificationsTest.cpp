@@ -16,12 +16,12 @@ using test::VirtualTimeTest;
 class ScheduledNotificationsTest : public VirtualTimeTest {
 protected:
     std::unique_ptr<ScheduledNotifications> notifications;
-    std::vector<LocalNotification> delivered;
+    std::vector<NotificationRequest> delivered;
 
     void SetUp() override {
         VirtualTimeTest::SetUp();
         notifications = std::make_unique<ScheduledNotifications>();
-        notifications->setDeliveryHandler([this](const LocalNotification& n) { delivered.push_back(n); });
+        notifications->setDeliveryHandler([this](const NotificationRequest& n) { delivered.push_back(n); });
     }
     void TearDown() override {
         notifications.reset();
@@ -29,7 +29,7 @@ protected:
     }
     double now() const { return RunLoop::main().clock().now(); }
     std::string scheduleIn(double seconds, std::string body, RepeatInterval repeat = RepeatInterval::None) {
-        LocalNotification n;
+        NotificationRequest n;
         n.fireDate = now() + seconds;
         n.body = std::move(body);
         n.repeatInterval = repeat;
@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(ScheduledNotificationsTest, FiresAtItsDateOnTheVirtualClock) {
-    LocalNotification n;
+    NotificationRequest n;
     n.fireDate = now() + 100;  // beyond the timer's longest sleep: it wakes once before
     n.body = "Come back!";
     n.action = "Play";
@@ -97,7 +97,7 @@ TEST_F(ScheduledNotificationsTest, DeliversInFireOrderAndListsInScheduleOrder) {
 }
 
 TEST_F(ScheduledNotificationsTest, SameIdentifierReplaces) {
-    LocalNotification n;
+    NotificationRequest n;
     n.identifier = "energy";
     n.fireDate = now() + 10;
     n.body = "old";
@@ -121,7 +121,7 @@ TEST_F(ScheduledNotificationsTest, RepeatingOnesFireEachIntervalAndStayScheduled
 }
 
 TEST_F(ScheduledNotificationsTest, HandlerMayScheduleAnother) {
-    notifications->setDeliveryHandler([this](const LocalNotification& n) {
+    notifications->setDeliveryHandler([this](const NotificationRequest& n) {
         delivered.push_back(n);
         if (n.body == "one") scheduleIn(5, "two");
     });
