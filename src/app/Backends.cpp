@@ -12,6 +12,7 @@
 #include "platform/desktop/DesktopMotion.h"
 #include "platform/desktop/FileSecureStore.h"
 #include "platform/desktop/GlGraphics.h"
+#include "platform/desktop/JsonLinesAnalyticsService.h"
 #include "platform/desktop/LocalStore.h"
 #include "platform/desktop/OpenAlAudio.h"
 #include "platform/desktop/SdlApp.h"
@@ -105,6 +106,8 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
     p.audio = std::make_shared<SilentAudio>();
     p.motion = std::make_shared<ScriptedMotion>();
     p.http = std::make_shared<CurlHttp>();  // real URL loading in every run; tests point it at loopback
+    // The analytics service's events land in the data folder, where a headless run can be read afterwards.
+    p.analyticsService = std::make_shared<JsonLinesAnalyticsService>();
 
     if (options.screenshot) {
         // Pixels are wanted: the same GL ES context as the window, on SDL's offscreen driver.
@@ -153,6 +156,7 @@ std::optional<Backends::Choice> Backends::desktop(const BackendOptions& options,
     p.notifications = std::make_shared<StoredNotifications>();
     p.store = LocalStore::createDefault();
     p.http = std::make_shared<CurlHttp>();
+    p.analyticsService = std::make_shared<JsonLinesAnalyticsService>();
     return choice;
 }
 

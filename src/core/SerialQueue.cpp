@@ -6,13 +6,17 @@
 #include <pthread.h>
 #include <thread>
 
+#include "core/Log.h"
+
 namespace qm {
 
 struct SerialQueue::Impl {
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::function<void()>> tasks;
     bool stopping = false;
+    bool running = false;
+    int suspensions = 0;
     std::thread worker;
 
     void run() {
@@ -20,10 +24,12 @@ struct SerialQueue::Impl {
             std::function<void()> task;
             {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stopping || !tasks.empty(); });
-                if (tasks.empty()) return;  // stopping and drained
+                running = false;
+                wake.wait(lock, [this] { return stopping || (!tasks.empty() && suspensions == 0); });
+                if (tasks.empty() || suspensions > 0) return;  // stopping and drained (or held back)
                 task = std::move(tasks.front());
                 tasks.pop_front();
+                running = true;
             }
             task();
         }
@@ -37,12 +43,41 @@ SerialQueue::SerialQueue(std::string name) : name_(std::move(name)), impl_(std::
 }
 
 SerialQueue::~SerialQueue() {
+    std::deque<std::function<void()>> dropped;
     {
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;
+        if (impl_->suspensions > 0) dropped.swap(impl_->tasks);
     }
     impl_->wake.notify_one();
     impl_->worker.join();
+}
+
+void SerialQueue::suspend() {
+    std::lock_guard lock(impl_->mutex);
+    ++impl_->suspensions;
+}
+
+void SerialQueue::resume() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->suspensions == 0) {
+            QM_LOG_ERROR("SerialQueue %s: resumed without being suspended", name_.c_str());
+            return;
+        }
+        --impl_->suspensions;
+    }
+    impl_->wake.notify_one();
+}
+
+bool SerialQueue::isSuspended() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->suspensions > 0;
+}
+
+bool SerialQueue::isIdle() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->tasks.empty() && !impl_->running;
 }
 
 void SerialQueue::async(std::function<void()> task) {

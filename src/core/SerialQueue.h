@@ -10,7 +10,7 @@ namespace qm {
 class SerialQueue {
 public:
     explicit SerialQueue(std::string name);
-    ~SerialQueue();  // finishes queued tasks, then joins
+    ~SerialQueue();  // finishes queued tasks, then joins; a suspended queue drops its tasks
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
 
@@ -19,6 +19,13 @@ public:
     template <class T>
     void asyncThen(std::function<T()> work, std::function<void(T)> completion);
     void sync(std::function<void()> task);  // blocks until the task ran
+
+    // Queued tasks wait while the queue is suspended. Suspensions count: each
+    // suspend() needs its resume(); a resume() without one is refused and logged.
+    void suspend();
+    void resume();
+    bool isSuspended() const;
+    bool isIdle() const;  // no task queued or running
     const std::string& name() const { return name_; }
 
 private:

@@ -64,7 +64,10 @@ void UserDefaults::reset() {
     standardSlot().reset();
 }
 
-const Value& UserDefaults::objectForKey(const std::string& key) const { return values_[key]; }
+Value UserDefaults::objectForKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return values_[key];
+}
 
 void UserDefaults::setObject(const std::string& key, Value value) {
     if (value.isNull()) {
@@ -76,19 +79,29 @@ void UserDefaults::setObject(const std::string& key, Value value) {
                      key.c_str());
         return;
     }
+    std::lock_guard lock(mutex_);
     values_.set(key, std::move(value));
-    synchronize();
+    writeLocked();
 }
 
 void UserDefaults::removeObjectForKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
     if (!values_.contains(key)) return;
     values_.erase(key);
-    synchronize();
+    writeLocked();
 }
 
-bool UserDefaults::hasKey(const std::string& key) const { return values_.contains(key); }
+bool UserDefaults::hasKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return values_.contains(key);
+}
 
 bool UserDefaults::synchronize() {
+    std::lock_guard lock(mutex_);
+    return writeLocked();
+}
+
+bool UserDefaults::writeLocked() {
     std::string bytes = toBinaryPropertyList(values_);
     std::string error = "could not be encoded";
     if (bytes.empty() || !atomicWriteFile(file_, bytes, &error)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "core/Value.h"
@@ -8,13 +9,14 @@ namespace qm {
 
 // Small named values kept between runs: a property-list file written atomically
 // on every change. A corrupt file is moved aside and the defaults start empty.
+// Safe to use from any thread (the analytics queues use it besides the main thread).
 class UserDefaults {
 public:
     explicit UserDefaults(std::filesystem::path file);
     static UserDefaults& standard();  // Paths::preferences()/defaults.plist
     static void reset();
 
-    const Value& objectForKey(const std::string& key) const;
+    Value objectForKey(const std::string& key) const;  // a copy: another thread may change it
     void setObject(const std::string& key, Value value);
     void removeObjectForKey(const std::string& key);
     bool hasKey(const std::string& key) const;
@@ -32,7 +34,10 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
 private:
+    bool writeLocked();  // mutex_ held
+
     std::filesystem::path file_;
+    mutable std::mutex mutex_;
     Value values_ = Value::dictionary();
 };
 

@@ -1,0 +1,45 @@
+#pragma once
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "core/Value.h"
+
+namespace qm {
+
+// Remembers when the application was first run and sends one return-day event
+// for each listed day on which the user comes back (our analytics client's own
+// return days, apart from the game's). Kept in the user defaults.
+class LarkUserRetentionManager {
+public:
+    static constexpr const char* kTimeInstalledAppKey = "RetentionManager_timeInstalledApp";
+    static constexpr const char* kConsideredKey = "RetentionManager_isUserBeingConsideredForRetention";
+    static constexpr double kFirstSessionSeconds = 300;
+
+    static LarkUserRetentionManager& sharedInstance();
+    static void resetShared();  // tests
+
+    LarkUserRetentionManager();  // then recoverPersistedInformation
+    void recoverPersistedInformation();
+    void save();
+
+    // Decides once, in the run that found no install date, whether this
+    // installation gets return-day events.
+    void setNewUserOfApp(bool newUserOfApp);
+    void userHasEnteredApplicationWithTimeToSendEvent(const std::vector<int>& days);
+    bool isOnFirst5MinutesSession() const;
+
+    std::optional<Value::Date> timeInstalledApp() const;
+    bool isUserBeingConsideredForRetention() const;
+    bool considerNewUserOfApp() const;
+
+private:
+    void saveLocked() const;
+
+    mutable std::mutex mutex_;
+    std::optional<Value::Date> timeInstalledApp_;
+    bool isUserBeingConsideredForRetention_ = false;
+    bool considerNewUserOfApp_ = false;
+};
+
+}  // namespace qm
