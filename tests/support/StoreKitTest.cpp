@@ -44,8 +44,9 @@ void StoreKitTest::SetUp() {
         events.push_back({name, parameters});
     });
     LarkAnalyticsSession::shared().setListener(
-        [this](const std::string& name, const Value& attributes, std::optional<double>) {
-            sessionEvents.push_back({name, attributes});
+        [this](const std::string& name, const Value& attributes, std::optional<double> increase) {
+            // The facade's events reach the session too; its own are the purchases.
+            if (increase) sessionEvents.push_back({name, attributes});
         });
     installStore(std::make_shared<ScriptedStore>(sampleProducts()));
 }
