@@ -13,6 +13,8 @@ struct PriceCase {
     const char* country;
 };
 
+void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.locale << " " << c.price; }
+
 class PriceLocaleTest : public ::testing::TestWithParam<PriceCase> {};
 
 TEST_P(PriceLocaleTest, WritesThePriceAsTheStorefrontDoes) {

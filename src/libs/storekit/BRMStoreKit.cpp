@@ -2,8 +2,7 @@
 
 #include <mutex>
 
-#include "core/FileUtil.h"
-#include "core/Json.h"
+#include "core/JsonFile.h"
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "libs/analytics/LarkAnalyticsSession.h"
@@ -301,19 +300,10 @@ void BRMStoreKit::rememberDelivered(const std::string& transactionId) {
 }
 
 void BRMStoreKit::loadDelivered() {
-    std::error_code ec;
-    if (!std::filesystem::exists(deliveredFile_, ec)) return;
-    std::string error;
-    std::optional<std::string> text = readFile(deliveredFile_, &error);
-    std::optional<Value> root;
-    if (text) root = parseJson(*text, &error);
-    if (root && !(*root)["transactionIds"].isArray()) error = "no list of transaction identifiers";
-    if (!error.empty()) {
-        auto aside = moveAside(deliveredFile_);
-        QM_LOG_ERROR("BRMStoreKit: %s is unreadable (%s); moved to %s", deliveredFile_.c_str(), error.c_str(),
-                     aside.c_str());
-        return;
-    }
+    std::optional<Value> root = readJsonFile(deliveredFile_, "BRMStoreKit", [](const Value& document) {
+        return document["transactionIds"].isArray() ? std::string() : std::string("no list of transaction identifiers");
+    });
+    if (!root) return;
     for (const Value& id : (*root)["transactionIds"].asArray())
         if (id.isString() && !id.asString().empty() && arrayOfTransactionIdsGiven_.insert(id.asString()).second)
             deliveredOrder_.push_back(id.asString());
@@ -325,11 +315,7 @@ void BRMStoreKit::saveDelivered() {
     Value root = Value::dictionary();
     root.set("version", kDeliveredFileVersion);
     root.set("transactionIds", std::move(ids));
-    std::error_code ec;
-    std::filesystem::create_directories(deliveredFile_.parent_path(), ec);
-    std::string error;
-    if (!atomicWriteFile(deliveredFile_, toJson(root, true), &error))
-        QM_LOG_ERROR("BRMStoreKit: could not save %s: %s", deliveredFile_.c_str(), error.c_str());
+    writeJsonFile(deliveredFile_, root, "BRMStoreKit");
 }
 
 // ---- Analytics --------------------------------------------------------------

@@ -2,8 +2,7 @@
 
 #include <random>
 
-#include "core/FileUtil.h"
-#include "core/Json.h"
+#include "core/JsonFile.h"
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "core/Settings.h"
@@ -116,21 +115,12 @@ std::string LocalStore::newTransactionIdentifier() {
 }
 
 void LocalStore::load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-
-    std::string error;
-    std::optional<std::string> text = readFile(file_, &error);
-    std::optional<Value> root;
-    if (text) root = parseJson(*text, &error);
-    if (root && (!(*root)["transactions"].isArray() || !(*root)["owned"].isArray()))
-        error = "no lists of transactions and owned products";
-    if (!error.empty()) {
-        auto aside = moveAside(file_);
-        QM_LOG_ERROR("store: %s is unreadable (%s); moved to %s, starting with an empty payment queue",
-                     file_.c_str(), error.c_str(), aside.c_str());
-        return;
-    }
+    // An unreadable file is set aside and the store starts with an empty queue.
+    std::optional<Value> root = readJsonFile(file_, "store", [](const Value& document) {
+        bool lists = document["transactions"].isArray() && document["owned"].isArray();
+        return lists ? std::string() : std::string("no lists of transactions and owned products");
+    });
+    if (!root) return;
     std::vector<StoreTransaction> unfinished = readList((*root)["transactions"], file_, "transaction");
     std::vector<StoreTransaction> owned = readList((*root)["owned"], file_, "owned product");
     if (!unfinished.empty())
@@ -151,12 +141,7 @@ void LocalStore::changed() {
     root.set("version", kFileVersion);
     root.set("transactions", std::move(list));
     root.set("owned", std::move(owned));
-
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    std::string error;
-    if (!atomicWriteFile(file_, toJson(root, true), &error))
-        QM_LOG_ERROR("store: could not save %s: %s", file_.c_str(), error.c_str());
+    writeJsonFile(file_, root, "store");
 }
 
 }  // namespace qm

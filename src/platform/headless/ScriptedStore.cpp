@@ -228,8 +228,9 @@ void ScriptedStore::addOwnedProduct(const std::string& productIdentifier) {
 void ScriptedStore::restoreState(std::vector<StoreTransaction> unfinished, std::vector<StoreTransaction> owned) {
     queue_ = std::move(unfinished);
     owned_ = std::move(owned);
-    for (const StoreTransaction& t : std::vector<StoreTransaction>(queue_))
-        if (t.state == TransactionState::Purchasing) decide(t.transactionIdentifier);
+    // Decided on the loop, once whoever made the store has set it up (its dialog).
+    for (const StoreTransaction& t : queue_)
+        if (t.state == TransactionState::Purchasing) later([this, id = t.transactionIdentifier] { decide(id); });
 }
 
 }  // namespace qm

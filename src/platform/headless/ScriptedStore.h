@@ -62,7 +62,7 @@ protected:
     // Called after every change of the unfinished transactions or the owned purchases.
     virtual void changed() {}
     // For backends that keep the queue beyond the process: puts back what was kept.
-    // Transactions still purchasing are decided again.
+    // Transactions still purchasing are decided again, on the loop.
     void restoreState(std::vector<StoreTransaction> unfinished, std::vector<StoreTransaction> owned);
     double now() const;
 

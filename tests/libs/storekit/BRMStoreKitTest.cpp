@@ -129,6 +129,8 @@ struct FailureCase {
     bool cancelled;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.errorName; }
+
 class BRMStoreKitFailureTest : public BRMStoreKitTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(BRMStoreKitFailureTest, FailedPaymentIsReportedFinishedAndTheProductFreedAtOnce) {
@@ -281,7 +283,6 @@ TEST_F(BRMStoreKitTest, FailedProductRequestsAreRetriedAfter2To32Seconds) {
     store->failProductRequests(7);
     loadProducts();
     EXPECT_EQ(store->productRequestCount(), 1);
-    double elapsed = 0;
     const double delays[] = {2, 4, 8, 16, 32, 32, 32};
     for (int i = 0; i < 7; ++i) {
         advance(delays[i] - 0.01);
@@ -289,7 +290,6 @@ TEST_F(BRMStoreKitTest, FailedProductRequestsAreRetriedAfter2To32Seconds) {
         advance(0.01);
         drain();
         EXPECT_EQ(store->productRequestCount(), i + 2) << "retry " << i + 1;
-        elapsed += delays[i];
     }
     EXPECT_EQ(kit().products().size(), 3u) << "the eighth request succeeded";
     EXPECT_DOUBLE_EQ(BRMStoreKit::productRequestRetryDelay(), 2000.0) << "reset by the success";

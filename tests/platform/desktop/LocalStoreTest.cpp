@@ -149,7 +149,14 @@ TEST_F(LocalStoreTest, PaymentStillAskingAtExitIsAskedAgainAtTheNextStart) {
         drain();
         ASSERT_EQ(store->transactions().size(), 1u);
     }
-    auto store = open(LocalStore::Policy::Approve);
+    auto store = open(LocalStore::Policy::Ask);
+    std::vector<std::string> asked;
+    store->setPurchasePrompt([&](const StoreProduct& product, std::function<void(bool)> answer) {
+        asked.push_back(product.identifier);
+        answer(true);
+    });
+    drain();
+    EXPECT_EQ(asked, std::vector<std::string>{kCoinPack}) << "the player's word is still needed";
     EXPECT_EQ(store->transactions().at(0).state, TransactionState::Purchased);
 }
 

@@ -66,6 +66,8 @@ struct OutcomeCase {
     std::optional<StoreErrorCode> error;
 };
 
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << transactionStateName(c.state); }
+
 class ScriptedStoreOutcomeTest : public ScriptedStoreTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
 TEST_P(ScriptedStoreOutcomeTest, PaymentEndsAsScripted) {
