@@ -1,0 +1,146 @@
+#include "ui/Control.h"
+
+#include <algorithm>
+
+#include "core/Value.h"
+#include "ui/LayoutValue.h"
+
+namespace qm {
+
+Control::Control() = default;
+
+void Control::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!enabled) {
+        tracking_ = false;
+        highlighted_ = false;
+    }
+    stateDidChange();
+}
+
+void Control::setSelected(bool selected) {
+    if (selected == selected_) return;
+    selected_ = selected;
+    stateDidChange();
+}
+
+void Control::setHighlighted(bool highlighted) {
+    if (highlighted == highlighted_) return;
+    highlighted_ = highlighted;
+    stateDidChange();
+}
+
+uint32_t Control::state() const {
+    uint32_t s = ControlStateNormal;
+    if (highlighted_) s |= ControlStateHighlighted;
+    if (!enabled_) s |= ControlStateDisabled;
+    if (selected_) s |= ControlStateSelected;
+    return s;
+}
+
+void Control::addTarget(const void* target, ControlAction action, uint32_t events) {
+    if (!action || events == 0) return;
+    targets_.push_back({target, std::move(action), events});
+}
+
+void Control::removeTarget(const void* target, uint32_t events) {
+    for (auto& t : targets_)
+        if (t.target == target) t.events &= ~events;
+    targets_.erase(std::remove_if(targets_.begin(), targets_.end(), [](const Target& t) { return t.events == 0; }),
+                   targets_.end());
+}
+
+bool Control::hasActionsFor(uint32_t events) const {
+    return std::any_of(targets_.begin(), targets_.end(), [&](const Target& t) { return (t.events & events) != 0; });
+}
+
+void Control::sendActionsForControlEvents(uint32_t events) {
+    // An action may remove this control, its targets or its whole screen.
+    std::shared_ptr<View> self = weak_from_this().lock();
+    std::vector<ControlAction> due;
+    for (const auto& t : targets_)
+        if (t.events & events) due.push_back(t.action);
+    for (auto& action : due) action(this);
+}
+
+bool Control::isInsideForTracking(Point windowPoint) const {
+    const Point p = convertPointFromWindow(windowPoint);
+    const Rect b = bounds();
+    return p.x >= b.minX() - kTouchSlop && p.x < b.maxX() + kTouchSlop && p.y >= b.minY() - kTouchSlop &&
+           p.y < b.maxY() + kTouchSlop;
+}
+
+bool Control::touchesBegan(const std::vector<Touch>& touches) {
+    if (!enabled_ || touches.empty()) return false;
+    if (tracking_) return true;  // one finger at a time
+    std::shared_ptr<View> self = weak_from_this().lock();
+    const Touch& touch = touches.front();
+    tracking_ = true;
+    touchInside_ = true;
+    trackedTouch_ = touch.id;
+    setHighlighted(true);
+    sendActionsForControlEvents(touch.tapCount > 1 ? ControlEventTouchDown | ControlEventTouchDownRepeat
+                                                   : ControlEventTouchDown);
+    return true;
+}
+
+bool Control::touchesMoved(const std::vector<Touch>& touches) {
+    if (!tracking_) return enabled_;
+    std::shared_ptr<View> self = weak_from_this().lock();
+    for (const Touch& touch : touches) {
+        if (touch.id != trackedTouch_) continue;
+        const bool inside = isInsideForTracking(touch.location);
+        uint32_t events = inside ? ControlEventTouchDragInside : ControlEventTouchDragOutside;
+        if (inside != touchInside_) events |= inside ? ControlEventTouchDragEnter : ControlEventTouchDragExit;
+        touchInside_ = inside;
+        setHighlighted(inside);
+        sendActionsForControlEvents(events);
+    }
+    return true;
+}
+
+bool Control::touchesEnded(const std::vector<Touch>& touches) {
+    if (!tracking_) return enabled_;
+    std::shared_ptr<View> self = weak_from_this().lock();
+    for (const Touch& touch : touches) {
+        if (touch.id != trackedTouch_) continue;
+        const bool inside = isInsideForTracking(touch.location);
+        tracking_ = false;
+        touchInside_ = false;
+        setHighlighted(false);
+        sendActionsForControlEvents(inside ? ControlEventTouchUpInside : ControlEventTouchUpOutside);
+        break;
+    }
+    return true;
+}
+
+bool Control::touchesCancelled(const std::vector<Touch>& touches) {
+    if (!tracking_) return enabled_;
+    std::shared_ptr<View> self = weak_from_this().lock();
+    for (const Touch& touch : touches) {
+        if (touch.id != trackedTouch_) continue;
+        tracking_ = false;
+        touchInside_ = false;
+        setHighlighted(false);
+        sendActionsForControlEvents(ControlEventTouchCancel);
+        break;
+    }
+    return true;
+}
+
+bool Control::applyLayoutProperty(const std::string& key, const Value& value, std::string& error) {
+    if (key == "enabled" || key == "selected") {
+        auto b = LayoutValue::boolean(value);
+        if (!b) {
+            error = "\"" + key + "\" needs true or false";
+            return true;
+        }
+        if (key == "enabled") setEnabled(*b);
+        if (key == "selected") setSelected(*b);
+        return true;
+    }
+    return View::applyLayoutProperty(key, value, error);
+}
+
+}  // namespace qm

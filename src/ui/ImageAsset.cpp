@@ -1,0 +1,157 @@
+#include "ui/ImageAsset.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "core/KeyedArchive.h"
+#include "core/Log.h"
+#include "core/Paths.h"
+#include "platform/ImageCodec.h"
+
+namespace qm {
+namespace {
+
+struct ImageState {
+    std::map<std::string, std::shared_ptr<ImageAsset>> cache;
+    std::optional<std::vector<std::filesystem::path>> folders;
+};
+
+ImageState& state() {
+    static ImageState s;
+    return s;
+}
+
+// Names come from layouts, code and downloaded documents: no way out of the folders.
+bool isSafeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) return false;
+    for (const auto& part : std::filesystem::path(name))
+        if (part == "..") return false;
+    return true;
+}
+
+std::vector<std::pair<std::string, float>> candidates(const std::string& name) {
+    const std::filesystem::path p(name);
+    std::vector<std::string> files;
+    if (p.has_extension()) {
+        files.push_back(name);
+    } else {
+        files = {name + ".png", name + ".jpg", name + ".jpeg"};
+    }
+    std::vector<std::pair<std::string, float>> out;
+    for (const auto& f : files) {
+        const std::filesystem::path fp(f);
+        const std::string stem = fp.stem().string();
+        if (stem.size() < 3 || stem.compare(stem.size() - 3, 3, "@2x") != 0) {
+            std::filesystem::path retina = fp.parent_path() / (stem + "@2x" + fp.extension().string());
+            out.emplace_back(retina.string(), 2.0f);
+        }
+        out.emplace_back(f, 1.0f);
+    }
+    return out;
+}
+
+std::optional<Image> decode(const std::filesystem::path& file, std::string* error) {
+    ImageCodec::Result direct = ImageCodec::decodeFile(file);
+    if (direct.image) return direct.image;
+    // A downloaded file is kept as an archive whose root is the file's bytes.
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::optional<Value> root = KeyedArchive::unarchive(bytes.str());
+    if (root && root->isData()) {
+        const Value::Data& data = root->asData();
+        ImageCodec::Result archived = ImageCodec::decodeMemory(data);
+        if (archived.image) return archived.image;
+        if (error) *error = archived.error;
+        return std::nullopt;
+    }
+    if (error) *error = direct.error;
+    return std::nullopt;
+}
+
+}  // namespace
+
+ImageAsset::ImageAsset(std::string name, Image pixels, float scale, bool placeholder)
+    : name_(std::move(name)), pixels_(std::move(pixels)), scale_(scale > 0 ? scale : 1), placeholder_(placeholder) {}
+
+ImageAsset::~ImageAsset() {
+    if (auto g = graphics_.lock(); g && texture_) g->deleteTexture(texture_);
+}
+
+std::vector<std::filesystem::path> ImageAsset::imageFolders() {
+    if (state().folders) return *state().folders;
+    Paths& paths = Paths::shared();
+    return {paths.generated() / "images", paths.resources() / "images", paths.documents()};
+}
+
+void ImageAsset::setImageFolders(std::vector<std::filesystem::path> folders) {
+    state().folders = std::move(folders);
+    state().cache.clear();
+}
+
+void ImageAsset::clearCache() { state().cache.clear(); }
+
+void ImageAsset::reset() { state() = ImageState{}; }
+
+std::optional<std::filesystem::path> ImageAsset::fileFor(const std::string& name, float* scale) {
+    if (!isSafeName(name)) return std::nullopt;
+    const auto names = candidates(name);
+    std::error_code ec;
+    for (const auto& folder : imageFolders()) {
+        for (const auto& [file, fileScale] : names) {
+            std::filesystem::path path = folder / file;
+            if (std::filesystem::is_regular_file(path, ec)) {
+                if (scale) *scale = fileScale;
+                return path;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<ImageAsset> ImageAsset::named(const std::string& name) {
+    auto& cache = state().cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    float scale = 1;
+    std::shared_ptr<ImageAsset> asset;
+    if (!isSafeName(name)) {
+        QM_LOG_ERROR("ui: image name \"%s\" refused (outside the image folders)", name.c_str());
+    } else if (auto file = fileFor(name, &scale)) {
+        std::string error;
+        if (std::optional<Image> image = decode(*file, &error)) {
+            asset = std::make_shared<ImageAsset>(name, std::move(*image), scale);
+        } else {
+            Log::once("ui-image:" + name, LogLevel::Error, "ui: image \"%s\" cannot be decoded (%s); drawing a placeholder",
+                      name.c_str(), error.c_str());
+        }
+    } else {
+        Log::once("ui-image:" + name, LogLevel::Error, "ui: image \"%s\" is missing; drawing a placeholder",
+                  name.c_str());
+    }
+    if (!asset) asset = std::make_shared<ImageAsset>(name, ImageCodec::placeholder(), 1.0f, true);
+    cache[name] = asset;
+    return asset;
+}
+
+std::shared_ptr<ImageAsset> ImageAsset::fromFile(const std::filesystem::path& file, std::string* error) {
+    std::optional<Image> image = decode(file, error);
+    if (!image) return nullptr;
+    return std::make_shared<ImageAsset>(file.filename().string(), std::move(*image));
+}
+
+std::shared_ptr<ImageAsset> ImageAsset::fromImage(Image pixels, std::string name, float scale) {
+    return std::make_shared<ImageAsset>(std::move(name), std::move(pixels), scale);
+}
+
+TextureId ImageAsset::texture(const std::shared_ptr<Graphics>& graphics) {
+    if (!graphics) return 0;
+    std::shared_ptr<Graphics> current = graphics_.lock();
+    if (current == graphics) return texture_;  // a failed upload is not retried every frame
+    if (current && texture_) current->deleteTexture(texture_);
+    graphics_ = graphics;
+    texture_ = pixels_.empty() ? 0 : graphics->createTexture(pixels_, name_);
+    return texture_;
+}
+
+}  // namespace qm

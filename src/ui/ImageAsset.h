@@ -1,0 +1,57 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/Graphics.h"
+
+namespace qm {
+
+// A decoded picture that views draw, found by resource name ("bt_chapter.png")
+// in the image folders (the art made at build time, then resources/images, then
+// the download folder, where downloaded files are kept archived). A "NAME@2x"
+// file is preferred and counts two pixels per point. Named images are cached
+// until clearCache (a memory warning). A name that cannot be found or decoded
+// gives a visible placeholder and is logged once.
+class ImageAsset {
+public:
+    ImageAsset(std::string name, Image pixels, float scale = 1, bool placeholder = false);
+    ~ImageAsset();
+    ImageAsset(const ImageAsset&) = delete;
+    ImageAsset& operator=(const ImageAsset&) = delete;
+
+    // Never null: a placeholder stands in for what is missing.
+    static std::shared_ptr<ImageAsset> named(const std::string& name);
+    // The file itself (PNG or JPEG, or an archived download of one); null with an error when unusable.
+    static std::shared_ptr<ImageAsset> fromFile(const std::filesystem::path& file, std::string* error = nullptr);
+    static std::shared_ptr<ImageAsset> fromImage(Image pixels, std::string name, float scale = 1);
+    // Where named() would read a name from, and the scale that file has.
+    static std::optional<std::filesystem::path> fileFor(const std::string& name, float* scale = nullptr);
+
+    static std::vector<std::filesystem::path> imageFolders();
+    static void setImageFolders(std::vector<std::filesystem::path> folders);  // tests
+    static void clearCache();
+    static void reset();  // tests: cache and folder override gone
+
+    const std::string& name() const { return name_; }
+    const Image& pixels() const { return pixels_; }
+    float scale() const { return scale_; }
+    Size size() const { return {float(pixels_.width) / scale_, float(pixels_.height) / scale_}; }
+    bool isPlaceholder() const { return placeholder_; }
+
+    // The picture as a texture of this graphics, uploaded on first use.
+    TextureId texture(const std::shared_ptr<Graphics>& graphics);
+
+private:
+    std::string name_;
+    Image pixels_;
+    float scale_;
+    bool placeholder_;
+    std::weak_ptr<Graphics> graphics_;
+    TextureId texture_ = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,69 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/ImageAsset.h"
+#include "ui/View.h"
+
+namespace qm {
+
+// Shows a picture in its bounds by the content mode (scale to fill, aspect fit
+// or fill, centre and the edges), or runs a sequence of pictures: each cycle
+// lasts animationDuration and the sequence repeats animationRepeatCount times
+// (0: until stopped), on the shared clock. Takes no touches unless told to.
+class ImageView : public View {
+public:
+    ImageView();
+    explicit ImageView(std::shared_ptr<ImageAsset> image);
+    const char* className() const override { return "ImageView"; }
+
+    const std::shared_ptr<ImageAsset>& image() const { return image_; }
+    void setImage(std::shared_ptr<ImageAsset> image) { image_ = std::move(image); }
+    void setImageNamed(const std::string& name);
+    const std::shared_ptr<ImageAsset>& highlightedImage() const { return highlightedImage_; }
+    void setHighlightedImage(std::shared_ptr<ImageAsset> image) { highlightedImage_ = std::move(image); }
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    // Multiplies the picture's colours (the buttons' pressed and disabled looks).
+    Color tint() const { return tint_; }
+    void setTint(Color tint) { tint_ = tint; }
+
+    const std::vector<std::shared_ptr<ImageAsset>>& animationImages() const { return animationImages_; }
+    void setAnimationImages(std::vector<std::shared_ptr<ImageAsset>> images);
+    // Seconds per cycle; 0 means 1/30 s per picture.
+    double animationDuration() const { return animationDuration_; }
+    void setAnimationDuration(double seconds) { animationDuration_ = seconds > 0 ? seconds : 0; }
+    int animationRepeatCount() const { return animationRepeatCount_; }
+    void setAnimationRepeatCount(int count) { animationRepeatCount_ = count > 0 ? count : 0; }
+    void startAnimating();
+    void stopAnimating() { animating_ = false; }
+    // False again once the repeats have run out.
+    bool isAnimating() const;
+    // The picture that would be drawn now.
+    std::shared_ptr<ImageAsset> currentImage() const;
+
+    // The picture's size in points.
+    Size sizeThatFits(Size size) const override;
+
+    // Where the picture goes in the bounds for the current content mode.
+    static Rect imageRect(ContentMode mode, const Rect& bounds, Size imageSize);
+
+    void draw(DrawContext& context) override;
+    bool applyLayoutProperty(const std::string& key, const Value& value, std::string& error) override;
+
+private:
+    double cycleDuration() const;
+
+    std::shared_ptr<ImageAsset> image_;
+    std::shared_ptr<ImageAsset> highlightedImage_;
+    bool highlighted_ = false;
+    Color tint_{1, 1, 1, 1};
+    std::vector<std::shared_ptr<ImageAsset>> animationImages_;
+    double animationDuration_ = 0;
+    int animationRepeatCount_ = 0;
+    bool animating_ = false;
+    double animationStart_ = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,96 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/LayoutOwner.h"
+
+namespace qm {
+
+class View;
+
+// One owner class's table of outlets and actions, by the names layouts use.
+// Built once per class, for example:
+//
+//     const LayoutBindings& WorldViewController::layoutBindings() const {
+//         static const LayoutBindings bindings = LayoutBindings()
+//             .outlet("lb_money", &WorldViewController::lb_money)
+//             .action("goBack", &WorldViewController::goBack);
+//         return bindings;
+//     }
+//
+// An outlet is a std::shared_ptr<V> member: the layout's view must be a V. Every
+// outlet is required unless declared optional; after a failed load the owner's
+// unbound outlets get detached stand-in views, so code using them cannot crash.
+// An action is a member function taking the sender or nothing. include() takes a
+// base class's table.
+class LayoutBindings {
+public:
+    using OutletBinder = std::function<bool(LayoutOwner&, const std::shared_ptr<View>&)>;
+    using OutletCheck = std::function<bool(const std::shared_ptr<View>&)>;
+    using OutletFiller = std::function<void(LayoutOwner&)>;
+    using ActionHandler = std::function<void(LayoutOwner&, View* sender)>;
+
+    struct Outlet {
+        OutletCheck accepts;  // the view is of the outlet's class
+        OutletBinder bind;    // false when the view or the owner is not of the declared class
+        OutletFiller fillIfEmpty;
+        std::string expectedClass;
+        bool required = true;
+    };
+
+    template <class Owner, class V>
+    LayoutBindings& outlet(const std::string& name, std::shared_ptr<V> Owner::*member, bool required = true) {
+        Outlet o;
+        o.required = required;
+        o.expectedClass = V().className();
+        o.accepts = [](const std::shared_ptr<View>& view) { return bool(std::dynamic_pointer_cast<V>(view)); };
+        o.bind = [member](LayoutOwner& owner, const std::shared_ptr<View>& view) {
+            auto* typed = dynamic_cast<Owner*>(&owner);
+            auto cast = std::dynamic_pointer_cast<V>(view);
+            if (!typed || !cast) return false;
+            typed->*member = std::move(cast);
+            return true;
+        };
+        o.fillIfEmpty = [member](LayoutOwner& owner) {
+            if (auto* typed = dynamic_cast<Owner*>(&owner); typed && !(typed->*member))
+                typed->*member = std::make_shared<V>();
+        };
+        outlets_[name] = std::move(o);
+        return *this;
+    }
+    template <class Owner, class V>
+    LayoutBindings& optionalOutlet(const std::string& name, std::shared_ptr<V> Owner::*member) {
+        return outlet(name, member, false);
+    }
+
+    template <class Owner>
+    LayoutBindings& action(const std::string& name, void (Owner::*handler)(View* sender)) {
+        actions_[name] = [handler](LayoutOwner& owner, View* sender) {
+            if (auto* typed = dynamic_cast<Owner*>(&owner)) (typed->*handler)(sender);
+        };
+        return *this;
+    }
+    template <class Owner>
+    LayoutBindings& action(const std::string& name, void (Owner::*handler)()) {
+        actions_[name] = [handler](LayoutOwner& owner, View*) {
+            if (auto* typed = dynamic_cast<Owner*>(&owner)) (typed->*handler)();
+        };
+        return *this;
+    }
+
+    LayoutBindings& include(const LayoutBindings& base);
+
+    const Outlet* findOutlet(const std::string& name) const;
+    const ActionHandler* findAction(const std::string& name) const;
+    const std::map<std::string, Outlet>& outlets() const { return outlets_; }
+    const std::map<std::string, ActionHandler>& actions() const { return actions_; }
+
+private:
+    std::map<std::string, Outlet> outlets_;
+    std::map<std::string, ActionHandler> actions_;
+};
+
+}  // namespace qm

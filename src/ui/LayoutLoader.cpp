@@ -1,0 +1,299 @@
+#include "ui/LayoutLoader.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "core/Json.h"
+#include "core/Log.h"
+#include "core/Paths.h"
+#include "core/Value.h"
+#include "platform/Platform.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/Button.h"
+#include "ui/Control.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/LayoutBindings.h"
+#include "ui/LayoutOwner.h"
+#include "ui/View.h"
+
+namespace qm {
+namespace {
+
+constexpr size_t kMaxDepth = 64;
+constexpr size_t kMaxObjects = 20000;
+
+struct LoaderState {
+    std::filesystem::path folder;
+    std::map<std::string, LayoutLoader::ViewFactory> classes;
+};
+
+LoaderState& state() {
+    static LoaderState s;
+    return s;
+}
+
+std::shared_ptr<View> make(const std::string& className) {
+    static const std::map<std::string, LayoutLoader::ViewFactory> builtIn = {
+        {"View", [] { return std::make_shared<View>(); }},
+        {"Label", [] { return std::make_shared<Label>(); }},
+        {"ImageView", [] { return std::make_shared<ImageView>(); }},
+        {"Button", [] { return std::make_shared<Button>(); }},
+        {"ActivityIndicatorView", [] { return std::make_shared<ActivityIndicatorView>(); }},
+    };
+    if (auto it = state().classes.find(className); it != state().classes.end()) return it->second();
+    if (auto it = builtIn.find(className); it != builtIn.end()) return it->second();
+    return nullptr;
+}
+
+uint32_t eventNamed(const std::string& name) {
+    static const std::map<std::string, uint32_t> events = {
+        {"touchDown", ControlEventTouchDown},
+        {"touchDownRepeat", ControlEventTouchDownRepeat},
+        {"touchDragInside", ControlEventTouchDragInside},
+        {"touchDragOutside", ControlEventTouchDragOutside},
+        {"touchDragEnter", ControlEventTouchDragEnter},
+        {"touchDragExit", ControlEventTouchDragExit},
+        {"touchUpInside", ControlEventTouchUpInside},
+        {"touchUpOutside", ControlEventTouchUpOutside},
+        {"touchCancel", ControlEventTouchCancel},
+        {"valueChanged", ControlEventValueChanged},
+        {"editingDidBegin", ControlEventEditingDidBegin},
+        {"editingChanged", ControlEventEditingChanged},
+        {"editingDidEnd", ControlEventEditingDidEnd},
+        {"editingDidEndOnExit", ControlEventEditingDidEndOnExit},
+    };
+    auto it = events.find(name);
+    return it == events.end() ? 0 : it->second;
+}
+
+// Builds the tree first and only binds once the whole file is sound.
+class Builder {
+public:
+    Builder(LayoutOwner* owner, std::string source) : owner_(owner), source_(std::move(source)) {}
+
+    LayoutLoader::Result run(const Value& document) {
+        LayoutLoader::Result result;
+        if (!document.isDictionary() || !document["objects"].isArray()) {
+            result.error = where() + "needs an \"objects\" list at the top";
+            return result;
+        }
+        for (const auto& [key, v] : document.asDictionary())
+            if (key != "objects" && key != "comment") return fail(result, "unknown top-level key \"" + key + "\"");
+        size_t index = 0;
+        for (const Value& object : document["objects"].asArray()) {
+            std::shared_ptr<View> view = build(object, "objects[" + std::to_string(index++) + "]", 0);
+            if (!view) return fail(result, error_);
+            result.roots.push_back(view);
+        }
+        if (!checkNames()) return fail(result, error_);
+        bind(result);
+        return result;
+    }
+
+private:
+    struct PendingAction {
+        std::shared_ptr<Control> control;
+        std::string name;
+        uint32_t events;
+        std::string path;
+    };
+
+    std::string where() const { return "layout " + source_ + ": "; }
+
+    LayoutLoader::Result fail(LayoutLoader::Result& result, const std::string& message) {
+        result.roots.clear();
+        result.error = message.rfind(where(), 0) == 0 ? message : where() + message;
+        return result;
+    }
+
+    std::shared_ptr<View> error(const std::string& path, const std::string& message) {
+        error_ = where() + path + ": " + message;
+        return nullptr;
+    }
+
+    std::shared_ptr<View> build(const Value& object, const std::string& path, size_t depth) {
+        if (depth > kMaxDepth) return error(path, "views nested too deeply");
+        if (++count_ > kMaxObjects) return error(path, "too many views");
+        if (!object.isDictionary()) return error(path, "each view is an object");
+        const std::string className = object["class"].asString();
+        if (!object["class"].isString() || className.empty()) return error(path, "needs a \"class\"");
+        std::shared_ptr<View> view = make(className);
+        if (!view) return error(path, "unknown class \"" + className + "\"");
+        const std::string here = path + " (" + className + ")";
+
+        for (const auto& [key, value] : object.asDictionary()) {
+            if (key == "class" || key == "subviews" || key == "comment") continue;
+            if (key == "outlet") {
+                if (!value.isString() || value.asString().empty()) return error(here, "\"outlet\" needs a name");
+                const std::string name = value.asString();
+                if (!outletNames_.insert(name).second) return error(here, "outlet \"" + name + "\" appears twice");
+                outlets_.emplace_back(name, view);
+                continue;
+            }
+            if (key == "action" || key == "actions") {
+                auto control = std::dynamic_pointer_cast<Control>(view);
+                if (!control) return error(here, "only controls have actions");
+                if (key == "action") {
+                    if (!value.isString() || value.asString().empty()) return error(here, "\"action\" needs a name");
+                    actions_.push_back({control, value.asString(), ControlEventTouchUpInside, here});
+                    continue;
+                }
+                if (!value.isArray()) return error(here, "\"actions\" needs a list of {event, action}");
+                for (const Value& a : value.asArray()) {
+                    const uint32_t event = eventNamed(a["event"].asString());
+                    if (!a.isDictionary() || a.size() != 2 || !event || !a["action"].isString() ||
+                        a["action"].asString().empty())
+                        return error(here, "each of \"actions\" needs a known \"event\" and an \"action\" name");
+                    actions_.push_back({control, a["action"].asString(), event, here});
+                }
+                continue;
+            }
+            std::string problem;
+            if (!view->applyLayoutProperty(key, value, problem))
+                return error(here, "unknown property \"" + key + "\" for " + className);
+            if (!problem.empty()) return error(here, problem);
+        }
+
+        const Value& subviews = object["subviews"];
+        if (!subviews.isNull()) {
+            if (!subviews.isArray()) return error(here, "\"subviews\" needs a list");
+            size_t i = 0;
+            for (const Value& child : subviews.asArray()) {
+                std::shared_ptr<View> sub = build(child, path + ".subviews[" + std::to_string(i++) + "]", depth + 1);
+                if (!sub) return nullptr;
+                view->addSubview(sub);
+            }
+        }
+        return view;
+    }
+
+    bool checkNames() {
+        const std::string ownerName = owner_ ? owner_->layoutOwnerName() : "no owner";
+        static const LayoutBindings none;
+        const LayoutBindings& bindings = owner_ ? owner_->layoutBindings() : none;
+        for (const auto& [name, view] : outlets_) {
+            if (isOwnerView(name, bindings)) continue;
+            const LayoutBindings::Outlet* outlet = bindings.findOutlet(name);
+            if (!outlet) {
+                error_ = where() + "no outlet \"" + name + "\" on " + ownerName;
+                return false;
+            }
+            if (!outlet->accepts(view)) {
+                error_ = where() + "outlet \"" + name + "\" of " + ownerName + " needs a " + outlet->expectedClass +
+                         ", the layout has a " + view->className();
+                return false;
+            }
+        }
+        for (const auto& a : actions_) {
+            if (!bindings.findAction(a.name)) {
+                error_ = where() + a.path + ": no action \"" + a.name + "\" on " + ownerName;
+                return false;
+            }
+        }
+        for (const auto& [name, outlet] : bindings.outlets()) {
+            if (outlet.required && !outletNames_.count(name)) {
+                error_ = where() + "outlet \"" + name + "\" of " + ownerName + " is not in the layout";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // "view" names the owner's own view unless the owner declares an outlet of that name.
+    bool isOwnerView(const std::string& name, const LayoutBindings& bindings) const {
+        return name == "view" && owner_ && !bindings.findOutlet(name);
+    }
+
+    void bind(LayoutLoader::Result& result) {
+        if (!owner_) return;
+        const LayoutBindings& bindings = owner_->layoutBindings();
+        for (const auto& [name, view] : outlets_) {
+            if (isOwnerView(name, bindings)) {
+                result.ownerView = view;
+                continue;
+            }
+            if (!bindings.findOutlet(name)->bind(*owner_, view))
+                QM_LOG_ERROR("%soutlet \"%s\" could not be set on %s", where().c_str(), name.c_str(),
+                             owner_->layoutOwnerName().c_str());
+        }
+        const void* target = owner_;
+        for (const auto& a : actions_) {
+            const LayoutBindings::ActionHandler* handler = bindings.findAction(a.name);
+            LayoutOwner* owner = owner_;
+            LayoutBindings::ActionHandler h = *handler;
+            a.control->addTarget(target, [owner, h](View* sender) { h(*owner, sender); }, a.events);
+            owner_->rememberBoundControl(a.control);
+        }
+    }
+
+    LayoutOwner* owner_;
+    std::string source_;
+    std::string error_;
+    size_t count_ = 0;
+    std::vector<std::pair<std::string, std::shared_ptr<View>>> outlets_;
+    std::set<std::string> outletNames_;
+    std::vector<PendingAction> actions_;
+};
+
+}  // namespace
+
+std::filesystem::path LayoutLoader::layoutFolder() {
+    if (!state().folder.empty()) return state().folder;
+    return Paths::shared().resources() / "layouts";
+}
+
+void LayoutLoader::setLayoutFolder(std::filesystem::path folder) { state().folder = std::move(folder); }
+
+void LayoutLoader::registerViewClass(const std::string& className, ViewFactory factory) {
+    state().classes[className] = std::move(factory);
+}
+
+void LayoutLoader::reset() { state() = LoaderState{}; }
+
+std::filesystem::path LayoutLoader::fileFor(const std::string& name, Idiom idiom) {
+    const std::filesystem::path folder = layoutFolder();
+    std::error_code ec;
+    if (idiom == Idiom::Tablet) {
+        std::filesystem::path tablet = folder / (name + "iPad.json");
+        if (std::filesystem::is_regular_file(tablet, ec)) return tablet;
+    }
+    return folder / (name + ".json");
+}
+
+LayoutLoader::Result LayoutLoader::load(const std::string& name, LayoutOwner* owner) {
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+        Result r;
+        r.error = "layout name \"" + name + "\" refused";
+        return r;
+    }
+    Device* device = Platform::shared().device.get();
+    return loadFile(fileFor(name, device ? device->idiom() : Idiom::Phone), owner);
+}
+
+LayoutLoader::Result LayoutLoader::loadFile(const std::filesystem::path& file, LayoutOwner* owner) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Result r;
+        r.error = "layout " + file.filename().string() + ": cannot read " + file.string();
+        return r;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return loadText(text.str(), owner, file.filename().string());
+}
+
+LayoutLoader::Result LayoutLoader::loadText(std::string_view json, LayoutOwner* owner, const std::string& source) {
+    std::string parseError;
+    std::optional<Value> document = parseJson(json, &parseError);
+    if (!document) {
+        Result r;
+        r.error = "layout " + source + ": not valid JSON (" + parseError + ")";
+        return r;
+    }
+    return Builder(owner, source).run(*document);
+}
+
+}  // namespace qm

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/Geometry.h"
+#include "platform/Graphics.h"
+#include "ui/Font.h"
+
+namespace qm {
+
+class Value;
+
+// Reads the values of layout files: rectangles and points as arrays of numbers,
+// colours as "#RRGGBB", "#RRGGBBAA", a name ("clear", "white", "black", ...) or
+// [r, g, b(, a)] from 0 to 1, fonts as {"name": "Arvo-Bold", "size": 18}.
+// Every reader answers nothing for a value it cannot use.
+class LayoutValue {
+public:
+    static std::optional<float> number(const Value& value);
+    static std::optional<bool> boolean(const Value& value);
+    static std::optional<std::string> string(const Value& value);
+    static std::optional<Rect> rect(const Value& value);
+    static std::optional<Point> point(const Value& value);
+    static std::optional<Size> size(const Value& value);
+    static std::optional<Color> color(const Value& value);
+    static std::optional<Font> font(const Value& value);
+    // Autoresizing: an integer mask or a list of "flexibleWidth", "flexibleLeftMargin", ...
+    static std::optional<uint32_t> autoresizingMask(const Value& value);
+};
+
+}  // namespace qm

@@ -1,0 +1,387 @@
+#include "ui/View.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "core/Log.h"
+#include "core/Value.h"
+#include "ui/DrawContext.h"
+#include "ui/LayoutValue.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace qm {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// One axis of an autoresizing step: the flexible parts of (margin, length,
+// far margin) share the change of the superview's length in proportion to
+// their current sizes (equally when those are all zero).
+void resizeAxis(float& origin, float& length, float oldSuper, float newSuper, bool flexNear, bool flexLength,
+                bool flexFar) {
+    const float delta = newSuper - oldSuper;
+    const int count = int(flexNear) + int(flexLength) + int(flexFar);
+    if (delta == 0 || count == 0) return;
+    const float nearPart = std::max(origin, 0.0f);
+    const float lengthPart = std::max(length, 0.0f);
+    const float farPart = std::max(oldSuper - origin - length, 0.0f);
+    const float total = (flexNear ? nearPart : 0) + (flexLength ? lengthPart : 0) + (flexFar ? farPart : 0);
+    auto share = [&](bool flexible, float part) {
+        if (!flexible) return 0.0f;
+        return total > 0 ? delta * part / total : delta / float(count);
+    };
+    origin += share(flexNear, nearPart);
+    length = std::max(0.0f, length + share(flexLength, lengthPart));
+}
+
+}  // namespace
+
+View::View() = default;
+
+View::View(const Rect& frame) { setFrame(frame); }
+
+View::~View() {
+    for (auto& child : subviews_)
+        if (child->superview_ == this) child->superview_ = nullptr;
+}
+
+Rect View::frame() const {
+    const Size s = bounds_.size;
+    if (transform_.isIdentity()) return {{center_.x - s.width / 2, center_.y - s.height / 2}, s};
+    Rect r = transform_.applyToRect({{-s.width / 2, -s.height / 2}, s});
+    r.origin.x += center_.x;
+    r.origin.y += center_.y;
+    return r;
+}
+
+void View::setFrame(const Rect& frame) {
+    // With a transform other than the identity the frame is only a bounding box;
+    // its size is then taken as the untransformed size.
+    const Size old = bounds_.size;
+    center_ = {frame.midX(), frame.midY()};
+    bounds_.size = {std::max(0.0f, frame.size.width), std::max(0.0f, frame.size.height)};
+    if (!(old == bounds_.size)) resizeSubviews(old);
+}
+
+void View::setBounds(const Rect& bounds) {
+    const Size old = bounds_.size;
+    bounds_ = bounds;
+    bounds_.size = {std::max(0.0f, bounds.size.width), std::max(0.0f, bounds.size.height)};
+    if (!(old == bounds_.size)) resizeSubviews(old);
+}
+
+void View::setAlpha(float alpha) { alpha_ = std::clamp(std::isfinite(alpha) ? alpha : 1.0f, 0.0f, 1.0f); }
+
+void View::resizeSubviews(Size oldSize) {
+    needsLayout_ = true;
+    if (!autoresizesSubviews_) return;
+    for (size_t i = 0; i < subviews_.size(); ++i) {
+        std::shared_ptr<View> child = subviews_[i];
+        child->autoresize(oldSize, bounds_.size);
+    }
+}
+
+void View::autoresize(Size oldSuper, Size newSuper) {
+    const uint32_t m = autoresizingMask_;
+    if (m == AutoresizingNone) return;
+    Rect f = frame();
+    resizeAxis(f.origin.x, f.size.width, oldSuper.width, newSuper.width, m & AutoresizingFlexibleLeftMargin,
+               m & AutoresizingFlexibleWidth, m & AutoresizingFlexibleRightMargin);
+    resizeAxis(f.origin.y, f.size.height, oldSuper.height, newSuper.height, m & AutoresizingFlexibleTopMargin,
+               m & AutoresizingFlexibleHeight, m & AutoresizingFlexibleBottomMargin);
+    setFrame(f);
+}
+
+// ---- the tree
+
+size_t View::indexOfSubview(const View* view) const {
+    for (size_t i = 0; i < subviews_.size(); ++i)
+        if (subviews_[i].get() == view) return i;
+    return subviews_.size();
+}
+
+bool View::containsSubview(const View* view) const { return view && view->superview_ == this; }
+
+bool View::isDescendantOfView(const View* view) const {
+    for (const View* v = this; v; v = v->superview_)
+        if (v == view) return true;
+    return false;
+}
+
+Window* View::window() const {
+    const View* root = this;
+    while (root->superview_) root = root->superview_;
+    return const_cast<Window*>(dynamic_cast<const Window*>(root));
+}
+
+void View::attachSubview(const std::shared_ptr<View>& view, size_t index) {
+    subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), view);
+    view->superview_ = this;
+    view->needsLayout_ = true;
+    needsLayout_ = true;
+}
+
+void View::detachFromSuperview() {
+    View* parent = superview_;
+    if (!parent) return;
+    size_t i = parent->indexOfSubview(this);
+    superview_ = nullptr;
+    parent->needsLayout_ = true;
+    if (i < parent->subviews_.size()) parent->subviews_.erase(parent->subviews_.begin() + std::ptrdiff_t(i));
+}
+
+void View::placeSubview(const std::shared_ptr<View>& view, size_t index) {
+    if (!view) return;
+    if (view.get() == this || isDescendantOfView(view.get())) {
+        QM_LOG_ERROR("ui: a %s cannot be added inside itself", view->className());
+        return;
+    }
+    std::shared_ptr<View> keep = view;
+    if (view->superview_ == this) {
+        // Only the order changes; the index counts the list before the move.
+        size_t current = indexOfSubview(view.get());
+        subviews_.erase(subviews_.begin() + std::ptrdiff_t(current));
+        if (index > current) --index;
+        subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), view);
+        return;
+    }
+    Window* oldWindow = view->window();
+    Window* newWindow = window();
+    const bool moves = oldWindow != newWindow;
+    if (moves) dispatchWillMoveToWindow(*view, newWindow, false);
+    view->detachFromSuperview();
+    attachSubview(view, index);
+    if (moves) dispatchDidMoveToWindow(*view, false);
+}
+
+void View::addSubview(const std::shared_ptr<View>& view) { placeSubview(view, subviews_.size()); }
+
+void View::insertSubviewAtIndex(const std::shared_ptr<View>& view, size_t index) { placeSubview(view, index); }
+
+void View::insertSubviewAboveSubview(const std::shared_ptr<View>& view, const View* sibling) {
+    if (!containsSubview(sibling)) {
+        QM_LOG_ERROR("ui: insert above a view that is not a subview; added at the front");
+        addSubview(view);
+        return;
+    }
+    placeSubview(view, indexOfSubview(sibling) + 1);
+}
+
+void View::insertSubviewBelowSubview(const std::shared_ptr<View>& view, const View* sibling) {
+    if (!containsSubview(sibling)) {
+        QM_LOG_ERROR("ui: insert below a view that is not a subview; added at the front");
+        addSubview(view);
+        return;
+    }
+    placeSubview(view, indexOfSubview(sibling));
+}
+
+void View::removeFromSuperview() {
+    if (!superview_) return;
+    // The caller may be this view's own handler: stay alive until the end.
+    std::shared_ptr<View> self = weak_from_this().lock();
+    Window* w = window();
+    if (w) dispatchWillMoveToWindow(*this, nullptr, false);
+    detachFromSuperview();
+    if (w) dispatchDidMoveToWindow(*this, false);
+}
+
+void View::bringSubviewToFront(const View* view) {
+    if (!containsSubview(view)) return;
+    size_t i = indexOfSubview(view);
+    std::shared_ptr<View> keep = subviews_[i];
+    subviews_.erase(subviews_.begin() + std::ptrdiff_t(i));
+    subviews_.push_back(keep);
+}
+
+void View::sendSubviewToBack(const View* view) {
+    if (!containsSubview(view)) return;
+    size_t i = indexOfSubview(view);
+    std::shared_ptr<View> keep = subviews_[i];
+    subviews_.erase(subviews_.begin() + std::ptrdiff_t(i));
+    subviews_.insert(subviews_.begin(), keep);
+}
+
+View* View::viewWithTag(int tag) {
+    if (tag_ == tag) return this;
+    for (auto& child : subviews_)
+        if (View* found = child->viewWithTag(tag)) return found;
+    return nullptr;
+}
+
+void View::dispatchWillMoveToWindow(View& root, Window* window, bool animated) {
+    std::shared_ptr<View> keep = root.weak_from_this().lock();
+    root.willMoveToWindow(window);
+    if (root.viewController_) root.viewController_->beginAppearanceTransition(window != nullptr, animated);
+    std::vector<std::shared_ptr<View>> children = root.subviews_;
+    for (auto& child : children) dispatchWillMoveToWindow(*child, window, animated);
+}
+
+void View::dispatchDidMoveToWindow(View& root, bool animated) {
+    std::shared_ptr<View> keep = root.weak_from_this().lock();
+    root.didMoveToWindow();
+    if (root.viewController_) root.viewController_->endAppearanceTransition();
+    std::vector<std::shared_ptr<View>> children = root.subviews_;
+    for (auto& child : children) dispatchDidMoveToWindow(*child, animated);
+}
+
+// ---- layout
+
+void View::layoutIfNeeded() {
+    if (needsLayout_) {
+        needsLayout_ = false;
+        layoutSubviews();
+    }
+    for (size_t i = 0; i < subviews_.size(); ++i) {
+        std::shared_ptr<View> child = subviews_[i];
+        child->layoutIfNeeded();
+    }
+}
+
+Size View::sizeThatFits(Size) const { return bounds_.size; }
+
+void View::sizeToFit() {
+    const Rect f = frame();
+    setFrame({f.origin, sizeThatFits(bounds_.size)});
+}
+
+// ---- coordinates
+
+AffineTransform View::transformToSuperview() const {
+    const float bx = bounds_.origin.x + bounds_.size.width / 2;
+    const float by = bounds_.origin.y + bounds_.size.height / 2;
+    if (transform_.isIdentity()) return AffineTransform::translation(center_.x - bx, center_.y - by);
+    return AffineTransform::translation(-bx, -by).concat(transform_).concat(
+        AffineTransform::translation(center_.x, center_.y));
+}
+
+namespace {
+
+AffineTransform toRoot(const View* view) {
+    AffineTransform t;
+    for (const View* v = view; v; v = v->superview()) t = t.concat(v->transformToSuperview());
+    return t;
+}
+
+}  // namespace
+
+Point View::convertPointToView(Point point, const View* view) const {
+    Point inWindow = toRoot(this).apply(point);
+    return view ? toRoot(view).inverted().apply(inWindow) : inWindow;
+}
+
+Point View::convertPointFromView(Point point, const View* view) const {
+    Point inWindow = view ? toRoot(view).apply(point) : point;
+    return toRoot(this).inverted().apply(inWindow);
+}
+
+Rect View::convertRectToView(const Rect& rect, const View* view) const {
+    AffineTransform t = toRoot(this);
+    if (view) t = t.concat(toRoot(view).inverted());
+    return t.applyToRect(rect);
+}
+
+// ---- touches
+
+bool View::acceptsTouches() const { return !hidden_ && alpha_ >= 0.01f && userInteractionEnabled_; }
+
+bool View::pointInside(Point point) const { return bounds_.contains(point); }
+
+View* View::hitTest(Point point) {
+    if (!acceptsTouches() || !pointInside(point)) return nullptr;
+    for (size_t i = subviews_.size(); i-- > 0;) {
+        View* child = subviews_[i].get();
+        if (View* hit = child->hitTest(child->transformToSuperview().inverted().apply(point))) return hit;
+    }
+    return this;
+}
+
+Responder* View::nextResponder() const {
+    if (viewController_) return viewController_;
+    return superview_;
+}
+
+// ---- drawing
+
+void View::drawTree(DrawContext& context) {
+    if (hidden_ || alpha_ <= 0) return;
+    context.save();
+    context.concat(transformToSuperview());
+    context.multiplyAlpha(alpha_);
+    if (!clipsToBounds_ || context.clipTo(bounds_)) {
+        if (backgroundColor_.a > 0) context.fillRect(bounds_, backgroundColor_);
+        draw(context);
+        for (size_t i = 0; i < subviews_.size(); ++i) {
+            std::shared_ptr<View> child = subviews_[i];
+            child->drawTree(context);
+        }
+    }
+    context.restore();
+}
+
+// ---- layout files
+
+bool View::applyLayoutProperty(const std::string& key, const Value& value, std::string& error) {
+    auto bad = [&](const char* expected) {
+        error = "\"" + key + "\" needs " + expected;
+        return true;
+    };
+    if (key == "frame") {
+        auto r = LayoutValue::rect(value);
+        if (!r) return bad("[x, y, width, height]");
+        setFrame(*r);
+    } else if (key == "center") {
+        auto p = LayoutValue::point(value);
+        if (!p) return bad("[x, y]");
+        setCenter(*p);
+    } else if (key == "autoresizing") {
+        auto m = LayoutValue::autoresizingMask(value);
+        if (!m) return bad("a mask or a list of flexible... names");
+        setAutoresizingMask(*m);
+    } else if (key == "autoresizesSubviews") {
+        auto b = LayoutValue::boolean(value);
+        if (!b) return bad("true or false");
+        setAutoresizesSubviews(*b);
+    } else if (key == "backgroundColor") {
+        auto c = LayoutValue::color(value);
+        if (!c) return bad("a colour");
+        setBackgroundColor(*c);
+    } else if (key == "alpha") {
+        auto n = LayoutValue::number(value);
+        if (!n || *n < 0 || *n > 1) return bad("a number from 0 to 1");
+        setAlpha(*n);
+    } else if (key == "hidden" || key == "clipsToBounds" || key == "userInteractionEnabled") {
+        auto b = LayoutValue::boolean(value);
+        if (!b) return bad("true or false");
+        if (key == "hidden") setHidden(*b);
+        if (key == "clipsToBounds") setClipsToBounds(*b);
+        if (key == "userInteractionEnabled") setUserInteractionEnabled(*b);
+    } else if (key == "tag") {
+        if (!value.isInteger()) return bad("an integer");
+        setTag(int(value.asInt()));
+    } else if (key == "rotation" || key == "scale") {
+        auto n = LayoutValue::number(value);
+        if (!n) return bad("a number");
+        setTransform(key == "rotation" ? transform_.concat(AffineTransform::rotation(*n * kPi / 180))
+                                       : transform_.concat(AffineTransform::scale(*n, *n)));
+    } else if (key == "contentMode") {
+        static const std::map<std::string, ContentMode> modes = {
+            {"scaleToFill", ContentMode::ScaleToFill}, {"scaleAspectFit", ContentMode::ScaleAspectFit},
+            {"scaleAspectFill", ContentMode::ScaleAspectFill}, {"redraw", ContentMode::Redraw},
+            {"center", ContentMode::Center}, {"top", ContentMode::Top}, {"bottom", ContentMode::Bottom},
+            {"left", ContentMode::Left}, {"right", ContentMode::Right}, {"topLeft", ContentMode::TopLeft},
+            {"topRight", ContentMode::TopRight}, {"bottomLeft", ContentMode::BottomLeft},
+            {"bottomRight", ContentMode::BottomRight},
+        };
+        auto it = value.isString() ? modes.find(value.asString()) : modes.end();
+        if (it == modes.end()) return bad("a content mode such as \"scaleAspectFit\"");
+        setContentMode(it->second);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qm

@@ -1,0 +1,172 @@
+#include "ui/Window.h"
+
+#include <algorithm>
+
+#include "core/Log.h"
+#include "platform/Device.h"
+#include "platform/Display.h"
+#include "platform/Platform.h"
+#include "platform/TouchInput.h"
+#include "ui/DrawContext.h"
+#include "ui/ViewController.h"
+
+namespace qm {
+namespace {
+
+Window*& keyWindowSlot() {
+    static Window* key = nullptr;
+    return key;
+}
+
+}  // namespace
+
+Window::Window(Size sizeInPoints) {
+    setFrame({{0, 0}, sizeInPoints});
+}
+
+std::shared_ptr<Window> Window::create() {
+    Size size{480, 320};
+    if (Device* d = Platform::shared().device.get()) {
+        Size s = d->screenSizeInPoints();
+        if (s.width > 0 && s.height > 0) size = {std::max(s.width, s.height), std::min(s.width, s.height)};
+    }
+    return std::make_shared<Window>(size);
+}
+
+Window::~Window() {
+    if (keyWindowSlot() == this) keyWindowSlot() = nullptr;
+    if (display_) {
+        display_->stopAnimation();
+        display_->setFrameCallback(nullptr);
+        display_->setLayoutCallback(nullptr);
+    }
+    if (touchInput_) touchInput_->setHandler(nullptr);
+    if (graphics_ && framebuffer_.exists()) graphics_->deleteFramebuffer(framebuffer_);
+}
+
+void Window::makeKeyAndVisible() {
+    keyWindowSlot() = this;
+    setHidden(false);
+}
+
+Window* Window::keyWindow() { return keyWindowSlot(); }
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+    if (controller == root_) return;
+    if (root_) {
+        // The old screen leaves with whatever it presents.
+        if (ViewController* top = root_->topPresented(); top != root_.get() && top->view_) top->view_->removeFromSuperview();
+        if (View* context = root_->presentationContext(); context && context->superview() == this)
+            context->removeFromSuperview();
+    }
+    root_ = std::move(controller);
+    if (!root_) return;
+    std::shared_ptr<View> view = root_->view();
+    view->setFrame(bounds());
+    view->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    insertSubviewAtIndex(view, 0);
+}
+
+View* Window::hitTestPoint(Point windowPoint) { return hitTest(windowPoint); }
+
+void Window::handleTouches(TouchPhase phase, const std::vector<Touch>& touches) {
+    // Group the touches by the view each belongs to, keeping every view (and
+    // the chain above it) alive while its handlers run: they may remove it.
+    std::vector<std::pair<std::shared_ptr<View>, std::vector<Touch>>> groups;
+    auto groupFor = [&](const std::shared_ptr<View>& view) -> std::vector<Touch>& {
+        for (auto& g : groups)
+            if (g.first == view) return g.second;
+        groups.emplace_back(view, std::vector<Touch>());
+        return groups.back().second;
+    };
+    for (const Touch& touch : touches) {
+        std::shared_ptr<View> view;
+        if (phase == TouchPhase::Began) {
+            View* hit = hitTest(touch.location);
+            view = hit ? hit->weak_from_this().lock() : nullptr;
+            if (!view) view = weak_from_this().lock();
+            if (view) touchViews_[touch.id] = view;
+        } else {
+            auto it = touchViews_.find(touch.id);
+            if (it != touchViews_.end()) view = it->second.lock();
+            if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+                if (it != touchViews_.end()) touchViews_.erase(it);
+            }
+        }
+        if (view) groupFor(view).push_back(touch);
+    }
+    for (auto& [view, group] : groups) {
+        std::vector<std::shared_ptr<View>> chain;
+        for (View* v = view.get(); v; v = v->superview())
+            if (auto strong = v->weak_from_this().lock()) chain.push_back(strong);
+        view->deliverTouches(phase, group);
+    }
+}
+
+Point Window::pointFromPixel(Point pixel, Size drawablePixels) const {
+    const Size s = bounds().size;
+    if (drawablePixels.width <= 0 || drawablePixels.height <= 0) return pixel;
+    return {pixel.x * s.width / drawablePixels.width, pixel.y * s.height / drawablePixels.height};
+}
+
+void Window::drawViews(const std::shared_ptr<Graphics>& graphics, int pixelWidth, int pixelHeight) {
+    if (!graphics || pixelWidth <= 0 || pixelHeight <= 0) return;
+    layoutIfNeeded();
+    DrawContext context(graphics, bounds().size, pixelWidth, pixelHeight);
+    drawTree(context);
+}
+
+void Window::setGraphics(std::shared_ptr<Graphics> graphics) {
+    if (graphics_ == graphics) return;
+    if (graphics_ && framebuffer_.exists()) graphics_->deleteFramebuffer(framebuffer_);
+    framebuffer_ = Framebuffer{};
+    graphics_ = std::move(graphics);
+}
+
+void Window::drawableChanged() {
+    if (graphics_ && framebuffer_.exists()) graphics_->deleteFramebuffer(framebuffer_);
+    framebuffer_ = Framebuffer{};
+}
+
+void Window::drawFrame() {
+    if (!graphics_) return;
+    Graphics& g = *graphics_;
+    if (!g.makeCurrent()) return;
+    if (!framebuffer_.exists()) framebuffer_ = g.createFramebuffer();
+    if (!framebuffer_.exists()) {
+        Log::once("ui-window-framebuffer", LogLevel::Error, "ui: the window has no framebuffer to draw into");
+        return;
+    }
+    g.bindFramebuffer(framebuffer_);
+    g.setViewport(0, 0, framebuffer_.width, framebuffer_.height);
+    g.setScissor(false);
+    g.clear(clearColor_);
+    if (sceneDrawer_) sceneDrawer_(g);
+    drawViews(graphics_, framebuffer_.width, framebuffer_.height);
+    g.presentRenderbuffer(framebuffer_);
+    ++framesDrawn_;
+}
+
+void Window::attachDisplay(std::shared_ptr<Display> display) {
+    if (display_) {
+        display_->setFrameCallback(nullptr);
+        display_->setLayoutCallback(nullptr);
+    }
+    display_ = std::move(display);
+    if (!display_) return;
+    display_->setFrameCallback([this](double) { drawFrame(); });
+    display_->setLayoutCallback([this] { drawableChanged(); });
+    display_->setFrameInterval(1);
+    display_->startAnimation();
+}
+
+void Window::attachTouchInput(std::shared_ptr<TouchInput> input) {
+    if (touchInput_) touchInput_->setHandler(nullptr);
+    touchInput_ = std::move(input);
+    if (touchInput_)
+        touchInput_->setHandler([this](TouchPhase phase, const std::vector<Touch>& touches) {
+            handleTouches(phase, touches);
+        });
+}
+
+}  // namespace qm

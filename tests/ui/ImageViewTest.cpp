@@ -1,0 +1,172 @@
+#include "ui/ImageView.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/FileUtil.h"
+#include "core/KeyedArchive.h"
+#include "core/Paths.h"
+#include "platform/ImageCodec.h"
+#include "support/UiTest.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/Button.h"
+
+namespace qm {
+namespace {
+
+using Kind = GraphicsCall::Kind;
+
+class ImageViewTest : public test::UiTest {};
+
+TEST_F(ImageViewTest, NamedImagesComeFromTheImageFoldersRetinaFirst) {
+    writeImage("gun.png", 8, 4);
+    writeImage("scope.png", 8, 4);
+    writeImage("scope@2x.png", 16, 8);
+    auto gun = ImageAsset::named("gun.png");
+    EXPECT_FALSE(gun->isPlaceholder());
+    EXPECT_EQ(gun->size(), (Size{8, 4}));
+    auto scope = ImageAsset::named("scope.png");
+    EXPECT_EQ(scope->scale(), 2);
+    EXPECT_EQ(scope->size(), (Size{8, 4}));
+    EXPECT_EQ(ImageAsset::named("scope"), ImageAsset::named("scope")) << "cached by name";
+    EXPECT_FALSE(ImageAsset::named("gun")->isPlaceholder()) << "the extension may be left out";
+}
+
+TEST_F(ImageViewTest, MissingOrBrokenImagesShowAPlaceholderLoggedOnce) {
+    writeBytes("broken.png", "not a png");
+    for (const char* name : {"missing.png", "broken.png", "../escape.png"}) {
+        SCOPED_TRACE(name);
+        auto a = ImageAsset::named(name);
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(a->isPlaceholder());
+        EXPECT_FALSE(a->pixels().empty());
+    }
+    ImageAsset::clearCache();
+    ImageAsset::named("missing.png");
+    int logged = 0;
+    for (const auto& e : errors) logged += e.find("missing.png") != std::string::npos;
+    EXPECT_EQ(logged, 1);
+}
+
+TEST_F(ImageViewTest, DownloadedImagesAreReadFromTheirArchive) {
+    test::TempDir downloads;
+    ImageAsset::setImageFolders({images->path(), downloads.path()});
+    std::string png;
+    {
+        std::string error;
+        ASSERT_TRUE(ImageCodec::writePng(downloads / "tmp.png", test::solidImage(6, 3, 0, 255, 0), &error)) << error;
+        std::ifstream in(downloads / "tmp.png", std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    Value::Data bytes(png.begin(), png.end());
+    ASSERT_TRUE(atomicWriteFile(downloads / "chapter13_bg.png", KeyedArchive::archive(Value(bytes))));
+    auto a = ImageAsset::named("chapter13_bg.png");
+    EXPECT_FALSE(a->isPlaceholder());
+    EXPECT_EQ(a->size(), (Size{6, 3}));
+}
+
+TEST_F(ImageViewTest, ContentModesPlaceThePicture) {
+    const Rect b = makeRect(0, 0, 100, 50);
+    const Size s{20, 20};
+    EXPECT_EQ(ImageView::imageRect(ContentMode::ScaleToFill, b, s), b);
+    EXPECT_EQ(ImageView::imageRect(ContentMode::ScaleAspectFit, b, s), makeRect(25, 0, 50, 50));
+    EXPECT_EQ(ImageView::imageRect(ContentMode::ScaleAspectFill, b, s), makeRect(0, -25, 100, 100));
+    EXPECT_EQ(ImageView::imageRect(ContentMode::Center, b, s), makeRect(40, 15, 20, 20));
+    EXPECT_EQ(ImageView::imageRect(ContentMode::BottomRight, b, s), makeRect(80, 30, 20, 20));
+}
+
+TEST_F(ImageViewTest, DrawsItsTextureOnceUploaded) {
+    writeImage("gun.png", 8, 4);
+    auto v = std::make_shared<ImageView>(ImageAsset::named("gun.png"));
+    v->setCenter({100, 100});
+    window->addSubview(v);
+    drawWindow();
+    auto strips = graphics->strips();
+    ASSERT_EQ(strips.size(), 1u);
+    EXPECT_EQ(strips[0].textureName, "gun.png");
+    EXPECT_EQ(strips[0].xy, (std::vector<float>{96, 98, 104, 98, 96, 102, 104, 102}));
+    EXPECT_EQ(strips[0].uv, (std::vector<float>{0, 0, 1, 0, 0, 1, 1, 1}));
+    drawWindow();
+    EXPECT_TRUE(graphics->callsOf(Kind::CreateTexture).empty());
+}
+
+TEST_F(ImageViewTest, ImageSequenceRunsItsRepeatsOnTheClock) {
+    std::vector<std::shared_ptr<ImageAsset>> frames;
+    for (int i = 1; i <= 4; ++i) {
+        const std::string name = "fw_f0" + std::to_string(i) + ".png";
+        writeImage(name);
+        frames.push_back(ImageAsset::named(name));
+    }
+    auto v = std::make_shared<ImageView>();
+    v->setAnimationImages(frames);
+    v->setAnimationDuration(1.6);
+    v->setAnimationRepeatCount(2);
+    v->startAnimating();
+    EXPECT_EQ(v->currentImage(), frames[0]);
+    advance(0.45);
+    EXPECT_EQ(v->currentImage(), frames[1]);
+    advance(1.6);
+    EXPECT_EQ(v->currentImage(), frames[1]) << "the second cycle";
+    EXPECT_TRUE(v->isAnimating());
+    advance(1.2);
+    EXPECT_FALSE(v->isAnimating());
+    EXPECT_EQ(v->currentImage(), nullptr) << "back to its still image";
+}
+
+TEST_F(ImageViewTest, ButtonStatesFallBackToNormal) {
+    writeImage("bt.png");
+    writeImage("bt_on.png");
+    auto b = std::make_shared<Button>(makeRect(0, 0, 100, 40));
+    b->setTitleForState("Play", ControlStateNormal);
+    b->setTitleForState("Playing", ControlStateSelected);
+    b->setBackgroundImageForState(ImageAsset::named("bt.png"), ControlStateNormal);
+    b->setBackgroundImageForState(ImageAsset::named("bt_on.png"), ControlStateHighlighted);
+    EXPECT_EQ(b->currentTitle(), "Play");
+    b->setHighlighted(true);
+    EXPECT_EQ(b->currentBackgroundImage()->name(), "bt_on.png");
+    EXPECT_EQ(b->titleLabel()->text(), "Play");
+    b->setHighlighted(false);
+    b->setSelected(true);
+    EXPECT_EQ(b->titleLabel()->text(), "Playing");
+    EXPECT_EQ(b->currentBackgroundImage()->name(), "bt.png");
+    b->setEnabled(false);
+    EXPECT_EQ(b->state(), ControlStateDisabled | ControlStateSelected);
+    EXPECT_EQ(b->currentTitle(), "Playing");
+
+    // Without a pressed picture the normal one is drawn darker.
+    auto plain = std::make_shared<Button>(makeRect(0, 0, 100, 40));
+    plain->setBackgroundImageForState(ImageAsset::named("bt.png"), ControlStateNormal);
+    window->addSubview(plain);
+    plain->setHighlighted(true);
+    drawWindow();
+    auto strips = graphics->strips();
+    ASSERT_FALSE(strips.empty());
+    EXPECT_LT(strips[0].color.r, 1);
+}
+
+TEST_F(ImageViewTest, ButtonTitleCanWrap) {
+    auto b = std::make_shared<Button>(makeRect(0, 0, 80, 60));
+    b->setTitleForState("PLAY AGAIN NOW", ControlStateNormal);
+    b->titleLabel()->setNumberOfLines(0);
+    b->titleLabel()->setLineBreakMode(LineBreakMode::WordWrap);
+    b->layoutIfNeeded();
+    EXPECT_GT(b->titleLabel()->currentLayout().lines.size(), 1u);
+    EXPECT_LE(b->titleLabel()->frame().size.width, 80);
+}
+
+TEST_F(ImageViewTest, ActivityIndicatorTurnsWhileAnimatingAndHidesWhenStopped) {
+    ActivityIndicatorView spinner(ActivityIndicatorView::Style::WhiteLarge);
+    EXPECT_EQ(spinner.frame().size, (Size{37, 37}));
+    EXPECT_TRUE(spinner.isHidden());
+    spinner.startAnimating();
+    EXPECT_FALSE(spinner.isHidden());
+    EXPECT_EQ(spinner.currentStep(), 0);
+    advance(0.25);
+    EXPECT_EQ(spinner.currentStep(), 3);
+    spinner.stopAnimating();
+    EXPECT_TRUE(spinner.isHidden());
+}
+
+}  // namespace
+}  // namespace qm
