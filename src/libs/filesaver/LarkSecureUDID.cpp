@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "core/Settings.h"
+#include "core/UserDefaults.h"
 #include "platform/Device.h"
 #include "platform/Platform.h"
 #include "platform/SecureStore.h"
@@ -40,6 +41,18 @@ std::optional<std::string> randomUuid() {
                   b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
                   b[14], b[15]);
     return std::string(text);
+}
+
+// The per-vendor identifier the phone gives an installation: made once and kept
+// in the user defaults, so every event and every launch reports the same one.
+std::optional<std::string> installVendorIdentifier() {
+    constexpr const char* kVendorKey = "LarkSecureUDID.identifierForVendor";
+    UserDefaults& defaults = UserDefaults::standard();
+    std::string kept = defaults.stringForKey(kVendorKey);
+    if (!kept.empty()) return kept;
+    auto fresh = randomUuid();
+    if (fresh) defaults.setString(kVendorKey, *fresh);
+    return fresh;
 }
 
 std::optional<std::string> nonEmpty(std::optional<std::string> s) {
@@ -139,7 +152,7 @@ std::optional<std::string> LarkSecureUDID::uniqueIdentifier() {
         vendor = gVendorSource;
         shared = gSharedService;
     }
-    if (auto id = nonEmpty(vendor ? vendor() : randomUuid())) return id;
+    if (auto id = nonEmpty(vendor ? vendor() : installVendorIdentifier())) return id;
     if (!shared) return std::nullopt;
     std::string key = Settings::shared().getString("secureUDID.sharedIdentifierKey");
     if (key.empty()) {

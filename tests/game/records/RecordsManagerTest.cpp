@@ -247,6 +247,7 @@ TEST_F(RecordsManagerTest, EncipheredRecordOfAnotherDeviceIsKeptAside) {
     ASSERT_TRUE(cipher->saveObjectWithKey(Value(Value::Dictionary{{"money", 4242}}), RecordsManager::kRecordKey));
     secureStore->items.clear();  // another device identifier, so another key
     LarkSecureUDID::reset();
+    LarkSecureUDID::setVendorIdentifierSource([] { return std::optional<std::string>("OTHER-DEVICE"); });
 
     auto& r = relaunch();
     EXPECT_EQ(r.money(), 200);

@@ -6,6 +6,7 @@
 
 #include "core/RunLoop.h"
 #include "core/Settings.h"
+#include "core/UserDefaults.h"
 #include "platform/Platform.h"
 #include "platform/headless/FixedDevice.h"
 #include "support/SaverTestSupport.h"
@@ -30,6 +31,16 @@ TEST_F(LarkSecureUDIDTest, FirstIdentifierIsAnUpperCaseUuidKeptInTheSecureStore)
     LarkSecureUDID::reset();
     EXPECT_EQ(LarkSecureUDID::identifier(), id);
     EXPECT_EQ(secureStore->writes, 1);
+}
+
+TEST_F(LarkSecureUDIDTest, VendorIdentifierStaysTheSameForAnInstallation) {
+    auto first = LarkSecureUDID::sharedLarkSecureUDID().uniqueIdentifier();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(LarkSecureUDID::sharedLarkSecureUDID().uniqueIdentifier(), first);
+    // A later launch reads the same defaults file.
+    UserDefaults::reset();
+    LarkSecureUDID::reset();
+    EXPECT_EQ(LarkSecureUDID::sharedLarkSecureUDID().uniqueIdentifier(), first);
 }
 
 TEST_F(LarkSecureUDIDTest, StoredIdentifierWinsOverTheVendorsAndIsNotRewritten) {
