@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
+#include "game/engine/LevelFactory.h"
 #include "game/engine/LevelManager.h"
 #include "game/shell/ImageManager.h"
 #include "game/shell/Utils.h"
@@ -20,6 +21,7 @@ void resetDrawingSingletons() {
     Utils::reset();
     FrameRegistry::reset();
     LevelManager::reset();
+    LevelFactory::reset();
     Log::resetOnce();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,34 +10,127 @@
 
 namespace qm {
 
-// The one mission loaded at a time: its state, its touches and its texture
-// slots. Class operations over process-wide state. So far the entry points the
-// game view and the texture registry call; loading, the frame step, camera, aim
-// and shot come with the mission engine.
+class Aim;
+class GameScreen;
+class Level;
+
+// The one mission loaded at a time: its state (0 out of a mission, 1 loading and
+// briefing, 2 running, 3 paused, 5 result shown), its clocks, the camera that the
+// device's tilt moves under the fixed scope, zoom and fire spread, the control
+// and game modes, the current level and scope, and the mission's 25 texture
+// slots. Class operations over process-wide state, main thread only.
+//
+// Game time is wall-clock time of play: now minus the start of play plus the
+// time banked at each pause; it also stands still while the application is in
+// the background. Frame steps use their own time step, capped at 0.05 s.
 class GameLogic {
 public:
     static constexpr int kTextureSlots = 25;
+    static constexpr double kMaxTimeStep = 0.05;
+    static constexpr float kZoomFactor = 2.2f;
+    static constexpr float kMaxCameraSpeed = 8.0f;
+    static constexpr double kNotCaptured = 500;  // a reference angle not taken yet
 
-    // 0 out of a mission, 1 loading and briefing, 2 running, 3 paused, 5 result shown.
+    // States.
     static int getCurrentState();
     static bool gameStateIsRunning();
     static bool isPaused();
     static bool isInGame();
+
+    // Loading, starting and ending a mission.
+    static void carregaFaseDoMundoReloadTextures(int mission, int chapter, bool reloadTextures);
+    static void carregaFase() { carregaFaseDoMundoReloadTextures(1, 1, true); }
+    static void inicia(bool reloadTextures);
     static void startGame();
     static void pause();
     static void unpause();
+    // 1 wins, any other non-zero code loses, 0 only banks the time.
+    static void fimDaFase(int result);
     static void termina(bool releaseMusic);
+    static void loadABTest();  // tilt control, scenery moves
+    static void ratingPopUp();
+
+    // The application leaves and re-enters the foreground: the mission clock stops meanwhile.
+    static void handleApplicationDidEnterBackground();
+    static void handleApplicationWillEnterForeground();
+
+    // The game screen (HUD and overlays); none: nothing is shown (headless).
+    static void setGameScreen(GameScreen* screen);
+    static GameScreen& gameScreen();
+    static bool hasGameScreen();
 
     // One frame, between the game view's framebuffer bind and present.
     static void drawFrame();
 
+    // Touches in view points; lifting the finger fires in tilt control.
     static void touchesBeganAt(int x, int y);
     static void touchesMovedAt(int x, int y);
     static void touchesEnded();
     static bool isTouchingScreen();
     static Point getTouchPoint();
 
-    // The fixed drawing state, then the current mission's textures into the slots.
+    // Tilt.
+    static void createMotionManager();
+    static void updateAcelerometro(float x, float y, float z);
+    static void calibrateAccelDuringStart();
+    static void zeroAttitude();
+    static void centerAim();
+    static void calibrateGyroDuringRunning();
+    static void calibrateGyroDuringPause();
+    static void calibrateGyroForMultiplayer();
+    static void unsetRollReferences();
+    static void updatePosWithAccelAndDt(double dt);
+    static void updatePosAndShakeCameraWithVelocityAndDt(float vx, float vy, double dt);
+    static void camBounds();
+    static void checkIfHasToShowRecalibrateAim(bool onBound);
+    static bool isDeviceHorizontal();
+    static bool isDeviceCalibrateable() { return true; }
+    static bool hasAttitudeReference();
+    static double getGravityAngleRef();
+    static double getAccelAngleRef();
+
+    // Screen positions of scene points and of the HUD's floating labels.
+    static Point toScreenCoords(Point p);
+    static Point workingLabelScreenPos();
+    static Point bonusTimeLabelScreenPos();
+    static void drawCorrectDeviceOrientationVideo();
+
+    // Shooting and zoom.
+    static void fire();
+    static void fireAtWill();
+    static void toggleZoom();
+    static void setZoom(float zoom);
+    static float zoom();
+
+    // Modes: control 1 tilt ("gyro"), 0 drag; game 1 scenery moves, 0 aim moves; -1 unset.
+    static void changeControlMode();
+    static void changeGameMode();
+    static int getControlMode();
+    static int getGameMode();
+
+    // Queries.
+    static double getGameTime();
+    static double getCurrentTime();
+    static double getLastTimeWasTouching();
+    static double getLastTimeWasNotTouching();
+    static float getRange();
+    static float getLastRange();
+    static std::shared_ptr<Aim> getAim();
+    static bool getZoomedIn();
+    static float getScaleFactor();
+    static float getScaleFactorAim();
+    static Point getPosicaoCamera();
+    static void setPosicaoCamera(Point p);
+    static Point backGroundCoordinatesFromAimCoordinates(Point p) { return p; }
+    // Chapter x 5 + mission - 5, from the level manager.
+    static unsigned getCurrentLevel();
+    static int getCurrentMission();
+    static int getCurrentChapter();
+    // The loaded mission (the level manager owns it); the load sets it.
+    static std::shared_ptr<Level> getLevel();
+    static void setLevel(std::shared_ptr<Level> level);
+
+    // Textures: the fixed drawing state, then the mission's files into the slots.
     static void reloadTextures();
     static void loadTexturesFromArray(const std::vector<std::string>& list);
     static void loadTextureAtIndex(const std::string& name, int slot);
@@ -47,7 +141,11 @@ public:
     static const std::vector<std::string>& getTexturesArray();
     static TextureId getTextureNameAtIndex(int slot);
 
-    static void reset();  // tests: out of a mission, no textures
+    static void reset();  // tests: out of a mission, no textures, every value as at start
 };
+
+// YES when the install date lies in the player record's analytics date window
+// (both ends included, compared by year, then month, then day).
+bool shouldSendGeneralEventsByData();
 
 }  // namespace qm

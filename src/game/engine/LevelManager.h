@@ -1,22 +1,72 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
+
+#include "core/NotificationCenter.h"
 
 namespace qm {
 
+class Chapter;
 class Level;
 
-// Maps a chapter and mission to its script and holds the current mission.
-// For now only the current mission; the mission engine adds the table and the flow.
+// Knows the chapter and mission being played and which mission script belongs
+// to a (mission, chapter) pair; starts chapters and moves between missions
+// (next, retry, restart, the paid continue, back to the menu), always through
+// the game logic's load and leave.
 class LevelManager {
 public:
+    LevelManager();
+    ~LevelManager();
+    LevelManager(const LevelManager&) = delete;
+    LevelManager& operator=(const LevelManager&) = delete;
+
     static LevelManager& sharedLevelManager();
     static void reset();  // tests
 
+    // The mission table: the class name of the script for a mission of a chapter,
+    // nothing for an empty cell. Cells with an easier variant ask the A/B test
+    // "kABTest_easierLevels" (groups 2 and 3); chapter 18 plays the weekly set
+    // chosen on the map, chapter 19 the record's fast-track mission.
+    static std::optional<std::string> levelClassNameFromIntAndChapter(int mission, int chapter);
+    // A new script for the cell (the caller keeps it), or none.
+    static std::shared_ptr<Level> levelFromIntAndChapter(int mission, int chapter);
+    static std::shared_ptr<Level> levelFromInt(int mission);
+    // Replaces the current level with a new script of the current chapter.
+    std::shared_ptr<Level> loadLevel(int mission);
+
+    void goChapter(int n);
+    void next();
+    void retryMission(int mission);
+    void restartChapter();
+    void loadLevelIndeed();
+    void retry();
+    void playOnMission();
+    void menu();
+    void toggleNightVision();
+    void receivedLoadTextureNotification(const Notification& notification);
+    // One log line per existing mission of chapters 1 to 98 (a diagnostic).
+    static void dumpLevelsCSV();
+
+    // The current chapter: a chapter of the player record (not held here), or
+    // the two-player chapter that goChapter made, which this manager keeps.
+    std::shared_ptr<Chapter> curChapter() const;
+    void setCurChapter(const std::shared_ptr<Chapter>& chapter);
+    int level() const { return level_; }
+    void setLevel(int level) { level_ = level; }
     std::shared_ptr<Level> curLevel() const { return curLevel_; }
     void setCurLevel(std::shared_ptr<Level> level) { curLevel_ = std::move(level); }
+    bool forceLoadTextures() const { return forceLoadTextures_; }
 
 private:
+    // The loading overlay now, the load on the next pass of the run loop.
+    void reloadOnNextPass();
+
+    std::weak_ptr<Chapter> curChapter_;
+    std::shared_ptr<Chapter> multiplayerChapter_;
+    int level_ = 1;
     std::shared_ptr<Level> curLevel_;
+    bool forceLoadTextures_ = false;
 };
 
 }  // namespace qm

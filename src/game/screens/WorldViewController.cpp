@@ -14,4 +14,11 @@ void WorldViewController::setNtpOffset_retrieved(bool retrieved) { ntpOffsetHold
 double WorldViewController::getNtpOffset() { return ntpOffsetHolder().getNtpOffset(); }
 bool WorldViewController::getNtpOffset_retrieved() { return ntpOffsetHolder().getNtpOffset_retrieved(); }
 
+namespace {
+int chosenRewardDif = 0;
+}
+
+int WorldViewController::rewardDif() { return chosenRewardDif; }
+void WorldViewController::setRewardDif(int difficulty) { chosenRewardDif = difficulty; }
+
 }  // namespace qm

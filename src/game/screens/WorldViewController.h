@@ -13,6 +13,9 @@ public:
     static double getNtpOffset();  // 0 before any success; the last good value after a failure
     static bool getNtpOffset_retrieved();
     static NtpOffsetHolder& ntpOffsetHolder();
+    // The weekly-challenge difficulty chosen on the map; it picks the weekly missions (0 none chosen).
+    static int rewardDif();
+    static void setRewardDif(int difficulty);
 };
 
 }  // namespace qm

@@ -29,6 +29,7 @@ GameViewController::GameViewController(std::shared_ptr<Graphics> context, std::s
 }
 
 GameViewController::~GameViewController() {
+    if (GameLogic::hasGameScreen() && &GameLogic::gameScreen() == this) GameLogic::setGameScreen(nullptr);
     stopAnimation();
     if (display_) display_->setLayoutCallback(nullptr);
     if (TouchInput* touch = Platform::shared().touch.get()) touch->setHandler(nullptr);
@@ -97,14 +98,23 @@ void GameViewController::viewDidUnload() { releaseContext(); }
 
 void GameViewController::handleApplicationDidEnterBackground() {
     if (auto level = currentLevel(); level && level->isMultiplayer()) level->handleApplicationDidEnterBackground();
-    // The mission is not paused: its wall-clock game time keeps running.
+    // The mission is not paused, but its clock stands still until the foreground.
+    GameLogic::handleApplicationDidEnterBackground();
     stopAnimation();
 }
 
 void GameViewController::handleApplicationWillEnterForeground() {
+    GameLogic::handleApplicationWillEnterForeground();
     if (auto level = currentLevel(); level && level->isMultiplayer()) level->handleApplicationWillEnterForeground();
     if (!GameLogic::isPaused()) startAnimation();
 }
+
+void GameViewController::goToGameViewController() {
+    viewWillAppear();
+    viewDidAppear();
+}
+
+void GameViewController::dismissModalViewControllerAnimated(bool) { viewWillDisappear(); }
 
 void GameViewController::didReceiveMemoryWarning() { ImageManager::clearCaches(); }
 

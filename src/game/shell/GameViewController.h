@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/engine/GameScreen.h"
 #include "game/shell/EAGLView.h"
 #include "platform/Input.h"
 
@@ -14,8 +15,9 @@ class Graphics;
 // loop on the display link (one game-logic frame per refresh, every
 // animationFrameInterval refreshes), routes touches into the game logic, stops
 // and restarts the loop around the background, and empties the texture caches
-// on a memory warning. Its controls and overlays come with the HUD.
-class GameViewController {
+// on a memory warning. It is the game logic's GameScreen; its controls and
+// overlays come with the HUD.
+class GameViewController : public GameScreen {
 public:
     // Interface orientation landscape-right and its supported mask.
     static constexpr int kInterfaceOrientation = 3;
@@ -24,7 +26,7 @@ public:
     // What loading from the layout does: the context made current and handed to
     // the view, the view's framebuffer set, the loop stopped at interval 1.
     GameViewController(std::shared_ptr<Graphics> context, std::shared_ptr<Display> display);
-    virtual ~GameViewController();
+    ~GameViewController() override;
     GameViewController(const GameViewController&) = delete;
     GameViewController& operator=(const GameViewController&) = delete;
 
@@ -59,7 +61,11 @@ public:
     void touchesBegan(const std::vector<Touch>& touches);
     void touchesMoved(const std::vector<Touch>& touches);
     void touchesEnded(const std::vector<Touch>& touches);
-    virtual void cleanTouches() {}
+    void cleanTouches() override {}
+
+    // Presented when a chapter starts, dismissed back to the menu.
+    void goToGameViewController() override;
+    void dismissModalViewControllerAnimated(bool animated) override;
 
 private:
     void releaseContext();

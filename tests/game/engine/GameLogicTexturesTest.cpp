@@ -22,7 +22,7 @@ protected:
     void loadMission(std::vector<std::string> list) {
         auto level = std::make_shared<ListedLevel>();
         level->list = std::move(list);
-        LevelManager::sharedLevelManager().setCurLevel(level);
+        GameLogic::setLevel(level);
         GameLogic::reloadTextures();
     }
     std::vector<std::string> boundNames() {

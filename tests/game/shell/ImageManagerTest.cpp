@@ -144,7 +144,7 @@ TEST_F(ImageManagerTest, BindersBindTheirFileAmongTheMissionTextures) {
     struct HurtLevel : Level {
         std::vector<std::string> texturesArray() const override { return {"windowFrame.png", "hurt.png"}; }
     };
-    LevelManager::sharedLevelManager().setCurLevel(std::make_shared<HurtLevel>());
+    GameLogic::setLevel(std::make_shared<HurtLevel>());
     GameLogic::reloadTextures();
     graphics->clearCalls();
     manager.bind_hurt();

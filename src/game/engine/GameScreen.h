@@ -1,0 +1,83 @@
+#pragma once
+#include <string>
+
+namespace qm {
+
+// The controls of the game screen that the mission engine sets, by outlet name.
+enum class HudOutlet {
+    bt_pause,
+    bt_fire,
+    bt_zoom,
+    bt_zoom_bg,
+    bt_nightVision,
+    bt_recalibrate,
+    btnRecalibrateAim,
+    bt_controlMode,
+    bt_gameMode,
+    bt_retry,
+    buttonMoveLeft,
+    buttonMoveRight,
+    lb_bonusTime,
+    lb_time,
+    lb_killComment,
+    lb_multiKill,
+    lb_streak,
+    lb_score,
+    lb_killedAnInnocent,
+    lb_bulletsRemaining,
+    vi_bulletsRemaining,
+    vi_loading,
+    lifeBarFriendGreen,
+    lifeBarFriendRed,
+    lifeBarPlayerGreen,
+    lifeBarPlayerRed,
+};
+
+// What the mission engine asks of the game screen (the application delegate's
+// controladorJogo): its HUD controls and the overlays it opens over itself
+// (briefing, dialog, loading, result, bonus round, achievement, pause). The game
+// screen implements it; every operation does nothing here, so a mission also
+// runs without any screen (headless, in tests).
+class GameScreen {
+public:
+    virtual ~GameScreen() = default;
+
+    // Presenting and leaving the game screen.
+    virtual void goToGameViewController() {}
+    virtual void dismissModalViewControllerAnimated(bool) {}
+
+    // HUD controls.
+    virtual void setHidden(HudOutlet, bool) {}
+    virtual bool isHidden(HudOutlet) const { return true; }
+    virtual void setImage(HudOutlet, const std::string&) {}  // a button's normal-state image
+    virtual void setTitle(HudOutlet, const std::string&) {}  // a button's normal-state title
+    virtual void setText(HudOutlet, const std::string&) {}   // a label's text
+    virtual void bringPauseToFront() {}
+    virtual void showCommentTutorial() {}
+    virtual void hideCommentTutorial() {}
+    virtual void showCommentWarning() {}
+    virtual void hideCommentWarning() {}
+    virtual void updateWindAndDistanceLabels() {}
+    virtual void cleanTouches() {}
+    virtual void popUpRating() {}
+
+    // Overlays.
+    virtual void goMissionViewAnimated(bool) {}
+    virtual void removeMissionViewAnimated(bool) {}
+    virtual void goDialogViewAnimated(bool) {}
+    virtual void dismissDialogView(bool) {}
+    virtual void goLoadingViewAnimated(bool) {}
+    virtual void dismissLoadingView(bool) {}
+    virtual void dismissAchievementView(bool) {}
+    virtual void goBonusRoundViewAnimated(bool) {}
+    virtual void goInterstitial() {}  // with the game screen itself as the presenting controller
+    virtual void goCacheInterstitial() {}
+    virtual void removePauseViewAnimated(bool) {}
+    virtual void goFimDaFaseViewAnimatedGameResult(bool, int) {}
+    // The result screen's own questions and pop-up.
+    virtual bool fimDaFaseIsOnTopOfParent() const { return false; }
+    virtual void showSpecialRatingPopup() {}
+    virtual void closeSpecialRatingPopup() {}
+};
+
+}  // namespace qm
