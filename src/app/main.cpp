@@ -24,6 +24,8 @@
 #include "platform/Display.h"
 #include "platform/ImageCodec.h"
 #include "platform/Notifications.h"
+#include "ui/GalleryViewController.h"
+#include "ui/Window.h"
 
 #ifndef QM_VERSION
 #define QM_VERSION "0.0.0"
@@ -49,6 +51,7 @@ struct Options {
     std::string peer;
     std::string settings;
     std::string openUrl;
+    bool uiGallery = false;
 };
 
 volatile std::sig_atomic_t quitSignal = 0;
@@ -116,6 +119,8 @@ void declareOptions(CLI::App& cli, Options& o) {
             [](std::string& s) { return isHostAndPort(s) ? std::string() : "expected HOST:PORT"; }, ""));
     cli.add_option("--settings", o.settings, "Settings file (JSON) over resources/settings.json")->type_name("FILE");
     cli.add_option("--open-url", o.openUrl, "Open the game with this URL, as a link would")->type_name("URL");
+    cli.add_flag("--ui-gallery", o.uiGallery,
+                 "Show the view toolkit's gallery of faces, labels, buttons and pictures (a developer screen)");
 }
 
 // Core services in the order the rest depends on: folders, log, settings, randomness.
@@ -176,14 +181,22 @@ int run(const Options& o) {
     if (platform.notifications) reportNotifications(*platform.notifications);
 
     // The game screen runs the frame loop; the application delegate will own it.
-    auto gameView = std::make_unique<qm::GameViewController>(platform.graphics, platform.display);
-    gameView->viewDidLoad();
+    // The developer gallery takes its place when asked for.
+    std::shared_ptr<qm::Window> gallery;
+    std::unique_ptr<qm::GameViewController> gameView;
+    if (o.uiGallery) {
+        gallery = qm::GalleryViewController::showInWindow(platform);
+    } else {
+        gameView = std::make_unique<qm::GameViewController>(platform.graphics, platform.display);
+        gameView->viewDidLoad();
+    }
     int lifecycle = app.addListener([&gameView](qm::AppEvent event, const std::string&) {
+        if (!gameView) return;
         if (event == qm::AppEvent::DidEnterBackground) gameView->handleApplicationDidEnterBackground();
         if (event == qm::AppEvent::WillEnterForeground) gameView->handleApplicationWillEnterForeground();
         if (event == qm::AppEvent::MemoryWarning) gameView->didReceiveMemoryWarning();
     });
-    gameView->viewWillAppear();
+    if (gameView) gameView->viewWillAppear();
 
     app.send(qm::AppEvent::Launched);
     if (!o.openUrl.empty()) app.send(qm::AppEvent::OpenUrl, o.openUrl);
@@ -193,10 +206,12 @@ int run(const Options& o) {
     std::signal(SIGTERM, onQuitSignal);
 
     // Without a frame limit a virtual-time run is paced to real time so it does not spin.
-    const bool pace = backends.virtualTime && !o.frames;
+    // A gallery screenshot needs only a couple of frames.
+    const std::optional<long> frames = o.frames ? o.frames : (gallery && !o.screenshot.empty() ? 2 : o.frames);
+    const bool pace = backends.virtualTime && !frames;
     auto nextFrame = std::chrono::steady_clock::now();
     long refreshes = 0;
-    while (!o.frames || refreshes < *o.frames) {
+    while (!frames || refreshes < *frames) {
         if (quitSignal) app.requestQuit();
         if (!app.pumpEvents()) break;
         qm::RunLoop::main().runPending();
@@ -214,9 +229,11 @@ int run(const Options& o) {
     app.send(qm::AppEvent::WillResignActive);
     app.send(qm::AppEvent::DidEnterBackground);
     app.send(qm::AppEvent::WillTerminate);
-    QM_LOG_INFO("stopped after %ld refreshes, %ld frames", refreshes, gameView->framesDrawn());
+    QM_LOG_INFO("stopped after %ld refreshes, %ld frames", refreshes,
+                gameView ? gameView->framesDrawn() : gallery->framesDrawn());
     app.removeListener(lifecycle);
     gameView.reset();
+    gallery.reset();
     qm::Platform::reset();
     return status;
 }

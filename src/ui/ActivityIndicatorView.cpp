@@ -28,7 +28,7 @@ ActivityIndicatorView::ActivityIndicatorView(Style style) : style_(style), color
 
 void ActivityIndicatorView::setStyle(Style style) {
     style_ = style;
-    color_ = colorOf(style);
+    if (!ownColor_) color_ = colorOf(style);
 }
 
 void ActivityIndicatorView::setHidesWhenStopped(bool hides) {

@@ -15,7 +15,11 @@ public:
     Style style() const { return style_; }
     void setStyle(Style style);
     Color color() const { return color_; }
-    void setColor(Color color) { color_ = color; }
+    // A colour of its own stays when the style changes.
+    void setColor(Color color) {
+        color_ = color;
+        ownColor_ = true;
+    }
     bool hidesWhenStopped() const { return hidesWhenStopped_; }
     void setHidesWhenStopped(bool hides);
     void startAnimating();
@@ -31,6 +35,7 @@ public:
 private:
     Style style_;
     Color color_;
+    bool ownColor_ = false;
     bool hidesWhenStopped_ = true;
     bool animating_ = false;
     double start_ = 0;

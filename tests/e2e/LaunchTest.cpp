@@ -77,6 +77,23 @@ TEST_F(LaunchTest, HeadlessScreenshotWritesTheLastFrameAsAPngOfTheDeviceScreen) 
     EXPECT_EQ(image.image->height, 768);
 }
 
+TEST_F(LaunchTest, UiGalleryScreenshotShowsTheGalleryScreen) {
+    auto shot = dir.path() / "gallery.png";
+    GameRun run = runGame("--headless --ui-gallery --screenshot '" + shot.string() + "' " + dataDir());
+    if (run.output.find("no offscreen OpenGL ES context") != std::string::npos)
+        GTEST_SKIP() << "no GL ES context on this machine: " << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    auto image = ImageCodec::decodeFile(shot);
+    ASSERT_TRUE(image.image) << image.error << "\n" << run.output;
+    ASSERT_EQ(image.image->width, 1136);
+    ASSERT_EQ(image.image->height, 640);
+    // The gallery's light background in the top-left corner, not the black of an empty frame.
+    const uint8_t* corner = &image.image->rgba[(4 * 1136 + 2) * 4];
+    EXPECT_GT(corner[0], 200);
+    EXPECT_GT(corner[1], 200);
+}
+
 TEST_F(LaunchTest, MalformedOrMissingSettingsFileExitsWithTwo) {
     auto bad = dir.path() / "bad.json";
     std::ofstream(bad) << "{\"chat\": {\"host\": ";
