@@ -66,6 +66,7 @@ void EngineTest::SetUp() {
     Utils::setImageFolders({images->path()});
     RecordsManager::sharedRecordsManager().reset();
     GameLogic::setGameScreen(&screen);
+    GameLogic::drawFrame();  // the process's first frame only starts the frame clock
 }
 
 void EngineTest::TearDown() {
