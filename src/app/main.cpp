@@ -1,6 +1,8 @@
 // The game's entry point: reads the command line, sets up the core services,
 // picks the platform backends and runs the main loop.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdint>
 #include <iostream>
@@ -13,17 +15,26 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Backends.h"
+#include "app/ScriptKeys.h"
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "core/Random.h"
 #include "core/RunLoop.h"
 #include "core/Settings.h"
+#include "game/engine/GameLogic.h"
+#include "game/engine/Level.h"
+#include "game/engine/LevelManager.h"
+#include "game/engine/PracticeLevel.h"
+#include "game/records/RecordsManager.h"
 #include "game/shell/GameViewController.h"
 #include "platform/App.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Display.h"
 #include "platform/ImageCodec.h"
 #include "platform/Notifications.h"
+#include "platform/headless/InputScript.h"
+#include "platform/headless/ScriptedMotion.h"
 #include "ui/GalleryViewController.h"
 #include "ui/Window.h"
 
@@ -103,14 +114,14 @@ void declareOptions(CLI::App& cli, Options& o) {
     cli.add_option("--frames", o.frames, "Stop after N frames")->type_name("N")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG")
         ->type_name("FILE");
-    auto* chapter = cli.add_option("--chapter", o.chapter, std::string("Start in chapter N") + kNotYet)
+    auto* chapter = cli.add_option("--chapter", o.chapter, "Start in chapter N")
                         ->type_name("N")
                         ->check(CLI::PositiveNumber);
-    auto* mission = cli.add_option("--mission", o.mission, std::string("Start mission M of the chapter") + kNotYet)
+    auto* mission = cli.add_option("--mission", o.mission, "Start mission M of the chapter")
                         ->type_name("M")
                         ->check(CLI::PositiveNumber);
     mission->needs(chapter);
-    cli.add_option("--input", o.input, std::string("Replay touches and tilt from a script") + kNotYet)
+    cli.add_option("--input", o.input, "Replay touches, tilt and keys from a JSON script on the frame clock")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
     cli.add_option("--peer", o.peer, std::string("Connect the two-player mode straight to a peer") + kNotYet)
@@ -166,7 +177,38 @@ bool writeScreenshot(qm::Graphics& graphics, const std::string& file) {
     return false;
 }
 
-int run(const Options& o) {
+// The script of --input, checked before anything starts; nothing when there is none.
+bool loadInputScript(const Options& o, std::optional<qm::InputScript>& script) {
+    if (o.input.empty()) return true;
+    std::string error;
+    script = qm::InputScript::load(o.input, &error);
+    if (script) {
+        const auto& known = qm::scriptKeyNames();
+        for (const auto& key : script->keys()) {
+            if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+            error = "unknown key \"" + key + "\"";
+            script.reset();
+            break;
+        }
+    }
+    if (script) return true;
+    std::cerr << "quietmeridian: cannot use the input script " << o.input << ": " << error << "\n";
+    QM_LOG_ERROR("input script %s rejected: %s", o.input.c_str(), error.c_str());
+    return false;
+}
+
+// One machine-readable line of how the mission stands at exit.
+void printResultLine(long frames) {
+    auto level = qm::LevelManager::sharedLevelManager().curLevel();
+    auto chapter = qm::LevelManager::sharedLevelManager().curChapter();
+    std::printf("result state=%d code=%d chapter=%d mission=%d level=%s practice=%d time=%.3f frames=%ld\n",
+                qm::GameLogic::getCurrentState(), level ? level->myResult : 0, chapter ? chapter->number() : 0,
+                qm::LevelManager::sharedLevelManager().level(), level ? level->className().c_str() : "none",
+                dynamic_cast<qm::PracticeLevel*>(level.get()) ? 1 : 0, qm::GameLogic::getGameTime(), frames);
+    std::fflush(stdout);
+}
+
+int run(const Options& o, std::optional<qm::InputScript> script) {
     qm::BackendOptions backendOptions;
     backendOptions.headless = o.headless;
     backendOptions.device = o.device;
@@ -202,6 +244,18 @@ int run(const Options& o) {
     if (!o.openUrl.empty()) app.send(qm::AppEvent::OpenUrl, o.openUrl);
     app.send(qm::AppEvent::BecameActive);
 
+    if (o.chapter) {
+        qm::RecordsManager::sharedRecordsManager().load();
+        qm::LevelManager::sharedLevelManager().goChapter(*o.chapter);
+        if (o.mission && *o.mission != 1) qm::LevelManager::sharedLevelManager().retryMission(*o.mission);
+    }
+    if (script) {
+        script->setTouchInput(platform.touch);
+        script->setMotion(std::dynamic_pointer_cast<qm::ScriptedMotion>(platform.motion));
+        script->setKeyHandler(qm::pressScriptKey);
+    }
+    const double scriptStart = qm::Clock::shared().monotonic();
+
     std::signal(SIGINT, onQuitSignal);
     std::signal(SIGTERM, onQuitSignal);
 
@@ -215,6 +269,7 @@ int run(const Options& o) {
         if (quitSignal) app.requestQuit();
         if (!app.pumpEvents()) break;
         qm::RunLoop::main().runPending();
+        if (script) script->step(refreshes + 1, qm::Clock::shared().monotonic() - scriptStart);
         if (!display.refresh()) break;
         ++refreshes;
         if (pace) {
@@ -226,6 +281,7 @@ int run(const Options& o) {
     int status = 0;
     if (!o.screenshot.empty() && !writeScreenshot(*platform.graphics, o.screenshot)) status = 1;
 
+    if (o.chapter || script) printResultLine(gameView->framesDrawn());
     app.send(qm::AppEvent::WillResignActive);
     app.send(qm::AppEvent::DidEnterBackground);
     app.send(qm::AppEvent::WillTerminate);
@@ -257,5 +313,7 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     if (!setUpCore(options)) return kUsageError;
-    return run(options);
+    std::optional<qm::InputScript> script;
+    if (!loadInputScript(options, script)) return kUsageError;
+    return run(options, std::move(script));
 }

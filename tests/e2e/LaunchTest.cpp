@@ -7,30 +7,15 @@
 #include <string>
 
 #include "platform/ImageCodec.h"
+#include "support/GameRun.h"
 #include "support/TestSupport.h"
 
 namespace qm {
 namespace {
 
+using test::GameRun;
+using test::runGame;
 using test::TempDir;
-
-struct GameRun {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error together
-};
-
-GameRun runGame(const std::string& arguments) {
-    std::string command = std::string("'") + QM_EXECUTABLE + "' " + arguments + " 2>&1";
-    GameRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    int status = ::pclose(pipe);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
-}
 
 class LaunchTest : public ::testing::Test {
 protected:

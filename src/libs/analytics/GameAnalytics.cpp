@@ -62,7 +62,9 @@ GameAnalytics::GameAnalytics() { recoverPersistedInformation(); }
 void GameAnalytics::recoverPersistedInformation() {
     std::lock_guard lock(mutex_);
     arrayWithEventsAlreadySent_.clear();
-    for (const Value& name : UserDefaults::standard().objectForKey(kEventsAlreadySentKey).asArray())
+    // Held here: a loop straight over the copy's list would outlive the copy.
+    const Value stored = UserDefaults::standard().objectForKey(kEventsAlreadySentKey);
+    for (const Value& name : stored.asArray())
         if (name.isString()) arrayWithEventsAlreadySent_.push_back(name.asString());
 }
 

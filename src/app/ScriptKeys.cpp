@@ -1,0 +1,50 @@
+#include "app/ScriptKeys.h"
+
+#include <functional>
+#include <map>
+
+#include "game/engine/GameLogic.h"
+#include "game/engine/LevelManager.h"
+
+namespace qm {
+namespace {
+
+const std::map<std::string, std::function<void()>>& actions() {
+    static const std::map<std::string, std::function<void()>> table = {
+        {"start", [] { if (GameLogic::getCurrentState() == 1) GameLogic::startGame(); }},
+        {"pause", [] { GameLogic::pause(); }},
+        {"resume", [] { GameLogic::unpause(); }},
+        {"fire", [] { GameLogic::fire(); }},
+        {"zoom", [] { GameLogic::toggleZoom(); }},
+        {"recalibrate", [] {
+             GameLogic::zeroAttitude();
+             GameLogic::centerAim();
+         }},
+        {"controlMode", [] { GameLogic::changeControlMode(); }},
+        {"nightVision", [] { LevelManager::sharedLevelManager().toggleNightVision(); }},
+        {"retry", [] { LevelManager::sharedLevelManager().retry(); }},
+        {"next", [] { LevelManager::sharedLevelManager().next(); }},
+        {"menu", [] { LevelManager::sharedLevelManager().menu(); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+bool pressScriptKey(const std::string& key) {
+    auto found = actions().find(key);
+    if (found == actions().end()) return false;
+    found->second();
+    return true;
+}
+
+const std::vector<std::string>& scriptKeyNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const auto& [name, action] : actions()) list.push_back(name);
+        return list;
+    }();
+    return names;
+}
+
+}  // namespace qm

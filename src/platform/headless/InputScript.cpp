@@ -1,0 +1,172 @@
+#include "platform/headless/InputScript.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Clock.h"
+#include "core/FileUtil.h"
+#include "core/Json.h"
+#include "core/Log.h"
+#include "platform/TouchInput.h"
+#include "platform/headless/ScriptedMotion.h"
+
+namespace qm {
+namespace {
+
+bool fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+bool finiteNumber(const Value& v) { return (v.isInteger() || v.isReal()) && std::isfinite(v.asDouble()); }
+
+bool readEntry(const Value& item, size_t index, InputScript::Entry& entry, std::string* error) {
+    const std::string where = "entry " + std::to_string(index + 1) + ": ";
+    if (!item.isDictionary()) return fail(error, where + "is not an object");
+    if (item.contains("frame")) {
+        const Value& f = item["frame"];
+        if (!f.isInteger() || f.asInt() < 1) return fail(error, where + "\"frame\" must be a whole number from 1");
+        entry.frame = long(f.asInt());
+    }
+    if (item.contains("time")) {
+        const Value& t = item["time"];
+        if (!finiteNumber(t) || t.asDouble() < 0) return fail(error, where + "\"time\" must be seconds from 0");
+        entry.time = t.asDouble();
+    }
+    if (entry.frame.has_value() == entry.time.has_value())
+        return fail(error, where + "needs exactly one of \"frame\" and \"time\"");
+
+    const int kinds = int(item.contains("touch")) + int(item.contains("tilt")) + int(item.contains("key"));
+    if (kinds != 1) return fail(error, where + "needs exactly one of \"touch\", \"tilt\" and \"key\"");
+    if (item.contains("touch")) {
+        entry.kind = InputScript::Entry::Kind::Touch;
+        entry.action = item["touch"].asString();
+        if (entry.action != "down" && entry.action != "move" && entry.action != "up")
+            return fail(error, where + "\"touch\" must be \"down\", \"move\" or \"up\"");
+        if (item.contains("at")) {
+            const Value& at = item["at"];
+            if (!at.isArray() || at.asArray().size() != 2 || !finiteNumber(at.at(0)) || !finiteNumber(at.at(1)))
+                return fail(error, where + "\"at\" must be [x, y] in points");
+            entry.at = Point{float(at.at(0).asDouble()), float(at.at(1).asDouble())};
+        } else if (entry.action != "up") {
+            return fail(error, where + "a touch " + entry.action + " needs \"at\"");
+        }
+    } else if (item.contains("tilt")) {
+        entry.kind = InputScript::Entry::Kind::Tilt;
+        const Value& tilt = item["tilt"];
+        if (!tilt.isDictionary()) return fail(error, where + "\"tilt\" must be {\"pitch\", \"roll\", \"yaw\"}");
+        for (const auto& [name, slot] : {std::pair{"pitch", &entry.attitude.pitch}, std::pair{"roll", &entry.attitude.roll},
+                                        std::pair{"yaw", &entry.attitude.yaw}}) {
+            if (!tilt.contains(name)) continue;
+            if (!finiteNumber(tilt[name]) || std::fabs(tilt[name].asDouble()) > 3.2)
+                return fail(error, where + "\"" + name + "\" must be radians within +-3.2");
+            *slot = tilt[name].asDouble();
+        }
+        if (item.contains("ramp")) {
+            if (!finiteNumber(item["ramp"]) || item["ramp"].asDouble() < 0)
+                return fail(error, where + "\"ramp\" must be seconds from 0");
+            entry.ramp = item["ramp"].asDouble();
+        }
+    } else {
+        entry.kind = InputScript::Entry::Kind::Key;
+        if (!item["key"].isString() || item["key"].asString().empty())
+            return fail(error, where + "\"key\" must be a key name");
+        entry.action = item["key"].asString();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::load(const std::filesystem::path& file, std::string* error) {
+    std::string why;
+    auto text = readFile(file, &why);
+    if (!text) {
+        fail(error, "cannot read " + file.string() + ": " + why);
+        return std::nullopt;
+    }
+    return parse(*text, error);
+}
+
+std::optional<InputScript> InputScript::parse(const std::string& text, std::string* error) {
+    std::string why;
+    auto document = parseJson(text, &why);
+    if (!document) {
+        fail(error, "not JSON: " + why);
+        return std::nullopt;
+    }
+    if (!document->isArray()) {
+        fail(error, "the script must be a list of entries");
+        return std::nullopt;
+    }
+    InputScript script;
+    const auto& items = document->asArray();
+    for (size_t i = 0; i < items.size(); ++i) {
+        Entry entry;
+        if (!readEntry(items[i], i, entry, error)) return std::nullopt;
+        script.entries_.push_back(entry);
+    }
+    script.played_.assign(script.entries_.size(), false);
+    return script;
+}
+
+std::vector<std::string> InputScript::keys() const {
+    std::vector<std::string> names;
+    for (const auto& e : entries_)
+        if (e.kind == Entry::Kind::Key) names.push_back(e.action);
+    return names;
+}
+
+void InputScript::step(long frame, double seconds) {
+    // Each entry plays once, as soon as it is due; file order decides among the due ones.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        const bool due = e.frame ? *e.frame <= frame : *e.time <= seconds + 1e-9;
+        if (!due || played_[i]) continue;
+        played_[i] = true;
+        ++playedCount_;
+        play(e);
+    }
+}
+
+void InputScript::play(const Entry& e) {
+    switch (e.kind) {
+        case Entry::Kind::Key:
+            if (keyHandler_ && !keyHandler_(e.action)) QM_LOG_WARN("input: key \"%s\" does nothing here", e.action.c_str());
+            break;
+        case Entry::Kind::Tilt:
+            if (!motion_) {
+                if (!warnedNoMotion_) QM_LOG_WARN("input: this run has no scripted tilt; tilt entries are ignored");
+                warnedNoMotion_ = true;
+                break;
+            }
+            if (e.ramp > 0)
+                motion_->addKey(Clock::shared().monotonic() + e.ramp, e.attitude);
+            else
+                motion_->setAttitude(e.attitude);
+            break;
+        case Entry::Kind::Touch: {
+            if (!touch_) break;
+            const Point at = e.at.value_or(lastTouch_);
+            Touch finger;
+            finger.id = 1;
+            finger.location = at;
+            finger.previousLocation = lastTouch_;
+            finger.timestamp = Clock::shared().monotonic();
+            TouchPhase phase = TouchPhase::Began;
+            if (e.action == "move") phase = TouchPhase::Moved;
+            if (e.action == "up") phase = TouchPhase::Ended;
+            if (phase != TouchPhase::Began && !fingerDown_) {
+                QM_LOG_WARN("input: touch %s without a finger down; ignored", e.action.c_str());
+                break;
+            }
+            finger.phase = phase;
+            lastTouch_ = at;
+            fingerDown_ = phase != TouchPhase::Ended;
+            touch_->deliver(phase, {finger});
+            break;
+        }
+    }
+}
+
+}  // namespace qm

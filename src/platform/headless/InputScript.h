@@ -1,0 +1,69 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/Motion.h"
+
+namespace qm {
+
+class ScriptedMotion;
+class TouchInput;
+
+// A recorded play, replayed on the frame clock: a JSON list of entries, each at
+// a frame number ("frame", counted from 1) or at a time ("time", seconds since
+// the replay began), doing one thing:
+//   {"frame": 2, "key": "start"}
+//   {"time": 0.5, "tilt": {"pitch": 0.1, "roll": -0.05}}    (radians; "ramp": seconds to get there)
+//   {"frame": 90, "touch": "down", "at": [284, 160]}         (view points; also "move", and "up")
+// Touches go to the touch input as one finger, tilt to the scripted motion,
+// keys to the key handler (the application decides what a key does).
+class InputScript {
+public:
+    struct Entry {
+        std::optional<long> frame;
+        std::optional<double> time;
+        enum class Kind { Touch, Tilt, Key } kind = Kind::Key;
+        std::string action;  // touch: "down", "move", "up"; key: its name
+        std::optional<Point> at;
+        Attitude attitude;
+        double ramp = 0;
+    };
+    using KeyHandler = std::function<bool(const std::string& key)>;
+
+    // The script of a file, or why it cannot be played (an entry is named by its place).
+    static std::optional<InputScript> load(const std::filesystem::path& file, std::string* error);
+    static std::optional<InputScript> parse(const std::string& text, std::string* error);
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    // Every key the script presses, for the application to check before playing.
+    std::vector<std::string> keys() const;
+
+    void setTouchInput(std::shared_ptr<TouchInput> touch) { touch_ = std::move(touch); }
+    void setMotion(std::shared_ptr<ScriptedMotion> motion) { motion_ = std::move(motion); }
+    void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
+
+    // Before frame `frame` (from 1) at `seconds` since the replay began: plays
+    // every entry that is due, in file order.
+    void step(long frame, double seconds);
+    bool finished() const { return playedCount_ == entries_.size(); }
+
+private:
+    void play(const Entry& entry);
+
+    std::vector<Entry> entries_;
+    std::vector<bool> played_;
+    size_t playedCount_ = 0;
+    std::shared_ptr<TouchInput> touch_;
+    std::shared_ptr<ScriptedMotion> motion_;
+    KeyHandler keyHandler_;
+    Point lastTouch_;
+    bool fingerDown_ = false;
+    bool warnedNoMotion_ = false;
+};
+
+}  // namespace qm

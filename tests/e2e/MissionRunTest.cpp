@@ -1,0 +1,100 @@
+// Plays missions headless through the real executable with an input script.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "core/FileUtil.h"
+#include "support/GameRun.h"
+#include "support/TestSupport.h"
+
+namespace qm {
+namespace {
+
+using test::GameRun;
+using test::runGame;
+using test::TempDir;
+
+// The fields of the "result ..." line.
+std::map<std::string, std::string> resultLine(const std::string& output) {
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(output);
+    std::string text;
+    while (std::getline(lines, text) && text.rfind("result ", 0) != 0) {
+    }
+    if (text.rfind("result ", 0) != 0) return fields;
+    std::istringstream line(text.substr(7));
+    std::string field;
+    while (line >> field) {
+        size_t eq = field.find('=');
+        if (eq != std::string::npos) fields[field.substr(0, eq)] = field.substr(eq + 1);
+    }
+    return fields;
+}
+
+class MissionRunTest : public ::testing::Test {
+protected:
+    std::string script(const std::string& json) {
+        auto file = dir.path() / ("input" + std::to_string(++scripts_) + ".json");
+        EXPECT_TRUE(atomicWriteFile(file, json));
+        return "--input '" + file.string() + "'";
+    }
+    GameRun play(const std::string& arguments) {
+        return runGame("--headless --seed 3 --data-dir '" + (dir.path() / "data").string() + "' " + arguments);
+    }
+    TempDir dir;
+
+private:
+    int scripts_ = 0;
+};
+
+TEST_F(MissionRunTest, AScriptedMissionReportsItsStateOnOneLine) {
+    GameRun run = play("--chapter 1 --mission 1 --frames 120 " + script(R"([
+        {"frame": 2, "key": "start"},
+        {"time": 0.5, "tilt": {"pitch": 0.2, "roll": 0.1}},
+        {"frame": 60, "touch": "down", "at": [284, 160]},
+        {"frame": 90, "touch": "up"}
+    ])"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto result = resultLine(run.output);
+    EXPECT_EQ(result["state"], "2") << run.output;
+    EXPECT_EQ(result["code"], "0");
+    EXPECT_EQ(result["chapter"], "1");
+    EXPECT_EQ(result["mission"], "1");
+    EXPECT_EQ(result["level"], "Level_Ponzi");
+    EXPECT_EQ(result["frames"], "120");
+    EXPECT_NEAR(std::stod(result["time"]), 118.0 / 60, 0.02);
+}
+
+TEST_F(MissionRunTest, WithoutAStartTheBriefingWaitsAndPausingStopsTheClock) {
+    auto waiting = resultLine(play("--chapter 2 --mission 3 --frames 30").output);
+    EXPECT_EQ(waiting["state"], "1");
+    EXPECT_EQ(waiting["level"], "Level_Order");
+    EXPECT_EQ(waiting["time"], "0.000");
+    auto paused = resultLine(play("--chapter 2 --mission 1 --frames 200 " +
+                                  script(R"([{"frame": 1, "key": "start"}, {"frame": 61, "key": "pause"}])"))
+                                 .output);
+    EXPECT_EQ(paused["state"], "3");
+    EXPECT_NEAR(std::stod(paused["time"]), 1.0, 0.05);
+}
+
+TEST_F(MissionRunTest, TheDuelArenasAndTheEndlessChapterLoadByNumber) {
+    EXPECT_EQ(resultLine(play("--chapter 101 --frames 3").output)["level"], "Level_Multiplayer101");
+    EXPECT_EQ(resultLine(play("--chapter 14 --mission 4 --frames 3").output)["level"], "Level_Endless");
+    auto none = resultLine(play("--chapter 50 --frames 3").output);
+    EXPECT_EQ(none["level"], "none");
+}
+
+TEST_F(MissionRunTest, ABadScriptIsRefusedBeforeTheGameStarts) {
+    for (const char* bad : {R"([{"frame": 1, "key": "jump"}])", R"([{"frame": 1}])", "not json"}) {
+        SCOPED_TRACE(bad);
+        GameRun run = play("--chapter 1 --frames 3 " + script(bad));
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find("cannot use the input script"), std::string::npos) << run.output;
+        EXPECT_TRUE(resultLine(run.output).empty());
+    }
+}
+
+}  // namespace
+}  // namespace qm

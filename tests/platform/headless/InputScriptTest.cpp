@@ -1,0 +1,112 @@
+#include "platform/headless/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include "core/RunLoop.h"
+#include "platform/TouchInput.h"
+#include "platform/headless/ScriptedMotion.h"
+#include "support/TestSupport.h"
+
+namespace qm {
+namespace {
+
+class InputScriptTest : public test::VirtualTimeTest {};
+
+TEST_F(InputScriptTest, EntriesPlayWhenTheirFrameOrTimeComesInFileOrder) {
+    std::string error;
+    auto script = InputScript::parse(R"([
+        {"frame": 2, "key": "start"},
+        {"time": 0.5, "key": "zoom"},
+        {"frame": 2, "key": "pause"},
+        {"frame": 3, "touch": "down", "at": [100, 50]},
+        {"frame": 4, "touch": "move", "at": [110, 60]},
+        {"frame": 5, "touch": "up"}
+    ])", &error);
+    ASSERT_TRUE(script) << error;
+    std::vector<std::string> keys;
+    script->setKeyHandler([&](const std::string& key) {
+        keys.push_back(key);
+        return true;
+    });
+    auto touch = std::make_shared<TouchInput>();
+    std::vector<std::pair<TouchPhase, Point>> touches;
+    touch->setHandler([&](TouchPhase phase, const std::vector<Touch>& t) { touches.emplace_back(phase, t[0].location); });
+    script->setTouchInput(touch);
+
+    script->step(1, 0.0);
+    EXPECT_TRUE(keys.empty());
+    script->step(2, 1.0 / 60);
+    EXPECT_EQ(keys, (std::vector<std::string>{"start", "pause"}));
+    script->step(3, 0.51);
+    EXPECT_EQ(keys, (std::vector<std::string>{"start", "pause", "zoom"}));
+    script->step(4, 0.52);
+    script->step(5, 0.53);
+    script->step(5, 0.53);  // each entry plays once
+    ASSERT_EQ(touches.size(), 3u);
+    EXPECT_EQ(touches[0].first, TouchPhase::Began);
+    EXPECT_EQ(touches[1].second, (Point{110, 60}));
+    EXPECT_EQ(touches[2].first, TouchPhase::Ended);
+    EXPECT_EQ(touches[2].second, (Point{110, 60}));  // lifted where it was
+    EXPECT_TRUE(script->finished());
+}
+
+TEST_F(InputScriptTest, TiltGoesToTheScriptedMotionAtOnceOrOverARamp) {
+    auto script = InputScript::parse(R"([
+        {"frame": 1, "tilt": {"pitch": 0.2, "roll": -0.1}},
+        {"frame": 2, "tilt": {"pitch": 0.4}, "ramp": 1.0}
+    ])", nullptr);
+    ASSERT_TRUE(script);
+    auto motion = std::make_shared<ScriptedMotion>();
+    script->setMotion(motion);
+    script->step(1, 0);
+    EXPECT_DOUBLE_EQ(motion->attitudeAt(clock->monotonic()).pitch, 0.2);
+    EXPECT_DOUBLE_EQ(motion->attitudeAt(clock->monotonic()).roll, -0.1);
+    script->step(2, 0);
+    EXPECT_NEAR(motion->attitudeAt(clock->monotonic() + 0.5).pitch, 0.3, 1e-9);
+    EXPECT_NEAR(motion->attitudeAt(clock->monotonic() + 2).pitch, 0.4, 1e-9);
+}
+
+TEST_F(InputScriptTest, AMalformedScriptIsRefusedNamingTheEntry) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    for (Case c : {Case{"{", "not JSON"}, Case{R"({"frame": 1})", "list"}, Case{R"([1])", "entry 1"},
+                   Case{R"([{"key": "start"}])", "\"frame\" and \"time\""},
+                   Case{R"([{"frame": 1, "time": 2, "key": "start"}])", "exactly one"},
+                   Case{R"([{"frame": 0, "key": "start"}])", "from 1"},
+                   Case{R"([{"frame": 1.5, "key": "start"}])", "whole number"},
+                   Case{R"([{"time": -1, "key": "start"}])", "from 0"},
+                   Case{R"([{"frame": 1, "key": "start"}, {"frame": 2}])", "entry 2"},
+                   Case{R"([{"frame": 1, "touch": "tap", "at": [1, 2]}])", "\"down\", \"move\" or \"up\""},
+                   Case{R"([{"frame": 1, "touch": "down"}])", "needs \"at\""},
+                   Case{R"([{"frame": 1, "touch": "down", "at": [1]}])", "[x, y]"},
+                   Case{R"([{"frame": 1, "tilt": {"pitch": 9}}])", "radians"},
+                   Case{R"([{"frame": 1, "tilt": 3}])", "\"tilt\""},
+                   Case{R"([{"frame": 1, "key": ""}])", "key name"},
+                   Case{R"([{"frame": 1, "key": "start", "touch": "up"}])", "exactly one of \"touch\""}}) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, &error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(InputScript::load(dataDir->path() / "missing.json", &error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+TEST_F(InputScriptTest, AFingerLiftedOrMovedWithoutATouchIsIgnored) {
+    auto script = InputScript::parse(R"([{"frame": 1, "touch": "up"}, {"frame": 1, "touch": "move", "at": [1, 1]}])",
+                                     nullptr);
+    ASSERT_TRUE(script);
+    auto touch = std::make_shared<TouchInput>();
+    int delivered = 0;
+    touch->setHandler([&](TouchPhase, const std::vector<Touch>&) { ++delivered; });
+    script->setTouchInput(touch);
+    script->step(1, 0);
+    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(script->keys().size(), 0u);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,22 @@
+#include "support/GameRun.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+
+namespace qm::test {
+
+GameRun runGame(const std::string& arguments) {
+    std::string command = std::string("'") + QM_EXECUTABLE + "' " + arguments + " 2>&1";
+    GameRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    int status = ::pclose(pipe);
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+}  // namespace qm::test
