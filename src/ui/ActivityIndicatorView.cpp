@@ -78,16 +78,13 @@ void ActivityIndicatorView::draw(DrawContext& context) {
 }
 
 bool ActivityIndicatorView::applyLayoutProperty(const std::string& key, const Value& value, std::string& error) {
-    auto bad = [&](const char* expected) {
-        error = "\"" + key + "\" needs " + expected;
-        return true;
-    };
+    auto bad = [&](const std::string& expected) { return LayoutValue::invalid(error, key, expected); };
     if (key == "style") {
         static const std::map<std::string, Style> names = {
             {"whiteLarge", Style::WhiteLarge}, {"white", Style::White}, {"gray", Style::Gray}};
-        auto it = value.isString() ? names.find(value.asString()) : names.end();
-        if (it == names.end()) return bad("\"whiteLarge\", \"white\" or \"gray\"");
-        setStyle(it->second);
+        auto chosen = LayoutValue::oneOf(value, names);
+        if (!chosen) return bad("\"whiteLarge\", \"white\" or \"gray\"");
+        setStyle(*chosen);
     } else if (key == "color") {
         auto c = LayoutValue::color(value);
         if (!c) return bad("a colour");

@@ -159,10 +159,7 @@ void Button::draw(DrawContext& context) {
 }
 
 bool Button::applyLayoutProperty(const std::string& key, const Value& value, std::string& error) {
-    auto bad = [&](const std::string& expected) {
-        error = "\"" + key + "\" needs " + expected;
-        return true;
-    };
+    auto bad = [&](const std::string& expected) { return LayoutValue::invalid(error, key, expected); };
     // "title", "image", ... set the normal state; "titles", "images", ... map state names to values.
     auto perState = [&](const std::string& single, auto apply) -> std::optional<bool> {
         if (key == single) return apply(value, ControlStateNormal);

@@ -100,7 +100,11 @@ bool Control::touchesMoved(const std::vector<Touch>& touches) {
     return true;
 }
 
-bool Control::touchesEnded(const std::vector<Touch>& touches) {
+bool Control::touchesEnded(const std::vector<Touch>& touches) { return endTracking(touches, false); }
+
+bool Control::touchesCancelled(const std::vector<Touch>& touches) { return endTracking(touches, true); }
+
+bool Control::endTracking(const std::vector<Touch>& touches, bool cancelled) {
     if (!tracking_) return enabled_;
     std::shared_ptr<View> self = weak_from_this().lock();
     for (const Touch& touch : touches) {
@@ -109,21 +113,8 @@ bool Control::touchesEnded(const std::vector<Touch>& touches) {
         tracking_ = false;
         touchInside_ = false;
         setHighlighted(false);
-        sendActionsForControlEvents(inside ? ControlEventTouchUpInside : ControlEventTouchUpOutside);
-        break;
-    }
-    return true;
-}
-
-bool Control::touchesCancelled(const std::vector<Touch>& touches) {
-    if (!tracking_) return enabled_;
-    std::shared_ptr<View> self = weak_from_this().lock();
-    for (const Touch& touch : touches) {
-        if (touch.id != trackedTouch_) continue;
-        tracking_ = false;
-        touchInside_ = false;
-        setHighlighted(false);
-        sendActionsForControlEvents(ControlEventTouchCancel);
+        sendActionsForControlEvents(cancelled ? ControlEventTouchCancel
+                                              : inside ? ControlEventTouchUpInside : ControlEventTouchUpOutside);
         break;
     }
     return true;
@@ -132,10 +123,7 @@ bool Control::touchesCancelled(const std::vector<Touch>& touches) {
 bool Control::applyLayoutProperty(const std::string& key, const Value& value, std::string& error) {
     if (key == "enabled" || key == "selected") {
         auto b = LayoutValue::boolean(value);
-        if (!b) {
-            error = "\"" + key + "\" needs true or false";
-            return true;
-        }
+        if (!b) return LayoutValue::invalid(error, key, "true or false");
         if (key == "enabled") setEnabled(*b);
         if (key == "selected") setSelected(*b);
         return true;

@@ -78,6 +78,9 @@ protected:
     bool isInsideForTracking(Point windowPoint) const;
 
 private:
+    // The tracked finger lifted (up inside or outside) or cancelled.
+    bool endTracking(const std::vector<Touch>& touches, bool cancelled);
+
     struct Target {
         const void* target;
         ControlAction action;

@@ -92,10 +92,7 @@ void ImageView::draw(DrawContext& context) {
 }
 
 bool ImageView::applyLayoutProperty(const std::string& key, const Value& value, std::string& error) {
-    auto bad = [&](const char* expected) {
-        error = "\"" + key + "\" needs " + expected;
-        return true;
-    };
+    auto bad = [&](const std::string& expected) { return LayoutValue::invalid(error, key, expected); };
     if (key == "image" || key == "highlightedImage") {
         auto s = LayoutValue::string(value);
         if (!s || s->empty()) return bad("an image name");

@@ -150,10 +150,7 @@ void Label::draw(DrawContext& context) {
 }
 
 bool Label::applyLayoutProperty(const std::string& key, const Value& value, std::string& error) {
-    auto bad = [&](const char* expected) {
-        error = "\"" + key + "\" needs " + expected;
-        return true;
-    };
+    auto bad = [&](const std::string& expected) { return LayoutValue::invalid(error, key, expected); };
     if (key == "text") {
         auto s = LayoutValue::string(value);
         if (!s) return bad("a text");
@@ -169,9 +166,9 @@ bool Label::applyLayoutProperty(const std::string& key, const Value& value, std:
     } else if (key == "alignment") {
         static const std::map<std::string, TextAlignment> names = {
             {"left", TextAlignment::Left}, {"center", TextAlignment::Center}, {"right", TextAlignment::Right}};
-        auto it = value.isString() ? names.find(value.asString()) : names.end();
-        if (it == names.end()) return bad("\"left\", \"center\" or \"right\"");
-        setTextAlignment(it->second);
+        auto chosen = LayoutValue::oneOf(value, names);
+        if (!chosen) return bad("\"left\", \"center\" or \"right\"");
+        setTextAlignment(*chosen);
     } else if (key == "lines") {
         if (!value.isInteger() || value.asInt() < 0 || value.asInt() > 1000) return bad("a number of lines (0: any)");
         setNumberOfLines(int(value.asInt()));
@@ -180,9 +177,9 @@ bool Label::applyLayoutProperty(const std::string& key, const Value& value, std:
             {"wordWrap", LineBreakMode::WordWrap},         {"characterWrap", LineBreakMode::CharacterWrap},
             {"clip", LineBreakMode::Clip},                 {"headTruncation", LineBreakMode::HeadTruncation},
             {"tailTruncation", LineBreakMode::TailTruncation}, {"middleTruncation", LineBreakMode::MiddleTruncation}};
-        auto it = value.isString() ? names.find(value.asString()) : names.end();
-        if (it == names.end()) return bad("a line-break mode such as \"wordWrap\"");
-        setLineBreakMode(it->second);
+        auto chosen = LayoutValue::oneOf(value, names);
+        if (!chosen) return bad("a line-break mode such as \"wordWrap\"");
+        setLineBreakMode(*chosen);
     } else if (key == "adjustsFontSizeToFitWidth") {
         auto v = LayoutValue::boolean(value);
         if (!v) return bad("true or false");

@@ -1,15 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
+#include "core/Value.h"
 #include "platform/Geometry.h"
 #include "platform/Graphics.h"
 #include "ui/Font.h"
 
 namespace qm {
-
-class Value;
 
 // Reads the values of layout files: rectangles and points as arrays of numbers,
 // colours as "#RRGGBB", "#RRGGBBAA", a name ("clear", "white", "black", ...) or
@@ -27,6 +27,18 @@ public:
     static std::optional<Font> font(const Value& value);
     // Autoresizing: an integer mask or a list of "flexibleWidth", "flexibleLeftMargin", ...
     static std::optional<uint32_t> autoresizingMask(const Value& value);
+    // One of a set of names ("center", "wordWrap", ...).
+    template <class E>
+    static std::optional<E> oneOf(const Value& value, const std::map<std::string, E>& names) {
+        auto it = value.isString() ? names.find(value.asString()) : names.end();
+        if (it == names.end()) return std::nullopt;
+        return it->second;
+    }
+    // Says what a property needs; true, as applyLayoutProperty answers for a key it knows.
+    static bool invalid(std::string& error, const std::string& key, const std::string& expected) {
+        error = "\"" + key + "\" needs " + expected;
+        return true;
+    }
 };
 
 }  // namespace qm

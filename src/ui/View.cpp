@@ -324,10 +324,7 @@ void View::drawTree(DrawContext& context) {
 // ---- layout files
 
 bool View::applyLayoutProperty(const std::string& key, const Value& value, std::string& error) {
-    auto bad = [&](const char* expected) {
-        error = "\"" + key + "\" needs " + expected;
-        return true;
-    };
+    auto bad = [&](const std::string& expected) { return LayoutValue::invalid(error, key, expected); };
     if (key == "frame") {
         auto r = LayoutValue::rect(value);
         if (!r) return bad("[x, y, width, height]");
@@ -375,9 +372,9 @@ bool View::applyLayoutProperty(const std::string& key, const Value& value, std::
             {"topRight", ContentMode::TopRight}, {"bottomLeft", ContentMode::BottomLeft},
             {"bottomRight", ContentMode::BottomRight},
         };
-        auto it = value.isString() ? modes.find(value.asString()) : modes.end();
-        if (it == modes.end()) return bad("a content mode such as \"scaleAspectFit\"");
-        setContentMode(it->second);
+        auto chosen = LayoutValue::oneOf(value, modes);
+        if (!chosen) return bad("a content mode such as \"scaleAspectFit\"");
+        setContentMode(*chosen);
     } else {
         return false;
     }
