@@ -145,6 +145,22 @@ TEST_F(GameLogicTest, TiltMovesTheCameraWithAQuadraticResponse) {
     EXPECT_NEAR((camera().x - b.x) / 0.1f, -expectX, 1e-3);
 }
 
+TEST_F(GameLogicTest, WithoutAGyroscopeTheAccelerometerSteers) {
+    motion->setGyroAvailable(false);
+    GameLogic::updateAcelerometro(0, 0, -1);  // lying flat when play starts: the reference
+    play();
+    EXPECT_DOUBLE_EQ(GameLogic::getAccelAngleRef(), 0);
+    GameLogic::updateAcelerometro(0.2f, 0.1f, -0.9f);
+    const Point a = camera();
+    frames(6);
+    const float P = std::asin(0.1f), R = std::asin(0.2f);
+    EXPECT_NEAR((camera().x - a.x) / 0.1f, -(P + 8.5f * P * P), 1e-3);
+    EXPECT_NEAR((camera().y - a.y) / 0.1f, R + 6.5f * R * R, 1e-3);
+    GameLogic::updateAcelerometro(3, -3, 0.5f);  // readings beyond 1 g are clamped
+    frames(1);
+    EXPECT_TRUE(std::isfinite(camera().x) && std::isfinite(camera().y));
+}
+
 TEST_F(GameLogicTest, TheCameraSpeedIsCappedAtEightAndDividedByTheZoom) {
     play();
     tilt(1.2, 0);
