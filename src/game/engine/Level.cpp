@@ -253,18 +253,11 @@ void Level::checkEndInLogic() {
 }
 
 void Level::checkForLossAfterShooting() {
-    if (myResult != 0) return;
-    if (killedAClient())
-        myResult = 9;
-    else if (killedAnInnocent())
-        myResult = 8;
-    else if (missedTheShot())
-        myResult = 18;
-    else if (raisedAlarms())
-        myResult = 17;
-    else if (killedBeforeDueTime())
-        myResult = 16;
-    if (myResult != 0) timeOfResult_ = GameLogic::getGameTime();
+    setFirstLoss({{&Level::killedAClient, 9},
+                  {&Level::killedAnInnocent, 8},
+                  {&Level::missedTheShot, 18},
+                  {&Level::raisedAlarms, 17},
+                  {&Level::killedBeforeDueTime, 16}});
 }
 
 void Level::checkForWinAfterShooting() {
@@ -274,20 +267,22 @@ void Level::checkForWinAfterShooting() {
 }
 
 void Level::checkForLossInLogic() {
+    setFirstLoss({{&Level::timeHasElapsed, 13},
+                  {&Level::timeOfReactionHasElapsed, 14},
+                  {&Level::clientWasKilled, 10},
+                  {&Level::innocentWasKilled, 11},
+                  {&Level::enemyEscaped, 15},
+                  {&Level::playerWasKilled, 19}});
+}
+
+void Level::setFirstLoss(std::initializer_list<LossRule> rules) {
     if (myResult != 0) return;
-    if (timeHasElapsed())
-        myResult = 13;
-    else if (timeOfReactionHasElapsed())
-        myResult = 14;
-    else if (clientWasKilled())
-        myResult = 10;
-    else if (innocentWasKilled())
-        myResult = 11;
-    else if (enemyEscaped())
-        myResult = 15;
-    else if (playerWasKilled())
-        myResult = 19;
-    if (myResult != 0) timeOfResult_ = GameLogic::getGameTime();
+    for (const LossRule& rule : rules) {
+        if (!(this->*rule.predicate)()) continue;
+        myResult = rule.code;
+        timeOfResult_ = GameLogic::getGameTime();
+        return;
+    }
 }
 
 void Level::setGameResult(int32_t code) {

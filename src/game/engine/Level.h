@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -258,6 +259,12 @@ protected:
     // Removes from the four lists now, or at the end of the running walk.
     void removeFromLists(const std::shared_ptr<Character>& character, bool fromKillList);
     bool anyDeadCounting(bool clientsOnly);
+    // The code of the first predicate that answers YES, while no result stands.
+    struct LossRule {
+        bool (Level::*predicate)();
+        int32_t code;
+    };
+    void setFirstLoss(std::initializer_list<LossRule> rules);
     // The offer (or recommendation) rotation over its counter in the player record.
     int32_t rotateWeapon(bool offer);
 

@@ -176,3 +176,22 @@ TEST_F(GameViewControllerTest, DisappearingStopsTheLoopAndReleasesTouches) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(GameViewControllerTest, TimeAwayInTheBackgroundIsNoGameTime) {
+    GameLogic::startGame();
+    controller->viewWillAppear();
+    for (int i = 0; i < 61; ++i) display->refresh();
+    const double before = GameLogic::getGameTime();
+    EXPECT_NEAR(before, 1.0, 0.02);
+    controller->handleApplicationDidEnterBackground();
+    advance(300);  // five minutes away
+    controller->handleApplicationWillEnterForeground();
+    display->refresh();
+    EXPECT_NEAR(GameLogic::getGameTime(), before + 1.0 / 60, 1e-6);
+}
+
+}  // namespace
+}  // namespace qm
