@@ -6,7 +6,10 @@
 
 #include "core/Log.h"
 #include "core/Value.h"
+#include "core/Clock.h"
+#include "core/RunLoop.h"
 #include "ui/DrawContext.h"
+#include "ui/LayerAnimations.h"
 #include "ui/LayoutValue.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -43,20 +46,47 @@ View::View() = default;
 View::View(const Rect& frame) { setFrame(frame); }
 
 View::~View() {
+    if (ViewAnimation::isRecording()) ViewAnimation::viewDestroyed(*this);
     for (auto& child : subviews_)
         if (child->superview_ == this) child->superview_ = nullptr;
 }
 
-Rect View::frame() const {
-    const Size s = bounds_.size;
-    if (transform_.isIdentity()) return {{center_.x - s.width / 2, center_.y - s.height / 2}, s};
-    Rect r = transform_.applyToRect({{-s.width / 2, -s.height / 2}, s});
-    r.origin.x += center_.x;
-    r.origin.y += center_.y;
-    return r;
+Rect View::frame() const { return layerState().frame(); }
+
+void View::setCenter(Point center) {
+    ViewAnimation::willChange(*this, AnimatedProperty::Center);
+    center_ = center;
+}
+
+void View::setTransform(const AffineTransform& transform) {
+    ViewAnimation::willChange(*this, AnimatedProperty::Transform);
+    transform_ = transform;
+}
+
+void View::setBackgroundColor(Color color) {
+    ViewAnimation::willChange(*this, AnimatedProperty::BackgroundColor);
+    backgroundColor_ = color;
+}
+
+LayerState View::presentationState() const {
+    if (!animations_ || animations_->empty()) return layerState();
+    return animations_->presentation(layerState(), RunLoop::main().clock().monotonic());
+}
+
+bool View::hasAnimations() const { return animations_ && !animations_->empty(); }
+
+void View::removeAllAnimations() {
+    if (animations_) animations_->removeAll();
+}
+
+LayerAnimations& View::animations() {
+    if (!animations_) animations_ = std::make_unique<LayerAnimations>(*this);
+    return *animations_;
 }
 
 void View::setFrame(const Rect& frame) {
+    ViewAnimation::willChange(*this, AnimatedProperty::Center);
+    ViewAnimation::willChange(*this, AnimatedProperty::Bounds);
     // With a transform other than the identity the frame is only a bounding box;
     // its size is then taken as the untransformed size.
     const Size old = bounds_.size;
@@ -66,13 +96,17 @@ void View::setFrame(const Rect& frame) {
 }
 
 void View::setBounds(const Rect& bounds) {
+    ViewAnimation::willChange(*this, AnimatedProperty::Bounds);
     const Size old = bounds_.size;
     bounds_ = bounds;
     bounds_.size = {std::max(0.0f, bounds.size.width), std::max(0.0f, bounds.size.height)};
     if (!(old == bounds_.size)) resizeSubviews(old);
 }
 
-void View::setAlpha(float alpha) { alpha_ = std::clamp(std::isfinite(alpha) ? alpha : 1.0f, 0.0f, 1.0f); }
+void View::setAlpha(float alpha) {
+    ViewAnimation::willChange(*this, AnimatedProperty::Alpha);
+    alpha_ = std::clamp(std::isfinite(alpha) ? alpha : 1.0f, 0.0f, 1.0f);
+}
 
 void View::resizeSubviews(Size oldSize) {
     needsLayout_ = true;
@@ -249,13 +283,7 @@ void View::sizeToFit() {
 
 // ---- coordinates
 
-AffineTransform View::transformToSuperview() const {
-    const float bx = bounds_.origin.x + bounds_.size.width / 2;
-    const float by = bounds_.origin.y + bounds_.size.height / 2;
-    if (transform_.isIdentity()) return AffineTransform::translation(center_.x - bx, center_.y - by);
-    return AffineTransform::translation(-bx, -by).concat(transform_).concat(
-        AffineTransform::translation(center_.x, center_.y));
-}
+AffineTransform View::transformToSuperview() const { return layerState().transformToSuperview(); }
 
 namespace {
 
@@ -285,7 +313,11 @@ Rect View::convertRectToView(const Rect& rect, const View* view) const {
 
 // ---- touches
 
-bool View::acceptsTouches() const { return !hidden_ && alpha_ >= 0.01f && userInteractionEnabled_; }
+bool View::acceptsTouches() const {
+    // Views on the move take no touches unless their animation allows it.
+    if (animations_ && animations_->blocksInteraction(RunLoop::main().clock().monotonic())) return false;
+    return !hidden_ && alpha_ >= 0.01f && userInteractionEnabled_;
+}
 
 bool View::pointInside(Point point) const { return bounds_.contains(point); }
 
@@ -306,13 +338,25 @@ Responder* View::nextResponder() const {
 // ---- drawing
 
 void View::drawTree(DrawContext& context) {
-    if (hidden_ || alpha_ <= 0) return;
+    const LayerState shown = presentationState();
+    if (hidden_ || shown.alpha <= 0) return;
     context.save();
-    context.concat(transformToSuperview());
-    context.multiplyAlpha(alpha_);
-    if (!clipsToBounds_ || context.clipTo(bounds_)) {
-        if (backgroundColor_.a > 0) context.fillRect(bounds_, backgroundColor_);
-        draw(context);
+    context.concat(shown.transformToSuperview());
+    context.multiplyAlpha(shown.alpha);
+    if (!clipsToBounds_ || context.clipTo(shown.bounds)) {
+        if (shown.backgroundColor.a > 0) context.fillRect(shown.bounds, shown.backgroundColor);
+        if (shown.bounds.size == bounds_.size || bounds_.size.width <= 0 || bounds_.size.height <= 0) {
+            draw(context);
+        } else {
+            // While the size animates the content, laid out for the new size, is stretched over what is shown.
+            context.save();
+            context.concat(AffineTransform::translation(-bounds_.origin.x, -bounds_.origin.y)
+                               .concat(AffineTransform::scale(shown.bounds.size.width / bounds_.size.width,
+                                                              shown.bounds.size.height / bounds_.size.height))
+                               .concat(AffineTransform::translation(shown.bounds.origin.x, shown.bounds.origin.y)));
+            draw(context);
+            context.restore();
+        }
         for (size_t i = 0; i < subviews_.size(); ++i) {
             std::shared_ptr<View> child = subviews_[i];
             child->drawTree(context);

@@ -7,11 +7,13 @@
 #include "platform/Geometry.h"
 #include "platform/Graphics.h"
 #include "ui/AffineTransform.h"
+#include "ui/LayerState.h"
 #include "ui/Responder.h"
 
 namespace qm {
 
 class DrawContext;
+class LayerAnimations;
 class Value;
 class ViewController;
 class Window;
@@ -59,9 +61,9 @@ public:
     const Rect& bounds() const { return bounds_; }
     void setBounds(const Rect& bounds);
     Point center() const { return center_; }
-    void setCenter(Point center) { center_ = center; }
+    void setCenter(Point center);
     const AffineTransform& transform() const { return transform_; }
-    void setTransform(const AffineTransform& transform) { transform_ = transform; }
+    void setTransform(const AffineTransform& transform);
 
     // Appearance.
     float alpha() const { return alpha_; }
@@ -69,7 +71,17 @@ public:
     bool isHidden() const { return hidden_; }
     void setHidden(bool hidden) { hidden_ = hidden; }
     Color backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(Color color) { backgroundColor_ = color; }
+    void setBackgroundColor(Color color);
+    // Animations (ViewAnimation): the values above are the model and change at
+    // once; what is drawn is the presentation, which follows the animations in
+    // flight. Hit tests use the model.
+    LayerState layerState() const { return {center_, bounds_, transform_, alpha_, backgroundColor_}; }
+    LayerState presentationState() const;
+    bool hasAnimations() const;
+    // Every animation of this view ends now (its completions hear NO).
+    void removeAllAnimations();
+    LayerAnimations& animations();  // made on first use
+
     bool clipsToBounds() const { return clipsToBounds_; }
     void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
     ContentMode contentMode() const { return contentMode_; }
@@ -180,6 +192,7 @@ private:
     View* superview_ = nullptr;
     std::vector<std::shared_ptr<View>> subviews_;
     ViewController* viewController_ = nullptr;
+    std::unique_ptr<LayerAnimations> animations_;
 };
 
 }  // namespace qm
