@@ -11,4 +11,12 @@ bool Edition::isPaid() {
     return !paid.empty() && bundleIdentifier() == paid;
 }
 
+std::string Edition::publisherDocumentUrl(const std::string& path, bool freeFolder) {
+    const bool paidFolder = !freeFolder && isPaid();
+    std::string base = Settings::shared().getString(paidFolder ? "publisher.paidBaseUrl" : "publisher.freeBaseUrl");
+    if (base.empty()) return {};
+    if (base.back() != '/') base += '/';
+    return base + (!path.empty() && path.front() == '/' ? path.substr(1) : path);
+}
+
 }  // namespace qm

@@ -10,6 +10,12 @@ class Edition {
 public:
     static bool isPaid();
     static std::string bundleIdentifier();
+
+    // The address of a document on the publisher's static file host: the base
+    // address of the edition's folder (settings "publisher.freeBaseUrl" and
+    // "publisher.paidBaseUrl"), or of the free edition's folder when asked, with
+    // the document's path appended. Empty when that base address is not set.
+    static std::string publisherDocumentUrl(const std::string& path, bool freeFolder = false);
 };
 
 }  // namespace qm
