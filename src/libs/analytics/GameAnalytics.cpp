@@ -60,10 +60,9 @@ void GameAnalytics::resetShared() {
 GameAnalytics::GameAnalytics() { recoverPersistedInformation(); }
 
 void GameAnalytics::recoverPersistedInformation() {
+    Value stored = UserDefaults::standard().objectForKey(kEventsAlreadySentKey);
     std::lock_guard lock(mutex_);
     arrayWithEventsAlreadySent_.clear();
-    // Held here: a loop straight over the copy's list would outlive the copy.
-    const Value stored = UserDefaults::standard().objectForKey(kEventsAlreadySentKey);
     for (const Value& name : stored.asArray())
         if (name.isString()) arrayWithEventsAlreadySent_.push_back(name.asString());
 }
