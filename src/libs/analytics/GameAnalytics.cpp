@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include "core/Json.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/UserDefaults.h"
@@ -176,7 +177,9 @@ const std::vector<int>& GameAnalytics::returnDays() {
 
 void GameAnalytics::setUserAttributes(const Value& attributes) {
     for (const auto& [key, value] : attributes.asDictionary()) {
-        std::string text = value.isString() || value.isNumber() ? value.asString() : std::string();
+        std::string text = value.isString() || value.isNumber() ? value.asString()
+                           : value.isNull()                      ? std::string()
+                                                                 : toJson(value);
         LarkAnalyticsSession::shared().setValueForIdentifierValue(key, text);
     }
 }

@@ -236,6 +236,22 @@ std::string LarkAnalyticsSession::applicationKey() {
     return readOnQueue<std::string>([this] { return applicationKey_; });
 }
 
+LarkAnalyticsRecords::CustomDimensions LarkAnalyticsSession::customDimensionValues() {
+    return LarkAnalyticsRecords::customDimensionsFromStore(db());
+}
+
+LarkAnalyticsRecords::Dimensions LarkAnalyticsSession::recordDimensions() {
+    LarkAnalyticsRecords::Dimensions dimensions;
+    dimensions.custom = customDimensionValues();
+    dimensions.latitude = gLatitude;
+    dimensions.longitude = gLongitude;
+    return dimensions;
+}
+
+std::string LarkAnalyticsSession::locationDimensions() {
+    return LarkAnalyticsRecords::locationDimensions(gLatitude, gLongitude);
+}
+
 // --- Sessions -----------------------------------------------------------------
 
 void LarkAnalyticsSession::open() {
@@ -313,9 +329,7 @@ void LarkAnalyticsSession::kq_open(double now) {
         values.sessionNumber = number;
         values.dayCount = addDailyAccess(previousStart);
         values.secondsSincePreviousStart = previousStart > 0 ? lastSessionStartTimestamp_ - previousStart : 0;
-        values.dimensions.custom = LarkAnalyticsRecords::customDimensionsFromStore(store);
-        values.dimensions.latitude = gLatitude;
-        values.dimensions.longitude = gLongitude;
+        values.dimensions = recordDimensions();
         if (store.addEventWithBlobString(LarkAnalyticsRecords::openRecord(values)) &&
             store.releaseTransaction("open_session")) {
             isSessionOpen_ = true;
@@ -411,9 +425,7 @@ void LarkAnalyticsSession::close() {
         values.activeDuration = sessionActiveDuration_;
         values.closeTime = std::trunc(now);
         values.screens = screens_;
-        values.dimensions.custom = LarkAnalyticsRecords::customDimensionsFromStore(store);
-        values.dimensions.latitude = gLatitude;
-        values.dimensions.longitude = gLongitude;
+        values.dimensions = recordDimensions();
         bool queued = store.queueCloseEventWithBlobString(LarkAnalyticsRecords::closeRecord(values));
         isSessionOpen_ = false;
         if (queued) logMessage("close", "Session succesfully closed.");
@@ -467,12 +479,10 @@ void LarkAnalyticsSession::tagEventAttributesCustomerValueIncrease(const std::st
         values.sessionUUID = sessionUUID_;
         values.name = name;
         values.time = now;
-        values.dimensions.custom = LarkAnalyticsRecords::customDimensionsFromStore(store);
-        values.dimensions.latitude = gLatitude;
-        values.dimensions.longitude = gLongitude;
+        values.dimensions = recordDimensions();
         values.attributes = dictionary;
         if (store.addEventWithBlobString(LarkAnalyticsRecords::eventRecord(values))) {
-            LarkAnalyticsRecords::addFlowEventWithNameType(unstagedFlowEvents_, name, std::string("e"));
+            addFlowEventWithNameType(unstagedFlowEvents_, name, "e");
             logMessage("tagEvent", "Tagged event: " + name);
         } else {
             QM_LOG_ERROR("LarkAnalyticsSession: failed to tag event %s", name.c_str());
@@ -486,8 +496,8 @@ void LarkAnalyticsSession::tagScreen(const std::string& name) {
             logMessage("tagScreen", "Cannot tag a screen because the session is not open.");
             return;
         }
-        LarkAnalyticsRecords::addFlowEventWithNameType(unstagedFlowEvents_, name, std::string("s"));
-        LarkAnalyticsRecords::addScreenWithName(screens_, name);
+        addFlowEventWithNameType(unstagedFlowEvents_, name, "s");
+        addScreenWithName(screens_, name);
         logMessage("tagScreen", "Tagged screen: " + name);
     });
 }
@@ -525,7 +535,7 @@ void LarkAnalyticsSession::setOptIn(bool optIn) {
     queue_.async([this, optIn, now] {
         LarkAnalyticsDatabase& store = db();
         bool began = store.beginTransaction("set_opt");
-        if (began && store.addEventWithBlobString(LarkAnalyticsRecords::createOptEvent(randomUUID(), !optIn, now)) &&
+        if (began && store.addEventWithBlobString(createOptEvent(!optIn, now)) &&
             store.setOptedOut(!optIn)) {
             if (!optIn) isSessionOpen_ = false;
             store.releaseTransaction("set_opt");

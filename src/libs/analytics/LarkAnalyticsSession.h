@@ -7,10 +7,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/SerialQueue.h"
 #include "core/Value.h"
+#include "libs/analytics/LarkAnalyticsRecords.h"
 
 namespace qm {
 
@@ -165,6 +167,27 @@ public:
     static std::optional<std::string> advertisingIdentifier() { return std::nullopt; }  // none on the desktop
     static std::optional<std::string> uniqueDeviceIdentifier() { return std::nullopt; }
 
+    // Record pieces, as the record texts build them.
+    static std::string escapeString(std::string_view text) { return LarkAnalyticsRecords::escapeString(text); }
+    static std::string formatAttributeWithNameValueFirst(std::string_view name, const std::optional<std::string>& value,
+                                                         bool first) {
+        return LarkAnalyticsRecords::formatAttributeWithNameValueFirst(name, value, first);
+    }
+    static std::string formatAttributeWithNameValue(std::string_view name, const std::optional<std::string>& value) {
+        return LarkAnalyticsRecords::formatAttributeWithNameValue(name, value);
+    }
+    static std::string createOptEvent(bool optedOut, double time) {
+        return LarkAnalyticsRecords::createOptEvent(randomUUID(), optedOut, time);
+    }
+    static void addFlowEventWithNameType(std::string& entries, const std::string& name, const std::string& type) {
+        LarkAnalyticsRecords::addFlowEventWithNameType(entries, name, type);
+    }
+    static void addScreenWithName(std::string& screens, std::string_view name) {
+        LarkAnalyticsRecords::addScreenWithName(screens, name);
+    }
+    std::string customDimensions() { return LarkAnalyticsRecords::customDimensions(customDimensionValues()); }
+    static std::string locationDimensions();
+
     // Identifiers mirrored into the secure store.
     std::map<std::string, std::string> getIdentifiersDictionaryFromKeychain();
     void saveKeychainDictionary(const std::map<std::string, std::string>& identifiers);
@@ -180,6 +203,9 @@ private:
     void dequeueCloseEventBlobString();
     void callbackWithDidResume(bool didResume);
     std::string addDailyAccess(double previousStart);
+    // The dimensions every open, close and event record carries (operations queue).
+    LarkAnalyticsRecords::CustomDimensions customDimensionValues();
+    LarkAnalyticsRecords::Dimensions recordDimensions();
     void stageUpload();
     bool saveApplicationFlowAndRemoveOnResume(bool removeOnResume);
     void uploadPartnerAttributions();

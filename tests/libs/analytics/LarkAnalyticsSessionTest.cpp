@@ -158,6 +158,14 @@ TEST_F(LarkAnalyticsSessionTest, EventRecordCarriesTheSessionAndItsAttributes) {
     EXPECT_EQ((*event)["attrs"], Value(Value::Dictionary{{"item", "coins"}, {"count", "3"}}));
     EXPECT_EQ((*lastEvent("empty"))["attrs"], Value::dictionary());
     EXPECT_FALSE(lastEvent("plain")->contains("attrs"));
+    EXPECT_FALSE(lastEvent("plain")->contains("lat"));
+
+    LarkAnalyticsSession::setLocation(38.72, -9.14);
+    session().tagEvent("located");
+    settle();
+    LarkAnalyticsSession::setLocation(0, 0);
+    EXPECT_DOUBLE_EQ((*lastEvent("located"))["lat"].asDouble(), 38.72);
+    EXPECT_DOUBLE_EQ((*lastEvent("located"))["lng"].asDouble(), -9.14);
 }
 
 TEST_F(LarkAnalyticsSessionTest, PurchaseAddsToTheCustomerValue) {
