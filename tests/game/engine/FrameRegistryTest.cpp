@@ -42,7 +42,7 @@ TEST_F(FrameRegistryTest, UnknownSequencesAndTimeTablesGrowToTheCountAsked) {
     const FrameSequence& walking = registry.sequence("tc_walking", 9);
     ASSERT_EQ(walking.size(), 9u);
     EXPECT_EQ(*walking[8], FrameRegistry::gridCell(8));
-    const TimeTable& times = registry.timeTable("tpf_walking", 9);
+    const TimeTable& times = registry.timeTable("tpf_unlisted_walk", 9);
     EXPECT_EQ(times, TimeTable(9, FrameRegistry::kDefaultFrameTime));
     EXPECT_EQ(registry.timeTable("tpf_hurt_aim", 4), TimeTable(4, 0.0458333f));
 }

@@ -1,0 +1,27 @@
+#include "game/behaviors/Behavior_Laughing_Sit.h"
+
+#include "game/engine/Character.h"
+
+namespace qm {
+
+std::shared_ptr<Behavior_Laughing_Sit> Behavior_Laughing_Sit::atDirSize(int32_t dir, float size) {
+    auto laughing = std::make_shared<Behavior_Laughing_Sit>();
+    laughing->initWithDirSize(dir, size);
+    return laughing;
+}
+
+Point Behavior_Laughing_Sit::dPosForSize(float s) const {
+    switch (dir_) {
+        case East: return {0.55f * s, 0.4f * s};
+        case West: return {-0.55f * s, 0.4f * s};
+        case South:
+        case North: return {0, 0.4f * s};
+        default: return {};
+    }
+}
+
+bool Behavior_Laughing_Sit::applyToCharacterDtCurTime(Character& character, double, double curTime) {
+    return holdTargetUntilElapsed(character, curTime);
+}
+
+}  // namespace qm

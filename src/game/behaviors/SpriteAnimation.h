@@ -1,0 +1,53 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "game/shell/ImageManager.h"
+
+namespace qm {
+
+// A sprite sheet as the texture registry binds it (&ImageManager::bind_walking);
+// null binds nothing, so the texture bound last stays.
+using SheetBinder = void (ImageManager::*)();
+void bindSheet(SheetBinder sheet);
+
+// One row of a behaviour's style -> sheet table.
+struct StyleSheet {
+    int32_t style;
+    SheetBinder sheet;
+};
+// The sheet of a style in such a table; `otherwise` for styles it leaves out.
+SheetBinder sheetForStyle(std::span<const StyleSheet> table, int32_t style, SheetBinder otherwise = nullptr);
+
+// The row of a per-style sprite table (rows with a `styles` list) for a style; null when none.
+template <class Row>
+const Row* rowForStyle(std::span<const Row> rows, int32_t style) {
+    for (const Row& row : rows)
+        if (std::find(row.styles.begin(), row.styles.end(), style) != row.styles.end()) return &row;
+    return nullptr;
+}
+
+// An animation of a sprite sheet named by its tables: the frame list (tc_...)
+// and the time each frame shows (tpf_...), of which the first `count` frames
+// play. A still picture names one frame record and no time table. Frames come
+// from the frame registry, so the art decides the coordinates.
+struct SpriteAnimation {
+    std::string frames;
+    std::string times;
+    int count = 1;
+
+    bool isStill() const { return times.empty(); }
+    // The frame of clock t, looping for ever.
+    void drawLooping(float x, float y, bool flip, double t, float width) const;
+    // The frame of clock t, holding the last one after the end; true once it
+    // has run through (a still picture has always run through).
+    bool drawOnce(float x, float y, bool flip, double t, float width) const;
+    // One cycle: the sum of the frame times (negative ones left out).
+    double period() const;
+    // The frame (from 0) a looping play shows at clock t.
+    int loopingFrameAt(double t) const;
+};
+
+}  // namespace qm
