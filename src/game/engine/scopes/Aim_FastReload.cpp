@@ -1,0 +1,11 @@
+#include "game/engine/scopes/Aim_FastReload.h"
+
+#include "game/shell/ImageManager.h"
+
+namespace qm {
+
+Aim_FastReload::Aim_FastReload(float radius, Point pos) : Aim(radius, pos) { reloadT_ = 0.2; }
+
+std::string Aim_FastReload::aimTexture() { return ImageManager::sharedImageManager().aim_fastReload(); }
+
+}  // namespace qm

@@ -1,0 +1,11 @@
+#include "game/engine/scopes/Aim_WindAndDistance.h"
+
+#include "game/shell/ImageManager.h"
+
+namespace qm {
+
+Aim_WindAndDistance::Aim_WindAndDistance(float radius, Point pos) : Aim(radius, pos) {}
+
+std::string Aim_WindAndDistance::aimTexture() { return ImageManager::sharedImageManager().aim_06(); }
+
+}  // namespace qm
