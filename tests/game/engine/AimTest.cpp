@@ -73,7 +73,7 @@ protected:
         LevelManager::sharedLevelManager().goChapter(1);  // tilt control, scenery moves
         if (gameMode == 0) GameLogic::changeGameMode();
         GameLogic::startGame();
-        frames(2);  // the first frame only starts the frame clock
+        frames(1);
     }
     static std::shared_ptr<Aim> aim() { return GameLogic::getAim(); }
     // Tries to fire on every frame for the given time.
@@ -151,7 +151,6 @@ TEST_F(AimTest, ShotToShotIsRecoilPlusReloadAndFastReloadHalvesIt) {
 TEST_F(AimTest, AShotDuringRecoilOrReloadOrBeforeTheClockRunsIsIgnored) {
     LevelManager::sharedLevelManager().goChapter(1);
     GameLogic::startGame();
-    frames(1);
     aim()->fire({0, 0});  // game time 0
     EXPECT_TRUE(probe->shots.empty());
     frames(1);
@@ -309,7 +308,7 @@ TEST_F(AimTest, TheShotgunGrowsTheTargetsFourTimesOnce) {
     ASSERT_TRUE(magic);
     EXPECT_FALSE(magic->hasGrownTargets());
     GameLogic::startGame();
-    frames(2);
+    frames(1);
     EXPECT_TRUE(magic->hasGrownTargets());
     EXPECT_FLOAT_EQ(target->mainTarget()->getHorizDim(), 0.4f);
     frames(60);
