@@ -12,16 +12,14 @@
 #include "core/Clock.h"
 #include "core/Paths.h"
 #include "core/RunLoop.h"
-#include "game/behaviors/Behavior.h"
+#include "game/behaviors/Behavior_Death.h"
+#include "game/behaviors/Behavior_Walking.h"
 #include "game/engine/Character.h"
-#include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelFactory.h"
 #include "game/engine/LevelManager.h"
-#include "game/engine/SpriteQuads.h"
 #include "game/records/RecordsManager.h"
-#include "game/shell/ImageManager.h"
 #include "platform/Platform.h"
 #include "platform/headless/FixedDevice.h"
 #include "platform/headless/RecordingGraphics.h"
@@ -31,39 +29,19 @@ namespace {
 
 constexpr int kCharacters = 60;
 
-// Walks to and fro, one animated quad a frame: about what a scripted walker costs.
-class Pacing : public qm::Behavior {
-public:
-    Pacing(float from, float to) : from_(from), to_(to) {}
-    bool applyToCharacterDtCurTime(qm::Character& c, double dt, double) override {
-        qm::Point p = c.pos();
-        p.x += speed_ * float(dt);
-        if (p.x > to_ || p.x < from_) speed_ = -speed_;
-        c.setPos(p);
-        c.updateTargetPosWithDPos({0, 0.02f});
-        return false;
-    }
-    void draw(qm::Character& c) override {
-        qm::ImageManager::sharedImageManager().bind_hurt();
-        const auto& frames = qm::FrameRegistry::shared().sequence("tc_walking", 8);
-        const int frame = int(qm::GameLogic::getGameTime() * 12) % 8;
-        qm::drawWithXSize(*frames[size_t(frame)], c.pos().x, c.pos().y, c.size());
-    }
-
-private:
-    float from_, to_;
-    float speed_ = 0.3f;
-};
-
 class CrowdLevel : public qm::Level {
 public:
     CrowdLevel() {
         for (int i = 0; i < kCharacters; ++i) {
             const float x = -1.6f + float(i % 12) * 0.27f, y = -0.8f + float(i / 12) * 0.35f;
-            auto c = std::make_shared<qm::Character>(0.12f, qm::Target::initWithRadiusAtPos(0.0088f, {x, y}),
-                                                     qm::Point{x, y},
-                                                     qm::BehaviorList{std::make_shared<Pacing>(x - 0.2f, x + 0.2f)});
-            c->setDeathBehavior(std::make_shared<qm::Behavior>());
+            // Walks to and fro, one animated quad a frame, as scripted walkers do.
+            const qm::Point left{x - 0.2f, y}, right{x + 0.2f, y};
+            auto c = std::make_shared<qm::Character>(
+                0.12f, qm::Target::initWithRadiusAtPos(0.0088f, {x, y}), left,
+                qm::BehaviorList{
+                    qm::Behavior_Walking::atDirSizeSpeedOriginDestination(qm::Behavior::East, 0.12f, 0.3f, left, right),
+                    qm::Behavior_Walking::atDirSizeSpeedOriginDestination(qm::Behavior::West, 0.12f, 0.3f, right, left)});
+            c->setDeathBehavior(std::make_shared<qm::Behavior_Death>());
             if (i % 5 == 0)
                 addCriminal(c);
             else

@@ -51,6 +51,16 @@ bool Behavior::holdTargetUntilElapsed(Character& character, double curTime) {
     return false;
 }
 
+Point Behavior::seatedOffset(float s, float side, float up) const {
+    switch (dir_) {
+        case East: return {side * s, up * s};
+        case West: return {-side * s, up * s};
+        case South:
+        case North: return {0, up * s};
+        default: return {};
+    }
+}
+
 void Behavior::didStart(Character& character) {
     startTime_ = GameLogic::getGameTime();
     character.updateTargetPosWithDPos(dTargetPos_);

@@ -112,6 +112,10 @@ protected:
     // The step of poses that only hold the hit area on the character: true once
     // the duration has run out, else the hit area is put at position + offset.
     bool holdTargetUntilElapsed(Character& character, double curTime);
+    // A seated pose's offset for size s: `side` x s towards the facing side (east
+    // or west) and `up` x s above, straight up facing south or north, none on
+    // the diagonals.
+    Point seatedOffset(float s, float side, float up) const;
 
     double startTime_ = 0;
     double duration_ = -1;

@@ -10,15 +10,7 @@ std::shared_ptr<Behavior_Laughing_Sit> Behavior_Laughing_Sit::atDirSize(int32_t 
     return laughing;
 }
 
-Point Behavior_Laughing_Sit::dPosForSize(float s) const {
-    switch (dir_) {
-        case East: return {0.55f * s, 0.4f * s};
-        case West: return {-0.55f * s, 0.4f * s};
-        case South:
-        case North: return {0, 0.4f * s};
-        default: return {};
-    }
-}
+Point Behavior_Laughing_Sit::dPosForSize(float s) const { return seatedOffset(s, 0.55f, 0.4f); }
 
 bool Behavior_Laughing_Sit::applyToCharacterDtCurTime(Character& character, double, double curTime) {
     return holdTargetUntilElapsed(character, curTime);

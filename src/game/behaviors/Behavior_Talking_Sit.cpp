@@ -10,15 +10,7 @@ std::shared_ptr<Behavior_Talking_Sit> Behavior_Talking_Sit::atDirSize(int32_t di
     return talking;
 }
 
-Point Behavior_Talking_Sit::dPosForSize(float s) const {
-    switch (dir_) {
-        case East: return {s / 20, 0.18f * s};
-        case West: return {-s / 20, 0.18f * s};
-        case South:
-        case North: return {0, 0.18f * s};
-        default: return {};
-    }
-}
+Point Behavior_Talking_Sit::dPosForSize(float s) const { return seatedOffset(s, 1.0f / 20, 0.18f); }
 
 bool Behavior_Talking_Sit::applyToCharacterDtCurTime(Character& character, double, double curTime) {
     return holdTargetUntilElapsed(character, curTime);
