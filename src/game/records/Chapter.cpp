@@ -4,15 +4,12 @@
 #include <array>
 
 #include "core/Calendar.h"
-#include "core/Clock.h"
 #include "core/Log.h"
 #include "game/records/ChapterKinds.h"
 #include "game/records/RecordsManager.h"
-#include "game/screens/WorldViewController.h"
 #include "game/shell/ABTestManagerSniper.h"
-#include "game/shell/AppDelegate.h"
 #include "game/shell/Edition.h"
-#include "game/shell/UserRetentionManager.h"
+#include "game/shell/OfferTimers.h"
 
 namespace qm {
 namespace {
@@ -47,22 +44,10 @@ int32_t storedCount(const Value& dic, const char* key, int32_t low, int32_t high
 
 bool storedFlag(const Value& dic, const char* key) { return dic[key].isNumber() && dic[key].asBool(); }
 
-// Now by the device clock, corrected by the network time once it is known.
-double correctedNow() {
-    double now = Clock::shared().sinceReferenceDate();
-    if (WorldViewController::getNtpOffset_retrieved()) now += WorldViewController::getNtpOffset();
-    return now;
-}
-
-double installDate() {
-    const auto& retention = AppDelegate::sharedAppDelegate().userRetention();
-    return retention ? retention->timeInstalledApp().sinceReferenceDate : correctedNow();
-}
-
 int delayGroup() { return ABTestManagerSniper::sharedABTestManager().getTestForTestKey("kABTest_delayAchievements"); }
 
 // Whole calendar days from the gate day (install day plus `days`) to today.
-int32_t fullDaysSinceGate(int32_t days) { return Calendar::daysBetween(installDate(), correctedNow()) - days; }
+int32_t fullDaysSinceGate(int32_t days) { return Calendar::daysBetween(installTime(), networkNow()) - days; }
 
 }  // namespace
 

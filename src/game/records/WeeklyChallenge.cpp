@@ -10,7 +10,7 @@
 #include "core/UserDefaults.h"
 #include "game/records/ChallengeKinds.h"
 #include "game/records/ChallengeRewards.h"
-#include "game/screens/WorldViewController.h"
+#include "game/shell/OfferTimers.h"
 #include "platform/Notifications.h"
 #include "platform/Platform.h"
 
@@ -105,11 +105,7 @@ WeeklyChallenge::WeeklyChallenge() {
     }
 }
 
-double WeeklyChallenge::now() const {
-    double t = Clock::shared().sinceReferenceDate();
-    if (WorldViewController::getNtpOffset_retrieved()) t += WorldViewController::getNtpOffset();
-    return t;
-}
+double WeeklyChallenge::now() const { return networkNow(); }
 
 void WeeklyChallenge::makeCycle() {
     records_ = Value::dictionary();

@@ -1,7 +1,7 @@
 #include "game/screens/MainMenuViewController.h"
 
 #include "game/shell/ABTestManagerSniper.h"
-#include "libs/localpush/BRMLocalNotification.h"
+#include "game/shell/LocalNotification.h"
 
 namespace qm {
 
@@ -10,6 +10,6 @@ void MainMenuViewController::updateMultiplayerDisplay() {
     ++multiplayerDisplayUpdates_;
 }
 
-void MainMenuViewController::cameBackToApp() { BRMLocalNotification::clearAllNotifications(); }
+void MainMenuViewController::cameBackToApp() { LocalNotification::clearAllNotifications(); }
 
 }  // namespace qm

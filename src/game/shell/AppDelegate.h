@@ -29,6 +29,20 @@ public:
     // and 4 space interstitials at least 60 seconds apart.
     void abTestUpdate();
 
+    // Clears every scheduled notification and schedules the return reminders anew.
+    void updateLocalNotifications();
+
+    // The day-away chapter unlock of the "kABTest_unlockChapters" test. On leaving,
+    // a chapter still locked is promised for a day later (with two reminders); on
+    // coming back after that day, it is opened. Dates are network-corrected.
+    static constexpr const char* kUnlockChapterDateKey = "sniperunlockChapterDateKey";
+    void scheduleUnlockChaptersNotifications();
+    bool shouldUnlockChapters() const;
+    void doUnlockChapters();
+    void clearUnlockChapter();
+    // The first of chapters 1 to 13 still locked after the unlock pass, or -1.
+    int getChapterToBeUnlocked() const;
+
 private:
     std::shared_ptr<UserRetentionManager> userRetention_;
     std::shared_ptr<ConfigController> configController_;
