@@ -1,0 +1,3 @@
+#include "game/behaviors/Behavior_Death_Fallback_Assassin.h"
+
+// The fall is the default death's until the variant draws its own.

@@ -1,0 +1,20 @@
+#include "game/behaviors/Behavior_Running_Desperate_Back.h"
+
+namespace qm {
+
+std::shared_ptr<Behavior_Running_Desperate_Back> Behavior_Running_Desperate_Back::atDirSizeSpeedDestination(
+    int32_t dir, float size, float speed, Point destination) {
+    auto made = std::make_shared<Behavior_Running_Desperate_Back>();
+    made->initWithDirSize(dir, size);
+    made->path_ = StraightPath(speed, {0, 0}, destination);
+    return made;
+}
+
+std::shared_ptr<Behavior_Running_Desperate_Back> Behavior_Running_Desperate_Back::atDirSizeSpeedOriginDestination(
+    int32_t dir, float size, float speed, Point origin, Point destination) {
+    auto made = atDirSizeSpeedDestination(dir, size, speed, destination);
+    made->path_.origin = origin;
+    return made;
+}
+
+}  // namespace qm
