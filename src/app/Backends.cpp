@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "platform/Display.h"
+#include "platform/KeyboardInput.h"
 #include "platform/StoreCatalogue.h"
 #include "platform/TouchInput.h"
 #include "platform/desktop/CurlHttp.h"
@@ -100,6 +101,7 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
     p.display = std::make_shared<HeadlessDisplay>(device->screenSizeInPoints(), device->screenScale());
     p.device = device;
     p.touch = std::make_shared<TouchInput>();
+    p.keyboard = std::make_shared<KeyboardInput>();
     p.secureStore = std::make_shared<MemorySecureStore>();
     p.notifications = std::make_shared<ScheduledNotifications>();
     p.store = std::make_shared<ScriptedStore>(StoreCatalogue::loadDefault());  // every payment approved
@@ -145,6 +147,8 @@ std::optional<Backends::Choice> Backends::desktop(const BackendOptions& options,
     p.device = deviceOf(profile);
     p.touch = std::make_shared<TouchInput>();
     auto app = std::make_shared<SdlApp>(window, p.touch, profile.screenSizeInPoints);
+    p.keyboard = std::make_shared<KeyboardInput>();
+    app->setKeyboard(p.keyboard);
     auto motion = std::make_shared<DesktopMotion>();
     SdlMotionInput::install(*app, motion);
     p.app = app;

@@ -15,6 +15,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Backends.h"
+#include "game/shell/AlertPrompts.h"
 #include "app/ScriptKeys.h"
 #include "core/Clock.h"
 #include "core/Log.h"
@@ -221,6 +222,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     qm::App& app = *platform.app;
     qm::Display& display = *platform.display;
     if (platform.notifications) reportNotifications(*platform.notifications);
+    qm::AlertPrompts::install(platform);
 
     // The game screen runs the frame loop; the application delegate will own it.
     // The developer gallery takes its place when asked for.
@@ -290,6 +292,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     app.removeListener(lifecycle);
     gameView.reset();
     gallery.reset();
+    qm::AlertPrompts::uninstall(platform);
     qm::Platform::reset();
     return status;
 }

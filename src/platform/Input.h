@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -21,5 +23,22 @@ struct Touch {
 
 // Touches of one event, grouped by phase as the game receives them.
 using TouchHandler = std::function<void(TouchPhase phase, const std::vector<Touch>& touches)>;
+
+// The keys that edit text or answer a dialog.
+enum class EditKey { Backspace, Delete, Return, Escape, Left, Right, Home, End, Tab };
+
+// Typing: text as the keyboard composed it (UTF-8), or one edit key.
+struct TextInputEvent {
+    std::string text;
+    std::optional<EditKey> key;
+};
+using TextInputHandler = std::function<void(const TextInputEvent& event)>;
+
+// The mouse wheel over a window point; dy > 0 when the wheel turns away from the player.
+struct WheelEvent {
+    Point location;
+    float dx = 0, dy = 0;
+};
+using WheelHandler = std::function<void(const WheelEvent& event)>;
 
 }  // namespace qm

@@ -9,6 +9,7 @@ class Graphics;
 class Audio;
 class Motion;
 class TouchInput;
+class KeyboardInput;
 class Device;
 class SecureStore;
 class Http;
@@ -30,6 +31,7 @@ struct Platform {
     std::shared_ptr<Audio> audio;
     std::shared_ptr<Motion> motion;
     std::shared_ptr<TouchInput> touch;
+    std::shared_ptr<KeyboardInput> keyboard;
     std::shared_ptr<Device> device;
     std::shared_ptr<SecureStore> secureStore;
     std::shared_ptr<Http> http;

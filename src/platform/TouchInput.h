@@ -15,9 +15,15 @@ public:
     void deliver(TouchPhase phase, const std::vector<Touch>& touches) const {
         if (handler_ && !touches.empty()) handler_(phase, touches);
     }
+    // The mouse wheel (scroll views).
+    void setWheelHandler(WheelHandler handler) { wheelHandler_ = std::move(handler); }
+    void deliverWheel(const WheelEvent& event) const {
+        if (wheelHandler_) wheelHandler_(event);
+    }
 
 private:
     TouchHandler handler_;
+    WheelHandler wheelHandler_;
 };
 
 }  // namespace qm

@@ -142,6 +142,7 @@ std::shared_ptr<Window> GalleryViewController::showInWindow(const Platform& plat
     window->makeKeyAndVisible();
     if (platform.display) window->attachDisplay(platform.display);
     if (platform.touch) window->attachTouchInput(platform.touch);
+    if (platform.keyboard) window->attachKeyboardInput(platform.keyboard);
     return window;
 }
 

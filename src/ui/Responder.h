@@ -17,6 +17,10 @@ public:
     virtual bool touchesMoved(const std::vector<Touch>&) { return false; }
     virtual bool touchesEnded(const std::vector<Touch>&) { return false; }
     virtual bool touchesCancelled(const std::vector<Touch>&) { return false; }
+    // Typing for the first responder (a text field) or a modal alert; true when taken.
+    virtual bool textInput(const TextInputEvent&) { return false; }
+    // The mouse wheel over this responder (scroll views); true when taken.
+    virtual bool scrollWheel(const WheelEvent&) { return false; }
 
     // Hands touches of one phase to this responder, then up the chain until one takes them.
     bool deliverTouches(TouchPhase phase, const std::vector<Touch>& touches);

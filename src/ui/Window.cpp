@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "platform/Device.h"
 #include "platform/Display.h"
+#include "platform/KeyboardInput.h"
 #include "platform/Platform.h"
 #include "platform/TouchInput.h"
 #include "ui/DrawContext.h"
@@ -40,7 +41,11 @@ Window::~Window() {
         display_->setFrameCallback(nullptr);
         display_->setLayoutCallback(nullptr);
     }
-    if (touchInput_) touchInput_->setHandler(nullptr);
+    if (touchInput_) {
+        touchInput_->setHandler(nullptr);
+        touchInput_->setWheelHandler(nullptr);
+    }
+    if (keyboardInput_) keyboardInput_->setHandler(nullptr);
     if (graphics_ && framebuffer_.exists()) graphics_->deleteFramebuffer(framebuffer_);
 }
 
@@ -67,7 +72,53 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     insertSubviewAtIndex(view, 0);
 }
 
-View* Window::hitTestPoint(Point windowPoint) { return hitTest(windowPoint); }
+View* Window::hitTestPoint(Point windowPoint) {
+    keepFrontmostInFront();
+    return hitTest(windowPoint);
+}
+
+void Window::addFrontmostSubview(const std::shared_ptr<View>& view, int level) {
+    if (!view) return;
+    std::erase_if(frontmost_, [&](const auto& entry) { return entry.second.lock() == view; });
+    frontmost_.emplace_back(level, view);
+    std::stable_sort(frontmost_.begin(), frontmost_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    addSubview(view);
+    keepFrontmostInFront();
+}
+
+void Window::keepFrontmostInFront() {
+    std::erase_if(frontmost_, [this](const auto& entry) {
+        auto view = entry.second.lock();
+        return !view || view->superview() != this;
+    });
+    for (const auto& [level, weak] : frontmost_)
+        if (auto view = weak.lock()) bringSubviewToFront(view.get());
+}
+
+void Window::setFirstResponder(View* view) {
+    firstResponder_ = view ? view->weak_from_this() : std::weak_ptr<View>();
+}
+
+void Window::handleTextInput(const TextInputEvent& event) {
+    keepFrontmostInFront();
+    std::vector<std::shared_ptr<View>> front;
+    for (const auto& [level, weak] : frontmost_)
+        if (auto view = weak.lock()) front.push_back(view);
+    for (size_t i = front.size(); i-- > 0;)
+        if (!front[i]->isHidden() && front[i]->textInput(event)) return;
+    std::shared_ptr<View> responder = firstResponder_.lock();
+    if (responder && responder->window() == this) responder->textInput(event);
+}
+
+void Window::handleWheel(const WheelEvent& event) {
+    View* hit = hitTestPoint(event.location);
+    std::vector<std::shared_ptr<View>> chain;
+    for (View* v = hit; v; v = v->superview())
+        if (auto strong = v->weak_from_this().lock()) chain.push_back(strong);
+    for (const auto& view : chain)
+        if (view->scrollWheel(event)) return;
+}
 
 void Window::handleTouches(TouchPhase phase, const std::vector<Touch>& touches) {
     // Group the touches by the view each belongs to, keeping every view (and
@@ -79,6 +130,7 @@ void Window::handleTouches(TouchPhase phase, const std::vector<Touch>& touches) 
         groups.emplace_back(view, std::vector<Touch>());
         return groups.back().second;
     };
+    if (phase == TouchPhase::Began) keepFrontmostInFront();
     for (const Touch& touch : touches) {
         std::shared_ptr<View> view;
         if (phase == TouchPhase::Began) {
@@ -111,6 +163,7 @@ Point Window::pointFromPixel(Point pixel, Size drawablePixels) const {
 
 void Window::drawViews(const std::shared_ptr<Graphics>& graphics, int pixelWidth, int pixelHeight) {
     if (!graphics || pixelWidth <= 0 || pixelHeight <= 0) return;
+    keepFrontmostInFront();
     layoutIfNeeded();
     DrawContext context(graphics, bounds().size, pixelWidth, pixelHeight);
     drawTree(context);
@@ -161,12 +214,22 @@ void Window::attachDisplay(std::shared_ptr<Display> display) {
 }
 
 void Window::attachTouchInput(std::shared_ptr<TouchInput> input) {
-    if (touchInput_) touchInput_->setHandler(nullptr);
+    if (touchInput_) {
+        touchInput_->setHandler(nullptr);
+        touchInput_->setWheelHandler(nullptr);
+    }
     touchInput_ = std::move(input);
-    if (touchInput_)
-        touchInput_->setHandler([this](TouchPhase phase, const std::vector<Touch>& touches) {
-            handleTouches(phase, touches);
-        });
+    if (!touchInput_) return;
+    touchInput_->setHandler([this](TouchPhase phase, const std::vector<Touch>& touches) {
+        handleTouches(phase, touches);
+    });
+    touchInput_->setWheelHandler([this](const WheelEvent& event) { handleWheel(event); });
+}
+
+void Window::attachKeyboardInput(std::shared_ptr<KeyboardInput> input) {
+    if (keyboardInput_) keyboardInput_->setHandler(nullptr);
+    keyboardInput_ = std::move(input);
+    if (keyboardInput_) keyboardInput_->setHandler([this](const TextInputEvent& event) { handleTextInput(event); });
 }
 
 }  // namespace qm

@@ -11,6 +11,7 @@
 namespace qm {
 
 class Display;
+class KeyboardInput;
 class TouchInput;
 class ViewController;
 
@@ -44,6 +45,17 @@ public:
     // Fingers down now that have a view.
     size_t trackedTouchCount() const { return touchViews_.size(); }
 
+    // Typing goes to the front-most view kept in front that takes it (an alert),
+    // else to the first responder.
+    void handleTextInput(const TextInputEvent& event);
+    // The wheel goes to the view under the pointer, then up its chain, until one scrolls.
+    void handleWheel(const WheelEvent& event);
+    // The view that is being typed into (a text field), or null.
+    View* firstResponder() const { return firstResponder_.lock().get(); }
+    void setFirstResponder(View* view);
+    // A subview kept in front of all others (dialogs, banners); higher levels in front.
+    void addFrontmostSubview(const std::shared_ptr<View>& view, int level);
+
     // Pixels of a drawable of the given size to window points.
     Point pointFromPixel(Point pixel, Size drawablePixels) const;
 
@@ -65,8 +77,11 @@ public:
     // screens shown without the game view). Both are let go with the window.
     void attachDisplay(std::shared_ptr<Display> display);
     void attachTouchInput(std::shared_ptr<TouchInput> input);
+    void attachKeyboardInput(std::shared_ptr<KeyboardInput> input);
 
 private:
+    void keepFrontmostInFront();
+
     std::shared_ptr<ViewController> root_;
     std::map<int64_t, std::weak_ptr<View>> touchViews_;
     std::shared_ptr<Graphics> graphics_;
@@ -76,6 +91,9 @@ private:
     long framesDrawn_ = 0;
     std::shared_ptr<Display> display_;
     std::shared_ptr<TouchInput> touchInput_;
+    std::shared_ptr<KeyboardInput> keyboardInput_;
+    std::weak_ptr<View> firstResponder_;
+    std::vector<std::pair<int, std::weak_ptr<View>>> frontmost_;
 };
 
 }  // namespace qm

@@ -1,9 +1,11 @@
 #include "support/UiTest.h"
 
 #include "core/FileUtil.h"
+#include "ui/AlertView.h"
 #include "ui/GlyphAtlas.h"
 #include "ui/ImageAsset.h"
 #include "ui/LayoutLoader.h"
+#include "ui/SoftKeyboard.h"
 #include "ui/ViewController.h"
 
 namespace qm::test {
@@ -15,6 +17,8 @@ void resetToolkit() {
     ImageAsset::reset();
     LayoutLoader::reset();
     ViewController::setTransitionAnimator(nullptr);
+    AlertView::dismissAll();
+    SoftKeyboard::reset();
 }
 
 }  // namespace

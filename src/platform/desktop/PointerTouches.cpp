@@ -82,4 +82,6 @@ void PointerTouches::cancelAll(double timestamp) {
     input_->deliver(TouchPhase::Cancelled, cancelled);
 }
 
+void PointerTouches::wheel(const WheelEvent& event) { input_->deliverWheel(event); }
+
 }  // namespace qm

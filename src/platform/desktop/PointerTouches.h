@@ -25,6 +25,9 @@ public:
     void fingerMoved(int64_t finger, Point location, double timestamp);
     void fingerUp(int64_t finger, Point location, double timestamp);
 
+    // The mouse wheel, in window points.
+    void wheel(const WheelEvent& event);
+
     // The window lost the pointer (focus gone): every finger down is cancelled.
     void cancelAll(double timestamp);
     bool isMouseDown() const { return active_.count(kMouseTouchId) != 0; }

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include "core/Log.h"
+#include "platform/KeyboardInput.h"
+#include "platform/TouchInput.h"
 #include "platform/desktop/PointerTouches.h"
 #include "platform/desktop/SdlWindow.h"
 
@@ -11,7 +13,44 @@ namespace qm {
 SdlApp::SdlApp(std::shared_ptr<SdlWindow> window, std::shared_ptr<TouchInput> touch, Size sizeInPoints)
     : window_(std::move(window)), pointers_(std::make_unique<PointerTouches>(std::move(touch))), size_(sizeInPoints) {}
 
-SdlApp::~SdlApp() = default;
+SdlApp::~SdlApp() {
+    if (keyboard_) keyboard_->setActivationListener(nullptr);
+}
+
+void SdlApp::setKeyboard(std::shared_ptr<KeyboardInput> keyboard) {
+    if (keyboard_) keyboard_->setActivationListener(nullptr);
+    keyboard_ = std::move(keyboard);
+    if (!keyboard_) return;
+    // SDL starts with text input on; it is wanted only while a text field is edited.
+    keyboard_->setActivationListener([this](bool active) {
+        if (active) SDL_StartTextInput();
+        else SDL_StopTextInput();
+        if (typingListener_) typingListener_(active);
+    });
+}
+
+void SdlApp::handleKey(const SDL_Event& e) {
+    if (!keyboard_) return;
+    if (e.type == SDL_TEXTINPUT) {
+        keyboard_->deliver({e.text.text, std::nullopt});
+        return;
+    }
+    EditKey key;
+    switch (e.key.keysym.sym) {
+        case SDLK_BACKSPACE: key = EditKey::Backspace; break;
+        case SDLK_DELETE: key = EditKey::Delete; break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: key = EditKey::Return; break;
+        case SDLK_ESCAPE: key = EditKey::Escape; break;
+        case SDLK_LEFT: key = EditKey::Left; break;
+        case SDLK_RIGHT: key = EditKey::Right; break;
+        case SDLK_HOME: key = EditKey::Home; break;
+        case SDLK_END: key = EditKey::End; break;
+        case SDLK_TAB: key = EditKey::Tab; break;
+        default: return;
+    }
+    keyboard_->deliver({{}, key});
+}
 
 bool SdlApp::pumpEvents() {
     SDL_Event event;
@@ -51,6 +90,18 @@ void SdlApp::handle(const SDL_Event& e) {
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 pointers_->mouseUp(toPoints(e.button.x, e.button.y), seconds);
             break;
+        case SDL_TEXTINPUT:
+        case SDL_KEYDOWN:
+            handleKey(e);
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            pointers_->wheel({toPoints(x, y), flip * float(e.wheel.x), flip * float(e.wheel.y)});
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

@@ -9,6 +9,7 @@ union SDL_Event;
 
 namespace qm {
 
+class KeyboardInput;
 class PointerTouches;
 class SdlWindow;
 class TouchInput;
@@ -28,14 +29,22 @@ public:
     using InputHook = std::function<bool(const SDL_Event&)>;
     void setInputHook(InputHook hook) { inputHook_ = std::move(hook); }
 
+    // Typing and edit keys go to the keyboard input; SDL's text input runs only
+    // while the toolkit asks for text, and the typing listener (the tilt) hears it.
+    void setKeyboard(std::shared_ptr<KeyboardInput> keyboard);
+    void setTypingListener(std::function<void(bool typing)> listener) { typingListener_ = std::move(listener); }
+
 private:
     void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_Event& event);
     Point toPoints(int x, int y) const;
+    void handleKey(const SDL_Event& event);
 
     std::shared_ptr<SdlWindow> window_;
     std::unique_ptr<PointerTouches> pointers_;
     InputHook inputHook_;
+    std::shared_ptr<KeyboardInput> keyboard_;
+    std::function<void(bool)> typingListener_;
     Size size_;
     bool active_ = true;
     bool background_ = false;

@@ -33,6 +33,7 @@ void SdlMotionInput::install(SdlApp& app, std::shared_ptr<DesktopMotion> motion)
     auto input = std::make_shared<SdlMotionInput>(std::move(motion));
     input->openControllers();
     app.setInputHook([input](const SDL_Event& event) { return input->handleEvent(event); });
+    app.setTypingListener([input](bool typing) { input->setTyping(typing); });
 }
 
 SdlMotionInput::SdlMotionInput(std::shared_ptr<DesktopMotion> motion) : motion_(std::move(motion)) {
@@ -72,13 +73,20 @@ void SdlMotionInput::openController(int deviceIndex) {
     QM_LOG_INFO("tilt: game controller \"%s\"", SDL_GameControllerName(controller));
 }
 
+void SdlMotionInput::setTyping(bool typing) {
+    if (typing == typing_) return;
+    typing_ = typing;
+    // Keys held when typing starts would otherwise tilt on.
+    if (typing) motion_->releaseAll();
+}
+
 bool SdlMotionInput::handleEvent(const SDL_Event& event) {
     DesktopMotion& m = *motion_;
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         Key key;
-        if (!keyFor(event.key.keysym.scancode, &key)) return false;
+        if (!keyFor(event.key.keysym.scancode, &key) || typing_) return false;
         if (event.type == SDL_KEYUP) {
             m.keyUp(key);
         } else if (!event.key.repeat) {

@@ -11,7 +11,7 @@ class SdlApp;
 
 // Feeds the desktop tilt from SDL: the right mouse button and T (tilt mode),
 // relative mouse motion, arrow keys and WASD, C (recentre the mouse tilt) and
-// the left stick of any SDL game controller. The window's event pump hands
+// the left stick of any SDL game controller (the keys only while nothing is typed). The window's event pump hands
 // every event to handleEvent; nothing else here reads events. While tilt mode
 // is on, the mouse is grabbed in relative mode.
 class SdlMotionInput {
@@ -33,12 +33,17 @@ public:
     // Mouse motion and focus changes are always passed on.
     bool handleEvent(const SDL_Event& event);
 
+    // While a text field is edited, letters (WASD, T, C) and the arrows are typing, not tilt.
+    void setTyping(bool typing);
+    bool isTyping() const { return typing_; }
+
 private:
     void openController(int deviceIndex);
 
     std::shared_ptr<DesktopMotion> motion_;
     std::map<int, void*> controllers_;  // by SDL joystick instance id
     bool controllerSubsystem_ = false;
+    bool typing_ = false;
 };
 
 }  // namespace qm
