@@ -5,13 +5,20 @@
 
 #include "game/engine/GameLogic.h"
 #include "game/engine/LevelManager.h"
+#include "game/screens/MissionViewController.h"
 
 namespace qm {
 namespace {
 
 const std::map<std::string, std::function<void()>>& actions() {
     static const std::map<std::string, std::function<void()>> table = {
-        {"start", [] { if (GameLogic::getCurrentState() == 1) GameLogic::startGame(); }},
+        // The briefing's start control when the briefing is up, else the start itself.
+        {"start", [] {
+             if (GameLogic::getCurrentState() != 1) return;
+             auto briefing = MissionViewController::sharedMissionViewController();
+             if (briefing->isOnTopOfParent()) briefing->goCurLevel(nullptr);
+             else GameLogic::startGame();
+         }},
         {"pause", [] { GameLogic::pause(); }},
         {"resume", [] { GameLogic::unpause(); }},
         {"fire", [] { GameLogic::fire(); }},

@@ -233,6 +233,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     } else {
         gameView = std::make_unique<qm::GameViewController>(platform.graphics, platform.display);
         gameView->viewDidLoad();
+        qm::GameLogic::setGameScreen(gameView.get());
     }
     int lifecycle = app.addListener([&gameView](qm::AppEvent event, const std::string&) {
         if (!gameView) return;

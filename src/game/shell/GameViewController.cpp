@@ -3,11 +3,17 @@
 #include "game/engine/GameLogic.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
+#include "game/screens/DialogViewController.h"
+#include "game/screens/LoadingViewController.h"
+#include "game/screens/MissionViewController.h"
 #include "game/shell/ImageManager.h"
 #include "platform/Display.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "platform/TouchInput.h"
+#include "core/RunLoop.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
 
 namespace qm {
 namespace {
@@ -26,6 +32,8 @@ GameViewController::GameViewController(std::shared_ptr<Graphics> context, std::s
     animationFrameInterval_ = 1;
     displayLink_ = nullptr;
     if (display_) display_->setLayoutCallback([this] { view_.layoutSubviews(); });
+    window_ = Window::create();
+    window_->setRootViewController(std::make_shared<ViewController>());
 }
 
 GameViewController::~GameViewController() {
@@ -75,6 +83,7 @@ void GameViewController::stopAnimation() {
 void GameViewController::drawFrame() {
     view_.setFramebuffer();
     GameLogic::drawFrame();
+    window_->drawViews(context_, view_.framebufferWidth(), view_.framebufferHeight());
     view_.presentFramebuffer();
     ++framesDrawn_;
 }
@@ -118,7 +127,23 @@ void GameViewController::dismissModalViewControllerAnimated(bool) { viewWillDisa
 
 void GameViewController::didReceiveMemoryWarning() { ImageManager::clearCaches(); }
 
-void GameViewController::handleTouches(TouchPhase phase, const std::vector<Touch>& touches) {
+bool GameViewController::touchGoesToViews(const Touch& touch, TouchPhase phase) {
+    bool toViews = viewTouches_.count(touch.id) > 0;
+    if (phase == TouchPhase::Began) {
+        View* hit = window_->hitTestPoint(touch.location);
+        View* root = window_->rootViewController() ? window_->rootViewController()->view().get() : nullptr;
+        toViews = hit && hit != window_.get() && hit != root;
+        if (toViews) viewTouches_.insert(touch.id);
+    }
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) viewTouches_.erase(touch.id);
+    return toViews;
+}
+
+void GameViewController::handleTouches(TouchPhase phase, const std::vector<Touch>& allTouches) {
+    std::vector<Touch> touches, viewTouches;
+    for (const Touch& touch : allTouches) (touchGoesToViews(touch, phase) ? viewTouches : touches).push_back(touch);
+    if (!viewTouches.empty()) window_->handleTouches(phase, viewTouches);
+    if (touches.empty()) return;
     switch (phase) {
         case TouchPhase::Began: touchesBegan(touches); break;
         case TouchPhase::Moved: touchesMoved(touches); break;
@@ -126,6 +151,50 @@ void GameViewController::handleTouches(TouchPhase phase, const std::vector<Touch
         case TouchPhase::Cancelled: break;
     }
 }
+
+ViewController* GameViewController::overlayParent() const { return window_->rootViewController().get(); }
+
+void GameViewController::goMissionViewAnimated(bool animated) {
+    if (auto level = currentLevel(); level && level->isMultiplayer()) return;
+    auto briefing = MissionViewController::sharedMissionViewController();
+    briefing->setParent(overlayParent());
+    briefing->goMissionViewAnimated(animated);
+}
+
+void GameViewController::removeMissionViewAnimated(bool animated) {
+    MissionViewController::sharedMissionViewController()->removeMissionViewAnimated(animated);
+}
+
+void GameViewController::enableMissionView() {
+    MissionViewController::sharedMissionViewController()->view()->setUserInteractionEnabled(true);
+}
+
+void GameViewController::goDialogViewAnimated(bool animated) {
+    auto dialog = DialogViewController::sharedDialogViewController();
+    dialog->setParent(overlayParent());
+    dialog->goDialogViewAnimated(animated);
+}
+
+void GameViewController::dismissDialogView(bool animated) {
+    DialogViewController::sharedDialogViewController()->removeDialogViewAnimated(animated);
+}
+
+void GameViewController::goLoadingViewAnimated(bool animated) {
+    auto loading = LoadingViewController::sharedLoadingViewController();
+    loading->setParent(overlayParent());
+    loading->goLoadingViewAnimated(animated);
+}
+
+void GameViewController::dismissLoadingView(bool animated) {
+    LoadingViewController::sharedLoadingViewController()->removeLoadingViewAnimated(animated);
+    RunLoop::main().after(0.5, [] { enableMissionView(); });
+}
+
+void GameViewController::goInterstitial() {
+    MissionViewController::sharedMissionViewController()->goInterstitialAtViewController(overlayParent());
+}
+
+void GameViewController::goCacheInterstitial() { MissionViewController::sharedMissionViewController()->goCacheInterstitial(); }
 
 void GameViewController::touchesBegan(const std::vector<Touch>& touches) {
     if (!GameLogic::gameStateIsRunning() || touches.empty()) return;

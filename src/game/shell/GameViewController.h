@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "game/engine/GameScreen.h"
@@ -10,6 +11,8 @@ namespace qm {
 
 class Display;
 class Graphics;
+class ViewController;
+class Window;
 
 // The game screen: owns the rendering context and the drawable, runs the frame
 // loop on the display link (one game-logic frame per refresh, every
@@ -67,8 +70,27 @@ public:
     void goToGameViewController() override;
     void dismissModalViewControllerAnimated(bool animated) override;
 
+    // The views over the game's scene, in game-view points; the overlays'
+    // parent is the screen at its root.
+    const std::shared_ptr<Window>& window() const { return window_; }
+    ViewController* overlayParent() const;
+
+    // The overlays opened over the game screen.
+    void goMissionViewAnimated(bool animated) override;
+    void removeMissionViewAnimated(bool animated) override;
+    // The briefing takes touches (0.5 s after the loading overlay went).
+    static void enableMissionView();
+    void goDialogViewAnimated(bool animated) override;
+    void dismissDialogView(bool animated) override;
+    void goLoadingViewAnimated(bool animated) override;
+    void dismissLoadingView(bool animated) override;
+    void goInterstitial() override;
+    void goCacheInterstitial() override;
+
 private:
     void releaseContext();
+    // Touches on an overlay's controls go to the views; the rest to the game.
+    bool touchGoesToViews(const Touch& touch, TouchPhase phase);
 
     EAGLView view_;
     std::shared_ptr<Graphics> context_;
@@ -77,6 +99,8 @@ private:
     bool animating_ = false;
     int animationFrameInterval_ = 1;
     long framesDrawn_ = 0;
+    std::shared_ptr<Window> window_;
+    std::set<int64_t> viewTouches_;
 };
 
 }  // namespace qm

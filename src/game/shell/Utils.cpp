@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 #include "platform/ImageCodec.h"
 #include "platform/Platform.h"
+#include "ui/View.h"
 
 namespace qm {
 namespace {
@@ -104,6 +105,12 @@ float Utils::getScreenHeight() {
 float Utils::getScreenRatio() {
     float height = getScreenHeight();
     return height > 0 ? getScreenWidth() / height : 0;
+}
+
+void Utils::resizeAndCenterView(View& view) {
+    const float w = getScreenWidth(), h = getScreenHeight();
+    view.setFrame({{0, 0}, {w, h}});
+    view.setCenter({w / 2, h / 2});
 }
 
 float Utils::getScaleFactor() { return isIPad() ? 1.0f : 0.5f; }

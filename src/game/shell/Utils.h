@@ -8,6 +8,8 @@
 
 namespace qm {
 
+class View;
+
 // Facts about the device and the image files among the game's resources.
 // Class operations; the device answers come from the platform's Device.
 class Utils {
@@ -17,6 +19,8 @@ public:
     static float getScreenRatio();   // width over height
     static float getScaleFactor();   // 1 on a tablet, else 0.5
     static bool isFourInchDisplay();  // a phone whose screen is 568 points long
+    // The view takes the whole landscape screen: frame (0, 0, width, height), centred on it.
+    static void resizeAndCenterView(View& view);
     static bool isIPhone4or4s();      // a phone whose screen scale is 2 (any retina phone)
     static bool isRetina();           // a screen scale of 2
     // By model identifier family ("iPad3,1" is an iPad3), not by marketing generation.

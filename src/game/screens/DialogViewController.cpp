@@ -1,0 +1,90 @@
+#include "game/screens/DialogViewController.h"
+
+#include "game/engine/Level.h"
+#include "game/engine/LevelManager.h"
+#include "game/screens/MissionViewController.h"
+#include "game/screens/OverlayScreen.h"
+#include "game/shell/SoundManager.h"
+#include "game/shell/Utils.h"
+#include "ui/Label.h"
+#include "ui/LayoutBindings.h"
+#include "ui/ViewAnimation.h"
+
+namespace qm {
+namespace {
+
+std::shared_ptr<DialogViewController>& instance() {
+    static std::shared_ptr<DialogViewController> shared;
+    return shared;
+}
+
+}  // namespace
+
+std::shared_ptr<DialogViewController> DialogViewController::sharedDialogViewController() {
+    if (!instance()) instance() = std::make_shared<DialogViewController>();
+    return instance();
+}
+
+void DialogViewController::removeDialogViewController() { instance().reset(); }
+
+bool DialogViewController::hasSharedInstance() { return bool(instance()); }
+
+DialogViewController::DialogViewController(ViewController* parent)
+    : ViewController("DialogViewController"), parent_(parent) {}
+
+const LayoutBindings& DialogViewController::layoutBindings() const {
+    static const LayoutBindings bindings = LayoutBindings().outlet("lb_comment", &DialogViewController::lb_comment);
+    return bindings;
+}
+
+void DialogViewController::goDialogViewAnimated(bool animated) {
+    if (!parent_) return;
+    if (MissionViewController::sharedMissionViewController()->isOnTopOfParent()) return;
+    const std::shared_ptr<View>& parentView = parent_->view();
+    std::shared_ptr<View> dialog = view();
+    if (parentView->containsSubview(dialog.get())) {
+        updateComment();
+        return;
+    }
+    parentView->addSubview(dialog);
+    parentView->bringSubviewToFront(dialog.get());
+    updateComment();
+    if (!animated) return;
+    const float w = Utils::getScreenWidth(), h = Utils::getScreenHeight();
+    dialog->setCenter({w / 2, -dialog->bounds().size.height / 2});
+    const Point to{w / 2, (overlayIsOnTablet() ? 0.1f : 0.2f) * h};
+    ViewAnimation::animate(0.2, 0, ViewAnimationOptionAllowUserInteraction, [dialog, to] { dialog->setCenter(to); });
+}
+
+void DialogViewController::updateComment() {
+    auto level = LevelManager::sharedLevelManager().curLevel();
+    if (!level) return;
+    const auto comment = level->tutorComment();
+    if (!comment || *comment == lb_comment->text()) return;
+    lb_comment->setText(*comment);
+    SoundManager::playSoundFileFormatInLoop("loading_5", "wav", false);
+}
+
+void DialogViewController::removeDialogViewAnimated(bool animated) {
+    if (!instance()) return;
+    // Keeps this instance alive through its own release.
+    std::shared_ptr<DialogViewController> self = instance();
+    if (!animated) {
+        if (isViewLoaded()) view()->removeFromSuperview();
+        removeDialogViewController();
+        return;
+    }
+    if (!parent_) return;
+    std::shared_ptr<View> dialog = view();
+    const float parentWidth = parent_->view()->bounds().size.width;
+    const float height = dialog->bounds().size.height;
+    dialog->setCenter({parentWidth / 2, height / 2});
+    ViewAnimation::animate(0.2, 0, ViewAnimationOptionAllowUserInteraction,
+                           [dialog, parentWidth, height] { dialog->setCenter({parentWidth / 2, -height / 2}); },
+                           [dialog, self](bool) {
+                               dialog->removeFromSuperview();
+                               if (instance() == self) removeDialogViewController();
+                           });
+}
+
+}  // namespace qm

@@ -1,0 +1,85 @@
+#include "game/screens/LoadingViewController.h"
+
+#include "game/shell/Utils.h"
+#include "ui/Label.h"
+#include "ui/LayoutBindings.h"
+#include "ui/ViewAnimation.h"
+
+namespace qm {
+namespace {
+
+std::shared_ptr<LoadingViewController>& instance() {
+    static std::shared_ptr<LoadingViewController> shared;
+    return shared;
+}
+
+}  // namespace
+
+std::shared_ptr<LoadingViewController> LoadingViewController::sharedLoadingViewController() {
+    if (!instance()) {
+        instance() = std::make_shared<LoadingViewController>();
+        if (Utils::isFourInchDisplay()) Utils::resizeAndCenterView(*instance()->view());
+    }
+    return instance();
+}
+
+bool LoadingViewController::hasSharedInstance() { return bool(instance()); }
+
+void LoadingViewController::resetShared() {
+    if (instance() && instance()->isViewLoaded()) instance()->view()->removeFromSuperview();
+    instance().reset();
+}
+
+LoadingViewController::LoadingViewController(ViewController* parent)
+    : ViewController("LoadingViewController"), parent_(parent) {}
+
+const LayoutBindings& LoadingViewController::layoutBindings() const {
+    static const LayoutBindings bindings =
+        LayoutBindings().optionalOutlet("lb_comment", &LoadingViewController::lb_comment);
+    return bindings;
+}
+
+void LoadingViewController::goLoadingViewAnimated(bool animated) {
+    if (!parent_) return;
+    const std::shared_ptr<View>& parentView = parent_->view();
+    std::shared_ptr<View> overlay = view();
+    if (parentView->containsSubview(overlay.get())) {
+        updateComment();
+        return;
+    }
+    overlay->setFrame({{0, 0}, {Utils::getScreenWidth(), Utils::getScreenHeight()}});
+    parentView->addSubview(overlay);
+    parentView->bringSubviewToFront(overlay.get());
+    updateComment();
+    const Point centre{parentView->bounds().size.width / 2, parentView->bounds().size.height / 2};
+    overlay->setCenter(centre);
+    if (!animated) {
+        overlay->setUserInteractionEnabled(true);
+        return;
+    }
+    std::weak_ptr<View> weak = overlay;
+    ViewAnimation::animate(0.2, 0, 0, [overlay, centre] { overlay->setCenter(centre); },
+                           [weak](bool) {
+                               if (auto v = weak.lock()) v->setUserInteractionEnabled(true);
+                           });
+}
+
+void LoadingViewController::removeLoadingViewAnimated(bool animated) {
+    if (!instance()) return;
+    std::shared_ptr<View> overlay = view();
+    if (!animated || !parent_) {
+        overlay->removeFromSuperview();
+        removeLoadingViewController();
+        return;
+    }
+    const float parentWidth = parent_->view()->bounds().size.width;
+    const float height = overlay->bounds().size.height;
+    overlay->setCenter({parentWidth / 2, height / 2});
+    ViewAnimation::animate(0.2, 0, 0, [overlay, parentWidth, height] { overlay->setCenter({parentWidth / 2, -height / 2}); },
+                           [overlay](bool) {
+                               overlay->removeFromSuperview();
+                               removeLoadingViewController();
+                           });
+}
+
+}  // namespace qm
