@@ -34,6 +34,7 @@ GameViewController::GameViewController(std::shared_ptr<Graphics> context, std::s
     if (display_) display_->setLayoutCallback([this] { view_.layoutSubviews(); });
     window_ = Window::create();
     window_->setRootViewController(std::make_shared<ViewController>());
+    window_->rootViewController()->view()->setBackgroundColor({0, 0, 0, 0});
 }
 
 GameViewController::~GameViewController() {
@@ -83,7 +84,9 @@ void GameViewController::stopAnimation() {
 void GameViewController::drawFrame() {
     view_.setFramebuffer();
     GameLogic::drawFrame();
-    window_->drawViews(context_, view_.framebufferWidth(), view_.framebufferHeight());
+    // The views over the scene, when there are any.
+    if (ViewController* screen = overlayParent(); screen && !screen->view()->subviews().empty())
+        window_->drawViews(context_, view_.framebufferWidth(), view_.framebufferHeight());
     view_.presentFramebuffer();
     ++framesDrawn_;
 }
