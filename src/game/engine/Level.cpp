@@ -11,9 +11,12 @@
 #include "game/engine/GameLogic.h"
 #include "game/engine/GameScreen.h"
 #include "game/engine/LevelManager.h"
+#include "game/engine/Obstacle.h"
 #include "game/engine/SpriteQuads.h"
 #include "game/records/ChapterKinds.h"
 #include "game/records/RecordsManager.h"
+#include "game/records/WeeklyChallenge.h"
+#include "game/shell/ABTestManagerSniper.h"
 #include "game/shell/ImageManager.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "platform/Platform.h"
@@ -230,7 +233,120 @@ Point Level::killCirclePosForCharacter(const std::shared_ptr<Character>& charact
     return {float(double(c.x) + shotOffset(-kWindShift, wind_)), float(double(c.y) + shotOffset(-kDistanceDrop, distance_))};
 }
 
-void Level::checkForDeath(Point) {}
+void Level::checkForDeath(Point p) {
+    const Point s = shotPosWithWindAndDistance(p);
+    willShootAt(s);
+    const int32_t n = totalKillsWithShot(s);
+    tellWeeklyChallengeOfShot(n);
+    {
+        ListWalk walk(*this);
+        for (size_t i = 0; i < charactersList_.size(); ++i) {
+            const std::shared_ptr<Character> character = charactersList_[i];
+            if (!character->isAlive() || !character->isPresent(s)) continue;
+            // Each character is stopped only by its own prop; one bullet can
+            // kill everyone whose hit area holds the point.
+            if (auto prop = obstacleBlockingAtShotPos(character, s)) {
+                prop->hitConsequence();
+                continue;
+            }
+            if (character->isImmortal()) continue;
+            if (character->isImmortalByProtection()) {
+                character->shotButProtected();
+                continue;
+            }
+            character->die();
+            updateKillsWithCharacter(character);
+        }
+    }
+    checkForReactionToNKills(n);
+    checkEndAfterShooting();
+}
+
+// The weekly challenge hears of shots only in the two groups of the return-rate
+// test that play without soft currency.
+void Level::tellWeeklyChallengeOfShot(int32_t kills) {
+    const ABTestManagerSniper& tests = ABTestManagerSniper::sharedABTestManager();
+    const int returnRate = tests.getTestForTestKey("kABTest_returnRateTest");
+    const int noSoftCurrency = tests.getTestForTestKey("kABTest_NoSoftCurrencyMode");
+    if ((returnRate != 8 && returnRate != 9) || (noSoftCurrency != 1 && noSoftCurrency != 3)) return;
+    WeeklyChallenge& challenge = WeeklyChallenge::sharedInstace();
+    if (kills > 0)
+        challenge.killedPeople(uint32_t(kills));
+    else
+        challenge.missedShot();
+}
+
+int32_t Level::killsWithShot(Point p) {
+    int32_t count = 0;
+    for (const auto& character : charactersList_) {
+        if (!character->isAlive() || !character->isPresent(p) || !contains(killList_, character)) continue;
+        if (obstacleBlockingAtShotPos(character, p) || character->isImmortal()) continue;
+        ++count;
+    }
+    return count;
+}
+
+int32_t Level::totalKillsWithShot(Point p) {
+    int32_t count = 0;
+    for (const auto& character : charactersList_)
+        if (character->isAlive() && character->isPresent(p) && !contains(objectList_, character)) ++count;
+    return count;
+}
+
+void Level::willShootAt(Point p) {
+    const int32_t kills = killsWithShot(p);
+    if (kills == 0) {
+        streak_ = 0;
+        return;
+    }
+    streak_ += kills;
+    maxStreak_ = std::max(maxStreak_, streak_);
+    if (kills >= 2) multikills_ += kills;
+}
+
+void Level::updateKillsWithCharacter(const std::shared_ptr<Character>& character) {
+    const std::shared_ptr<Chapter> chapter = LevelManager::sharedLevelManager().curChapter();
+    if (!chapter || !character) return;
+    const bool target = contains(killList_, character);
+    if (isInfinityLevel()) {
+        if (target) chapter->setNKillsTarget(chapter->nKillsTarget() + 1);
+        return;
+    }
+    if (target)
+        chapter->setNKillsTarget(chapter->nKillsTarget() + 1);
+    else if (character->client())
+        chapter->setNKillsClient(chapter->nKillsClient() + 1);
+    else
+        chapter->setNKillsInnocent(chapter->nKillsInnocent() + 1);
+}
+
+void Level::checkForReactionToNKills(int32_t count) {
+    ListWalk walk(*this);
+    for (size_t i = 0; i < charactersList_.size(); ++i) {
+        const std::shared_ptr<Character> character = charactersList_[i];
+        character->checkForReactionAfterNKills(count);
+    }
+}
+
+std::shared_ptr<Obstacle> Level::obstacleBlockingAtShotPos(const std::shared_ptr<Character>& character, Point p) {
+    for (size_t i = drawList_.size(); i-- > 0;) {
+        auto prop = std::dynamic_pointer_cast<Obstacle>(drawList_[i]);
+        if (!prop) continue;
+        if (!obstacleInFrontOfCharacter(prop, character)) return nullptr;
+        if (prop->isPresent(p)) return prop;
+    }
+    return nullptr;
+}
+
+bool Level::obstacleInFrontOfCharacter(const std::shared_ptr<Obstacle>& prop,
+                                       const std::shared_ptr<Character>& character) {
+    // Indices compared unsigned: a member missing from the list sorts last.
+    auto indexOf = [&](const std::shared_ptr<SceneObject>& member) -> size_t {
+        auto found = std::find(drawList_.begin(), drawList_.end(), member);
+        return found == drawList_.end() ? size_t(-1) : size_t(found - drawList_.begin());
+    };
+    return indexOf(prop) > indexOf(character);
+}
 
 // ---- achievements ---------------------------------------------------------
 

@@ -13,6 +13,7 @@ namespace qm {
 
 class Aim;
 class Character;
+class Obstacle;
 class SceneObject;
 
 using CharacterList = std::vector<std::shared_ptr<Character>>;
@@ -86,9 +87,28 @@ public:
     // aim for a shot to land on a character's hit centre.
     Point shotPosWithWindAndDistance(Point p) const;
     Point killCirclePosForCharacter(const std::shared_ptr<Character>& character) const;
-    // Resolves a shot aimed at p (kills, obstacles, counters come with the shot
-    // resolution); the two-player mission overrides it.
+    // Resolves a shot aimed at p: every living character whose hit area holds
+    // the landing point dies (or reacts when protected) unless a prop in front
+    // of it stops the bullet; then the counters, the reactions and the result.
+    // The two-player mission overrides it.
     virtual void checkForDeath(Point p);
+    // Living targets a shot at p reaches: no prop in front stops it and they
+    // are not immortal (protected ones count).
+    int32_t killsWithShot(Point p);
+    // Living characters other than objects whose hit area holds p, whatever
+    // stands in front of them.
+    int32_t totalKillsWithShot(Point p);
+    // The streak and multi-kill counters, before the shot is resolved.
+    virtual void willShootAt(Point p);
+    // The chapter's kill counters for a character that has just died.
+    void updateKillsWithCharacter(const std::shared_ptr<Character>& character);
+    void checkForReactionToNKills(int32_t count);
+    // The front-most prop standing after the character in the draw list whose
+    // hit area holds p; the walk ends at the first prop behind the character.
+    std::shared_ptr<Obstacle> obstacleBlockingAtShotPos(const std::shared_ptr<Character>& character, Point p);
+    // Whether the prop comes after the character in the draw list (a character
+    // missing from the list counts as the last).
+    bool obstacleInFrontOfCharacter(const std::shared_ptr<Obstacle>& prop, const std::shared_ptr<Character>& character);
 
     // Achievements.
     virtual void checkAchievement() {}
@@ -265,6 +285,8 @@ protected:
         int32_t code;
     };
     void setFirstLoss(std::initializer_list<LossRule> rules);
+    // Feeds the weekly challenge with one shot's total of people hit.
+    void tellWeeklyChallengeOfShot(int32_t kills);
     // The offer (or recommendation) rotation over its counter in the player record.
     int32_t rotateWeapon(bool offer);
 

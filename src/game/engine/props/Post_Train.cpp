@@ -1,0 +1,13 @@
+#include "game/engine/props/Post_Train.h"
+
+#include "game/shell/ImageManager.h"
+
+namespace qm::props {
+
+void Post_Train::draw() {
+    bind(&ImageManager::bind_train_layers);
+    drawFrame("tc_train_layers_04");
+    Obstacle::draw();
+}
+
+}  // namespace qm::props
