@@ -40,31 +40,39 @@ void Train::advance(double dt, float v) {
     }
 }
 
-// Full speed until 3 s, slowing to rest by 4 s, standing until 6 s, speeding up
-// again to full speed at 8 s.
 float Train::speedFunction() {
     speed_ = kCruiseSpeed;
-    const double t = GameLogic::getGameTime();
-    if (t < 3) return speed_;
-    if (t < 4) return float(speed_ - (t - 3) * speed_);
+    return speedAtTime(GameLogic::getGameTime());
+}
+
+float Train::speedFunctionForLine() {
+    speed_ = kCruiseSpeed;
+    return speedForLineAtTime(GameLogic::getGameTime());
+}
+
+// Full speed until 3 s, slowing to rest by 4 s, standing until 6 s, speeding up
+// again to full speed at 8 s.
+float Train::speedAtTime(double t) {
+    const double v = kCruiseSpeed;
+    if (t < 3) return kCruiseSpeed;
+    if (t < 4) return float(v - (t - 3) * v);
     if (t < 6) return 0;
-    if (t < 8) return float((t - 6) * speed_ * 0.5);
-    return speed_;
+    if (t < 8) return float((t - 6) * v * 0.5);
+    return kCruiseSpeed;
 }
 
 // The same stop on an eight-second cycle: full speed for 2 s, slowing to rest
 // by 3 s, standing until 4 s, back to full speed by 5 s.
-float Train::speedFunctionForLine() {
-    speed_ = kCruiseSpeed;
-    const double t = GameLogic::getGameTime();
-    if (!std::isfinite(t)) return speed_;
+float Train::speedForLineAtTime(double t) {
+    if (!std::isfinite(t)) return kCruiseSpeed;
     const long long whole = static_cast<long long>(std::trunc(t));
     const float b = float(t - double(8 * (whole / 8)));
-    if (b < 2) return speed_;
-    if (b < 3) return float(speed_ - (double(b) - 2) * speed_);
+    const double v = kCruiseSpeed;
+    if (b < 2) return kCruiseSpeed;
+    if (b < 3) return float(v - (double(b) - 2) * v);
     if (b < 4) return 0;
-    if (b < 5) return float(speed_ * (double(b) - 4));
-    return speed_;
+    if (b < 5) return float(v * (double(b) - 4));
+    return kCruiseSpeed;
 }
 
 }  // namespace qm::props

@@ -20,9 +20,12 @@ public:
     // repeating eight-second profile.
     void updatePosition(double dt) { advance(dt, speedFunction()); }
     void updatePositionForLine(double dt) { advance(dt, speedFunctionForLine()); }
-    // The current speed (and the speed field set to cruising first).
+    // The current speed on the game clock (the speed field set to cruising first).
     float speedFunction();
     float speedFunctionForLine();
+    // The two profiles at game time t.
+    static float speedAtTime(double t);
+    static float speedForLineAtTime(double t);
 
     Point origin() const { return origin_; }
     Point stop() const { return stop_; }
