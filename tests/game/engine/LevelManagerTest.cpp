@@ -119,13 +119,14 @@ TEST_F(LevelManagerTest, OtherChaptersAndMissionNumbersHaveNoMission) {
     }
 }
 
-TEST_F(LevelManagerTest, AScriptNotWrittenYetPlaysAnEmptyPracticeLevelAndAWrittenOneItself) {
+TEST_F(LevelManagerTest, AScriptNotWrittenYetPlaysThePracticeRangeAndAWrittenOneItself) {
     struct Scripted : Level {};
     auto practice = LevelManager::levelFromIntAndChapter(1, 1);
     ASSERT_NE(practice, nullptr);
     EXPECT_NE(dynamic_cast<PracticeLevel*>(practice.get()), nullptr);
     EXPECT_EQ(practice->className(), "Level_Ponzi");
-    EXPECT_TRUE(practice->charactersList().empty());
+    EXPECT_EQ(practice->killList().size(), 2u);  // two targets and an innocent
+    EXPECT_EQ(practice->charactersList().size(), 3u);
 
     LevelFactory::shared().registerLevel<Scripted>("Level_Ponzi");
     auto written = LevelManager::levelFromIntAndChapter(1, 1);

@@ -21,17 +21,16 @@
 namespace qm {
 namespace {
 
-// A person with a round hit area who notes the reactions it was asked for.
+// A person with a round hit area and a reaction to run.
 struct Person : Character {
     bool immortal = false, protectedHit = false;
-    std::vector<int32_t> reactions;
     Person(Point at, float radius)
         : Character(1.0f, Target::initWithRadiusAtPos(radius, at), at, {std::make_shared<Behavior>()}) {
         setDeathBehavior(std::make_shared<Behavior>());
+        append_Behavior(std::make_shared<Behavior>());
     }
-    bool isImmortal() override { return immortal; }
-    bool isImmortalByProtection() override { return protectedHit; }
-    void checkForReactionAfterNKills(int32_t n) override { reactions.push_back(n); }
+    bool isImmortal() const override { return immortal; }
+    bool isImmortalByProtection() const override { return protectedHit; }
 };
 
 std::shared_ptr<Person> person(Point at = {0, 0}, float radius = 0.05f) {
@@ -197,16 +196,28 @@ TEST_F(LevelShotTest, AProtectedTargetReactsInsteadOfDyingAndAnImmortalOneIsPass
 }
 
 TEST_F(LevelShotTest, EveryoneHearsTheShotsTotalCountedBeforeAnyoneDied) {
-    auto target = person({0, 0}), innocent = person({0.02f, 0}), lamp = person({0, 0.01f}), far = person({1, 0});
+    // A silenced shot makes a bystander without a vision list react only when it hit somebody.
+    GameLogic::getAim()->setIsSilenced(true);
+    auto target = person({0, 0}), lamp = person({0.5f, 0}), bystander = person({1, 0});
     level->addCriminal(target);
-    level->addCharacter(innocent);
     level->addCharacter(lamp);
-    level->addCharacter(far);
-    level->objectList().push_back(lamp);  // objects are not counted
-    level->checkForDeath({0.01f, 0});
-    for (auto& c : {target, innocent, lamp, far}) EXPECT_EQ(c->reactions, (std::vector<int32_t>{2}));
-    level->checkForDeath({0, -0.9f});
-    EXPECT_EQ(far->reactions, (std::vector<int32_t>{2, 0}));
+    level->addCharacter(bystander);
+    level->objectList().push_back(lamp);
+    level->checkForDeath({0, -0.9f});  // nobody there
+    EXPECT_FALSE(bystander->didReact());
+    level->checkForDeath({0.5f, 0});  // only an object: it does not count
+    EXPECT_FALSE(bystander->didReact());
+    level->checkForDeath({0, 0});  // the target, counted while still alive
+    EXPECT_TRUE(bystander->didReact());
+    EXPECT_EQ(level->totalKillsWithShot({0, 0}), 0);  // afterwards it is dead
+
+    // A loud shot that hits nobody still sets everyone reacting.
+    auto loud = std::make_shared<ScriptedLevel>();
+    GameLogic::getAim()->setIsSilenced(false);
+    auto other = person({1, 0});
+    loud->addCharacter(other);
+    loud->checkForDeath({0, -0.9f});
+    EXPECT_TRUE(other->didReact());
 }
 
 TEST_F(LevelShotTest, KillsFeedTheChaptersCountersByWhoDied) {
