@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/engine/Character.h"
+#include "game/engine/Human.h"
 #include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/MirroredSprites.h"
@@ -46,8 +46,8 @@ void playOnce(const Sheet& sheet, float x, float y, bool flip, double t, float w
 
 }  // namespace
 
-CriminalAndHostageDrawer::CriminalAndHostageDrawer(Point pos, float size, std::shared_ptr<Character> humanA,
-                                                   std::shared_ptr<Character> humanB)
+CriminalAndHostageDrawer::CriminalAndHostageDrawer(Point pos, float size, std::shared_ptr<Human> humanA,
+                                                   std::shared_ptr<Human> humanB)
     : DoubleHumanDrawer(pos, size, std::move(humanA), std::move(humanB)) {
     // Again with this pair's offsets (the base placed them with its own).
     fixHumans();

@@ -8,8 +8,8 @@ namespace qm {
 // bursts and pools of blood, the blood drawn first so the pair lies over it.
 class CriminalAndHostageDrawer : public DoubleHumanDrawer {
 public:
-    CriminalAndHostageDrawer(Point pos, float size, std::shared_ptr<Character> humanA,
-                             std::shared_ptr<Character> humanB);
+    CriminalAndHostageDrawer(Point pos, float size, std::shared_ptr<Human> humanA,
+                             std::shared_ptr<Human> humanB);
 
     Point dPosA() const override { return {-0.1f, 0.25f}; }
     Point dPosB() const override { return {0.0f, 0.2f}; }

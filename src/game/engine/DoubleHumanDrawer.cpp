@@ -1,12 +1,12 @@
 #include "game/engine/DoubleHumanDrawer.h"
 
-#include "game/engine/Character.h"
+#include "game/engine/Human.h"
 #include "game/engine/GameLogic.h"
 
 namespace qm {
 
-DoubleHumanDrawer::DoubleHumanDrawer(Point pos, float size, std::shared_ptr<Character> humanA,
-                                     std::shared_ptr<Character> humanB)
+DoubleHumanDrawer::DoubleHumanDrawer(Point pos, float size, std::shared_ptr<Human> humanA,
+                                     std::shared_ptr<Human> humanB)
     : pos_(pos), size_(size), humanA_(std::move(humanA)), humanB_(std::move(humanB)) {
     fixHumans();
 }

@@ -6,7 +6,7 @@
 
 namespace qm {
 
-class Character;
+class Human;
 
 // Two people locked together in one sprite (a kidnapper holding a hostage):
 // the two characters only carry the hit areas and the alive or dead state,
@@ -17,14 +17,14 @@ class Character;
 class DoubleHumanDrawer {
 public:
     // Keeps both people and places their hit areas.
-    DoubleHumanDrawer(Point pos, float size, std::shared_ptr<Character> humanA, std::shared_ptr<Character> humanB);
+    DoubleHumanDrawer(Point pos, float size, std::shared_ptr<Human> humanA, std::shared_ptr<Human> humanB);
     virtual ~DoubleHumanDrawer() = default;
     DoubleHumanDrawer(const DoubleHumanDrawer&) = delete;
     DoubleHumanDrawer& operator=(const DoubleHumanDrawer&) = delete;
 
     template <class Pair = DoubleHumanDrawer>
-    static std::shared_ptr<Pair> initWithPosSizeHumanAHumanB(Point pos, float size, std::shared_ptr<Character> humanA,
-                                                             std::shared_ptr<Character> humanB) {
+    static std::shared_ptr<Pair> initWithPosSizeHumanAHumanB(Point pos, float size, std::shared_ptr<Human> humanA,
+                                                             std::shared_ptr<Human> humanB) {
         return std::make_shared<Pair>(pos, size, std::move(humanA), std::move(humanB));
     }
 
@@ -44,15 +44,15 @@ public:
 
     Point pos() const { return pos_; }
     float size() const { return size_; }
-    const std::shared_ptr<Character>& humanA() const { return humanA_; }
-    const std::shared_ptr<Character>& humanB() const { return humanB_; }
+    const std::shared_ptr<Human>& humanA() const { return humanA_; }
+    const std::shared_ptr<Human>& humanB() const { return humanB_; }
     double timeResultChanged() const { return timeResultChanged_; }
 
 protected:
     Point pos_;
     float size_ = 0;
-    std::shared_ptr<Character> humanA_;
-    std::shared_ptr<Character> humanB_;
+    std::shared_ptr<Human> humanA_;
+    std::shared_ptr<Human> humanB_;
     double timeResultChanged_ = -1.0;
 };
 

@@ -1,7 +1,7 @@
 #include "game/engine/PracticeLevel.h"
 
 #include "game/behaviors/Behavior_Standing.h"
-#include "game/engine/Character.h"
+#include "game/engine/Human.h"
 
 namespace qm {
 namespace {
@@ -9,13 +9,10 @@ namespace {
 constexpr float kPersonSize = 0.5f;
 
 // A person standing still whose hit circle is centred on `centre`.
-std::shared_ptr<Character> standingAt(Point centre, int32_t dir) {
+std::shared_ptr<Human> standingAt(Point centre, int32_t dir) {
     auto standing = Behavior_Standing::atDirSize(dir, kPersonSize);
     const Point d = standing->dPosForSize(kPersonSize);
-    auto person = std::make_shared<Character>();
-    person->initWithSizeAtPosBehaviorListBehaviorLoopIndex(kPersonSize, {centre.x - d.x, centre.y - d.y},
-                                                           {standing}, 0);
-    return person;
+    return Human::withSizeAtPosBehaviorIBehavior(kPersonSize, {centre.x - d.x, centre.y - d.y}, {standing}, 0);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "core/RunLoop.h"
 #include "game/behaviors/Behavior.h"
-#include "game/engine/Character.h"
+#include "game/engine/Human.h"
 #include "game/engine/Circle.h"
 #include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
@@ -22,11 +22,8 @@ namespace qm {
 namespace {
 
 // A placeholder person at the origin that only carries a hit circle.
-std::shared_ptr<Character> placeholder() {
-    auto c = std::make_shared<Character>(1.0f, Target::initWithRadiusAtPos(0.01f, {0, 0}), Point{0, 0},
-                                         BehaviorList{std::make_shared<Behavior>()});
-    c->setDeathBehavior(std::make_shared<Behavior>());
-    return c;
+std::shared_ptr<Human> placeholder() {
+    return Human::withSizeAtPosBehaviorIBehavior(0.1f, {0, 0}, {std::make_shared<Behavior>()}, 0);
 }
 
 // The bank mission's textures for the pair.
@@ -66,12 +63,12 @@ protected:
         while (GameLogic::getGameTime() < target - 1e-9) frames(1, std::min(kFrame, target - GameLogic::getGameTime()));
     }
 
-    std::shared_ptr<Character> kidnapper, hostage;
+    std::shared_ptr<Human> kidnapper, hostage;
     std::shared_ptr<CriminalAndHostageDrawer> pair;
 };
 
 TEST_F(CriminalAndHostageDrawerTest, TheHitCirclesSitAtThePairsOffsets) {
-    auto centre = [](const std::shared_ptr<Character>& c) { return c->mainTarget()->getPos(); };
+    auto centre = [](const std::shared_ptr<Human>& c) { return c->mainTarget()->getPos(); };
     EXPECT_NEAR(centre(kidnapper).x, -0.0405f, 1e-6);
     EXPECT_NEAR(centre(kidnapper).y, -0.34875f, 1e-6);
     EXPECT_NEAR(centre(hostage).x, 0, 1e-6);

@@ -1,20 +1,13 @@
 #pragma once
-#include "game/engine/Obstacle.h"
+#include "game/engine/props/ShootableCar.h"
 
 namespace qm::props {
 
 // A street racer seen from the side at night; a hit leaves a hole and a crack in its window.
-class CarStreetRacer : public Obstacle {
+class CarStreetRacer : public ShootableCar {
 public:
-    using Obstacle::Obstacle;
+    using ShootableCar::ShootableCar;
     void draw() override;
-    void updatePositionVel(double dt, float v) { slideX(dt, v); }
-    // The scripts call it when the car is hit; it stays shot.
-    void gotShot() { isShot_ = true; }
-    bool isShot() const { return isShot_; }
-
-private:
-    bool isShot_ = false;
 };
 
 }  // namespace qm::props

@@ -1,23 +1,16 @@
 #pragma once
-#include "game/engine/Obstacle.h"
+#include "game/engine/props/ShootableCar.h"
 
 namespace qm::props {
 
 // A car with someone inside whose shot leaves a broken window and blood on
 // the glass.
-class CarWithStickInside : public Obstacle {
+class CarWithStickInside : public ShootableCar {
 public:
-    using Obstacle::Obstacle;
+    using ShootableCar::ShootableCar;
     void draw() override;
-    void updatePositionVel(double dt, float v) { slideX(dt, v); }
-    // The scripts call it when the car is hit; it stays shot.
-    void gotShot() { isShot_ = true; }
-    bool isShot() const { return isShot_; }
     // The blood mark on the glass: the last frame of its two-frame splash.
     void drawBlood_wall();
-
-private:
-    bool isShot_ = false;
 };
 
 }  // namespace qm::props
