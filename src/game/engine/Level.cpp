@@ -239,8 +239,10 @@ void Level::checkForDeath(Point p) {
     const int32_t n = totalKillsWithShot(s);
     tellWeeklyChallengeOfShot(n);
     {
+        // Members the shot adds (a death dropping something) are not shot themselves.
         ListWalk walk(*this);
-        for (size_t i = 0; i < charactersList_.size(); ++i) {
+        const size_t count = charactersList_.size();
+        for (size_t i = 0; i < count && i < charactersList_.size(); ++i) {
             const std::shared_ptr<Character> character = charactersList_[i];
             if (!character->isAlive() || !character->isPresent(s)) continue;
             // Each character is stopped only by its own prop; one bullet can
@@ -322,7 +324,8 @@ void Level::updateKillsWithCharacter(const std::shared_ptr<Character>& character
 
 void Level::checkForReactionToNKills(int32_t count) {
     ListWalk walk(*this);
-    for (size_t i = 0; i < charactersList_.size(); ++i) {
+    const size_t members = charactersList_.size();
+    for (size_t i = 0; i < members && i < charactersList_.size(); ++i) {
         const std::shared_ptr<Character> character = charactersList_[i];
         character->checkForReactionAfterNKills(count);
     }

@@ -112,6 +112,27 @@ TEST_F(LevelShotTest, OneBulletKillsEveryoneWhoseHitAreaHoldsThePoint) {
     EXPECT_EQ(level->myResult, 0);  // one target is still alive
 }
 
+TEST_F(LevelShotTest, APersonWhoseDeathTakesItOffTheSceneLeavesTheOthersToTheSameBullet) {
+    // A death that removes the character from the mission at once.
+    struct Vanishing : Behavior {
+        Level* level;
+        std::shared_ptr<Character>* self;
+        void didStart(Character&) override { level->removeCharacter(*self); }
+    };
+    std::shared_ptr<Character> first = person({0, 0});
+    auto vanishing = std::make_shared<Vanishing>();
+    vanishing->level = level.get();
+    vanishing->self = &first;
+    first->setDeathBehavior(vanishing);
+    auto second = person({0.02f, 0});
+    level->addCriminal(first);
+    level->addCriminal(second);
+    level->checkForDeath({0.01f, 0});
+    EXPECT_FALSE(second->isAlive());
+    EXPECT_EQ(level->charactersList(), (CharacterList{second}));
+    EXPECT_EQ(level->streak(), 2);
+}
+
 TEST_F(LevelShotTest, StreaksGrowWithEachKillingShotAndAMissResetsThem) {
     std::vector<std::shared_ptr<Person>> targets;
     for (float x : {-0.6f, -0.3f, 0.0f, 0.6f}) targets.push_back(person({x, 0}));
