@@ -76,12 +76,8 @@ void DialogViewController::removeDialogViewAnimated(bool animated) {
     }
     if (!parent_) return;
     std::shared_ptr<View> dialog = view();
-    const float parentWidth = parent_->view()->bounds().size.width;
-    const float height = dialog->bounds().size.height;
-    dialog->setCenter({parentWidth / 2, height / 2});
-    ViewAnimation::animate(0.2, 0, ViewAnimationOptionAllowUserInteraction,
-                           [dialog, parentWidth, height] { dialog->setCenter({parentWidth / 2, -height / 2}); },
-                           [dialog, self](bool) {
+    slideOverlayOutUpwards(dialog, parent_->view()->bounds().size.width, ViewAnimationOptionAllowUserInteraction,
+                           [dialog, self] {
                                dialog->removeFromSuperview();
                                if (instance() == self) removeDialogViewController();
                            });

@@ -1,5 +1,6 @@
 #include "game/screens/LoadingViewController.h"
 
+#include "game/screens/OverlayScreen.h"
 #include "game/shell/Utils.h"
 #include "ui/Label.h"
 #include "ui/LayoutBindings.h"
@@ -72,14 +73,10 @@ void LoadingViewController::removeLoadingViewAnimated(bool animated) {
         removeLoadingViewController();
         return;
     }
-    const float parentWidth = parent_->view()->bounds().size.width;
-    const float height = overlay->bounds().size.height;
-    overlay->setCenter({parentWidth / 2, height / 2});
-    ViewAnimation::animate(0.2, 0, 0, [overlay, parentWidth, height] { overlay->setCenter({parentWidth / 2, -height / 2}); },
-                           [overlay](bool) {
-                               overlay->removeFromSuperview();
-                               removeLoadingViewController();
-                           });
+    slideOverlayOutUpwards(overlay, parent_->view()->bounds().size.width, 0, [overlay] {
+        overlay->removeFromSuperview();
+        removeLoadingViewController();
+    });
 }
 
 }  // namespace qm
