@@ -1,21 +1,14 @@
 #pragma once
-#include <memory>
-
-#include "game/behaviors/Behavior.h"
-#include "game/behaviors/StraightPath.h"
+#include "game/behaviors/StraightRun.h"
 
 namespace qm {
 
-// The assassin at the end of his path firing two shots; the second kills his victim. Frozen on its
-// last frame after 1.9 s. Its step and drawing come with the behaviour's own work; so far it holds
-// what the character factories set.
-class Behavior_Assassin_Shooting : public Behavior {
+// The assassin at the end of his path firing two shots; the second kills his victim. Frozen
+// on its last frame after 1.9 s.
+// Its step and drawing come with the behaviour's own work; so far it holds what
+// the character factories set.
+class Behavior_Assassin_Shooting : public StraightRun<Behavior_Assassin_Shooting> {
 public:
-    static std::shared_ptr<Behavior_Assassin_Shooting> atDirSizeSpeedDestination(int32_t dir, float size, float speed,
-                                                                                 Point destination);
-    static std::shared_ptr<Behavior_Assassin_Shooting> atDirSizeSpeedOriginDestination(int32_t dir, float size,
-                                                                                       float speed, Point origin,
-                                                                                       Point destination);
     void init() override {
         Behavior::init();
         duration_ = 1.9;
@@ -27,14 +20,7 @@ public:
     Point dPosWest() const override { return {-0.065f, 0.1f}; }
     bool isRunning() const override { return true; }
 
-    float speed() const { return path_.speed; }
-    Point origin() const { return path_.origin; }
-    void setOrigin(Point origin) { path_.origin = origin; }
-    Point destination() const { return path_.destination; }
-    bool hasGrown() const { return path_.hasGrown; }
-
-protected:
-    StraightPath path_;
+private:
     int32_t shots_fired_ = 0;
     std::shared_ptr<Character> victim_;
 };

@@ -2,22 +2,6 @@
 
 namespace qm {
 
-std::shared_ptr<Behavior_Running_Desperate_Back_AK47> Behavior_Running_Desperate_Back_AK47::atDirSizeSpeedDestination(
-    int32_t dir, float size, float speed, Point destination) {
-    auto made = std::make_shared<Behavior_Running_Desperate_Back_AK47>();
-    made->initWithDirSize(dir, size);
-    made->path_ = StraightPath(speed, {0, 0}, destination);
-    return made;
-}
-
-std::shared_ptr<Behavior_Running_Desperate_Back_AK47>
-Behavior_Running_Desperate_Back_AK47::atDirSizeSpeedOriginDestination(int32_t dir, float size, float speed,
-                                                                      Point origin, Point destination) {
-    auto made = atDirSizeSpeedDestination(dir, size, speed, destination);
-    made->path_.origin = origin;
-    return made;
-}
-
 std::shared_ptr<Behavior_Running_Desperate_Back_AK47>
 Behavior_Running_Desperate_Back_AK47::atDirSizeSpeedOriginDestinationWithOffset(int32_t dir, float size, float speed,
                                                                                 Point origin, Point destination,

@@ -1,33 +1,17 @@
 #pragma once
-#include <memory>
-
-#include "game/behaviors/Behavior.h"
-#include "game/behaviors/StraightPath.h"
+#include "game/behaviors/StraightRun.h"
 
 namespace qm {
 
-// A robber running away along one straight segment, from wherever he stands; a target of the
-// mission carries a larger hit area while he runs. Its step and drawing come with the behaviour's
-// own work; so far it holds what the character factories set.
-class Behavior_Running_Robber : public Behavior {
+// A robber running away along one straight segment, from wherever he stands; a target of
+// the mission carries a larger hit area while he runs.
+// Its step and drawing come with the behaviour's own work; so far it holds what
+// the character factories set.
+class Behavior_Running_Robber : public StraightRun<Behavior_Running_Robber> {
 public:
-    static std::shared_ptr<Behavior_Running_Robber> atDirSizeSpeedDestination(int32_t dir, float size, float speed,
-                                                                              Point destination);
-    static std::shared_ptr<Behavior_Running_Robber> atDirSizeSpeedOriginDestination(int32_t dir, float size,
-                                                                                    float speed, Point origin,
-                                                                                    Point destination);
     Point dPosEast() const override { return {0.145f, 0.1f}; }
     Point dPosWest() const override { return {-0.145f, 0.1f}; }
     bool isRunning() const override { return true; }
-
-    float speed() const { return path_.speed; }
-    Point origin() const { return path_.origin; }
-    void setOrigin(Point origin) { path_.origin = origin; }
-    Point destination() const { return path_.destination; }
-    bool hasGrown() const { return path_.hasGrown; }
-
-protected:
-    StraightPath path_;
 };
 
 }  // namespace qm

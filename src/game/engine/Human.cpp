@@ -106,25 +106,6 @@ Point start(std::span<const Point> path) { return path.empty() ? Point{} : path.
 
 }  // namespace
 
-// ---- construction ---------------------------------------------------------
-
-std::shared_ptr<Human> Human::withSizeAtPosBehaviorIBehavior(float size, Point pos, BehaviorList list,
-                                                             int32_t loopIndex) {
-    return withSizeAtPos<Human>(size, pos, std::move(list), loopIndex);
-}
-
-std::shared_ptr<Human> Human::withSizeAtPosBehaviorIBehaviorDeathBehavior(float size, Point pos, BehaviorList list,
-                                                                          int32_t loopIndex,
-                                                                          std::shared_ptr<Behavior> death) {
-    return withSizeAtPosDeath<Human>(size, pos, std::move(list), loopIndex, std::move(death));
-}
-
-std::shared_ptr<Human> Human::withSizeTargetWidthTargetHeightTargetPosAtPosBehaviorIBehavior(
-    float size, float targetWidth, float targetHeight, Point targetPos, Point pos, BehaviorList list,
-    int32_t loopIndex) {
-    return withTargetRectangle<Human>(size, targetWidth, targetHeight, targetPos, pos, std::move(list), loopIndex);
-}
-
 // ---- reaction appenders ---------------------------------------------------
 
 void Human::append_JumpingGroundToSpeedDirSize(Point to, float speed, int32_t dir, float size) {
@@ -155,22 +136,6 @@ std::shared_ptr<Human> Human::standing_WavingRunningDesperateFromToSpeedDirRunDi
     death->initWithDirSize(dir, size);
     death->setShouldSpillBloodGround(false);
     person->setDeathBehavior(death);
-    return person;
-}
-
-std::shared_ptr<Human> Human::standing_RunningDesperateFromToSpeedDirRunDirSize(Point from, Point to, float speed,
-                                                                                int32_t dir, int32_t runDir,
-                                                                                float size) {
-    auto person = standingAtDirSize(from, dir, size);
-    person->append_RunningDesperateToSpeedDirSize(to, speed, runDir, size);
-    return person;
-}
-
-std::shared_ptr<Human> Human::standing_RunningDesperateForthToSpeedDirRunDirSize(Point from, Point to, float speed,
-                                                                                 int32_t dir, int32_t runDir,
-                                                                                 float size) {
-    auto person = standingAtDirSize(from, dir, size);
-    person->append_RunningDesperateForthSpeedDirSize(to, speed, runDir, size);
     return person;
 }
 
@@ -501,10 +466,6 @@ Human::standingWalkingStandingWalkingStanding_TalkingRadioDestDest2SpeedDirStand
 
 // ---- single poses ---------------------------------------------------------
 
-std::shared_ptr<Human> Human::standingAtDirSize(Point pos, int32_t dir, float size) {
-    return withSizeAtPosBehaviorIBehavior(size, pos, {standing(dir, size)}, 0);
-}
-
 std::shared_ptr<Human> Human::standing_CellPhoneDirSize(Point pos, int32_t dir, float size) {
     return withSizeAtPosBehaviorIBehaviorDeathBehavior(size, pos, {Behavior_Standing_CellPhone::atDirSize(dir, size)},
                                                        0, std::make_shared<Behavior_Death_Fallback_Cellphone>());
@@ -517,10 +478,6 @@ std::shared_ptr<Human> Human::robber_hidingDirSize(Point pos, int32_t dir, float
         size, pos, {Behavior_Standing_CellPhone::atDirSize(dir, size)}, 0, std::move(death));
     person->setStyle(kStyleHidingRobber);
     return person;
-}
-
-std::shared_ptr<Human> Human::talkingAtPosDirSize(Point pos, int32_t dir, float size) {
-    return withSizeAtPosBehaviorIBehavior(size, pos, {talking(dir, size)}, 0);
 }
 
 std::shared_ptr<Human> Human::talkingSitAtPosDirSize(Point pos, int32_t dir, float size) {

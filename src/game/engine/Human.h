@@ -1,7 +1,7 @@
 #pragma once
 #include <span>
 
-#include "game/engine/Character.h"
+#include "game/engine/CharacterKind.h"
 
 namespace qm {
 
@@ -14,20 +14,14 @@ namespace qm {
 // Every behaviour is built at the factory's size and the person is placed at
 // the factory's first position; a name ending in _Something adds that reaction
 // to the person the first part of the name builds.
-class Human : public Character {
+class Human : public CharacterKind<Human> {
 public:
     using Victim = std::shared_ptr<Character>;
 
     int32_t characterType() const override { return kTypePerson; }
 
-    static std::shared_ptr<Human> withSizeAtPosBehaviorIBehavior(float size, Point pos, BehaviorList list,
-                                                                 int32_t loopIndex);
-    static std::shared_ptr<Human> withSizeAtPosBehaviorIBehaviorDeathBehavior(float size, Point pos,
-                                                                              BehaviorList list, int32_t loopIndex,
-                                                                              std::shared_ptr<Behavior> death);
-    static std::shared_ptr<Human> withSizeTargetWidthTargetHeightTargetPosAtPosBehaviorIBehavior(
-        float size, float targetWidth, float targetHeight, Point targetPos, Point pos, BehaviorList list,
-        int32_t loopIndex);
+    // Construction, standingAtDirSize, talkingAtPosDirSize and the two
+    // standing_RunningDesperate factories come with every character kind.
 
     // Reaction appenders (the two running ones are every character kind's).
     void append_JumpingGroundToSpeedDirSize(Point to, float speed, int32_t dir, float size);
@@ -40,12 +34,6 @@ public:
     static std::shared_ptr<Human> standing_WavingRunningDesperateFromToSpeedDirRunDirSize(Point from, Point to,
                                                                                           float speed, int32_t dir,
                                                                                           int32_t runDir, float size);
-    static std::shared_ptr<Human> standing_RunningDesperateFromToSpeedDirRunDirSize(Point from, Point to, float speed,
-                                                                                    int32_t dir, int32_t runDir,
-                                                                                    float size);
-    static std::shared_ptr<Human> standing_RunningDesperateForthToSpeedDirRunDirSize(Point from, Point to,
-                                                                                     float speed, int32_t dir,
-                                                                                     int32_t runDir, float size);
     static std::shared_ptr<Human> standing_TalkingRadioDirSize(Point pos, int32_t dir, float size);
 
     // ---- walking to and fro, running off when reacting
@@ -158,10 +146,8 @@ public:
         Point pos, Point dest, Point dest2, float speed, int32_t dir, double standDur, double talkDur, float size);
 
     // ---- single poses
-    static std::shared_ptr<Human> standingAtDirSize(Point pos, int32_t dir, float size);
     static std::shared_ptr<Human> standing_CellPhoneDirSize(Point pos, int32_t dir, float size);
     static std::shared_ptr<Human> robber_hidingDirSize(Point pos, int32_t dir, float size);
-    static std::shared_ptr<Human> talkingAtPosDirSize(Point pos, int32_t dir, float size);
     static std::shared_ptr<Human> talkingSitAtPosDirSize(Point pos, int32_t dir, float size);
     static std::shared_ptr<Human> talkingIrritated_JumpingGroundDestDirRunDirSpeedSizeVictim(Point pos, Point dest,
                                                                                              int32_t dir,

@@ -1,3 +1,0 @@
-#include "game/behaviors/Behavior_Death_Fallback_Cellphone.h"
-
-// The fall is the default death's until the variant draws its own.
