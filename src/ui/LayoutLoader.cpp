@@ -14,6 +14,10 @@
 #include "ui/Button.h"
 #include "ui/Control.h"
 #include "ui/ImageView.h"
+#include "ui/ScrollView.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TextField.h"
 #include "ui/Label.h"
 #include "ui/LayoutBindings.h"
 #include "ui/LayoutOwner.h"
@@ -42,6 +46,10 @@ std::shared_ptr<View> make(const std::string& className) {
         {"ImageView", [] { return std::make_shared<ImageView>(); }},
         {"Button", [] { return std::make_shared<Button>(); }},
         {"ActivityIndicatorView", [] { return std::make_shared<ActivityIndicatorView>(); }},
+        {"ScrollView", [] { return std::make_shared<ScrollView>(); }},
+        {"TableView", [] { return std::make_shared<TableView>(); }},
+        {"TableViewCell", [] { return std::make_shared<TableViewCell>(); }},
+        {"TextField", [] { return std::make_shared<TextField>(); }},
     };
     if (auto it = state().classes.find(className); it != state().classes.end()) return it->second();
     if (auto it = builtIn.find(className); it != builtIn.end()) return it->second();
@@ -88,8 +96,10 @@ public:
             if (!view) return fail(result, error_);
             result.roots.push_back(view);
         }
-        if (!checkNames()) return fail(result, error_);
+        if (!claimForInnerOwners() || !checkNames()) return fail(result, error_);
+        bindInnerOwners();
         bind(result);
+        for (const auto& view : built_) view->awakeFromNib();
         return result;
     }
 
@@ -99,6 +109,12 @@ private:
         std::string name;
         uint32_t events;
         std::string path;
+    };
+    // An object of the file that owns outlets and actions of its own subtree (a table cell).
+    struct InnerClaim {
+        LayoutOwner* owner;
+        std::string name;
+        std::shared_ptr<View> view;
     };
 
     std::string where() const { return "layout " + source_ + ": "; }
@@ -123,14 +139,15 @@ private:
         std::shared_ptr<View> view = make(className);
         if (!view) return error(path, "unknown class \"" + className + "\"");
         const std::string here = path + " (" + className + ")";
+        built_.push_back(view);
 
         for (const auto& [key, value] : object.asDictionary()) {
             if (key == "class" || key == "subviews" || key == "comment") continue;
             if (key == "outlet") {
                 if (!value.isString() || value.asString().empty()) return error(here, "\"outlet\" needs a name");
                 const std::string name = value.asString();
-                if (!outletNames_.insert(name).second) return error(here, "outlet \"" + name + "\" appears twice");
                 outlets_.emplace_back(name, view);
+                outletScopes_.push_back(inner_);
                 continue;
             }
             if (key == "action" || key == "actions") {
@@ -139,6 +156,7 @@ private:
                 if (key == "action") {
                     if (!value.isString() || value.asString().empty()) return error(here, "\"action\" needs a name");
                     actions_.push_back({control, value.asString(), ControlEventTouchUpInside, here});
+                    actionScopes_.push_back(inner_);
                     continue;
                 }
                 if (!value.isArray()) return error(here, "\"actions\" needs a list of {event, action}");
@@ -148,6 +166,7 @@ private:
                         a["action"].asString().empty())
                         return error(here, "each of \"actions\" needs a known \"event\" and an \"action\" name");
                     actions_.push_back({control, a["action"].asString(), event, here});
+                    actionScopes_.push_back(inner_);
                 }
                 continue;
             }
@@ -160,14 +179,74 @@ private:
         const Value& subviews = object["subviews"];
         if (!subviews.isNull()) {
             if (!subviews.isArray()) return error(here, "\"subviews\" needs a list");
+            auto* innerOwner = dynamic_cast<LayoutOwner*>(view.get());
+            if (innerOwner) inner_.push_back(innerOwner);
             size_t i = 0;
             for (const Value& child : subviews.asArray()) {
                 std::shared_ptr<View> sub = build(child, path + ".subviews[" + std::to_string(i++) + "]", depth + 1);
                 if (!sub) return nullptr;
                 view->addSubview(sub);
             }
+            if (innerOwner) inner_.pop_back();
         }
+        if (auto* innerOwner = dynamic_cast<LayoutOwner*>(view.get())) innerOwners_.push_back(innerOwner);
         return view;
+    }
+
+    // Outlets and actions that an enclosing object of the file declares (innermost
+    // first) are that object's; the rest are the file owner's.
+    bool claimForInnerOwners() {
+        std::vector<std::pair<std::string, std::shared_ptr<View>>> ownersOutlets;
+        for (size_t i = 0; i < outlets_.size(); ++i) {
+            LayoutOwner* claimer = nullptr;
+            for (auto it = outletScopes_[i].rbegin(); it != outletScopes_[i].rend() && !claimer; ++it)
+                if ((*it)->layoutBindings().findOutlet(outlets_[i].first)) claimer = *it;
+            if (claimer) claims_.push_back({claimer, outlets_[i].first, outlets_[i].second});
+            else ownersOutlets.push_back(outlets_[i]);
+        }
+        outlets_ = std::move(ownersOutlets);
+        std::vector<PendingAction> ownersActions;
+        for (size_t i = 0; i < actions_.size(); ++i) {
+            LayoutOwner* claimer = nullptr;
+            for (auto it = actionScopes_[i].rbegin(); it != actionScopes_[i].rend() && !claimer; ++it)
+                if ((*it)->layoutBindings().findAction(actions_[i].name)) claimer = *it;
+            if (claimer) innerActions_.emplace_back(claimer, actions_[i]);
+            else ownersActions.push_back(actions_[i]);
+        }
+        actions_ = std::move(ownersActions);
+        for (const auto& [name, view] : outlets_)
+            if (!outletNames_.insert(name).second) return fail("outlet \"" + name + "\" appears twice");
+        for (LayoutOwner* inner : innerOwners_) {
+            std::set<std::string> names;
+            for (const InnerClaim& c : claims_) {
+                if (c.owner != inner) continue;
+                if (!names.insert(c.name).second) return fail("outlet \"" + c.name + "\" appears twice");
+                const LayoutBindings::Outlet* outlet = inner->layoutBindings().findOutlet(c.name);
+                if (!outlet->accepts(c.view))
+                    return fail("outlet \"" + c.name + "\" of " + inner->layoutOwnerName() + " needs a " +
+                                outlet->expectedClass + ", the layout has a " + c.view->className());
+            }
+            for (const auto& [name, outlet] : inner->layoutBindings().outlets())
+                if (outlet.required && !names.count(name))
+                    return fail("outlet \"" + name + "\" of " + inner->layoutOwnerName() + " is not in the layout");
+        }
+        return true;
+    }
+
+    bool fail(const std::string& message) {
+        error_ = where() + message;
+        return false;
+    }
+
+    void bindInnerOwners() {
+        for (const InnerClaim& c : claims_) c.owner->layoutBindings().findOutlet(c.name)->bind(*c.owner, c.view);
+        for (const auto& [owner, a] : innerActions_) connect(owner, a);
+    }
+
+    void connect(LayoutOwner* owner, const PendingAction& a) {
+        LayoutBindings::ActionHandler h = *owner->layoutBindings().findAction(a.name);
+        a.control->addTarget(owner, [owner, h](View* sender) { h(*owner, sender); }, a.events);
+        owner->rememberBoundControl(a.control);
     }
 
     bool checkNames() {
@@ -219,14 +298,7 @@ private:
                 QM_LOG_ERROR("%soutlet \"%s\" could not be set on %s", where().c_str(), name.c_str(),
                              owner_->layoutOwnerName().c_str());
         }
-        const void* target = owner_;
-        for (const auto& a : actions_) {
-            const LayoutBindings::ActionHandler* handler = bindings.findAction(a.name);
-            LayoutOwner* owner = owner_;
-            LayoutBindings::ActionHandler h = *handler;
-            a.control->addTarget(target, [owner, h](View* sender) { h(*owner, sender); }, a.events);
-            owner_->rememberBoundControl(a.control);
-        }
+        for (const auto& a : actions_) connect(owner_, a);
     }
 
     LayoutOwner* owner_;
@@ -236,6 +308,13 @@ private:
     std::vector<std::pair<std::string, std::shared_ptr<View>>> outlets_;
     std::set<std::string> outletNames_;
     std::vector<PendingAction> actions_;
+    std::vector<LayoutOwner*> inner_;  // the objects of the file that own names, around the one being built
+    std::vector<std::vector<LayoutOwner*>> outletScopes_;
+    std::vector<std::vector<LayoutOwner*>> actionScopes_;
+    std::vector<LayoutOwner*> innerOwners_;
+    std::vector<InnerClaim> claims_;
+    std::vector<std::pair<LayoutOwner*, PendingAction>> innerActions_;
+    std::vector<std::shared_ptr<View>> built_;
 };
 
 }  // namespace

@@ -150,6 +150,9 @@ public:
     // The view's own content, in its own coordinates, over the background.
     virtual void draw(DrawContext&) {}
 
+    // Called on every object a layout file made, once all its outlets and actions are bound.
+    virtual void awakeFromNib() {}
+
     // Hooks around entering or leaving a window.
     virtual void willMoveToWindow(Window*) {}
     virtual void didMoveToWindow() {}
