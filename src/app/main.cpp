@@ -36,6 +36,7 @@
 #include "platform/Notifications.h"
 #include "platform/headless/InputScript.h"
 #include "platform/headless/ScriptedMotion.h"
+#include "ui/GalleryControlsViewController.h"
 #include "ui/GalleryViewController.h"
 #include "ui/Window.h"
 
@@ -64,6 +65,7 @@ struct Options {
     std::string settings;
     std::string openUrl;
     bool uiGallery = false;
+    bool uiGalleryControls = false;
 };
 
 volatile std::sig_atomic_t quitSignal = 0;
@@ -131,6 +133,8 @@ void declareOptions(CLI::App& cli, Options& o) {
             [](std::string& s) { return isHostAndPort(s) ? std::string() : "expected HOST:PORT"; }, ""));
     cli.add_option("--settings", o.settings, "Settings file (JSON) over resources/settings.json")->type_name("FILE");
     cli.add_option("--open-url", o.openUrl, "Open the game with this URL, as a link would")->type_name("URL");
+    cli.add_flag("--ui-gallery-controls", o.uiGalleryControls,
+                 "Show the gallery's second page: scroll view, table, text field, alert and banner");
     cli.add_flag("--ui-gallery", o.uiGallery,
                  "Show the view toolkit's gallery of faces, labels, buttons and pictures (a developer screen)");
 }
@@ -228,7 +232,9 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     // The developer gallery takes its place when asked for.
     std::shared_ptr<qm::Window> gallery;
     std::unique_ptr<qm::GameViewController> gameView;
-    if (o.uiGallery) {
+    if (o.uiGalleryControls) {
+        gallery = qm::GalleryControlsViewController::showInWindow(platform);
+    } else if (o.uiGallery) {
         gallery = qm::GalleryViewController::showInWindow(platform);
     } else {
         gameView = std::make_unique<qm::GameViewController>(platform.graphics, platform.display);

@@ -146,6 +146,7 @@ private:
             if (key == "outlet") {
                 if (!value.isString() || value.asString().empty()) return error(here, "\"outlet\" needs a name");
                 const std::string name = value.asString();
+                view->setOutletName(name);
                 outlets_.emplace_back(name, view);
                 outletScopes_.push_back(inner_);
                 continue;

@@ -90,6 +90,9 @@ public:
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // The outlet name the layout file gave this view (screen tests find views by it).
+    const std::string& outletName() const { return outletName_; }
+    void setOutletName(std::string name) { outletName_ = std::move(name); }
 
     // The tree. Adding a view that is already a subview brings it to the front;
     // adding a view to itself or to one of its own descendants is refused (logged).
@@ -189,6 +192,7 @@ private:
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     bool userInteractionEnabled_ = true;
     int tag_ = 0;
+    std::string outletName_;
     uint32_t autoresizingMask_ = AutoresizingNone;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;

@@ -5,6 +5,7 @@
 #include "ui/GlyphAtlas.h"
 #include "ui/ImageAsset.h"
 #include "ui/LayoutLoader.h"
+#include "ui/NotificationBannerView.h"
 #include "ui/SoftKeyboard.h"
 #include "ui/ViewController.h"
 
@@ -19,6 +20,7 @@ void resetToolkit() {
     ViewController::setTransitionAnimator(nullptr);
     AlertView::dismissAll();
     SoftKeyboard::reset();
+    NotificationBannerView::reset();
 }
 
 }  // namespace
