@@ -137,22 +137,23 @@ void ScrollView::layoutSubviews() {
     const bool wide = showsHorizontal_ && hi.x > lo.x && contentSize_.width > 0;
     vertical_->setHidden(!tall);
     horizontal_->setHidden(!wide);
+    // One axis: where the indicator starts along its track and how long it is.
+    auto span = [](float track, float visible, float content, float scrolled, float range) {
+        const float length = std::clamp(track * visible / content, std::min(kIndicatorMinimum, track), track);
+        return std::pair<float, float>{scrolled / range * (track - length), length};
+    };
     if (tall) {
-        const float track = b.size.height - indicatorInsets_.top - indicatorInsets_.bottom - 2 * kIndicatorMargin;
-        const float length = std::clamp(track * b.size.height / (contentSize_.height + contentInset_.top +
-                                                                  contentInset_.bottom),
-                                        std::min(kIndicatorMinimum, track), track);
-        const float at = (b.origin.y - lo.y) / (hi.y - lo.y) * (track - length);
+        auto [at, length] = span(b.size.height - indicatorInsets_.top - indicatorInsets_.bottom - 2 * kIndicatorMargin,
+                                 b.size.height, contentSize_.height + contentInset_.top + contentInset_.bottom,
+                                 b.origin.y - lo.y, hi.y - lo.y);
         vertical_->setFrame({{b.maxX() - kIndicatorThickness - kIndicatorMargin - indicatorInsets_.right,
                               b.minY() + indicatorInsets_.top + kIndicatorMargin + at},
                              {kIndicatorThickness, length}});
     }
     if (wide) {
-        const float track = b.size.width - indicatorInsets_.left - indicatorInsets_.right - 2 * kIndicatorMargin;
-        const float length = std::clamp(track * b.size.width / (contentSize_.width + contentInset_.left +
-                                                                contentInset_.right),
-                                        std::min(kIndicatorMinimum, track), track);
-        const float at = (b.origin.x - lo.x) / (hi.x - lo.x) * (track - length);
+        auto [at, length] = span(b.size.width - indicatorInsets_.left - indicatorInsets_.right - 2 * kIndicatorMargin,
+                                 b.size.width, contentSize_.width + contentInset_.left + contentInset_.right,
+                                 b.origin.x - lo.x, hi.x - lo.x);
         horizontal_->setFrame({{b.minX() + indicatorInsets_.left + kIndicatorMargin + at,
                                 b.maxY() - kIndicatorThickness - kIndicatorMargin - indicatorInsets_.bottom},
                                {length, kIndicatorThickness}});
