@@ -6,6 +6,9 @@
 #include "game/engine/GameLogic.h"
 #include "game/engine/LevelManager.h"
 #include "game/screens/MissionViewController.h"
+#include "game/screens/PauseViewController2.h"
+#include "game/shell/AppDelegate.h"
+#include "game/shell/GameViewController.h"
 
 namespace qm {
 namespace {
@@ -19,8 +22,20 @@ const std::map<std::string, std::function<void()>>& actions() {
              if (briefing->isOnTopOfParent()) briefing->goCurLevel(nullptr);
              else GameLogic::startGame();
          }},
-        {"pause", [] { GameLogic::pause(); }},
-        {"resume", [] { GameLogic::unpause(); }},
+        // The game screen's pause button and the pause overlay's resume, when there is a game screen.
+        {"pause", [] {
+             if (const auto& game = AppDelegate::sharedAppDelegate().controladorJogo())
+                 game->goPause();
+             else
+                 GameLogic::pause();
+         }},
+        {"resume", [] {
+             PauseViewController2& overlay = PauseViewController2::sharedPauseViewController2();
+             if (overlay.isOnTopOfParent())
+                 overlay.back();
+             else
+                 GameLogic::unpause();
+         }},
         {"fire", [] { GameLogic::fire(); }},
         {"zoom", [] { GameLogic::toggleZoom(); }},
         {"recalibrate", [] {

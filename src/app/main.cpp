@@ -28,6 +28,7 @@
 #include "game/engine/LevelManager.h"
 #include "game/engine/PracticeLevel.h"
 #include "game/records/RecordsManager.h"
+#include "game/shell/AppDelegate.h"
 #include "game/shell/GameViewController.h"
 #include "platform/App.h"
 #include "platform/DeviceProfile.h"
@@ -36,6 +37,8 @@
 #include "platform/Notifications.h"
 #include "platform/headless/InputScript.h"
 #include "platform/headless/ScriptedMotion.h"
+#include "platform/KeyboardInput.h"
+#include "ui/AlertView.h"
 #include "ui/GalleryControlsViewController.h"
 #include "ui/GalleryViewController.h"
 #include "ui/Window.h"
@@ -231,15 +234,26 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     // The game screen runs the frame loop; the application delegate will own it.
     // The developer gallery takes its place when asked for.
     std::shared_ptr<qm::Window> gallery;
-    std::unique_ptr<qm::GameViewController> gameView;
+    std::shared_ptr<qm::Window> window;
+    std::shared_ptr<qm::GameViewController> gameView;
     if (o.uiGalleryControls) {
         gallery = qm::GalleryControlsViewController::showInWindow(platform);
     } else if (o.uiGallery) {
         gallery = qm::GalleryViewController::showInWindow(platform);
     } else {
-        gameView = std::make_unique<qm::GameViewController>(platform.graphics, platform.display);
-        gameView->viewDidLoad();
-        qm::GameLogic::setGameScreen(gameView.get());
+        gameView = std::make_shared<qm::GameViewController>(platform.graphics, platform.display);
+        qm::AppDelegate::sharedAppDelegate().setControladorJogo(gameView);
+        window = qm::Window::create();
+        window->makeKeyAndVisible();
+        if (platform.touch) window->attachTouchInput(platform.touch);
+        if (platform.keyboard) {
+            // Keys go to the alerts and text fields first; Escape otherwise pauses and resumes.
+            platform.keyboard->setHandler([w = window.get(), game = gameView.get()](const qm::TextInputEvent& event) {
+                const bool taken = qm::AlertView::visibleAlert() || w->firstResponder();
+                w->handleTextInput(event);
+                if (!taken && event.key == qm::EditKey::Escape) game->handleEscapeKey();
+            });
+        }
     }
     int lifecycle = app.addListener([&gameView](qm::AppEvent event, const std::string&) {
         if (!gameView) return;
@@ -247,7 +261,8 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
         if (event == qm::AppEvent::WillEnterForeground) gameView->handleApplicationWillEnterForeground();
         if (event == qm::AppEvent::MemoryWarning) gameView->didReceiveMemoryWarning();
     });
-    if (gameView) gameView->viewWillAppear();
+    // The game screen appears (and its frame loop starts) as the window's root screen.
+    if (window) window->setRootViewController(gameView);
 
     app.send(qm::AppEvent::Launched);
     if (!o.openUrl.empty()) app.send(qm::AppEvent::OpenUrl, o.openUrl);
@@ -297,6 +312,9 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     QM_LOG_INFO("stopped after %ld refreshes, %ld frames", refreshes,
                 gameView ? gameView->framesDrawn() : gallery->framesDrawn());
     app.removeListener(lifecycle);
+    if (platform.keyboard) platform.keyboard->setHandler(nullptr);
+    window.reset();
+    qm::AppDelegate::sharedAppDelegate().setControladorJogo(nullptr);
     gameView.reset();
     gallery.reset();
     qm::AlertPrompts::uninstall(platform);

@@ -11,8 +11,6 @@
 
 namespace qm::test {
 
-namespace {
-
 void resetToolkit() {
     GlyphAtlas::reset();
     ImageAsset::reset();
@@ -22,8 +20,6 @@ void resetToolkit() {
     SoftKeyboard::reset();
     NotificationBannerView::reset();
 }
-
-}  // namespace
 
 void UiTest::SetUp() {
     DrawingTest::SetUp();

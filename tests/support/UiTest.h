@@ -9,6 +9,10 @@
 
 namespace qm::test {
 
+// Every toolkit cache and registry fresh: glyphs, pictures, layout classes and
+// folder, the transition animator, alerts and the soft keyboard.
+void resetToolkit();
+
 // The view toolkit on the recording backend: a DrawingTest platform, a window
 // the size of the phone's screen (568 x 320 points, scale 2), layouts read from
 // a temporary folder, and every toolkit cache fresh.

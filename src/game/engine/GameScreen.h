@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace qm {
@@ -60,6 +61,19 @@ public:
     virtual void updateWindAndDistanceLabels() {}
     virtual void cleanTouches() {}
     virtual void popUpRating() {}
+    // Seconds of timed missions on lb_time, and the "+%is" bonus that floats up at the scope.
+    virtual void updateTimeLabel(double) {}
+    virtual void showBonusTimeWithBonus(double) {}
+    // The animated comments the endless and duel missions show; no text, no comment.
+    virtual void showKillComment(const std::optional<std::string>&) {}
+    virtual void showMultiKillComment(const std::optional<std::string>&) {}
+    virtual void showStreakComment(const std::optional<std::string>&) {}
+    virtual void showScoreComment(const std::optional<std::string>&) {}
+    // The typed target-acquisition text beside the scope.
+    virtual void showWorkingView() {}
+    virtual void makeWorkingViewFollowAim() {}
+    virtual void updateWorkingView() {}
+    virtual void removeWorkingView() {}
 
     // Overlays.
     virtual void goMissionViewAnimated(bool) {}
@@ -68,6 +82,7 @@ public:
     virtual void dismissDialogView(bool) {}
     virtual void goLoadingViewAnimated(bool) {}
     virtual void dismissLoadingView(bool) {}
+    virtual void goAchievementViewAnimated(bool) {}
     virtual void dismissAchievementView(bool) {}
     virtual void goBonusRoundViewAnimated(bool) {}
     virtual void goInterstitial() {}  // with the game screen itself as the presenting controller

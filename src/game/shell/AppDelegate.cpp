@@ -2,11 +2,13 @@
 
 #include "core/Log.h"
 #include "core/UserDefaults.h"
+#include "game/engine/GameLogic.h"
 #include "game/records/RecordsManager.h"
 #include "game/screens/MainMenuViewController.h"
 #include "game/shell/ABTestManagerSniper.h"
 #include "game/shell/ChapterUnlockRules.h"
 #include "game/shell/ConfigController.h"
+#include "game/shell/GameViewController.h"
 #include "game/shell/LocalNotification.h"
 #include "game/shell/OfferTimers.h"
 #include "game/shell/ReturnReminders.h"
@@ -25,6 +27,15 @@ void AppDelegate::reset() {
     delegate.userRetention_.reset();
     delegate.configController_.reset();
     delegate.controladorMainMenu_.reset();
+    delegate.setControladorJogo(nullptr);
+}
+
+void AppDelegate::setControladorJogo(std::shared_ptr<GameViewController> controller) {
+    if (controladorJogo_ && GameLogic::hasGameScreen() &&
+        &GameLogic::gameScreen() == static_cast<GameScreen*>(controladorJogo_.get()))
+        GameLogic::setGameScreen(nullptr);
+    controladorJogo_ = std::move(controller);
+    if (controladorJogo_) GameLogic::setGameScreen(controladorJogo_.get());
 }
 
 void AppDelegate::abTestUpdate() {

@@ -4,6 +4,7 @@
 namespace qm {
 
 class ConfigController;
+class GameViewController;
 class MainMenuViewController;
 class UserRetentionManager;
 
@@ -24,6 +25,10 @@ public:
     void setControladorMainMenu(std::shared_ptr<MainMenuViewController> controller) {
         controladorMainMenu_ = std::move(controller);
     }
+
+    // The game screen, which the mission engine reaches as its GameScreen; none before.
+    const std::shared_ptr<GameViewController>& controladorJogo() const { return controladorJogo_; }
+    void setControladorJogo(std::shared_ptr<GameViewController> controller);
 
     // Applies the interstitial test at once after the A/B groups changed: groups 2
     // and 4 space interstitials at least 60 seconds apart.
@@ -47,6 +52,7 @@ private:
     std::shared_ptr<UserRetentionManager> userRetention_;
     std::shared_ptr<ConfigController> configController_;
     std::shared_ptr<MainMenuViewController> controladorMainMenu_;
+    std::shared_ptr<GameViewController> controladorJogo_;
 };
 
 }  // namespace qm

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include "core/Log.h"
+#include "core/RunLoop.h"
+#include "game/shop/ShopEventListener.h"
+
 namespace qm {
 namespace {
 
@@ -36,6 +40,20 @@ std::optional<std::string> ShopManager::priceStringForProductID(const std::strin
 std::string ShopManager::getStoreCurrencyCode() const {
     if (!products_.empty()) return products_.front().priceLocale.currencyCode();
     return PriceLocale(userLocaleIdentifier()).currencyCode();
+}
+
+void ShopManager::buyProductFromExternalSourceWithListener(const std::string& productId,
+                                                          std::weak_ptr<ShopEventListener> listener) {
+    QM_LOG_WARN("shop: %s cannot be bought yet; the purchase fails", productId.c_str());
+    RunLoop::main().after(0, [productId, listener] {
+        if (auto l = listener.lock()) l->handleOnShopTransactionFailed(productId);
+    });
+}
+
+void ShopManager::scheduleFutureOffer() {
+    if (futureOfferScheduled_) return;
+    futureOfferScheduled_ = true;
+    QM_LOG_INFO("shop: the weapon offer is due in 45 s");
 }
 
 }  // namespace qm

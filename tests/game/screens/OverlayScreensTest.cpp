@@ -241,7 +241,8 @@ class GameScreenOverlaysTest : public OverlayScreensTest {
 protected:
     void SetUp() override {
         OverlayScreensTest::SetUp();
-        game = std::make_unique<GameViewController>(graphics, display);
+        game = std::make_shared<GameViewController>(graphics, display);
+        window->setRootViewController(game);
         GameLogic::setGameScreen(game.get());
     }
     void TearDown() override {
@@ -249,6 +250,7 @@ protected:
         LoadingViewController::resetShared();
         DialogViewController::removeDialogViewController();
         GameLogic::setGameScreen(nullptr);
+        window->setRootViewController(nullptr);
         game.reset();
         GameLogic::reset();
         OverlayScreensTest::TearDown();
@@ -258,11 +260,11 @@ protected:
         t.id = 7;
         t.location = t.previousLocation = at;
         t.phase = TouchPhase::Began;
-        game->handleTouches(TouchPhase::Began, {t});
+        window->handleTouches(TouchPhase::Began, {t});
         t.phase = TouchPhase::Ended;
-        game->handleTouches(TouchPhase::Ended, {t});
+        window->handleTouches(TouchPhase::Ended, {t});
     }
-    std::unique_ptr<GameViewController> game;
+    std::shared_ptr<GameViewController> game;
 };
 
 TEST_F(GameScreenOverlaysTest, BriefingTakesTouchesHalfASecondAfterTheLoadingOverlayGoes) {

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/engine/GameLogic.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
+#include "game/screens/PauseViewController2.h"
 #include "game/shell/ImageManager.h"
+#include "platform/ImageCodec.h"
 #include "support/DrawingTest.h"
+#include "support/GameScreenTest.h"
+#include "ui/Button.h"
 
 namespace qm {
 namespace {
@@ -28,16 +34,12 @@ struct TwoPlayerLevel : Level {
     int backgrounds = 0, foregrounds = 0;
 };
 
-class GameViewControllerTest : public test::DrawingTest {
+class GameViewControllerTest : public test::GameScreenTest {
 protected:
-    void SetUp() override {
-        DrawingTest::SetUp();
-        controller = std::make_unique<CountingController>(graphics, display);
+    std::shared_ptr<GameViewController> makeGameScreen() override {
+        return std::make_shared<CountingController>(graphics, display);
     }
-    void TearDown() override {
-        controller.reset();
-        DrawingTest::TearDown();
-    }
+    CountingController& controller() { return static_cast<CountingController&>(*game); }
     Touch finger(int64_t id, float x, float y, TouchPhase phase) {
         Touch t;
         t.id = id;
@@ -45,94 +47,106 @@ protected:
         t.phase = phase;
         return t;
     }
-    std::unique_ptr<CountingController> controller;
+    std::vector<Kind> frameKinds() {
+        std::vector<Kind> kinds;
+        for (const auto& c : graphics->calls())
+            if (c.kind == Kind::BindFramebuffer || c.kind == Kind::Viewport || c.kind == Kind::Clear ||
+                c.kind == Kind::DrawStrip || c.kind == Kind::Present)
+                if (kinds.empty() || kinds.back() != c.kind) kinds.push_back(c.kind);
+        return kinds;
+    }
 };
 
 TEST_F(GameViewControllerTest, CreationMakesTheContextCurrentAndTheFramebufferAtDrawableSize) {
     EXPECT_TRUE(graphics->isCurrent());
-    EXPECT_EQ(controller->view().context(), graphics);
-    EXPECT_EQ(controller->view().framebufferWidth(), 1136);
-    EXPECT_EQ(controller->view().framebufferHeight(), 640);
-    EXPECT_FALSE(controller->isAnimating());
-    EXPECT_EQ(controller->animationFrameInterval(), 1);
+    EXPECT_EQ(game->eaglView().context(), graphics);
+    EXPECT_EQ(game->eaglView().framebufferWidth(), 1136);
+    EXPECT_EQ(game->eaglView().framebufferHeight(), 640);
+    EXPECT_FALSE(game->isAnimating());
+    EXPECT_EQ(game->animationFrameInterval(), 1);
 }
 
-TEST_F(GameViewControllerTest, EachRefreshBindsDrawsAndPresentsOneFrame) {
-    controller->viewWillAppear();
-    ASSERT_TRUE(controller->isAnimating());
+TEST_F(GameViewControllerTest, EachRefreshDrawsTheGameThenTheHudAndPresentsOneFrame) {
+    showGameScreen();
+    ASSERT_TRUE(game->isAnimating());
     graphics->clearCalls();
-    display->refresh();
-    std::vector<Kind> kinds;
-    for (const auto& c : graphics->calls())
-        if (c.kind != Kind::MakeCurrent) kinds.push_back(c.kind);
-    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::BindFramebuffer, Kind::Viewport, Kind::Clear, Kind::Present}));
+    refresh();
+    // The game's own frame (bind, viewport, clear), the views over it, then one present.
+    EXPECT_EQ(frameKinds(), (std::vector<Kind>{Kind::BindFramebuffer, Kind::Viewport, Kind::Clear, Kind::Viewport,
+                                               Kind::DrawStrip, Kind::Present}));
     EXPECT_EQ(graphics->callsOf(Kind::Viewport)[0].args, (std::vector<float>{0, 0, 1136, 640}));
+    EXPECT_EQ(graphics->callsOf(Kind::Present).size(), 1u);
+    EXPECT_EQ(game->framesDrawn(), 1);
 }
 
 TEST_F(GameViewControllerTest, FrameIntervalBelowOneIsIgnoredAndARunningLoopTakesANewOne) {
-    controller->setAnimationFrameInterval(0);
-    controller->setAnimationFrameInterval(-3);
-    EXPECT_EQ(controller->animationFrameInterval(), 1);
-    controller->startAnimation();
-    controller->setAnimationFrameInterval(2);
-    EXPECT_TRUE(controller->isAnimating());
+    game->setAnimationFrameInterval(0);
+    game->setAnimationFrameInterval(-3);
+    EXPECT_EQ(game->animationFrameInterval(), 1);
+    game->startAnimation();
+    game->setAnimationFrameInterval(2);
+    EXPECT_TRUE(game->isAnimating());
     EXPECT_EQ(display->frameInterval(), 2);
     graphics->clearCalls();
-    for (int i = 0; i < 6; ++i) display->refresh();
+    refresh(6);
     EXPECT_EQ(graphics->callsOf(Kind::Present).size(), 3u);
 }
 
 TEST_F(GameViewControllerTest, StartingResumesAPausedMissionStoppingNeverPauses) {
     GameLogic::startGame();
     GameLogic::pause();
-    controller->startAnimation();
+    game->startAnimation();
     EXPECT_TRUE(GameLogic::gameStateIsRunning());
-    controller->stopAnimation();
+    game->stopAnimation();
     EXPECT_TRUE(GameLogic::gameStateIsRunning());
-    EXPECT_EQ(controller->displayLink(), nullptr);
+    EXPECT_EQ(game->displayLink(), nullptr);
 }
 
 TEST_F(GameViewControllerTest, BackgroundStopsTheLoopAndAPausedMissionStaysStoppedInTheForeground) {
     auto level = std::make_shared<TwoPlayerLevel>();
     LevelManager::sharedLevelManager().setCurLevel(level);
     GameLogic::startGame();
-    controller->viewWillAppear();
-    controller->handleApplicationDidEnterBackground();
-    EXPECT_FALSE(controller->isAnimating());
+    showGameScreen();
+    game->handleApplicationDidEnterBackground();
+    EXPECT_FALSE(game->isAnimating());
+    EXPECT_FALSE(display->isAnimating());  // nothing is drawn in the background
     EXPECT_TRUE(GameLogic::gameStateIsRunning());  // not paused: wall-clock time runs on
     EXPECT_EQ(level->backgrounds, 1);
 
     GameLogic::pause();
-    controller->handleApplicationWillEnterForeground();
-    EXPECT_FALSE(controller->isAnimating());
+    game->handleApplicationWillEnterForeground();
+    EXPECT_FALSE(game->isAnimating());
     EXPECT_EQ(level->foregrounds, 1);
     GameLogic::unpause();
-    controller->handleApplicationWillEnterForeground();
-    EXPECT_TRUE(controller->isAnimating());
+    game->handleApplicationWillEnterForeground();
+    EXPECT_TRUE(game->isAnimating());
 }
 
 TEST_F(GameViewControllerTest, ALayoutChangeRebuildsTheFramebufferAtTheNewSize) {
-    controller->viewWillAppear();
-    display->refresh();
+    showGameScreen();
+    refresh();
+    graphics->clearCalls();
     graphics->setDrawableSize(2048, 1536);
-    controller->view().layoutSubviews();
-    EXPECT_EQ(controller->view().defaultFramebuffer(), 0u);
+    game->eaglView().layoutSubviews();
+    EXPECT_EQ(game->eaglView().defaultFramebuffer(), 0u);
     EXPECT_EQ(graphics->callsOf(Kind::DeleteFramebuffer).size(), 1u);
     graphics->clearCalls();
-    display->refresh();
+    refresh();
     auto created = graphics->callsOf(Kind::CreateFramebuffer);
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0].framebuffer.width, 2048);
     EXPECT_EQ(graphics->callsOf(Kind::Viewport)[0].args, (std::vector<float>{0, 0, 2048, 1536}));
-    EXPECT_FLOAT_EQ(controller->view().contentScaleFactor(), 2);
+    EXPECT_FLOAT_EQ(game->eaglView().contentScaleFactor(), 2);
 }
 
 TEST_F(GameViewControllerTest, TouchesReachTheGameOnlyWhileRunningAndEachLiftedFingerIsARelease) {
-    controller->viewWillAppear();
+    showGameScreen();
     touch->deliver(TouchPhase::Began, {finger(1, 100.7f, 50.2f, TouchPhase::Began)});
     EXPECT_FALSE(GameLogic::isTouchingScreen());  // not running yet
+    touch->deliver(TouchPhase::Ended, {finger(1, 100.7f, 50.2f, TouchPhase::Ended)});
 
     GameLogic::startGame();
+    controller().releases = 0;  // the start cleans the touches too
     touch->deliver(TouchPhase::Began, {finger(1, 100.7f, 50.2f, TouchPhase::Began),
                                        finger(2, 300, 200, TouchPhase::Began)});
     EXPECT_TRUE(GameLogic::isTouchingScreen());
@@ -141,7 +155,16 @@ TEST_F(GameViewControllerTest, TouchesReachTheGameOnlyWhileRunningAndEachLiftedF
     EXPECT_EQ(GameLogic::getTouchPoint(), (Point{120, 60}));
 
     touch->deliver(TouchPhase::Ended, {finger(1, 120, 60, TouchPhase::Ended), finger(2, 300, 200, TouchPhase::Ended)});
-    EXPECT_EQ(controller->releases, 2);
+    EXPECT_EQ(controller().releases, 2);
+    EXPECT_FALSE(GameLogic::isTouchingScreen());
+}
+
+TEST_F(GameViewControllerTest, AFingerOnAHudButtonIsNoShot) {
+    showGameScreen();
+    GameLogic::startGame();
+    controller().releases = 0;
+    tap(*game->bt_recalibrate());
+    EXPECT_EQ(controller().releases, 0);
     EXPECT_FALSE(GameLogic::isTouchingScreen());
 }
 
@@ -149,47 +172,60 @@ TEST_F(GameViewControllerTest, AFingerLiftedAfterThePlayerWasKilledIsNoRelease) 
     auto level = std::make_shared<Level>();
     level->myResult = 19;
     LevelManager::sharedLevelManager().setCurLevel(level);
-    controller->viewWillAppear();
+    showGameScreen();
     GameLogic::startGame();
-    touch->deliver(TouchPhase::Ended, {finger(1, 1, 1, TouchPhase::Ended)});
-    EXPECT_EQ(controller->releases, 0);
+    controller().releases = 0;
+    touch->deliver(TouchPhase::Began, {finger(1, 1, 300, TouchPhase::Began)});
+    touch->deliver(TouchPhase::Ended, {finger(1, 1, 300, TouchPhase::Ended)});
+    EXPECT_EQ(controller().releases, 0);
 }
 
 TEST_F(GameViewControllerTest, AMemoryWarningEmptiesTheSharedTextureNameCache) {
     auto& manager = ImageManager::sharedImageManager();
     EXPECT_EQ(manager.bank(), "bank.png");  // four-inch phone: the heavier class
-    writeImage("bank_2048.png");
+    ASSERT_TRUE(ImageCodec::writePng(images->path() / "bank_2048.png", test::solidImage(4, 4, 255, 0, 0)));
     EXPECT_EQ(manager.bank(), "bank.png");
-    controller->didReceiveMemoryWarning();
+    game->didReceiveMemoryWarning();
     EXPECT_EQ(manager.bank(), "bank_2048.png");
 }
 
-TEST_F(GameViewControllerTest, DisappearingStopsTheLoopAndReleasesTouches) {
-    controller->viewWillAppear();
-    controller->viewWillDisappear();
-    EXPECT_FALSE(controller->isAnimating());
-    EXPECT_FALSE(touch->hasHandler());
+TEST_F(GameViewControllerTest, LeavingTheScreenStopsTheLoopAndTheDrawing) {
+    showGameScreen();
+    window->setRootViewController(nullptr);
+    EXPECT_FALSE(game->isAnimating());
     graphics->clearCalls();
-    display->refresh();
+    refresh();
     EXPECT_TRUE(graphics->callsOf(Kind::Present).empty());
 }
 
-}  // namespace
-}  // namespace qm
-
-namespace qm {
-namespace {
+TEST_F(GameViewControllerTest, WhileTheLoopIsStoppedTheViewsAreStillDrawnWithoutAGameFrame) {
+    showGameScreen();
+    GameLogic::startGame();
+    refresh(3);
+    game->goPause();
+    const long frames = game->framesDrawn();
+    const double time = GameLogic::getGameTime();
+    graphics->clearCalls();
+    refresh(5);
+    EXPECT_EQ(graphics->callsOf(Kind::Present).size(), 5u);
+    EXPECT_FALSE(graphics->strips().empty());
+    EXPECT_EQ(game->framesDrawn(), frames);
+    EXPECT_EQ(GameLogic::getGameTime(), time);
+    PauseViewController2::sharedPauseViewController2().back();
+    refresh();
+    EXPECT_EQ(game->framesDrawn(), frames + 1);
+}
 
 TEST_F(GameViewControllerTest, TimeAwayInTheBackgroundIsNoGameTime) {
     GameLogic::startGame();
-    controller->viewWillAppear();
-    for (int i = 0; i < 61; ++i) display->refresh();
+    showGameScreen();
+    refresh(61);
     const double before = GameLogic::getGameTime();
     EXPECT_NEAR(before, 1.0, 0.02);
-    controller->handleApplicationDidEnterBackground();
+    game->handleApplicationDidEnterBackground();
     advance(300);  // five minutes away
-    controller->handleApplicationWillEnterForeground();
-    display->refresh();
+    game->handleApplicationWillEnterForeground();
+    refresh();
     EXPECT_NEAR(GameLogic::getGameTime(), before + 1.0 / 60, 1e-6);
 }
 
