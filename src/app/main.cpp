@@ -29,6 +29,7 @@
 #include "game/engine/PracticeLevel.h"
 #include "game/records/RecordsManager.h"
 #include "game/shell/AppDelegate.h"
+#include "game/shell/AssetContactSheet.h"
 #include "game/shell/GameViewController.h"
 #include "platform/App.h"
 #include "platform/DeviceProfile.h"
@@ -69,6 +70,7 @@ struct Options {
     std::string openUrl;
     bool uiGallery = false;
     bool uiGalleryControls = false;
+    std::string assetSheet;
 };
 
 volatile std::sig_atomic_t quitSignal = 0;
@@ -140,6 +142,8 @@ void declareOptions(CLI::App& cli, Options& o) {
                  "Show the gallery's second page: scroll view, table, text field, alert and banner");
     cli.add_flag("--ui-gallery", o.uiGallery,
                  "Show the view toolkit's gallery of faces, labels, buttons and pictures (a developer screen)");
+    cli.add_option("--asset-sheet", o.assetSheet, "Write a contact sheet of every texture and animation to FILE, then stop")
+        ->type_name("FILE");
 }
 
 // Core services in the order the rest depends on: folders, log, settings, randomness.
@@ -184,6 +188,19 @@ bool writeScreenshot(qm::Graphics& graphics, const std::string& file) {
     QM_LOG_ERROR("screenshot %s not written: %s", file.c_str(), error.c_str());
     return false;
 }
+
+int writeAssetSheet(const std::string& file) {
+    std::string error;
+    qm::AssetContactSheet::Summary summary;
+    if (!qm::AssetContactSheet::write(file, qm::AssetContactSheet::defaultManifest(), &summary, &error)) {
+        std::cerr << "quietmeridian: cannot write the asset sheet " << file << ": " << error << "\n";
+        return 1;
+    }
+    std::cout << "asset sheet " << file << ": " << summary.textures << " textures (" << summary.missing << " missing), "
+              << summary.strips << " animations\n";
+    return summary.missing == 0 ? 0 : 1;
+}
+
 
 // The script of --input, checked before anything starts; nothing when there is none.
 bool loadInputScript(const Options& o, std::optional<qm::InputScript>& script) {
@@ -341,6 +358,7 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     if (!setUpCore(options)) return kUsageError;
+    if (!options.assetSheet.empty()) return writeAssetSheet(options.assetSheet);
     std::optional<qm::InputScript> script;
     if (!loadInputScript(options, script)) return kUsageError;
     return run(options, std::move(script));

@@ -1,5 +1,7 @@
 #include "support/DrawingTest.h"
 
+#include <cstdlib>
+
 #include "core/FileUtil.h"
 #include "core/Log.h"
 #include "game/engine/FrameRegistry.h"
@@ -57,6 +59,10 @@ void DrawingTest::SetUp() {
     resetDrawingSingletons();
     images = std::make_unique<TempDir>();
     Utils::setImageFolders({images->path()});
+    // The art made at build time (with its frame records) stays out of drawing tests.
+    const char* generated = std::getenv("QM_GENERATED");
+    savedGenerated_ = generated ? std::optional<std::string>(generated) : std::nullopt;
+    setenv("QM_GENERATED", (images->path() / "generated").c_str(), 1);
     sink_ = Log::addSink([this](LogLevel level, const std::string& line) {
         if (level == LogLevel::Error) errors.push_back(line);
     });
@@ -64,6 +70,8 @@ void DrawingTest::SetUp() {
 
 void DrawingTest::TearDown() {
     Log::removeSink(sink_);
+    if (savedGenerated_) setenv("QM_GENERATED", savedGenerated_->c_str(), 1);
+    else unsetenv("QM_GENERATED");
     resetDrawingSingletons();
     Platform::reset();
     images.reset();

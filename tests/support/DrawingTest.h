@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ Image solidImage(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
 
 // A game on the recording backend: recording graphics, a fixed four-inch retina
 // phone, a headless display and scripted touches installed as the platform;
-// image folders in a temporary folder; every drawing singleton fresh. Logged
+// image folders (and the generated art's folder) in a temporary folder; every
+// drawing singleton fresh. Logged
 // errors are kept in errors.
 class DrawingTest : public VirtualTimeTest {
 protected:
@@ -38,6 +40,7 @@ protected:
 
 private:
     int sink_ = 0;
+    std::optional<std::string> savedGenerated_;
 };
 
 }  // namespace qm::test

@@ -1,0 +1,852 @@
+#include "SceneArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "EffectArt.h"
+#include "Figure.h"
+#include "SceneCanvas.h"
+
+namespace qm::assetgen {
+namespace {
+
+constexpr float H = 1.775f;  // half the background's side
+
+Color hex(const char* s) { return Color::hex(s); }
+
+struct Look {
+    bool night = false;
+    Color skyTop, skyLow;
+};
+
+Look lookFor(const SceneCanvas& s) {
+    Look l;
+    l.night = s.night();
+    l.skyTop = l.night ? hex("#070b1e") : hex("#5d9ad8");
+    l.skyLow = l.night ? hex("#1c2448") : hex("#cfe4f2");
+    return l;
+}
+
+void moon(SceneCanvas& s, Vec2 c, float r) {
+    if (!s.back() || !s.night()) return;
+    SceneCanvas::LightScope light(s);
+    s.glow(c, r * 4, hex("#c8d4ff"), 0.5f);
+    s.circle(c, r, Paint::radial(s.at(c + Vec2{-r * 0.3f, r * 0.3f}), s.px(r * 1.2f), hex("#fffbe8"), hex("#d8d4c0")));
+}
+
+void sun(SceneCanvas& s, Vec2 c, float r) {
+    if (!s.back() || s.night()) return;
+    s.circle(c, r * 3, Paint::radial(s.at(c), s.px(r * 3), hex("#fff6d0").withAlpha(0.6f), hex("#fff6d0").withAlpha(0)));
+    s.circle(c, r, hex("#fff4c8"));
+}
+
+void clouds(SceneCanvas& s, float y, int n, uint32_t seed) {
+    if (!s.back() || s.night()) return;
+    Dice d(seed);
+    for (int i = 0; i < n; ++i) {
+        Vec2 c{d.uniform(-H, H), y + d.uniform(-0.2f, 0.3f)};
+        float w = d.uniform(0.2f, 0.45f);
+        for (int k = 0; k < 5; ++k)
+            s.circle(c + Vec2{(float(k) - 2) * w * 0.22f, std::sin(float(k)) * 0.02f}, w * d.uniform(0.18f, 0.3f),
+                     hex("#ffffff").withAlpha(0.85f));
+    }
+}
+
+// ---- Chapter one -----------------------------------------------------------
+
+void hotel(SceneCanvas& s, const std::string& part) {
+    Look l = lookFor(s);
+    s.sky(l.skyTop, l.skyLow);
+    s.stars(0.6f, 80);
+    moon(s, {1.2f, 1.35f}, 0.1f);
+    clouds(s, 1.3f, 4, 5);
+    s.skyline(0.6f, 0.9f, l.night ? hex("#1a1f33") : hex("#9fb3c8"), 12, 9);
+    // The hotel: a grand façade, stone columns, the entrance in the middle.
+    s.building(-1.6f, 1.6f, -0.84f, 1.25f, hex("#d9c8a6"), hex("#6f8fa8"), 10, 5, 31);
+    if (s.back()) {
+        s.rect(-1.62f, 1.25f, 1.62f, 1.45f, hex("#b8a27e"));
+        s.text("GRAND HOTEL", {0, 1.35f}, 0.13f, hex("#e8c65a"), 2.2f);
+        s.rect(-0.42f, -0.84f, 0.42f, 0.0f, hex("#8a7a5e"));
+        for (float x : {-0.4f, -0.2f, 0.2f, 0.4f}) s.rect(x - 0.035f, -0.84f, x + 0.035f, 0.02f, hex("#efe6d2"));
+        s.door(-0.16f, -0.84f, 0.16f, -0.38f, hex("#5a3a22"));
+        s.rect(-0.15f, -0.8f, 0.15f, -0.42f, Paint::linear(s.at({0, -0.42f}), hex("#d8e8f0").withAlpha(0.5f), s.at({0, -0.8f}), hex("#8aa0b0").withAlpha(0.4f)));
+        s.awning(-0.5f, 0.5f, -0.12f, 0.14f, hex("#7a1a22"), hex("#a8262e"));
+        s.text("HOTEL", {0, -0.2f}, 0.08f, hex("#f2d06a"), 0.6f);
+        // Potted plants and brass posts beside the door.
+        for (float x : {-0.62f, 0.95f}) {
+            s.rect(x - 0.06f, -0.84f, x + 0.06f, -0.72f, hex("#6a4a30"));
+            s.bush({x, -0.7f}, 0.14f, 0.12f, hex("#3f7a3a"), uint32_t(x * 100 + 300));
+        }
+        for (float x : {-0.3f, 0.3f}) {
+            s.rect(x - 0.01f, -0.84f, x + 0.01f, -0.68f, hex("#c8a040"));
+            s.circle({x, -0.67f}, 0.018f, hex("#e8c060"));
+        }
+        s.pavement(-0.84f, -1.12f, hex("#b8b4ac"));
+        s.road(-1.12f, -H);
+        s.rect(-0.7f, -0.86f, 0.7f, -0.84f, hex("#8a1a22"));  // the red carpet's edge
+    }
+    s.lamp({-1.25f, -0.9f}, 0.55f, l.night);
+    s.lamp({1.35f, -0.9f}, 0.55f, l.night);
+    (void)part;
+}
+
+void meetingWindow(SceneCanvas& s, const std::string& part) {
+    Look l = lookFor(s);
+    if (s.back()) {
+        s.sky(l.skyTop, l.skyLow);
+        s.skyline(0.8f, 0.8f, hex("#a8b8c8"), 10, 4);
+        // A brick house front with a shop window; the pair meets on the pavement before it.
+        s.bricks(-H, -0.76f, H, 1.3f, hex("#a4543a"), hex("#d8c8b0"), 0.12f, 0.05f);
+        s.rect(-H, 1.3f, H, 1.4f, hex("#6a3a2a"));
+        for (float x : {-1.3f, -0.3f, 0.7f}) s.window(x, 0.35f, x + 0.45f, 0.95f, hex("#f0ead8"), hex("#5a7a98"), l.night);
+        s.rect(-1.5f, -0.7f, 0.3f, -0.05f, hex("#2a2a30"));
+        s.rect(-1.46f, -0.66f, 0.26f, -0.09f, Paint::linear(s.at({-1.4f, -0.1f}), hex("#a8c8dc"), s.at({0.2f, -0.66f}), hex("#506a80")));
+        s.poly({{-1.46f, -0.09f}, {-1.1f, -0.09f}, {-1.46f, -0.5f}}, hex("#ffffff").withAlpha(0.2f));
+        s.text("PIZZERIA", {-0.6f, 0.08f}, 0.1f, hex("#f4e4b0"), 1.6f);
+        s.awning(-1.55f, 0.35f, 0.0f, 0.1f, hex("#2a6a3a"), hex("#e8e0d0"));
+        s.door(0.55f, -0.76f, 0.85f, -0.15f, hex("#3a4a6a"));
+        s.pavement(-0.76f, -1.05f, hex("#aaa69e"));
+        s.road(-1.05f, -H);
+    }
+    s.lamp({1.3f, -0.82f}, 0.6f, l.night);
+    (void)part;
+}
+
+void graffiti(SceneCanvas& s, const std::string& part) {
+    Look l = lookFor(s);
+    if (s.back()) {
+        s.sky(l.skyTop, l.skyLow);
+        clouds(s, 1.2f, 5, 8);
+        s.skyline(0.4f, 1.0f, hex("#8a9aae"), 9, 12);
+        // A long concrete wall covered in tags along RichGuys Street.
+        s.rect(-H, -0.76f, H, 0.35f, Paint::linear(s.at({0, 0.35f}), hex("#a8a49c"), s.at({0, -0.76f}), hex("#7e7a72")));
+        for (float x = -H; x < H; x += 0.5f) s.rect(x, -0.76f, x + 0.012f, 0.35f, hex("#6a665e"));
+        s.rect(-H, 0.33f, H, 0.4f, hex("#8e8a82"));
+        Dice d(44);
+        const char* tags[] = {"RICH", "KRZ", "LOUIE", "ZOOM", "HEY!", "BRM", "OK"};
+        const char* colours[] = {"#e8402a", "#2a8ae8", "#f2c230", "#3ab84a", "#d83ab8", "#f07a20", "#40d0d0"};
+        for (int i = 0; i < 8; ++i) {
+            Vec2 c{-1.55f + 0.44f * float(i), d.uniform(-0.35f, 0.05f)};
+            s.circle(c, d.uniform(0.09f, 0.15f), Color::hex(colours[(i + 3) % 7]).withAlpha(0.55f));
+            s.text(tags[i % 7], c, d.uniform(0.1f, 0.16f), Color::hex(colours[i % 7]), 0.5f);
+        }
+        s.pavement(-0.76f, -1.05f, hex("#b0aca4"));
+        s.road(-1.05f, -H);
+    }
+    if (part == "layer") {
+        // A bin and a hydrant at the front.
+        s.rect(1.2f, -1.3f, 1.42f, -1.0f, hex("#3a5a3a"));
+        s.rect(1.18f, -1.02f, 1.44f, -0.98f, hex("#2a4a2a"));
+        s.rect(-1.4f, -1.25f, -1.3f, -1.05f, hex("#c8302a"));
+        s.circle({-1.35f, -1.03f}, 0.05f, hex("#c8302a"));
+    }
+    s.lamp({0.9f, -0.82f}, 0.6f, l.night);
+}
+
+void cafe(SceneCanvas& s, const std::string& part) {
+    Look l = lookFor(s);
+    if (s.back()) {
+        s.sky(l.skyTop, l.skyLow);
+        s.stars(0.8f, 60);
+        moon(s, {-1.2f, 1.3f}, 0.09f);
+        s.building(-H, -0.75f, -0.46f, 1.1f, hex("#c0a888"), hex("#5a7a90"), 3, 4, 61);
+        s.building(0.85f, H, -0.46f, 1.3f, hex("#9aa6b0"), hex("#5a7a90"), 3, 4, 62);
+        // Pop's Cafe: a warm shop front with big windows and a striped awning.
+        s.rect(-0.75f, -0.46f, 0.85f, 0.75f, hex("#e8d8b8"));
+        s.rect(-0.75f, 0.55f, 0.85f, 0.75f, hex("#7a2a1a"));
+        s.text("POP'S CAFE", {0.05f, 0.65f}, 0.12f, hex("#f8e0a0"), 1.5f);
+        s.window(-0.65f, -0.3f, -0.1f, 0.3f, hex("#5a3a2a"), hex("#7a98a8"), l.night);
+        s.window(0.3f, -0.3f, 0.75f, 0.3f, hex("#5a3a2a"), hex("#7a98a8"), l.night);
+        s.door(0.0f, -0.46f, 0.22f, 0.2f, hex("#6a3a22"));
+        s.awning(-0.78f, 0.88f, 0.5f, 0.14f, hex("#c8302a"), hex("#f4ece0"));
+        // The terrace: a floor of tiles with a table between the two talkers.
+        s.rect(-H, -H, H, -0.46f, Paint::linear(s.at({0, -0.46f}), hex("#b89878"), s.at({0, -H}), hex("#7a5a40")));
+        Path tiles = s.path();
+        for (float x = -H; x < H; x += 0.18f) tiles.rect(x, -H, x + 0.008f, -0.46f);
+        for (float y = -0.6f; y > -H; y -= 0.16f) tiles.rect(-H, y, H, y + 0.006f);
+        s.fill(tiles, hex("#6a4a30"), Blend::Over, 0.5f);
+        s.rect(-1.6f, -0.46f, -0.9f, -0.3f, hex("#d8d0c0"));
+        for (float x : {1.1f, -1.3f}) {
+            s.rect(x - 0.01f, -0.62f, x + 0.01f, -0.42f, hex("#3a3a3a"));
+            s.poly({{x - 0.12f, -0.42f}, {x + 0.12f, -0.42f}, {x + 0.1f, -0.4f}, {x - 0.1f, -0.4f}}, hex("#e8e0d0"));
+            s.rect(x - 0.06f, -0.64f, x + 0.06f, -0.62f, hex("#3a3a3a"));
+        }
+        s.rect(0.02f, -0.58f, 0.08f, -0.4f, hex("#3a3a3a"));
+        s.poly({{-0.08f, -0.4f}, {0.18f, -0.4f}, {0.16f, -0.38f}, {-0.06f, -0.38f}}, hex("#efe8d8"));
+        s.circle({0.05f, -0.36f}, 0.02f, hex("#f0f0f0"));
+    }
+    if (s.night()) s.lamp({-0.85f, -0.5f}, 0.55f, true);
+    (void)part;
+}
+
+void park(SceneCanvas& s, const std::string& part) {
+    Look l = lookFor(s);
+    if (part == "bg" || part == "back") {
+        s.sky(l.skyTop, l.skyLow);
+        sun(s, {-1.2f, 1.3f}, 0.1f);
+        clouds(s, 1.2f, 5, 3);
+        s.skyline(0.05f, 0.9f, hex("#a8b8c8"), 14, 21);
+        // Far trees, the lawn, then the plaza where the crowd dances.
+        for (int i = 0; i < 12; ++i) s.tree({-1.7f + 0.31f * float(i), -0.3f}, 0.55f + 0.1f * float(i % 3), hex("#4f8a3a"), uint32_t(50 + i));
+        s.vgrad(-H, -0.3f, H, -H, hex("#6aa84a"), hex("#3f7a2f"));
+    }
+    if (part == "bg") {
+        s.poly({{-H, -0.4f}, {H, -0.4f}, {H, -0.88f}, {-H, -0.88f}}, Paint::linear(s.at({0, -0.4f}), hex("#cdbb96"), s.at({0, -0.88f}), hex("#b09a72")));
+        Path stones = s.path();
+        for (float x = -H; x < H; x += 0.14f) stones.rect(x, -0.88f, x + 0.006f, -0.4f);
+        s.fill(stones, hex("#9a8662"), Blend::Over, 0.5f);
+        s.bench({-1.2f, -0.42f}, 0.32f);
+        s.bench({1.35f, -0.42f}, 0.32f);
+        s.lamp({-0.9f, -0.4f}, 0.55f, l.night);
+        s.lamp({1.0f, -0.4f}, 0.55f, l.night);
+        // A fountain at the back of the plaza.
+        s.poly({{-0.25f, -0.4f}, {0.25f, -0.4f}, {0.2f, -0.3f}, {-0.2f, -0.3f}}, hex("#a8a8a8"));
+        s.rect(-0.03f, -0.3f, 0.03f, -0.1f, hex("#b8b8b8"));
+        s.circle({0, -0.1f}, 0.05f, hex("#9ad0f0").withAlpha(0.8f));
+    }
+    if (part == "layer" || part == "bg") {
+        // Hedges along the front and the trunks at the sides frame the dance.
+        for (int i = 0; i < 9; ++i) s.bush({-1.7f + 0.42f * float(i), -1.45f}, 0.5f, 0.35f, hex("#3f7a35"), uint32_t(80 + i));
+        s.tree({-1.6f, -1.4f}, 1.6f, hex("#3a7030"), 91);
+        s.tree({1.62f, -1.4f}, 1.5f, hex("#3a7030"), 92);
+    }
+    if (part == "tree") s.tree({0, -1.5f}, 3.0f, hex("#3f7a35"), 93);
+}
+
+// ---- Other streets and places -------------------------------------------------
+
+// A street of houses: most of the city missions differ only in its numbers.
+struct StreetLook {
+    float ground = -0.8f;
+    Color wallA = hex("#c8b090"), wallB = hex("#9aa8b4"), wallC = hex("#b07860");
+    Color pavement = hex("#aca89f");
+    const char* sign = nullptr;
+    bool road = true;
+    bool lamps = true;
+    uint32_t seed = 1;
+};
+
+void street(SceneCanvas& s, const StreetLook& k) {
+    Look l = lookFor(s);
+    if (s.back()) {
+        s.sky(l.skyTop, l.skyLow);
+        s.stars(0.7f, 70);
+        moon(s, {1.1f, 1.4f}, 0.09f);
+        clouds(s, 1.3f, 4, k.seed);
+        s.skyline(0.5f, 1.0f, l.night ? hex("#151a2c") : hex("#a4b4c6"), 12, k.seed + 1);
+        Dice d(k.seed + 2);
+        float x = -H - 0.05f;
+        const Color walls[3] = {k.wallA, k.wallB, k.wallC};
+        int i = 0;
+        while (x < H) {
+            float w = d.uniform(0.7f, 1.1f);
+            float top = k.ground + d.uniform(1.4f, 2.3f);
+            s.building(x, x + w, k.ground, top, walls[i % 3], hex("#5f7f98"), std::max(2, int(w / 0.28f)),
+                       std::max(3, int((top - k.ground) / 0.36f)), k.seed * 7 + uint32_t(i));
+            s.door(x + w * 0.4f, k.ground, x + w * 0.6f, k.ground + 0.32f, walls[(i + 1) % 3].scaled(0.6f));
+            x += w + 0.02f;
+            ++i;
+        }
+        if (k.sign) s.text(k.sign, {0, k.ground + 0.45f}, 0.12f, hex("#f4e0a0"), 2.0f);
+        s.pavement(k.ground, k.ground - 0.3f, k.pavement);
+        if (k.road) s.road(k.ground - 0.3f, -H);
+    }
+    if (k.lamps) {
+        s.lamp({-1.1f, k.ground - 0.05f}, 0.6f, l.night);
+        s.lamp({1.2f, k.ground - 0.05f}, 0.6f, l.night);
+    }
+}
+
+void bank(SceneCanvas& s, const std::string& part) {
+    Look l = lookFor(s);
+    if (s.back()) {
+        s.sky(l.skyTop, l.skyLow);
+        s.stars(0.7f, 70);
+        moon(s, {-1.3f, 1.4f}, 0.09f);
+        s.skyline(0.9f, 0.7f, l.night ? hex("#151a2c") : hex("#a4b4c6"), 10, 71);
+        // A columned bank front with steps.
+        s.rect(-1.5f, -0.6f, 1.5f, 1.0f, hex("#e4dccb"));
+        s.poly({{-1.6f, 1.0f}, {1.6f, 1.0f}, {0, 1.45f}}, hex("#d8cfbc"));
+        s.poly({{-1.35f, 1.05f}, {1.35f, 1.05f}, {0, 1.36f}}, hex("#c8bea8"));
+        s.text("BANK", {0, 1.15f}, 0.14f, hex("#6a5a3a"), 1.0f);
+        for (int i = 0; i < 6; ++i) {
+            float x = -1.25f + 0.5f * float(i);
+            s.rect(x - 0.07f, -0.6f, x + 0.07f, 0.9f, Paint::linear(s.at({x - 0.07f, 0}), hex("#f4efe4"), s.at({x + 0.07f, 0}), hex("#c4bca8")));
+            s.rect(x - 0.09f, 0.85f, x + 0.09f, 0.93f, hex("#d0c8b4"));
+        }
+        s.door(-0.18f, -0.6f, 0.18f, 0.0f, hex("#4a3a2a"));
+        for (float x : {-0.75f, 0.75f}) s.window(x - 0.15f, -0.35f, x + 0.15f, 0.25f, hex("#8a8270"), hex("#5a6a7a"), l.night);
+        for (int i = 0; i < 4; ++i) s.rect(-1.7f + 0.05f * float(i), -0.6f - 0.06f * float(i), 1.7f - 0.05f * float(i), -0.54f - 0.06f * float(i), hex("#d0c8b8").scaled(1 - 0.04f * float(i)));
+        s.pavement(-0.84f, -1.1f, hex("#aaa69e"));
+        s.road(-1.1f, -H);
+    }
+    if (part == "layer") {
+        // A parked car and a post box in front of the bank.
+        s.car({-1.1f, -1.3f}, 0.8f, hex("#2a4a7a"));
+        s.rect(1.2f, -1.3f, 1.36f, -1.0f, hex("#2a4ab0"));
+    }
+    s.lamp({1.5f, -0.9f}, 0.6f, l.night);
+}
+
+void harbour(SceneCanvas& s, const std::string& part) {
+    Look l = lookFor(s);
+    if (part == "bg" || part == "light") {
+        s.sky(l.skyTop, l.skyLow);
+        sun(s, {1.1f, 1.0f}, 0.1f);
+        clouds(s, 1.2f, 5, 14);
+        s.skyline(-0.15f, 0.9f, hex("#7a8aa0"), 18, 15);
+        s.water(-0.15f, -H, hex("#1a4a6a"), hex("#5a8ab0"));
+        // Piers and a ferry far off.
+        s.rect(-H, -0.2f, -0.9f, -0.12f, hex("#5a4a3a"));
+        for (float x = -1.7f; x < -0.9f; x += 0.12f) s.rect(x, -0.32f, x + 0.025f, -0.12f, hex("#4a3a2a"));
+    }
+    if (part == "mask" || part == "bg") {
+        // The quay at the front: stone edge, bollards, a crate.
+        s.rect(-H, -H, H, -1.25f, hex("#8a8478"));
+        s.rect(-H, -1.27f, H, -1.22f, hex("#6a6458"));
+        for (float x : {-1.2f, 0.1f, 1.3f}) {
+            s.rect(x - 0.04f, -1.22f, x + 0.04f, -1.12f, hex("#2a2a2a"));
+            s.circle({x, -1.12f}, 0.05f, hex("#2a2a2a"));
+        }
+        s.rect(0.6f, -1.25f, 0.9f, -1.0f, hex("#9a6a3a"));
+    }
+    if (part == "light") s.glow({0.5f, 0.2f}, 0.6f, hex("#ffe0a0"), 1);
+}
+
+void mountains(SceneCanvas& s, const std::string& part) {
+    bool green = s.night();
+    auto range = [&](float base, float height, const Color& c, uint32_t seed, int peaks) {
+        Dice d(seed);
+        std::vector<Vec2> pts{{-H - 0.1f, -H - 0.1f}, {-H - 0.1f, base}};
+        for (int i = 0; i <= peaks; ++i) {
+            float x = -H + 2 * H * float(i) / float(peaks);
+            pts.push_back({x - 0.1f, base + height * d.uniform(0.3f, 1.0f)});
+            pts.push_back({x + 0.05f, base + height * d.uniform(0.1f, 0.5f)});
+        }
+        pts.push_back({H + 0.1f, base});
+        pts.push_back({H + 0.1f, -H - 0.1f});
+        s.poly(pts, Paint::linear(s.at({0, base + height}), c.scaled(1.15f), s.at({0, base - 0.4f}), c.scaled(0.75f)));
+    };
+    Canvas& c = s.canvas();
+    (void)c;
+    if (part == "sky" || part == "bg") {
+        s.vgrad(-H, H, H, -H, green ? hex("#0a0f22") : hex("#7fb0e0"), green ? hex("#2a3050") : hex("#f0e6d0"));
+        sun(s, {0.8f, 1.2f}, 0.12f);
+        s.stars(0.2f, 120);
+    }
+    if (part == "bg" || part == "layer1") range(0.0f, 0.9f, hex("#8a94a8"), 1, 7);
+    if (part == "bg" || part == "layer2") range(-0.3f, 0.7f, hex("#7a8a6a"), 2, 9);
+    if (part == "bg" || part == "layer3") range(-0.6f, 0.5f, hex("#8a7a5a"), 3, 11);
+    if (part == "bg" || part == "layer4") range(-0.9f, 0.35f, hex("#a08a62"), 4, 13);
+    if (part == "wall" || part == "bg") {
+        // A sandbag wall at the front, the sniper's cover.
+        for (int row = 0; row < 3; ++row)
+            for (int i = 0; i < 16; ++i) {
+                float x = -H + 0.23f * float(i) + (row % 2) * 0.11f;
+                float y = -1.55f + 0.1f * float(row);
+                Path p = s.path();
+                p.roundedRect(x, y, x + 0.22f, y + 0.11f, 0.04f);
+                s.fill(p, hex("#b8a070").scaled(0.9f + 0.05f * float((i + row) % 3)));
+            }
+    }
+    if (part == "lights") {
+        SceneCanvas::LightScope light(s);
+        Dice d(8);
+        for (int i = 0; i < 14; ++i) s.glow({d.uniform(-1.6f, 1.6f), d.uniform(-0.8f, 0.2f)}, 0.05f, hex("#ffe080"), 1);
+    }
+}
+
+void hangar(SceneCanvas& s, const std::string& part) {
+    Look l = lookFor(s);
+    if (part == "bg" || part == "lightbg") {
+        // Inside a hangar: ribbed walls, a small plane, crates, a gantry.
+        s.vgrad(-H, H, H, -0.8f, hex("#6a7078"), hex("#8a9098"));
+        for (float x = -H; x < H; x += 0.25f) s.rect(x, -0.8f, x + 0.03f, H, hex("#50565e"));
+        s.poly({{-H, 1.2f}, {0, 1.7f}, {H, 1.2f}, {H, H}, {-H, H}}, hex("#3a3e44"));
+        for (int i = -3; i <= 3; ++i) s.rect(float(i) * 0.5f - 0.2f, 0.9f, float(i) * 0.5f + 0.2f, 1.0f, l.night ? hex("#3a3a30") : hex("#f0f0d8"));
+        s.rect(-H, -H, H, -0.8f, Paint::linear(s.at({0, -0.8f}), hex("#7a7a76"), s.at({0, -H}), hex("#4a4a48")));
+        // The plane.
+        Path plane = s.path();
+        plane.ellipse({0.2f, -0.45f}, 0.75f, 0.14f);
+        plane.polygon({{0.1f, -0.42f}, {-0.3f, -0.38f}, {-0.2f, 0.15f}, {0.05f, 0.15f}});
+        plane.polygon({{-0.5f, -0.45f}, {-0.75f, -0.1f}, {-0.62f, -0.1f}, {-0.35f, -0.4f}});
+        s.fill(plane, hex("#d8dce0"));
+        s.rect(-0.1f, -0.75f, -0.06f, -0.55f, hex("#2a2a2a"));
+        s.circle({-0.08f, -0.76f}, 0.05f, hex("#1a1a1a"));
+        s.circle({0.7f, -0.5f}, 0.09f, hex("#a0a4a8"));
+        for (float x : {-1.4f, -1.15f, 1.2f}) s.rect(x, -0.8f, x + 0.24f, -0.56f, hex("#9a6a3a"));
+    }
+    if (part == "bg" && l.night) {
+        SceneCanvas::LightScope light(s);
+        for (int i = -3; i <= 3; ++i) s.glow({float(i) * 0.5f, 0.85f}, 0.3f, hex("#fff0c0"), 0.5f);
+    }
+    if (part.rfind("lightmask", 0) == 0) {
+        Path dark = s.path();
+        dark.rect(-H, -H, H, H);
+        s.fill(dark, hex("#000000").withAlpha(0.82f));
+        for (float x : {-0.9f, 0.4f}) {
+            Path hole = s.path();
+            hole.circle({x, -0.4f}, 0.6f);
+            s.canvas().fill(hole, Paint::radial(s.at({x, -0.4f}), s.px(0.6f), hex("#000000"), hex("#000000").withAlpha(0)), Blend::Erase);
+        }
+    }
+    if (part.rfind("lightspot", 0) == 0 || part == "lighteffect") {
+        SceneCanvas::LightScope light(s);
+        if (part == "lighteffect")
+            s.poly({{-0.1f, 1.6f}, {0.1f, 1.6f}, {0.9f, -1.6f}, {-0.9f, -1.6f}},
+                   Paint::linear(s.at({0, 1.6f}), hex("#fff4c8").withAlpha(0.55f), s.at({0, -1.6f}), hex("#fff4c8").withAlpha(0.0f)));
+        else
+            s.circle({0, 0}, 1.6f, Paint::radial(s.at({0, 0}), s.px(1.6f), hex("#fff8d8").withAlpha(0.9f), hex("#fff8d8").withAlpha(0)));
+    }
+}
+
+void interiorWindowScene(SceneCanvas& s, const std::string& part) { meetingWindow(s, part); }
+
+void factory(SceneCanvas& s, const std::string& part) {
+    if (part == "bg") {
+        s.vgrad(-H, H, H, -H, hex("#8a7a6a"), hex("#5a4a3a"));
+        for (float x = -H; x < H; x += 0.4f) s.rect(x, -H, x + 0.05f, H, hex("#6a5a4a"));
+        for (float y = -1.2f; y < 1.5f; y += 0.9f) s.rect(-H, y, H, y + 0.05f, hex("#4a3e32"));
+        // Pipes and the egg-painting machines.
+        Path pipes = s.path();
+        pipes.capsule({-H, 1.3f}, {H, 1.3f}, 0.05f).capsule({-1.2f, 1.3f}, {-1.2f, 0.7f}, 0.04f).capsule({1.0f, 1.3f}, {1.0f, 0.3f}, 0.04f);
+        s.fill(pipes, hex("#b8603a"));
+        for (float x : {-1.2f, 1.0f}) {
+            s.rect(x - 0.25f, 0.0f, x + 0.25f, 0.7f, hex("#3a6a8a"));
+            s.circle({x, 0.45f}, 0.1f, hex("#f2d040"));
+        }
+    }
+    if (part == "mask" || part == "bg") {
+        s.rect(-H, -H, H, -1.3f, hex("#3a3028"));
+        for (float x = -H; x < H; x += 0.3f) s.poly({{x, -1.3f}, {x + 0.15f, -1.3f}, {x + 0.05f, -1.4f}, {x - 0.1f, -1.4f}}, hex("#f2c030"));
+    }
+}
+
+// Conveyor belt frames for the factory (a 3 x 3 grid of belt pictures, rolling).
+void beltFrames(Canvas& c, const FrameTable& t) {
+    for (int i = 0; i < t.frames; ++i) {
+        const Region& r = t.regions[size_t(i)];
+        float w = float(c.width());
+        Affine a = Affine::scale((r.u1 - r.u0) * w, (r.v1 - r.v0) * w).then(Affine::translate(r.u0 * w, r.v0 * w));
+        Path body(a);
+        body.roundedRect(0.02f, 0.4f, 0.98f, 0.6f, 0.1f);
+        c.fill(body, hex("#2a2a2e"));
+        Path rollers(a), marks(a);
+        for (int k = 0; k < 8; ++k) rollers.circle({0.08f + 0.12f * float(k), 0.5f}, 0.07f);
+        for (int k = 0; k < 10; ++k) {
+            float x = std::fmod(0.02f + 0.1f * float(k) + 0.1f * float(i) / float(t.frames), 1.0f);
+            marks.rect(x, 0.41f, x + 0.02f, 0.44f);
+        }
+        c.fill(rollers, hex("#6a6a70"));
+        c.fill(marks, hex("#d8c040"));
+    }
+}
+
+void snowScene(SceneCanvas& s, const std::string& part, bool nightSky) {
+    if (s.back() || part == "bg") {
+        s.vgrad(-H, H, H, -0.5f, nightSky ? hex("#0a1030") : hex("#9ab8d8"), nightSky ? hex("#2a3a6a") : hex("#e8eef4"));
+        s.stars(0.2f, 100);
+        s.vgrad(-H, -0.5f, H, -H, hex("#f4f8fc"), hex("#c8d4e4"));
+        for (int i = 0; i < 10; ++i) s.tree({-1.7f + 0.38f * float(i), -0.55f}, 0.5f, hex("#2a5a3a"), uint32_t(120 + i));
+    }
+    Dice d(77);
+    if (part == "bg" || part == "mask" || part == "trees")
+        for (int i = 0; i < 60; ++i) s.circle({d.uniform(-H, H), d.uniform(-H, H)}, d.uniform(0.005f, 0.015f), hex("#ffffff").withAlpha(0.85f));
+}
+
+void fireworksScene(SceneCanvas& s, const std::string& part) {
+    if (part == "bg" || part == "dark" || part == "light") {
+        s.vgrad(-H, H, H, -H, hex("#050818"), hex("#1a2048"));
+        s.stars(0.0f, 120);
+        s.skyline(-0.9f, 1.1f, part == "light" ? hex("#3a3040") : hex("#0c0e18"), 16, 3);
+        s.water(-0.9f, -H, hex("#05081a"), hex("#1a2450"));
+    }
+    if (part == "light") {
+        SceneCanvas::LightScope light(s);
+        s.glow({0, 0.8f}, 1.4f, hex("#ff8a40"), 0.6f);
+    }
+    if (part == "car") s.car({0, -1.2f}, 1.2f, hex("#c8302a"));
+}
+
+void burstFrames(Canvas& c, const FrameTable& t, const Color& colour) {
+    for (int i = 0; i < t.frames; ++i) {
+        const Region& r = t.regions[size_t(i)];
+        float w = float(c.width());
+        Canvas cell(int((r.u1 - r.u0) * w), int((r.v1 - r.v0) * w));
+        float f = float(i) / float(t.frames - 1);
+        float cw = float(cell.width());
+        Vec2 ctr{cw / 2, cw / 2};
+        for (int k = 0; k < 24; ++k) {
+            float a = 2 * kPi * float(k) / 24;
+            float rad = cw * 0.45f * std::sqrt(f);
+            Vec2 tip = ctr + Vec2{std::cos(a) * rad, std::sin(a) * rad + cw * 0.08f * f * f};
+            Path trail;
+            trail.capsule(lerp(ctr, tip, 0.6f), tip, cw * 0.005f, cw * 0.02f * (1 - f * 0.5f));
+            cell.fill(trail, colour.mix(hex("#ffffff"), 0.3f).withAlpha(std::max(0.0f, 1 - f * 0.9f)));
+        }
+        c.draw(cell, std::round(r.u0 * w), std::round(r.v0 * w));
+    }
+}
+
+void tvScene(SceneCanvas& s, const std::string& part) {
+    // A house at night with a television and an antenna on its roof.
+    if (part == "bg") {
+        s.vgrad(-H, H, H, -H, hex("#080c20"), hex("#1c2448"));
+        s.stars(0.0f, 90);
+        s.rect(-1.2f, -H, 1.2f, 0.5f, hex("#6a5a4a"));
+        s.poly({{-1.4f, 0.5f}, {1.4f, 0.5f}, {0, 1.2f}}, hex("#4a2a22"));
+        s.rect(-H, -H, H, -1.0f, hex("#2a3a2a"));
+    }
+    if (part == "windows" || part == "windowsOnly" || part == "bg")
+        for (float x : {-0.8f, 0.3f}) s.window(x, -0.3f, x + 0.45f, 0.2f, hex("#3a2a20"), hex("#1a2a3a"), part != "windowsOnly");
+    if (part == "TVon") {
+        SceneCanvas::LightScope light(s);
+        s.glow({-0.55f, -0.05f}, 0.5f, hex("#9ac8ff"), 1);
+    }
+    if (part == "antenaOK" || part == "antenaCrash") {
+        float lean = part == "antenaCrash" ? 0.6f : 0;
+        Path a = s.path();
+        Vec2 base{0.5f, 0.85f}, top = base + Vec2{std::sin(lean) * 0.5f, std::cos(lean) * 0.5f};
+        a.capsule(base, top, 0.012f);
+        for (int k = 0; k < 4; ++k) {
+            Vec2 c = lerp(base, top, 0.45f + 0.15f * float(k));
+            a.capsule(c + Vec2{-0.12f, 0.0f}, c + Vec2{0.12f, 0.0f}, 0.008f);
+        }
+        s.fill(a, hex("#b0b4b8"));
+    }
+    if (part == "poste") s.lamp({1.4f, -1.1f}, 1.0f, true);
+    if (part.rfind("noise", 0) == 0) {
+        Dice d(uint32_t(part.back()));
+        for (int i = 0; i < 1400; ++i) {
+            float x = d.uniform(-H, H), y = d.uniform(-H, H);
+            float g = d.uniform(0.3f, 1.0f);
+            s.rect(x, y, x + 0.03f, y + 0.012f, Color{g, g, g, 0.8f});
+        }
+    }
+}
+
+void rooftop(SceneCanvas& s, const std::string& part, const nlohmann::json& e) {
+    // The map squares and rooftops of the defence and duel missions: one look per map name.
+    std::string map = e.value("map", std::string("a1"));
+    uint32_t seed = hashName(map);
+    StreetLook k;
+    k.seed = seed;
+    k.ground = -0.9f + 0.05f * float(seed % 5);
+    k.wallA = Color::hex(map[0] == 'a' ? "#c0a080" : map[0] == 'b' ? "#8a9ab0" : "#b08870");
+    if (part == "bg") street(s, k);
+    if (part == "mask") {
+        // The parapet of the sniper's roof.
+        s.rect(-H, -H, H, -1.3f, hex("#6a6258"));
+        s.rect(-H, -1.32f, H, -1.28f, hex("#4a443c"));
+    }
+}
+
+void arenaAtlas(Canvas& c, const nlohmann::json& e) {
+    // The duel arenas keep their sky, buildings and covers on one texture: four bands.
+    SceneCanvas s(c, true, e.value("arena", 99) == 101, 5);
+    s.vgrad(-H, H, H, 0.9f, hex("#5d9ad8"), hex("#cfe4f2"));
+    s.skyline(0.0f, 0.85f, hex("#7a8aa0"), 10, 4);
+    s.building(-H, -0.2f, -0.9f, -0.05f, hex("#c8b090"), hex("#5f7f98"), 5, 2, 3, true);
+    s.building(0.2f, H, -0.9f, -0.05f, hex("#9aa8b4"), hex("#5f7f98"), 5, 2, 4, true);
+    s.rect(-H, -H, H, -1.0f, hex("#6a6258"));
+}
+
+const std::map<std::string, StreetLook>& streetLooks() {
+    static const std::map<std::string, StreetLook> looks = [] {
+        std::map<std::string, StreetLook> m;
+        StreetLook k;
+        k.seed = 2;
+        m["street"] = k;
+        k.seed = 3, k.ground = -0.75f, k.wallA = hex("#b8a890"), k.sign = nullptr;
+        m["corner"] = k;
+        k.seed = 4, k.ground = -0.8f, k.wallA = hex("#8a6a5a"), k.wallB = hex("#6a5a50"), k.road = false;
+        m["alley"] = k;
+        k = StreetLook{};
+        k.seed = 5, k.ground = -0.7f, k.wallA = hex("#e0d8c8"), k.wallB = hex("#d8c8b0");
+        m["mansion"] = k;
+        k.seed = 6, k.ground = -0.85f, k.wallA = hex("#9a7a6a"), k.wallB = hex("#7a6a5a");
+        m["house"] = k;
+        k.seed = 7, k.ground = -0.8f, k.wallA = hex("#c8b8a0"), k.sign = "UNDER CONSTRUCTION";
+        m["construction"] = k;
+        k.seed = 8, k.sign = nullptr;
+        m["phonebooth"] = k;
+        k.seed = 9, k.ground = -0.6f;
+        m["stairs"] = k;
+        k.seed = 10, k.ground = -0.8f, k.wallA = hex("#b8c8c0"), k.sign = "BATES MOTEL";
+        m["motel"] = k;
+        k.seed = 11, k.sign = "CENTRAL STATION";
+        m["station"] = k;
+        k.seed = 12, k.sign = nullptr, k.ground = -0.9f;
+        m["bridge"] = k;
+        k.seed = 13, k.sign = "GRAND PRIX";
+        m["racetrack"] = k;
+        k.seed = 14, k.sign = nullptr;
+        m["parade"] = k;
+        k.seed = 15;
+        m["statue"] = k;
+        k.seed = 16, k.ground = -0.75f;
+        m["heliport"] = k;
+        k.seed = 17, k.ground = -0.7f, k.wallA = hex("#d8e0e8"), k.sign = "SECURITY";
+        m["xray"] = k;
+        k.seed = 18, k.sign = nullptr, k.wallA = hex("#f0d8e8");
+        m["rabbithouse"] = k;
+        k.seed = 19;
+        m["rooftops"] = k;
+        m["chimney"] = k;
+        m["bells"] = k;
+        m["xmaslights"] = k;
+        m["moon"] = k;
+        return m;
+    }();
+    return looks;
+}
+
+// Front parts of the generic streets: a row of parked cars and posts.
+void streetFront(SceneCanvas& s, const StreetLook& k, const std::string& part) {
+    if (part == "layer" || part == "layer2" || part == "mask" || part == "mask2" || part == "block" || part == "block2" ||
+        part == "wall" || part == "curtain" || part == "front" || part == "crowd") {
+        Dice d(k.seed + hashName(part));
+        if (part == "curtain") {
+            for (float x = -H; x < H; x += 0.12f)
+                s.rect(x, -H, x + 0.1f, H, Paint::linear(s.at({x, 0}), hex("#e8e0f0").withAlpha(0.8f), s.at({x + 0.1f, 0}), hex("#b8b0c8").withAlpha(0.8f)));
+            return;
+        }
+        if (part == "crowd") {
+            Style st;
+            for (int i = 0; i < 14; ++i) {
+                // Heads and shoulders of the crowd along the front.
+                Vec2 c{-1.7f + 0.26f * float(i), -1.45f + d.uniform(-0.03f, 0.03f)};
+                s.circle(c + Vec2{0, 0.16f}, 0.07f, Color::hex(i % 2 ? "#e2b48c" : "#8d5a3c"));
+                Path body = s.path();
+                body.roundedRect(c.x - 0.11f, c.y - 0.3f, c.x + 0.11f, c.y + 0.08f, 0.05f);
+                s.fill(body, Color{d.uniform(0.2f, 0.8f), d.uniform(0.2f, 0.8f), d.uniform(0.2f, 0.8f), 1});
+            }
+            return;
+        }
+        s.car({d.uniform(-1.4f, -0.8f), -1.35f}, 0.85f, Color{d.uniform(0.1f, 0.8f), d.uniform(0.1f, 0.5f), d.uniform(0.2f, 0.7f), 1});
+        s.rect(1.1f, -1.45f, 1.16f, -0.9f, hex("#2a2d33"));
+        s.bush({0.4f, -1.5f}, 0.4f, 0.25f, hex("#3f7a35"), k.seed);
+    }
+}
+
+void genericScene(SceneCanvas& s, const std::string& name, const std::string& part, const nlohmann::json& e) {
+    auto it = streetLooks().find(name);
+    StreetLook k = it != streetLooks().end() ? it->second : StreetLook{};
+    if (it == streetLooks().end()) k.seed = hashName(name);
+    bool whole = part == "bg" || part == "sky" || part == "far" || part == "street" || part == "back" || part == "lightbg";
+    if (whole) street(s, k);
+    else streetFront(s, k, part);
+    (void)e;
+}
+
+// The prop atlases cut from some layer textures: each piece in its region of the manifest's table.
+void pieceAtlas(Canvas& c, const FrameTable& t, const std::string& scene, bool night) {
+    float w = float(c.width());
+    for (int i = 0; i < t.frames; ++i) {
+        const Region& r = t.regions[size_t(i)];
+        Canvas cell(std::max(1, int((r.u1 - r.u0) * w)), std::max(1, int((r.v1 - r.v0) * w)));
+        float cw = float(cell.width()), ch = float(cell.height());
+        std::string n = t.frameName(i);
+        int num = std::atoi(n.substr(n.size() - 2).c_str());
+        Affine a = Affine::scale(cw, ch);
+        auto fillRect = [&](float x0, float y0, float x1, float y1, const Color& col) {
+            Path p(a);
+            p.rect(x0, y0, x1, y1);
+            cell.fill(p, col);
+        };
+        bool isCar = (scene == "cafe" && (num == 1 || num == 3 || num == 4 || num == 6)) || (scene == "alley" && num == 1);
+        bool smallMark = (scene == "cafe" && !night && (num == 4)) || (scene == "cafe" && night && (num == 2 || num == 7));
+        if (smallMark) {
+            Path hole(a);
+            hole.circle({0.5f, 0.5f}, 0.18f);
+            cell.fill(hole, hex("#101010"));
+            Path cracks(a);
+            for (int k = 0; k < 8; ++k) {
+                float ang = 2 * kPi * float(k) / 8 + 0.3f;
+                cracks.capsule({0.5f, 0.5f}, {0.5f + 0.45f * std::cos(ang), 0.5f + 0.45f * std::sin(ang)}, 0.02f, 0.005f);
+            }
+            cell.fill(cracks, hex("#e8f0f8").withAlpha(0.9f));
+        } else if (isCar) {
+            EffectArt::car(cell, Color::hex(num % 2 ? "#b02a2a" : "#2a4a8a"), 0, 0, false);
+        } else if (scene == "cafe" && num == 5) {
+            fillRect(0.3f, 0.45f, 0.75f, 0.6f, hex("#9cc2d8").withAlpha(0.5f));
+        } else if (scene == "phonebooth" && num == 2) {
+            fillRect(0.05f, 0.02f, 0.95f, 0.98f, hex("#c8302a"));
+            fillRect(0.15f, 0.15f, 0.85f, 0.85f, hex("#a8c8e0").withAlpha(0.6f));
+            fillRect(0.05f, 0.02f, 0.95f, 0.1f, hex("#f0e8d0"));
+        } else if ((scene == "phonebooth" && num == 1) || (scene == "train" && num == 4) || (scene == "station" && num == 4) ||
+                   (scene == "alley" && num == 3)) {
+            fillRect(0.42f, 0.05f, 0.58f, 1.0f, hex("#2a2d33"));
+            fillRect(0.3f, 0.0f, 0.7f, 0.06f, hex("#2a2d33"));
+        } else if ((scene == "station" || scene == "train") && num == 1) {
+            Path body(a);
+            body.roundedRect(0.01f, 0.2f, 0.99f, 0.9f, 0.08f);
+            cell.fill(body, hex("#c8c8c0"));
+            for (int k = 0; k < 8; ++k) fillRect(0.05f + 0.12f * float(k), 0.3f, 0.13f + 0.12f * float(k), 0.55f, hex("#5a7a98"));
+            fillRect(0.01f, 0.62f, 0.99f, 0.68f, hex("#c8302a"));
+        } else if ((scene == "station" || scene == "train") && num == 3) {
+            fillRect(0, 0.2f, 1, 1, hex("#8a8478"));
+            fillRect(0, 0.2f, 1, 0.32f, hex("#f2d040"));
+        } else if ((scene == "station" || scene == "train") && num == 5) {
+            Path g(a);
+            g.circle({0.5f, 0.5f}, 0.45f);
+            cell.fill(g, Paint::radial({cw / 2, ch / 2}, cw * 0.45f, hex("#fff6c0"), hex("#fff6c0").withAlpha(0)));
+        } else if (scene == "alley" && num == 2) {
+            fillRect(0.05f, 0.3f, 0.45f, 1, hex("#3a5a3a"));
+            fillRect(0.55f, 0.35f, 0.95f, 1, hex("#4a4a52"));
+        } else if (scene == "superman") {
+            fillRect(0.1f, 0.02f, 0.9f, 0.98f, hex("#c8302a"));
+            fillRect(0.2f, 0.15f, 0.8f, 0.85f, hex("#a8c8e0").withAlpha(0.5f));
+        } else {
+            // Ledges, railings and other pieces of the foreground.
+            fillRect(0, 0.55f, 1, 1, hex("#7a7268"));
+            fillRect(0, 0.5f, 1, 0.6f, hex("#5a544c"));
+            for (float x = 0.05f; x < 1; x += 0.12f) fillRect(x, 0.0f, x + 0.03f, 0.55f, hex("#3a3a3a"));
+            fillRect(0, 0.0f, 1, 0.06f, hex("#3a3a3a"));
+        }
+        if (night) cell.night(0.35f);
+        c.draw(cell, std::round(r.u0 * w), std::round(r.v0 * w));
+    }
+}
+
+// Single pictures some scenes keep on their own textures (bells, gifts, lights, a snowman...).
+void scenePicture(SceneCanvas& s, const std::string& part) {
+    auto has = [&](const char* word) { return part.find(word) != std::string::npos; };
+    SceneCanvas::LightScope light(s, has("glow") || has("light") || has("Yellow") || has("red") || has("yellow"));
+    if (has("glow")) {
+        s.circle({0, 0}, 1.6f, Paint::radial(s.at({0, 0}), s.px(1.6f), hex("#fff0b0").withAlpha(0.95f), hex("#ffb040").withAlpha(0)));
+    } else if (has("bell")) {
+        float x = has("Left") ? -0.9f : has("Right") ? 0.9f : 0.0f;
+        s.poly({{x - 0.35f, -0.3f}, {x - 0.25f, 0.4f}, {x, 0.6f}, {x + 0.25f, 0.4f}, {x + 0.35f, -0.3f}},
+               Paint::linear(s.at({x - 0.3f, 0}), hex("#f8d860"), s.at({x + 0.3f, 0}), hex("#b08020")));
+        s.rect(x - 0.4f, -0.38f, x + 0.4f, -0.28f, hex("#a07018"));
+        s.circle({x, -0.45f}, 0.08f, hex("#8a6010"));
+        s.rect(x - 0.03f, 0.6f, x + 0.03f, 1.7f, hex("#6a4a2a"));
+    } else if (has("gift")) {
+        float x = has("Left") ? -0.9f : has("Right") ? 0.9f : 0.0f;
+        s.rect(x - 0.3f, -0.5f, x + 0.3f, 0.1f, hex("#2a8a4a"));
+        s.rect(x - 0.05f, -0.5f, x + 0.05f, 0.1f, hex("#f2d040"));
+        s.rect(x - 0.3f, -0.25f, x + 0.3f, -0.15f, hex("#f2d040"));
+        s.circle({x - 0.08f, 0.16f}, 0.08f, hex("#f2d040"));
+        s.circle({x + 0.08f, 0.16f}, 0.08f, hex("#f2d040"));
+    } else if (has("snowman")) {
+        s.circle({0, -1.0f}, 0.45f, hex("#f8fbff"));
+        s.circle({0, -0.3f}, 0.32f, hex("#f8fbff"));
+        s.circle({0, 0.2f}, 0.22f, hex("#f8fbff"));
+        s.poly({{0, 0.2f}, {0.25f, 0.17f}, {0, 0.14f}}, hex("#f07a20"));
+        s.rect(-0.2f, 0.38f, 0.2f, 0.42f, hex("#1a1a1a"));
+        s.rect(-0.13f, 0.42f, 0.13f, 0.7f, hex("#1a1a1a"));
+    } else if (has("red") || has("yellow") || has("Yellow") || has("lightTree")) {
+        Color c = has("red") ? hex("#ff4040") : has("lightTree") ? hex("#60ff80") : hex("#ffe060");
+        Dice d(hashName(part));
+        for (int i = 0; i < 40; ++i) {
+            Vec2 p{d.uniform(-1.6f, 1.6f), d.uniform(-1.0f, 1.4f)};
+            s.circle(p, 0.025f, c);
+            s.circle(p, 0.09f, Paint::radial(s.at(p), s.px(0.09f), c.withAlpha(0.6f), c.withAlpha(0)));
+        }
+    } else if (has("stars")) {
+        Dice d(3);
+        for (int i = 0; i < 50; ++i) s.circle({d.uniform(-H, H), d.uniform(0, H)}, d.uniform(0.005f, 0.02f), hex("#fffbe0"));
+    } else if (has("trees")) {
+        for (int i = 0; i < 7; ++i) s.tree({-1.6f + 0.53f * float(i), -1.5f}, 0.9f, hex("#2a5a3a"), uint32_t(i + 200));
+    } else if (has("post")) {
+        s.lamp({0.2f, -1.7f}, 2.4f, true);
+    } else if (has("glass")) {
+        for (float x : {-0.9f, 0.3f}) s.rect(x, -0.4f, x + 0.5f, 0.3f, hex("#a8d0f0").withAlpha(0.45f));
+    } else if (has("car")) {
+        s.car({0, -1.2f}, 1.3f, hex("#c8302a"));
+    } else {
+        return;
+    }
+}
+
+using Recipe = std::function<void(SceneCanvas&, const std::string&, const nlohmann::json&)>;
+
+const std::map<std::string, Recipe>& recipes() {
+    static const std::map<std::string, Recipe> r = {
+        {"hotel", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { hotel(s, p); }},
+        {"window", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { interiorWindowScene(s, p); }},
+        {"graffiti", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { graffiti(s, p); }},
+        {"cafe", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { cafe(s, p); }},
+        {"park", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { park(s, p); }},
+        {"bank", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { bank(s, p); }},
+        {"harbour", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { harbour(s, p); }},
+        {"mountains", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { mountains(s, p); }},
+        {"hangar", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { hangar(s, p); }},
+        {"factory", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { factory(s, p); }},
+        {"lapland", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { snowScene(s, p, false); }},
+        {"fireworks", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { fireworksScene(s, p); }},
+        {"tv", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { tvScene(s, p); }},
+        {"rooftop", [](SceneCanvas& s, const std::string& p, const nlohmann::json& e) { rooftop(s, p, e); }},
+    };
+    return r;
+}
+
+}  // namespace
+
+bool SceneArt::make(const Output& out, const std::string& name, const nlohmann::json& entry, std::string* error) {
+    const int size = Output::textureSize(entry);
+    Canvas canvas(size, size);
+    std::string scene = entry.value("scene", std::string("street"));
+    std::string part = entry.value("part", std::string("bg"));
+    std::string variant = entry.value("variant", std::string("day"));
+    bool dark = variant == "night" || variant == "green" || variant == "dark";
+    uint32_t seed = hashName(scene);
+    Atlas atlas;
+
+    if (part == "pieces" || part == "belt" || part == "burst1" || part == "burst2" || part == "atlas") {
+        for (const auto& t : entry.value("tables", nlohmann::json::array())) {
+            FrameTable table = FrameTable::fromManifest(out.manifest(), t.get<std::string>());
+            if (part == "belt") beltFrames(canvas, table);
+            else if (part == "burst1" || part == "burst2") burstFrames(canvas, table, Color::hex(part == "burst1" ? "#ff6a3a" : "#6ac8ff"));
+            else pieceAtlas(canvas, table, scene, dark);
+            atlas.addTable(table);
+        }
+        if (part == "atlas") arenaAtlas(canvas, entry);
+    } else {
+        bool backPass = part == "bg" || part == "sky" || part == "far" || part == "street" || part == "back" ||
+                        part == "lightbg" || (scene == "mountains" && part != "wall" && part != "lights") ||
+                        (scene == "tv" && part == "bg") || (scene == "fireworks" && part != "car");
+        SceneCanvas s(canvas, backPass, dark, seed);
+        auto it = recipes().find(scene);
+        auto draw = [&]() {
+            if (it != recipes().end()) it->second(s, part, entry);
+            else genericScene(s, scene, part, entry);
+        };
+        draw();
+        if (canvas.maxAlpha(0, 0, size, size) <= 0) scenePicture(s, part);
+        if (dark && part != "lightmask" && part.rfind("lightmask", 0) != 0) {
+            canvas.night(variant == "dark" ? 0.6f : 0.3f);
+            s.setLightsOnly(true);
+            draw();
+            s.setLightsOnly(false);
+        }
+        if (part.rfind("lightmask", 0) == 0 && it == recipes().end()) {
+            // Darkness with the lamps' pools of light cut out.
+            Path darkness = s.path();
+            darkness.rect(-H, -H, H, H);
+            canvas.fill(darkness, hex("#000000").withAlpha(0.8f));
+            for (float x : {-1.1f, 0.2f, 1.2f}) {
+                Path hole = s.path();
+                hole.circle({x, -0.6f}, 0.55f);
+                canvas.fill(hole, Paint::radial(s.at({x, -0.6f}), s.px(0.55f), hex("#000000"), hex("#000000").withAlpha(0)), Blend::Erase);
+            }
+        }
+        if ((part.rfind("lightspot", 0) == 0 || part == "lighteffect") && it == recipes().end()) {
+            Path spot = s.path();
+            spot.circle({0, 0}, 1.7f);
+            canvas.fill(spot, Paint::radial(s.at({0, 0}), s.px(1.7f), hex("#fff4d0").withAlpha(0.9f), hex("#fff4d0").withAlpha(0)));
+        }
+        if (part == "lightpost") {
+            SceneCanvas post(canvas, false, true, seed);
+            post.lamp({0, -1.7f}, 2.6f, true);
+        }
+    }
+    if (variant == "green") canvas.nightVision(seed);
+    if (!out.texture(name, entry, canvas, error)) return false;
+    return atlas.empty() || out.atlas(name, atlas, error);
+}
+
+}  // namespace qm::assetgen

@@ -1,0 +1,146 @@
+#include "UiArt.h"
+
+#include <cmath>
+
+#include "Text.h"
+
+namespace qm::assetgen {
+namespace {
+
+Color hex(const char* s) { return Color::hex(s); }
+
+void star(Canvas& c, Vec2 o, float r, const Paint& paint) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < 10; ++i) {
+        float a = -kPi / 2 + kPi * float(i) / 5;
+        float rr = i % 2 ? r * 0.42f : r;
+        pts.push_back(o + Vec2{std::cos(a), std::sin(a)} * rr);
+    }
+    Path p;
+    p.polygon(pts);
+    c.fill(p, paint);
+}
+
+void rifle(Canvas& c, float w, const Color& metal, const Color& wood, int variant) {
+    Path stock, barrel, scope;
+    stock.polygon({{w * 0.1f, w * 0.52f}, {w * 0.38f, w * 0.5f}, {w * 0.42f, w * 0.6f}, {w * 0.12f, w * 0.66f}});
+    barrel.rect(w * 0.38f, w * 0.48f, w * 0.92f, w * 0.53f);
+    barrel.rect(w * 0.45f, w * 0.53f, w * 0.5f, w * (0.62f + 0.03f * float(variant % 3)));
+    scope.roundedRect(w * 0.45f, w * 0.4f, w * 0.7f, w * 0.46f, w * 0.03f);
+    c.fill(stock, wood);
+    c.fill(barrel, metal);
+    c.fill(scope, metal.scaled(0.7f));
+}
+
+void icon(Canvas& c, const std::string& name) {
+    float w = float(c.width());
+    Vec2 o{w / 2, w / 2};
+    if (name == "star") {
+        star(c, o, w * 0.3f, Paint::radial(o, w * 0.3f, hex("#fff2a0"), hex("#e0a020")));
+    } else if (name == "continue") {
+        Path heart;
+        heart.moveTo({o.x, w * 0.75f})
+            .cubicTo({w * 0.1f, w * 0.5f}, {w * 0.25f, w * 0.2f}, {o.x, w * 0.35f})
+            .cubicTo({w * 0.75f, w * 0.2f}, {w * 0.9f, w * 0.5f}, {o.x, w * 0.75f})
+            .close();
+        c.fill(heart, Paint::radial({w * 0.4f, w * 0.4f}, w * 0.4f, hex("#ff8a8a"), hex("#c01a2a")));
+    } else if (name == "fastreload") {
+        Path bullet;
+        bullet.roundedRect(w * 0.42f, w * 0.35f, w * 0.58f, w * 0.75f, w * 0.02f);
+        bullet.ellipse({o.x, w * 0.35f}, w * 0.08f, w * 0.12f);
+        c.fill(bullet, Paint::linear({w * 0.42f, 0}, hex("#f0c860"), {w * 0.58f, 0}, hex("#a07020")));
+        Path arrow;
+        arrow.arcBand(o, w * 0.3f, w * 0.35f, 0.3f, 5.0f);
+        arrow.polygon({{o.x + w * 0.36f, o.y + w * 0.02f}, {o.x + w * 0.26f, o.y + w * 0.14f}, {o.x + w * 0.44f, o.y + w * 0.14f}});
+        c.fill(arrow, hex("#40b0ff"));
+    } else if (name == "unlockchapter") {
+        Path shackle;
+        shackle.arcBand({o.x + w * 0.08f, w * 0.38f}, w * 0.12f, w * 0.17f, kPi, 2 * kPi);
+        c.fill(shackle, hex("#b8bcc4"));
+        Path body;
+        body.roundedRect(w * 0.26f, w * 0.42f, w * 0.74f, w * 0.78f, w * 0.06f);
+        c.fill(body, Paint::linear({0, w * 0.42f}, hex("#f2c84a"), {0, w * 0.78f}, hex("#b08020")));
+        Path hole;
+        hole.circle({o.x, w * 0.58f}, w * 0.05f);
+        c.fill(hole, hex("#3a2a10"));
+    } else {
+        int v = int(hashName(name) % 5);
+        static const char* metals[] = {"#3a3e46", "#4a4a3a", "#2a2a30", "#5a4a3a", "#30403a"};
+        rifle(c, w, Color::hex(metals[v]), hex("#7a4a26"), v);
+    }
+}
+
+void reward(Canvas& c, const std::string& name, int state) {
+    float w = float(c.width());
+    Vec2 o{w / 2, w / 2};
+    Path disc;
+    disc.circle(o, w * 0.46f);
+    Color rim = state == 1 ? hex("#6a6a70") : hex("#e8b830");
+    c.fill(disc, Paint::radial(o + Vec2{-w * 0.1f, -w * 0.1f}, w * 0.6f, state == 1 ? hex("#4a4a52") : hex("#3a6ab8"),
+                               state == 1 ? hex("#22222a") : hex("#1a2a58")));
+    Path ring;
+    ring.ring(o, w * 0.42f, w * 0.47f);
+    c.fill(ring, rim);
+    Canvas pic(c.width(), c.height());
+    icon(pic, name);
+    if (state == 1) {
+        pic.tint({0.45f, 0.45f, 0.48f, 1});
+    }
+    pic.outline(w / 70, hex("#101018"));
+    c.draw(pic, 0, 0);
+    if (state == 3) {
+        Path check;
+        check.stroke({{w * 0.62f, w * 0.74f}, {w * 0.7f, w * 0.82f}, {w * 0.86f, w * 0.62f}}, w * 0.035f);
+        Path badge;
+        badge.circle({w * 0.74f, w * 0.74f}, w * 0.15f);
+        c.fill(badge, hex("#2aa84a"));
+        c.fill(check, hex("#ffffff"));
+    }
+    if (state == 1) {
+        Path lock;
+        lock.roundedRect(w * 0.64f, w * 0.66f, w * 0.86f, w * 0.86f, w * 0.03f);
+        lock.arcBand({w * 0.75f, w * 0.66f}, w * 0.05f, w * 0.08f, kPi, 2 * kPi);
+        c.fill(lock, hex("#c8c8d0"));
+    }
+}
+
+void button(Canvas& c, const std::string& label) {
+    float w = float(c.width()), h = float(c.height());
+    Path shadow;
+    shadow.roundedRect(w * 0.03f, h * 0.1f, w * 0.97f, h * 0.98f, h * 0.3f);
+    c.fill(shadow, hex("#000000").withAlpha(0.4f));
+    Path body;
+    body.roundedRect(w * 0.02f, h * 0.04f, w * 0.98f, h * 0.9f, h * 0.3f);
+    c.fill(body, Paint::linear({0, h * 0.04f}, hex("#f0b84a"), {0, h * 0.9f}, hex("#b06a18")));
+    Path shine;
+    shine.roundedRect(w * 0.06f, h * 0.08f, w * 0.94f, h * 0.42f, h * 0.2f);
+    c.fill(shine, hex("#ffffff").withAlpha(0.25f));
+    Text::drawCentred(c, label, w / 2, h * 0.47f, h * 0.42f, hex("#ffffff"), w * 0.85f, Text::Face::SansBold, h * 0.04f,
+                      hex("#5a3000"));
+}
+
+}  // namespace
+
+bool UiArt::make(const Output& out, const std::string& name, const nlohmann::json& entry, std::string* error) {
+    std::string kind = entry.value("kind", std::string());
+    if (kind == "reward") {
+        Canvas c(entry.value("size", 160), entry.value("size", 160));
+        reward(c, entry.value("icon", std::string("star")), entry.value("state", 1));
+        return out.image(name, c, error);
+    }
+    if (kind == "button") {
+        Canvas c(entry.value("width", 200), entry.value("height", 64));
+        button(c, entry.value("label", std::string()));
+        return out.image(name, c, error);
+    }
+    if (kind == "icon") {
+        Canvas c(entry.value("size", 128), entry.value("size", 128));
+        icon(c, entry.value("icon", std::string("star")));
+        c.outline(float(c.width()) / 70, hex("#101018"));
+        return out.image(name, c, error);
+    }
+    if (error) *error = "no drawing for image kind \"" + kind + "\"";
+    return false;
+}
+
+}  // namespace qm::assetgen
