@@ -201,7 +201,6 @@ int writeAssetSheet(const std::string& file) {
     return summary.missing == 0 ? 0 : 1;
 }
 
-
 // The script of --input, checked before anything starts; nothing when there is none.
 bool loadInputScript(const Options& o, std::optional<qm::InputScript>& script) {
     if (o.input.empty()) return true;

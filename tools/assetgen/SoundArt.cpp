@@ -459,6 +459,17 @@ Buffer synthesise(const std::string& name, const nlohmann::json& e) {
         return b;
     }
     if (kind == "voice") return voice(d, e.value("words", 3), e.value("pitch", 1.0f));
+    if (kind == "radio") {
+        // A voice through a walkie-talkie: narrow band, a click before and a hiss after.
+        Buffer v = voice(d, e.value("words", 2), e.value("pitch", 1.0f));
+        Biquad band = Biquad::bandPass(1400, 1.1f);
+        for (float& s : v) s = band(s) * 2.5f;
+        Buffer b = silence(float(v.size()) / kRate + 0.35f);
+        mix(b, click(d, 0.7f), 0, 0.8f);
+        mix(b, v, at(0.06f));
+        mix(b, noiseBurst(d, 0.25f, 10, Biquad::bandPass(3000, 0.7f)), at(0.06f + float(v.size()) / kRate), 0.25f);
+        return b;
+    }
     if (kind == "steps") {
         // Two footsteps on concrete, looping.
         Buffer b = silence(0.9f);

@@ -104,6 +104,40 @@ void reward(Canvas& c, const std::string& name, int state) {
     }
 }
 
+// A round button of the game screen: a magnifier (zoom) or goggles (night vision), lit when on.
+void hudButton(Canvas& c, const std::string& name, bool on) {
+    float w = float(c.width());
+    Vec2 o{w / 2, w / 2};
+    Path disc;
+    disc.circle(o, w * 0.46f);
+    c.fill(disc, Paint::radial(o, w * 0.46f, on ? hex("#3a8a4a").withAlpha(0.85f) : hex("#3a3e46").withAlpha(0.75f),
+                               on ? hex("#1a4a2a").withAlpha(0.85f) : hex("#1a1c22").withAlpha(0.75f)));
+    Path ring;
+    ring.ring(o, w * 0.42f, w * 0.47f);
+    c.fill(ring, on ? hex("#8aff9a") : hex("#b0b4bc"));
+    Color ink = on ? hex("#eaffea") : hex("#d8dae0");
+    if (name == "zoom") {
+        Path lens;
+        lens.ring({w * 0.44f, w * 0.44f}, w * 0.14f, w * 0.19f);
+        lens.capsule({w * 0.57f, w * 0.57f}, {w * 0.72f, w * 0.72f}, w * 0.05f);
+        c.fill(lens, ink);
+        Path sign;
+        sign.rect(w * 0.37f, w * 0.425f, w * 0.51f, w * 0.455f);
+        if (!on) sign.rect(w * 0.425f, w * 0.37f, w * 0.455f, w * 0.51f);
+        c.fill(sign, ink);
+    } else {
+        Path goggles;
+        goggles.circle({w * 0.35f, w * 0.5f}, w * 0.13f);
+        goggles.circle({w * 0.65f, w * 0.5f}, w * 0.13f);
+        goggles.rect(w * 0.35f, w * 0.46f, w * 0.65f, w * 0.54f);
+        c.fill(goggles, ink);
+        Path glass;
+        glass.circle({w * 0.35f, w * 0.5f}, w * 0.08f);
+        glass.circle({w * 0.65f, w * 0.5f}, w * 0.08f);
+        c.fill(glass, on ? hex("#40ff60") : hex("#30343a"));
+    }
+}
+
 void button(Canvas& c, const std::string& label) {
     float w = float(c.width()), h = float(c.height());
     Path shadow;
@@ -131,6 +165,11 @@ bool UiArt::make(const Output& out, const std::string& name, const nlohmann::jso
     if (kind == "button") {
         Canvas c(entry.value("width", 200), entry.value("height", 64));
         button(c, entry.value("label", std::string()));
+        return out.image(name, c, error);
+    }
+    if (kind == "hud") {
+        Canvas c(entry.value("size", 64), entry.value("size", 64));
+        hudButton(c, entry.value("icon", std::string("zoom")), entry.value("on", false));
         return out.image(name, c, error);
     }
     if (kind == "icon") {

@@ -42,6 +42,11 @@ const std::vector<TrackFile>& soundManagerFiles() {
         QM_SOUND_TRACKS(QM_TRACK_FILE)
 #undef QM_TRACK_FILE
         f.push_back({"passo_concreto_5", "wav"});  // the duel's footsteps
+        // Effects the game plays by name.
+        for (const char* effect : {"tiro_9_menor", "silenced_sniper", "tiro_rocket", "loading_10_2", "loading_5", "loading_8",
+                                   "alerta", "bell", "lampada_4", "mission_accom_alto", "mission_fail_alto", "yes_alto",
+                                   "roger_alto", "visao_noturna_on", "revolver", "dinheiro"})
+            f.push_back({effect, "wav"});
         return f;
     }();
     return files;
@@ -103,6 +108,15 @@ TEST_F(AssetManifestTest, EveryTextureOfTheRegistryIsInTheManifestAndFoundAtASiz
     }
 }
 
+TEST_F(AssetManifestTest, PicturesTheScreensNameByFileAreGeneratedWithTheirDoubleSizeCopies) {
+    for (const char* name : {"zoom_ON", "zoom_OFF", "nightvision_ON", "nightvision_OFF", "star_state1", "continue_state3"}) {
+        SCOPED_TRACE(name);
+        auto one = pngSize(generated() / "images" / (std::string(name) + ".png"));
+        ASSERT_TRUE(one);
+        if (auto two = pngSize(generated() / "images" / (std::string(name) + "@2x.png"))) EXPECT_EQ(two->first, 2 * one->first);
+    }
+}
+
 TEST_F(AssetManifestTest, TheRegistryLookupFindsAndDecodesGeneratedTexturesOfEveryKind) {
     // One texture of each kind through the real lookup (decoding all of them is the contact sheet's job).
     for (const char* stem : {"walking", "hotel", "park_layers", "aim_07", "windowFrame", "egg_01", "hurt", "bank_verde"}) {
@@ -119,7 +133,7 @@ TEST_F(AssetManifestTest, TheRegistryLookupFindsAndDecodesGeneratedTexturesOfEve
     }
 }
 
-TEST_F(AssetManifestTest, EverySoundTheSoundManagerPlaysIsGeneratedAndDecodes) {
+TEST_F(AssetManifestTest, EveryTrackAndEffectTheGamePlaysIsGenerated) {
     const Value& sounds = manifest()["sounds"];
     for (const auto& [stem, ext] : soundManagerFiles()) {
         SCOPED_TRACE(stem);
