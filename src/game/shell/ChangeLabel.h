@@ -24,6 +24,8 @@ public:
 
     // Shows n at once, with nothing left to count.
     void setInitialN(int n);
+    // The number to count to from here.
+    void setNTarget(int target) { nTarget_ = target; }
     void updateLabel();
     // Called repeatedly (each frame): a step towards the target once more than
     // kStepInterval of wall-clock time has passed since the last step.

@@ -161,7 +161,7 @@ void GameViewController::stopAnimation() {
 
 void GameViewController::composeWhileStopped() {
     if (!display_ || animating_) return;
-    if (!isViewLoaded() || !view()->window()) {
+    if (!Window::keyWindow()) {
         stopDisplay();
         return;
     }
@@ -187,7 +187,7 @@ void GameViewController::drawFrame() {
 }
 
 void GameViewController::drawViewsOnly() {
-    Window* window = isViewLoaded() ? view()->window() : nullptr;
+    Window* window = Window::keyWindow();
     if (!window || !context_) return;
     eaglView_.setFramebuffer();
     context_->clear(Color{0, 0, 0, 1});
@@ -227,7 +227,8 @@ void GameViewController::viewWillDisappear(bool) {
     SoundManager::playMusic_Menu();
 }
 
-void GameViewController::viewDidDisappear(bool) { stopDisplay(); }
+// What covers or replaces this screen is still drawn on the display.
+void GameViewController::viewDidDisappear(bool) { composeWhileStopped(); }
 
 void GameViewController::viewDidUnload() { releaseContext(); }
 

@@ -66,8 +66,8 @@ class View;
 // holds the heads-up display; it opens the overlay screens over itself. It is
 // the game logic's GameScreen.
 //
-// While the loop is stopped (paused, in the shop) and the screen is shown, each
-// refresh still draws its views, so the overlays over it stay alive.
+// While its loop is stopped (paused, in the shop, covered by another screen)
+// each refresh still draws the key window's views, so what is shown stays alive.
 class GameViewController : public ViewController, public GameScreen, public AlertViewDelegate {
 public:
     // Interface orientation landscape-right and its supported mask.
@@ -229,7 +229,7 @@ public:
 private:
     View* hudView(HudOutlet outlet) const;
     void releaseContext();
-    // The frame callback while the loop is stopped: only the views are drawn.
+    // The frame callback while the loop is stopped: only the key window's views are drawn.
     void drawViewsOnly();
     void composeWhileStopped();
     void stopDisplay();

@@ -189,13 +189,16 @@ TEST_F(GameViewControllerTest, AMemoryWarningEmptiesTheSharedTextureNameCache) {
     EXPECT_EQ(manager.bank(), "bank_2048.png");
 }
 
-TEST_F(GameViewControllerTest, LeavingTheScreenStopsTheLoopAndTheDrawing) {
+TEST_F(GameViewControllerTest, LeavingTheScreenStopsTheGameButTheWindowIsStillDrawn) {
     showGameScreen();
+    refresh();
     window->setRootViewController(nullptr);
     EXPECT_FALSE(game->isAnimating());
     graphics->clearCalls();
     refresh();
-    EXPECT_TRUE(graphics->callsOf(Kind::Present).empty());
+    EXPECT_EQ(game->framesDrawn(), 1);
+    EXPECT_EQ(graphics->callsOf(Kind::Present).size(), 1u);
+    EXPECT_TRUE(graphics->strips().empty());  // an empty window
 }
 
 TEST_F(GameViewControllerTest, WhileTheLoopIsStoppedTheViewsAreStillDrawnWithoutAGameFrame) {
