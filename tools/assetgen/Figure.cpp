@@ -148,8 +148,12 @@ void drawItem(Painter& pa, const std::string& item, Vec2 hand, Vec2 dir, const S
             }
             return;
         }
-        Vec2 stock = hand - dir * (pose.twoHanded ? 0.24f : 0.1f);
-        Vec2 muzzle = hand + dir * 0.32f;
+        if (pose.twoHanded && (farHand - hand).length() > 0.04f) {
+            dir = (farHand - hand).normalized();
+            n = dir.perpendicular();
+        }
+        Vec2 stock = hand - dir * (pose.twoHanded ? 0.2f : 0.1f);
+        Vec2 muzzle = hand + dir * 0.42f;
         pa.capsule(stock - n * 0.02f, hand, 0.026f, 0.02f, wood);
         pa.capsule(hand, muzzle, 0.016f, 0.011f, metal);
         pa.capsule(hand + dir * 0.08f, hand + dir * 0.1f - n * 0.07f, 0.014f, metal);  // the curved magazine

@@ -348,8 +348,9 @@ Pose shootPistolLoop(const FrameInput& in) {
 
 Pose rifleAtShoulder(float recoil) {
     Pose p = standing();
-    p.arm[1] = {0.9f + 0.08f * recoil, 0.67f};
-    p.arm[0] = {1.22f + 0.08f * recoil, 0.2f};
+    // The trigger hand close to the body, the other on the fore-end: the rifle runs between them.
+    p.arm[1] = {0.5f + 0.06f * recoil, 1.6f};
+    p.arm[0] = {1.3f + 0.1f * recoil, 0.3f};
     p.twoHanded = true;
     p.item = "rifle";
     p.leg[1] = {0.2f, 0.12f};

@@ -762,6 +762,314 @@ void scenePicture(SceneCanvas& s, const std::string& part) {
     }
 }
 
+
+// A night sky over the rooftops with a great moon (the werewolf's mission).
+void moonScene(SceneCanvas& s, const std::string& part) {
+    if (part == "bg") {
+        s.vgrad(-H, H, H, -H, hex("#050a1e"), hex("#202a52"));
+        s.stars(-0.5f, 160);
+        SceneCanvas::LightScope light(s);
+        s.glow({0.4f, 0.7f}, 1.4f, hex("#b8c8ff"), 0.5f);
+        s.circle({0.4f, 0.7f}, 0.55f, Paint::radial(s.at({0.25f, 0.85f}), s.px(0.7f), hex("#fffbe8"), hex("#cfcab0")));
+        for (int i = 0; i < 6; ++i) {
+            Dice d(uint32_t(i) + 40);
+            s.circle({0.4f + d.uniform(-0.35f, 0.35f), 0.7f + d.uniform(-0.35f, 0.35f)}, d.uniform(0.03f, 0.08f), hex("#bdb89e"));
+        }
+    }
+    // Rooftops, chimneys and aerials in silhouette: the front of the scene.
+    Dice d(12);
+    float x = -H;
+    while (x < H) {
+        float w = d.uniform(0.35f, 0.7f), top = d.uniform(-0.9f, -0.3f);
+        s.poly({{x, -H}, {x, top}, {x + w * 0.5f, top + 0.22f}, {x + w, top}, {x + w, -H}}, hex("#0c0e18"));
+        s.rect(x + w * 0.7f, top, x + w * 0.8f, top + 0.25f, hex("#0c0e18"));
+        if (d.uniform() < 0.5f) {
+            SceneCanvas::LightScope light(s);
+            s.rect(x + w * 0.3f, top - 0.3f, x + w * 0.42f, top - 0.15f, hex("#ffd070"));
+        }
+        x += w;
+    }
+}
+
+// The harbour with the statue on its island.
+void statueScene(SceneCanvas& s, const std::string& part) {
+    Look l = lookFor(s);
+    if (part == "bg") {
+        s.sky(l.skyTop, l.skyLow);
+        clouds(s, 1.2f, 5, 31);
+        s.water(-0.2f, -H, hex("#1a4a6a"), hex("#6a9ac0"));
+        s.poly({{-0.9f, -0.2f}, {0.9f, -0.2f}, {0.6f, -0.05f}, {-0.6f, -0.05f}}, hex("#6a7a5a"));
+        s.rect(-0.18f, -0.05f, 0.18f, 0.35f, hex("#9a9a8a"));
+        Color copper = hex("#6fb8a0");
+        s.poly({{-0.12f, 0.35f}, {0.12f, 0.35f}, {0.1f, 1.0f}, {-0.1f, 1.0f}}, copper);
+        s.circle({0, 1.08f}, 0.08f, copper);
+        for (int i = 0; i < 7; ++i) {
+            float a = kPi * (0.15f + 0.7f * float(i) / 6);
+            s.poly({{0, 1.12f}, {std::cos(a) * 0.16f - 0.01f, 1.12f + std::sin(a) * 0.16f}, {std::cos(a) * 0.16f + 0.01f, 1.12f + std::sin(a) * 0.16f}}, copper);
+        }
+        Path arm = s.path();
+        arm.capsule({0.08f, 0.9f}, {0.2f, 1.35f}, 0.035f);
+        s.fill(arm, copper);
+        s.circle({0.21f, 1.42f}, 0.05f, hex("#f2c040"));
+    }
+    if (part == "mask" || part == "bg") {
+        s.rect(-H, -H, H, -1.3f, hex("#7a7468"));
+        for (float x = -1.7f; x < H; x += 0.2f) s.rect(x, -1.3f, x + 0.03f, -1.0f, hex("#3a3a3a"));
+        s.rect(-H, -1.02f, H, -0.98f, hex("#3a3a3a"));
+    }
+}
+
+// A snowy street lit for the holidays: the Christmas missions.
+void snowyStreet(SceneCanvas& s, const std::string& part, uint32_t seed) {
+    StreetLook k;
+    k.seed = seed;
+    k.wallA = hex("#a86a5a");
+    k.wallB = hex("#7a8a9a");
+    k.wallC = hex("#c8b088");
+    if (part == "bg") {
+        street(s, k);
+        // Snow on the pavement and the ledges.
+        s.rect(-H, k.ground - 0.3f, H, k.ground + 0.01f, hex("#e8eef6"));
+        Path ledges = s.path();
+        for (float y = k.ground + 0.36f; y < 1.6f; y += 0.36f) ledges.rect(-H, y - 0.01f, H, y + 0.012f);
+        s.fill(ledges, hex("#f4f8ff"), Blend::Over, 0.8f);
+        // Strings of coloured lights across the street.
+        SceneCanvas::LightScope light(s);
+        const char* bulbs[] = {"#ff4040", "#40ff60", "#ffe040", "#40a0ff"};
+        for (int row = 0; row < 2; ++row)
+            for (int i = 0; i < 36; ++i) {
+                float x = -H + 0.1f * float(i);
+                float y = 0.5f + 0.5f * float(row) - 0.12f * std::sin(kPi * std::fmod(float(i) / 12.0f, 1.0f));
+                s.circle({x, y}, 0.014f, Color::hex(bulbs[(i + row) % 4]));
+                s.glow({x, y}, 0.05f, Color::hex(bulbs[(i + row) % 4]), 0.8f);
+            }
+    }
+    if (part != "bg" && part != "mask") return;  // the other parts are single pictures
+    Dice d(seed + 5);
+    for (int i = 0; i < 120; ++i) s.circle({d.uniform(-H, H), d.uniform(-H, H)}, d.uniform(0.004f, 0.012f), hex("#ffffff").withAlpha(0.8f));
+}
+
+void raceTrack(SceneCanvas& s, const std::string& part) {
+    Look l = lookFor(s);
+    if (part == "bg") {
+        s.sky(l.skyTop, l.skyLow);
+        clouds(s, 1.3f, 4, 17);
+        // The grandstand full of people, then the track with its kerbs.
+        s.poly({{-H, -0.1f}, {H, -0.1f}, {H, 0.7f}, {-H, 0.4f}}, hex("#8a8a92"));
+        Dice d(9);
+        for (int i = 0; i < 260; ++i) {
+            float x = d.uniform(-H, H), t = (x + H) / (2 * H);
+            float y = d.uniform(-0.05f, 0.35f + 0.3f * t);
+            s.circle({x, y}, 0.022f, Color{d.uniform(0.3f, 1.0f), d.uniform(0.2f, 0.9f), d.uniform(0.2f, 0.9f), 1});
+        }
+        s.rect(-H, 0.45f, H, 0.55f, hex("#c8202a"));
+        s.text("GRAND PRIX", {0, 0.82f}, 0.16f, hex("#ffffff"), 2.5f);
+        s.rect(-H, -0.35f, H, -0.1f, hex("#3a3a3e"));
+        s.vgrad(-H, -0.35f, H, -1.1f, hex("#50525a"), hex("#3a3c42"));
+        Path kerb = s.path();
+        for (float x = -H; x < H; x += 0.16f) kerb.rect(x, -1.15f, x + 0.08f, -1.1f);
+        s.fill(kerb, hex("#e02020"));
+        s.rect(-H, -H, H, -1.15f, hex("#4a8a3a"));
+    }
+    if (part == "layer" || part == "bg") {
+        // The barrier of tyres and boards at the front.
+        for (float x = -H; x < H; x += 0.16f) s.circle({x, -1.5f}, 0.08f, hex("#141414"));
+        s.rect(-H, -1.45f, H, -1.35f, hex("#f0f0f0"));
+    }
+}
+
+void station(SceneCanvas& s, const std::string& part) {
+    Look l = lookFor(s);
+    if (part != "bg") return;
+    s.vgrad(-H, H, H, -H, hex("#6a6258"), hex("#4a443c"));
+    // The station hall: arches, a clock, the platform and the rails.
+    for (int i = 0; i < 4; ++i) {
+        float x = -1.4f + 0.95f * float(i);
+        Path arch = s.path();
+        arch.arcBand({x, 0.6f}, 0.3f, 0.36f, 0, kPi);
+        arch.rect(x - 0.36f, -0.5f, x - 0.3f, 0.6f);
+        arch.rect(x + 0.3f, -0.5f, x + 0.36f, 0.6f);
+        s.fill(arch, hex("#8a7a68"));
+        s.rect(x - 0.3f, -0.5f, x + 0.3f, 0.6f, l.night ? hex("#1a2040") : hex("#9ab8d0"));
+    }
+    s.circle({0, 1.25f}, 0.18f, hex("#f0ead8"));
+    Path hands = s.path();
+    hands.capsule({0, 1.25f}, {0, 1.38f}, 0.012f).capsule({0, 1.25f}, {0.1f, 1.25f}, 0.012f);
+    s.fill(hands, hex("#1a1a1a"));
+    s.text("CENTRAL STATION", {0, 0.92f}, 0.1f, hex("#f4e0a0"), 2.0f);
+    s.rect(-H, -0.85f, H, -0.5f, hex("#a09a8e"));
+    s.rect(-H, -0.55f, H, -0.5f, hex("#f2d040"));
+    s.rect(-H, -H, H, -0.85f, hex("#3a342e"));
+    Path rails = s.path();
+    rails.rect(-H, -1.1f, H, -1.07f).rect(-H, -1.4f, H, -1.37f);
+    for (float x = -H; x < H; x += 0.12f) rails.rect(x, -1.45f, x + 0.05f, -1.02f);
+    s.fill(rails, hex("#8a8a8a"));
+}
+
+void bridgeScene(SceneCanvas& s, const std::string& part) {
+    Look l = lookFor(s);
+    if (part == "bg") {
+        s.sky(l.skyTop, l.skyLow);
+        s.stars(0.2f, 80);
+        moon(s, {-1.2f, 1.3f}, 0.09f);
+        clouds(s, 1.3f, 4, 23);
+        s.skyline(-0.4f, 0.8f, l.night ? hex("#151a2c") : hex("#9aaac0"), 14, 24);
+        s.water(-0.4f, -H, hex("#1a3a5a"), hex("#5a8ab0"));
+        // A suspension bridge: towers, cables and the deck the people walk on.
+        for (float x : {-1.1f, 1.1f}) s.rect(x - 0.07f, -0.9f, x + 0.07f, 1.1f, hex("#b8442a"));
+        Path cable = s.path();
+        std::vector<Vec2> pts;
+        for (int i = 0; i <= 40; ++i) {
+            float x = -H + 2 * H * float(i) / 40;
+            float t = (x + 1.1f) / 2.2f;
+            float y = x < -1.1f ? 1.05f - 0.6f * (-1.1f - x) : x > 1.1f ? 1.05f - 0.6f * (x - 1.1f) : 0.2f + 0.85f * (2 * t - 1) * (2 * t - 1);
+            pts.push_back({x, y});
+        }
+        cable.stroke(pts, 0.015f);
+        for (size_t i = 0; i < pts.size(); i += 2) cable.rect(pts[i].x - 0.004f, -0.55f, pts[i].x + 0.004f, pts[i].y);
+        s.fill(cable, hex("#c8583a"));
+        s.rect(-H, -0.75f, H, -0.55f, hex("#5a5a62"));
+        s.rect(-H, -0.58f, H, -0.55f, hex("#8a8a92"));
+    }
+    if (part == "layer" || part == "bg") {
+        // The railing along the front of the deck.
+        Path rail = s.path();
+        rail.rect(-H, -0.98f, H, -0.95f);
+        for (float x = -H; x < H; x += 0.1f) rail.rect(x, -1.2f, x + 0.015f, -0.95f);
+        s.fill(rail, hex("#2a2d33"));
+    }
+    s.lamp({-0.4f, -0.6f}, 0.6f, l.night);
+    s.lamp({0.7f, -0.6f}, 0.6f, l.night);
+}
+
+void constructionScene(SceneCanvas& s, const std::string& part) {
+    Look l = lookFor(s);
+    if (part == "bg") {
+        s.sky(l.skyTop, l.skyLow);
+        clouds(s, 1.3f, 4, 27);
+        s.skyline(0.2f, 0.9f, hex("#9aaac0"), 10, 28);
+        // A concrete frame going up, scaffolding, a crane.
+        for (int f = 0; f < 4; ++f) s.rect(-1.3f, -0.8f + 0.55f * float(f), 0.9f, -0.74f + 0.55f * float(f), hex("#a8a49c"));
+        for (float x = -1.3f; x <= 0.95f; x += 0.55f) s.rect(x, -0.8f, x + 0.06f, 1.4f, hex("#b8b4ac"));
+        Path scaffold = s.path();
+        for (float x = 0.95f; x < 1.6f; x += 0.2f) scaffold.rect(x, -0.8f, x + 0.015f, 1.2f);
+        for (float y = -0.8f; y < 1.2f; y += 0.3f) scaffold.rect(0.95f, y, 1.6f, y + 0.015f);
+        s.fill(scaffold, hex("#5a6a7a"));
+        Path crane = s.path();
+        crane.rect(-1.62f, -0.8f, -1.55f, 1.6f).rect(-1.7f, 1.55f, 0.5f, 1.6f);
+        crane.capsule({0.3f, 1.55f}, {0.3f, 0.9f}, 0.005f);
+        s.fill(crane, hex("#e8b820"));
+        s.rect(0.22f, 0.8f, 0.38f, 0.9f, hex("#6a4a2a"));
+        s.pavement(-0.8f, -1.1f, hex("#9a9488"));
+        s.rect(-H, -H, H, -1.1f, hex("#7a6a50"));
+    }
+    if (part == "layer" || part == "bg") {
+        // A fence of boards with warning stripes.
+        for (float x = -H; x < H; x += 0.18f) s.rect(x, -1.55f, x + 0.16f, -1.15f, hex("#c89a5a"));
+        Path stripes = s.path();
+        for (float x = -H; x < H; x += 0.2f) stripes.polygon({{x, -1.25f}, {x + 0.1f, -1.25f}, {x + 0.2f, -1.15f}, {x + 0.1f, -1.15f}});
+        s.fill(stripes, hex("#1a1a1a"));
+    }
+}
+
+void alleyScene(SceneCanvas& s, const std::string& part) {
+    if (part != "bg") return;
+    Look l = lookFor(s);
+    s.sky(l.skyTop, l.skyLow);
+    s.stars(1.0f, 40);
+    // Two brick walls close together, fire escapes, a lamp over a door.
+    s.bricks(-H, -0.8f, -0.2f, H, hex("#8a4a34"), hex("#c8b8a0"), 0.14f, 0.06f);
+    s.bricks(0.2f, -0.8f, H, H, hex("#7a4030"), hex("#b8a890"), 0.14f, 0.06f);
+    s.rect(-0.2f, -0.8f, 0.2f, H, Paint::linear(s.at({0, H}), hex("#3a3a48"), s.at({0, -0.8f}), hex("#15151c")));
+    for (float y = -0.1f; y < 1.6f; y += 0.55f) {
+        Path esc = s.path();
+        esc.rect(0.3f, y, 1.2f, y + 0.03f);
+        for (float x = 0.3f; x < 1.2f; x += 0.08f) esc.rect(x, y, x + 0.01f, y + 0.18f);
+        esc.rect(0.3f, y + 0.18f, 1.2f, y + 0.2f);
+        s.fill(esc, hex("#1e1e22"));
+    }
+    s.door(-1.2f, -0.8f, -0.8f, -0.15f, hex("#3a4a3a"));
+    s.lamp({-1.5f, -0.85f}, 0.75f, l.night);
+    s.pavement(-0.8f, -H, hex("#6a665e"));
+}
+
+void suburbanHouse(SceneCanvas& s, const std::string& part) {
+    Look l = lookFor(s);
+    if (part == "bg") {
+        s.sky(l.skyTop, l.skyLow);
+        s.stars(0.3f, 90);
+        moon(s, {1.2f, 1.3f}, 0.1f);
+        for (int i = 0; i < 6; ++i) s.tree({-1.7f + 0.7f * float(i), -0.4f}, 0.8f, hex("#2f5a2a"), uint32_t(150 + i));
+        // A two-storey house with a porch.
+        s.rect(-1.1f, -0.85f, 1.1f, 0.55f, hex("#d8c8a8"));
+        s.poly({{-1.3f, 0.55f}, {1.3f, 0.55f}, {0, 1.25f}}, hex("#6a3a2a"));
+        for (float x : {-0.85f, 0.45f}) {
+            s.window(x, 0.0f, x + 0.4f, 0.4f, hex("#f4f0e8"), hex("#40506a"), l.night);
+            s.window(x, -0.65f, x + 0.4f, -0.25f, hex("#f4f0e8"), hex("#40506a"), l.night);
+        }
+        s.door(-0.15f, -0.85f, 0.15f, -0.3f, hex("#7a2a22"));
+        s.rect(-1.2f, -0.9f, 1.2f, -0.85f, hex("#b8a888"));
+        s.vgrad(-H, -0.85f, H, -H, hex("#4a7a3a"), hex("#2a4a22"));
+    }
+    if (part == "layer" || part == "layer2" || part == "bg") {
+        // A picket fence at the front.
+        Path fence = s.path();
+        for (float x = -H; x < H; x += 0.12f) fence.polygon({{x, -1.5f}, {x + 0.08f, -1.5f}, {x + 0.08f, -1.2f}, {x + 0.04f, -1.16f}, {x, -1.2f}});
+        fence.rect(-H, -1.35f, H, -1.31f);
+        s.fill(fence, hex("#f0ece4"));
+    }
+}
+
+void securityHall(SceneCanvas& s, const std::string& part) {
+    // The airport's security check: a scanner arch, the belt and the X-ray screen.
+    if (part == "bg") {
+        s.vgrad(-H, H, H, -0.7f, hex("#c8d0d8"), hex("#e8eef2"));
+        for (float x = -H; x < H; x += 0.6f) s.rect(x, 0.9f, x + 0.5f, 0.95f, hex("#f8fbff"));
+        s.rect(-H, -H, H, -0.7f, Paint::linear(s.at({0, -0.7f}), hex("#a0a8b0"), s.at({0, -H}), hex("#70787e")));
+        s.rect(-1.6f, -0.7f, -1.0f, 0.6f, hex("#5a6a7a"));
+        s.rect(-1.5f, -0.7f, -1.1f, 0.45f, hex("#e8eef2"));
+        s.rect(-0.9f, -0.45f, 1.6f, -0.3f, hex("#2a2a30"));
+        s.rect(0.3f, -0.3f, 1.0f, 0.2f, hex("#8a9aaa"));
+        s.text("SECURITY", {0.0f, 1.2f}, 0.12f, hex("#1a3a6a"), 2.0f);
+    }
+    if (part == "mask" || part == "mask2") {
+        // The scanner's screen: what the X-ray shows lies in the middle.
+        Path screen = s.path();
+        screen.rect(-H, -H, H, H);
+        screen.roundedRect(-0.9f, -0.6f, 0.9f, 0.6f, 0.05f).hole();
+        s.fill(screen, hex("#1a2230"));
+        s.rect(-0.95f, -0.65f, 0.95f, -0.6f, hex("#40c0ff"));
+    }
+}
+
+void motel(SceneCanvas& s, const std::string& part) {
+    Look l = lookFor(s);
+    if (part == "bg") {
+        s.sky(l.skyTop, l.skyLow);
+        s.stars(0.4f, 100);
+        moon(s, {-1.2f, 1.3f}, 0.09f);
+        // The old house on the hill, then the low motel with its office.
+        s.poly({{-H, 0.2f}, {-0.4f, 0.55f}, {0.4f, 0.3f}, {H, 0.15f}, {H, -0.3f}, {-H, -0.3f}}, hex("#3a4a32"));
+        s.rect(0.6f, 0.4f, 1.2f, 1.0f, hex("#4a3e36"));
+        s.poly({{0.55f, 1.0f}, {1.25f, 1.0f}, {0.9f, 1.3f}}, hex("#2a221e"));
+        s.window(0.8f, 0.6f, 1.0f, 0.85f, hex("#2a221e"), hex("#1a1a20"), true);
+        s.rect(-H, -0.8f, H, -0.05f, hex("#c8b898"));
+        s.rect(-H, -0.05f, H, 0.05f, hex("#6a3a2a"));
+        for (int i = 0; i < 6; ++i) {
+            float x = -1.6f + 0.55f * float(i);
+            s.door(x, -0.8f, x + 0.2f, -0.3f, hex("#5a6a7a"));
+            s.window(x + 0.26f, -0.55f, x + 0.46f, -0.3f, hex("#6a5a4a"), hex("#4a5a6a"), l.night && i % 2 == 0);
+        }
+        {
+            SceneCanvas::LightScope light(s);
+            s.text("MOTEL", {-0.9f, 0.35f}, 0.16f, l.night ? hex("#ff4a6a") : hex("#c8202a"), 1.0f);
+            s.glow({-0.9f, 0.35f}, 0.4f, hex("#ff4a6a"), 0.6f);
+        }
+        s.pavement(-0.8f, -1.1f, hex("#9a968e"));
+        s.road(-1.1f, -H);
+    }
+}
+
 using Recipe = std::function<void(SceneCanvas&, const std::string&, const nlohmann::json&)>;
 
 const std::map<std::string, Recipe>& recipes() {
@@ -780,6 +1088,20 @@ const std::map<std::string, Recipe>& recipes() {
         {"fireworks", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { fireworksScene(s, p); }},
         {"tv", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { tvScene(s, p); }},
         {"rooftop", [](SceneCanvas& s, const std::string& p, const nlohmann::json& e) { rooftop(s, p, e); }},
+        {"moon", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { moonScene(s, p); }},
+        {"statue", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { statueScene(s, p); }},
+        {"racetrack", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { raceTrack(s, p); }},
+        {"station", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { station(s, p); }},
+        {"bridge", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { bridgeScene(s, p); }},
+        {"construction", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { constructionScene(s, p); }},
+        {"alley", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { alleyScene(s, p); }},
+        {"house", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { suburbanHouse(s, p); }},
+        {"xray", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { securityHall(s, p); }},
+        {"motel", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { motel(s, p); }},
+        {"xmaslights", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { snowyStreet(s, p, 41); }},
+        {"bells", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { snowyStreet(s, p, 42); }},
+        {"rooftops", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { snowyStreet(s, p, 43); }},
+        {"chimney", [](SceneCanvas& s, const std::string& p, const nlohmann::json&) { snowyStreet(s, p, 44); }},
     };
     return r;
 }

@@ -109,7 +109,7 @@ void drawHostageScene(Canvas& cell, const std::string& scene, const Style& hosta
     float t = in.once();
     int k = in.index;
     Pose menacer = Poses::make("stand", FrameInput{k % 12, 12});
-    menacer.arm[1] = {kPi / 2 + 0.35f, 0.75f};  // the pistol at the hostage's head
+    menacer.arm[1] = {1.75f, 0.35f};  // the pistol at the hostage's head
     menacer.item = "pistol";
     menacer.shift = {-0.12f, 0};
     Pose hostage = Poses::make("stand_hands_up", FrameInput{k, in.count});
