@@ -180,10 +180,26 @@ void GameViewController::drawFrame() {
     eaglView_.setFramebuffer();
     GameLogic::drawFrame();
     if (isViewLoaded())
-        if (Window* window = view()->window())
-            window->drawViews(context_, eaglView_.framebufferWidth(), eaglView_.framebufferHeight());
+        if (Window* window = view()->window()) drawViewsOverTheGame(*window);
     eaglView_.presentFramebuffer();
     ++framesDrawn_;
+}
+
+void GameViewController::drawViewsOverTheGame(Window& window) {
+    if (!context_) return;
+    // The game sets its drawing state once per mission (identity matrices, alpha
+    // blending) and relies on it every frame: the views must leave it as it was.
+    Graphics& g = *context_;
+    g.matrixMode(MatrixMode::Projection);
+    g.pushMatrix();
+    g.matrixMode(MatrixMode::ModelView);
+    g.pushMatrix();
+    window.drawViews(context_, eaglView_.framebufferWidth(), eaglView_.framebufferHeight());
+    g.matrixMode(MatrixMode::Projection);
+    g.popMatrix();
+    g.matrixMode(MatrixMode::ModelView);
+    g.popMatrix();
+    g.setBlend(BlendMode::Alpha);
 }
 
 void GameViewController::drawViewsOnly() {

@@ -20,6 +20,7 @@ class ImageView;
 class Label;
 class PauseViewController;
 class View;
+class Window;
 
 // The outlets of the game screen's layout: class, name, setter.
 #define QM_GAME_VIEW_OUTLETS(X)                                \
@@ -231,6 +232,7 @@ private:
     void releaseContext();
     // The frame callback while the loop is stopped: only the key window's views are drawn.
     void drawViewsOnly();
+    void drawViewsOverTheGame(Window& window);
     void composeWhileStopped();
     void stopDisplay();
     // Fade in, wait, fade out, then the kill comment goes (multi-kill, streak, score).

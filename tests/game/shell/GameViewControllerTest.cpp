@@ -79,6 +79,25 @@ TEST_F(GameViewControllerTest, EachRefreshDrawsTheGameThenTheHudAndPresentsOneFr
     EXPECT_EQ(game->framesDrawn(), 1);
 }
 
+TEST_F(GameViewControllerTest, TheHudLeavesTheGamesDrawingStateAsItFoundIt) {
+    showGameScreen();
+    goChapter(1);  // the load sets the game's state: identity matrices, alpha blending
+    refresh();
+    graphics->clearCalls();
+    refresh();
+    EXPECT_EQ(graphics->blend(), BlendMode::Alpha);
+    EXPECT_EQ(graphics->callsOf(Kind::PushMatrix).size(), graphics->callsOf(Kind::PopMatrix).size());
+    // The views' own projection lies between a push and a pop of the projection matrix.
+    const auto& calls = graphics->calls();
+    auto ortho = std::find_if(calls.begin(), calls.end(), [](const GraphicsCall& c) { return c.kind == Kind::Ortho; });
+    ASSERT_NE(ortho, calls.end());
+    EXPECT_TRUE(std::any_of(calls.begin(), ortho, [](const GraphicsCall& c) { return c.kind == Kind::PushMatrix; }));
+    EXPECT_TRUE(std::any_of(ortho, calls.end(), [](const GraphicsCall& c) { return c.kind == Kind::PopMatrix; }));
+    auto lastMode = std::find_if(calls.rbegin(), calls.rend(), [](const GraphicsCall& c) { return c.kind == Kind::MatrixMode; });
+    ASSERT_NE(lastMode, calls.rend());
+    EXPECT_EQ(lastMode->matrixMode, MatrixMode::ModelView);
+}
+
 TEST_F(GameViewControllerTest, FrameIntervalBelowOneIsIgnoredAndARunningLoopTakesANewOne) {
     game->setAnimationFrameInterval(0);
     game->setAnimationFrameInterval(-3);
