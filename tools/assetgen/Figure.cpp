@@ -260,13 +260,18 @@ void drawHat(Painter& pa, const Style& st, Vec2 h, Vec2 up, bool front, bool bac
         pa.fill(p, c);
         pa.capsule(at(-r * 1.3f, 0.005f), at(r * 1.35f, 0.005f), 0.011f, c.scaled(0.85f));
         if (hat == "hardhat") pa.capsule(at(0, 0.01f), at(0, r * 0.95f), 0.009f, c.scaled(1.2f));
-    } else if (hat == "cowboy") {
-        pa.ellipse(at(0, r * 0.45f), r * 1.9f, r * 0.22f, 0, c.scaled(0.85f));
+    } else if (hat == "cowboy" || hat == "fedora") {
+        // A brim, a crown dented on top and a band.
+        bool cowboy = hat == "cowboy";
+        float brim = cowboy ? 1.9f : 1.55f, base = cowboy ? 0.45f : 0.5f, w = cowboy ? 0.8f : 0.85f;
+        float peak = cowboy ? 1.35f : 1.25f, dent = cowboy ? 1.2f : 1.12f;
+        pa.ellipse(at(0, r * base), r * brim, r * (cowboy ? 0.22f : 0.2f), 0, c.scaled(0.85f));
         Path p = pa.path();
-        p.polygon({at(-r * 0.8f, r * 0.45f), at(-r * 0.7f, r * 1.35f), at(0, r * 1.2f), at(r * 0.7f, r * 1.35f),
-                   at(r * 0.8f, r * 0.45f)});
+        p.polygon({at(-r * w, r * base), at(-r * (w - 0.1f), r * peak), at(0, r * dent), at(r * (w - 0.1f), r * peak),
+                   at(r * w, r * base)});
         pa.fill(p, c);
-        pa.capsule(at(-r * 0.78f, r * 0.58f), at(r * 0.78f, r * 0.58f), 0.009f, Color::hex("#3a2210"));
+        pa.capsule(at(-r * (w - 0.02f), r * (base + 0.12f)), at(r * (w - 0.02f), r * (base + 0.12f)), cowboy ? 0.009f : 0.01f,
+                   Color::hex(cowboy ? "#3a2210" : "#151515"));
     } else if (hat == "santa") {
         Path p = pa.path();
         p.polygon({at(-r * 1.0f, r * 0.4f), at(-r * 0.7f, r * 1.3f), at(-r * 1.6f, r * 0.9f), at(r * 0.2f, r * 1.5f),
@@ -281,13 +286,6 @@ void drawHat(Painter& pa, const Style& st, Vec2 h, Vec2 up, bool front, bool bac
         pa.fill(p, c);
         pa.capsule(at(-r * 0.8f, r * 0.85f), at(r * 0.8f, r * 0.85f), 0.018f, Color::hex("#c8202a"));
         pa.circle(at(front ? 0 : r * 0.3f, r * 1.5f), 0.02f, Color::hex("#f4f4f4"));
-    } else if (hat == "fedora") {
-        pa.ellipse(at(0, r * 0.5f), r * 1.55f, r * 0.2f, 0, c.scaled(0.85f));
-        Path p = pa.path();
-        p.polygon({at(-r * 0.85f, r * 0.5f), at(-r * 0.75f, r * 1.25f), at(0, r * 1.12f), at(r * 0.75f, r * 1.25f),
-                   at(r * 0.85f, r * 0.5f)});
-        pa.fill(p, c);
-        pa.capsule(at(-r * 0.84f, r * 0.62f), at(r * 0.84f, r * 0.62f), 0.01f, Color::hex("#151515"));
     } else if (hat == "bandana" || hat == "beanie") {
         Path p = pa.path();
         std::vector<Vec2> pts;

@@ -56,10 +56,14 @@ bool writePng(const std::filesystem::path& file, const Canvas& canvas, std::stri
     chunk(png, "IHDR", ihdr);
     chunk(png, "IDAT", packed);
     chunk(png, "IEND", "");
+    return writeBytes(file, png, error);
+}
+
+bool writeBytes(const std::filesystem::path& file, const std::string& bytes, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(png.data(), std::streamsize(png.size()));
+    out.write(bytes.data(), std::streamsize(bytes.size()));
     if (!out) {
         if (error) *error = "cannot write " + file.string();
         return false;

@@ -2,24 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "ImageFile.h"
 
 namespace qm::assetgen {
 namespace {
-
-bool writeBytes(const std::filesystem::path& file, const std::string& bytes, std::string* error) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!out) {
-        if (error) *error = "cannot write " + file.string();
-        return false;
-    }
-    return true;
-}
 
 void put16(std::string& s, uint16_t v) {
     s.push_back(char(v & 0xff));

@@ -6,8 +6,6 @@
 
 #include <set>
 
-#include "core/FileUtil.h"
-#include "core/Json.h"
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "game/engine/GameLogic.h"
@@ -15,27 +13,12 @@
 #include "game/engine/LevelManager.h"
 #include "game/shell/Utils.h"
 #include "libs/analytics/GameAnalytics.h"
+#include "support/AssetManifest.h"
 #include "support/EngineTest.h"
 
 namespace qm {
 namespace {
 
-const Value& manifest() {
-    static const Value m = [] {
-        auto text = readFile(QM_ASSET_MANIFEST);
-        auto parsed = text ? parseJson(*text) : std::nullopt;
-        return parsed ? *parsed : Value();
-    }();
-    return m;
-}
-
-// "walking_1024.png" -> "walking".
-std::string stemOf(const std::string& file) {
-    std::string s = file.substr(0, file.rfind('.'));
-    for (const char* tag : {"_512", "_1024", "_2048"})
-        if (s.size() > std::string(tag).size() && s.ends_with(tag)) return s.substr(0, s.size() - std::string(tag).size());
-    return s;
-}
 
 struct Mission {
     int chapter, mission;
@@ -80,7 +63,7 @@ protected:
 };
 
 TEST_F(MissionAssetsTest, EveryPlayableMissionFindsItsArtFramesAndSoundsInTheManifest) {
-    const Value& textures = manifest()["textures"];
+    const Value& textures = test::assetManifest()["textures"];
     ASSERT_TRUE(textures.isDictionary());
     for (const Mission& m : playableMissions()) {
         SCOPED_TRACE(m.name + " (chapter " + std::to_string(m.chapter) + ", mission " + std::to_string(m.mission) + ")");
@@ -98,7 +81,7 @@ TEST_F(MissionAssetsTest, EveryPlayableMissionFindsItsArtFramesAndSoundsInTheMan
         const auto& loaded = GameLogic::getTexturesArray();
         EXPECT_FALSE(loaded.empty());
         for (const std::string& file : loaded) {
-            EXPECT_TRUE(textures.contains(stemOf(file))) << file << " is not in the asset manifest";
+            EXPECT_TRUE(textures.contains(test::textureStem(file))) << file << " is not in the asset manifest";
             EXPECT_TRUE(std::filesystem::exists(Paths::shared().generated() / "images" / file)) << file << " was not generated";
         }
         for (const auto& line : defaultFrames) ADD_FAILURE() << "a frame table the art lacks: " << line;

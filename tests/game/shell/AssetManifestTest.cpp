@@ -16,6 +16,7 @@
 #include "game/shell/Utils.h"
 #include "platform/ImageCodec.h"
 #include "platform/SoundFile.h"
+#include "support/AssetManifest.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -52,14 +53,7 @@ const std::vector<TrackFile>& soundManagerFiles() {
     return files;
 }
 
-const Value& manifest() {
-    static const Value m = [] {
-        auto text = readFile(QM_ASSET_MANIFEST);
-        auto parsed = text ? parseJson(*text) : std::nullopt;
-        return parsed ? *parsed : Value();
-    }();
-    return m;
-}
+const Value& manifest() { return test::assetManifest(); }
 
 std::filesystem::path generated() { return Paths::shared().generated(); }
 
