@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+
 namespace qm::assetgen {
 namespace {
 
 const Color kBlood = Color::hex("#8a0d12");
 const Color kBloodLight = Color::hex("#c21f24");
+
+Color hex(const char* s) { return Color::hex(s); }
 
 Affine unit(const Canvas& c) { return Affine::scale(float(c.width()), float(c.height())); }
 
@@ -154,20 +157,37 @@ void exclamationMark(Canvas& cell, const FrameInput& in) {
     cell.outline(std::max(1.0f, float(cell.width()) / 50), Color::hex("#1a1010"));
 }
 
+// The player is hit: the scope's glass cracks and blood spatters over it, growing
+// over the four frames (the last one stays).
 void hurtFlash(Canvas& cell, const FrameInput& in) {
     float w = float(cell.width());
-    float t = in.once();
-    Path full;
-    full.rect(0, 0, w, w);
-    cell.fill(full, Paint::radial({w / 2, w / 2}, w * 0.72f, Color::hex("#ff2020").withAlpha(0.05f),
-                                  Color::hex("#a00000").withAlpha(0.85f * (1 - 0.6f * t))));
+    float g = float(in.index + 1) / 4.0f;
     Affine tr = unit(cell);
-    Dice d(17);
-    for (int i = 0; i < 6; ++i) {
-        Vec2 c{d.uniform(0.1f, 0.9f), d.uniform(0.1f, 0.9f)};
-        if (std::fabs(c.x - 0.5f) < 0.25f && std::fabs(c.y - 0.5f) < 0.25f) c.x = c.x < 0.5f ? 0.12f : 0.88f;
-        cell.fill(blob(tr, c, d.uniform(0.05f, 0.1f), 1, 0.3f, uint32_t(i)), kBlood.withAlpha(0.9f - 0.5f * t));
+    Vec2 hit{0.56f, 0.44f};
+    Path glow(tr);
+    glow.circle({0.5f, 0.5f}, 0.48f);
+    cell.fill(glow, Paint::radial({w / 2, w / 2}, w * 0.48f, hex("#ff2020").withAlpha(0.05f), hex("#900000").withAlpha(0.55f * g)));
+    Path cracks(tr);
+    Dice d(23);
+    for (int k = 0; k < 9; ++k) {
+        float a = 2 * kPi * float(k) / 9 + d.uniform(-0.2f, 0.2f);
+        Vec2 p = hit;
+        float len = d.uniform(0.2f, 0.42f) * g;
+        for (int seg = 0; seg < 3; ++seg) {
+            a += d.uniform(-0.35f, 0.35f);
+            Vec2 q = p + Vec2{std::cos(a), std::sin(a)} * (len / 3);
+            cracks.capsule(p, q, 0.006f, 0.003f);
+            p = q;
+        }
     }
+    cracks.ring(hit, 0.05f * g + 0.02f, 0.05f * g + 0.03f);
+    cell.fill(cracks, hex("#f0f6ff").withAlpha(0.85f));
+    for (int i = 0; i < 7; ++i) {
+        float a = d.uniform(0, 2 * kPi), dist = d.uniform(0.05f, 0.3f) * g;
+        Vec2 c = hit + Vec2{std::cos(a) * dist, std::sin(a) * dist};
+        cell.fill(blob(tr, c, d.uniform(0.03f, 0.08f) * (0.5f + g * 0.5f), 1, 0.35f, uint32_t(i)), kBlood.withAlpha(0.9f));
+    }
+    cell.fill(blob(tr, hit, 0.06f + 0.06f * g, 1, 0.3f, 99), kBlood);
 }
 
 }  // namespace

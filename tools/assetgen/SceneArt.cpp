@@ -70,8 +70,8 @@ void hotel(SceneCanvas& s, const std::string& part) {
         s.text("GRAND HOTEL", {0, 1.35f}, 0.13f, hex("#e8c65a"), 2.2f);
         s.rect(-0.42f, -0.84f, 0.42f, 0.0f, hex("#8a7a5e"));
         for (float x : {-0.4f, -0.2f, 0.2f, 0.4f}) s.rect(x - 0.035f, -0.84f, x + 0.035f, 0.02f, hex("#efe6d2"));
-        s.door(-0.16f, -0.84f, 0.16f, -0.38f, hex("#5a3a22"));
-        s.rect(-0.15f, -0.8f, 0.15f, -0.42f, Paint::linear(s.at({0, -0.42f}), hex("#d8e8f0").withAlpha(0.5f), s.at({0, -0.8f}), hex("#8aa0b0").withAlpha(0.4f)));
+        s.door(-0.16f, -0.84f, 0.16f, -0.46f, hex("#5a3a22"));
+        s.rect(-0.15f, -0.8f, 0.15f, -0.5f, Paint::linear(s.at({0, -0.42f}), hex("#d8e8f0").withAlpha(0.5f), s.at({0, -0.8f}), hex("#8aa0b0").withAlpha(0.4f)));
         s.awning(-0.5f, 0.5f, -0.12f, 0.14f, hex("#7a1a22"), hex("#a8262e"));
         s.text("HOTEL", {0, -0.2f}, 0.08f, hex("#f2d06a"), 0.6f);
         // Potted plants and brass posts beside the door.
@@ -106,7 +106,7 @@ void meetingWindow(SceneCanvas& s, const std::string& part) {
         s.poly({{-1.46f, -0.09f}, {-1.1f, -0.09f}, {-1.46f, -0.5f}}, hex("#ffffff").withAlpha(0.2f));
         s.text("PIZZERIA", {-0.6f, 0.08f}, 0.1f, hex("#f4e4b0"), 1.6f);
         s.awning(-1.55f, 0.35f, 0.0f, 0.1f, hex("#2a6a3a"), hex("#e8e0d0"));
-        s.door(0.55f, -0.76f, 0.85f, -0.15f, hex("#3a4a6a"));
+        s.door(0.58f, -0.76f, 0.82f, -0.38f, hex("#3a4a6a"));
         s.pavement(-0.76f, -1.05f, hex("#aaa69e"));
         s.road(-1.05f, -H);
     }
@@ -159,7 +159,7 @@ void cafe(SceneCanvas& s, const std::string& part) {
         s.text("POP'S CAFE", {0.05f, 0.65f}, 0.12f, hex("#f8e0a0"), 1.5f);
         s.window(-0.65f, -0.3f, -0.1f, 0.3f, hex("#5a3a2a"), hex("#7a98a8"), l.night);
         s.window(0.3f, -0.3f, 0.75f, 0.3f, hex("#5a3a2a"), hex("#7a98a8"), l.night);
-        s.door(0.0f, -0.46f, 0.22f, 0.2f, hex("#6a3a22"));
+        s.door(0.0f, -0.46f, 0.22f, -0.04f, hex("#6a3a22"));
         s.awning(-0.78f, 0.88f, 0.5f, 0.14f, hex("#c8302a"), hex("#f4ece0"));
         // The terrace: a floor of tiles with a table between the two talkers.
         s.rect(-H, -H, H, -0.46f, Paint::linear(s.at({0, -0.46f}), hex("#b89878"), s.at({0, -H}), hex("#7a5a40")));
