@@ -28,13 +28,15 @@ Path blob(const Affine& t, Vec2 c, float r, float squash, float wobble, uint32_t
     return p;
 }
 
+// The pool spreads from the head: the deaths draw it mirrored for backward falls and
+// plain for falls to the knees, and both put the head right of the pool's anchor.
 void bloodPool(Canvas& cell, const FrameInput& in) {
     Affine t = unit(cell);
     float g = 1 - std::pow(1 - in.once(), 2.2f);
-    float r = 0.03f + 0.15f * g;
-    Vec2 c{0.22f, 0.7f};
-    cell.fill(blob(t, c, r, 0.3f, 0.18f, 7), kBlood);
-    cell.fill(blob(t, c + Vec2{-0.01f, -0.006f}, r * 0.6f, 0.25f, 0.2f, 9), kBloodLight.withAlpha(0.55f));
+    float r = 0.03f + 0.19f * g;
+    Vec2 c{0.76f, 0.7f};
+    cell.fill(blob(t, c, r, 0.34f, 0.18f, 7), kBlood);
+    cell.fill(blob(t, c + Vec2{0.01f, -0.006f}, r * 0.6f, 0.3f, 0.2f, 9), kBloodLight.withAlpha(0.55f));
     Dice d(31);
     for (int i = 0; i < 6; ++i) {
         float a = d.uniform(0, 2 * kPi), dist = d.uniform(1.05f, 1.4f) * r;
