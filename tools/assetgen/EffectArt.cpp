@@ -33,8 +33,8 @@ Path blob(const Affine& t, Vec2 c, float r, float squash, float wobble, uint32_t
 void bloodPool(Canvas& cell, const FrameInput& in) {
     Affine t = unit(cell);
     float g = 1 - std::pow(1 - in.once(), 2.2f);
-    float r = 0.03f + 0.19f * g;
-    Vec2 c{0.76f, 0.7f};
+    float r = 0.03f + 0.17f * g;
+    Vec2 c{0.7f, 0.7f};
     cell.fill(blob(t, c, r, 0.34f, 0.18f, 7), kBlood);
     cell.fill(blob(t, c + Vec2{0.01f, -0.006f}, r * 0.6f, 0.3f, 0.2f, 9), kBloodLight.withAlpha(0.55f));
     Dice d(31);
