@@ -173,8 +173,9 @@ void reportNotifications(qm::Notifications& notifications) {
     for (const auto& n : notifications.takeLaunchNotifications())
         QM_LOG_INFO("notification while the game was closed: \"%s\"", n.body.c_str());
     // The game replaces this with its in-game banner.
-    notifications.setDeliveryHandler(
-        [](const qm::NotificationRequest& n) { QM_LOG_INFO("notification: \"%s\"", n.body.c_str()); });
+    notifications.setDeliveryHandler([](const qm::NotificationRequest& n) {
+        qm::AppDelegate::sharedAppDelegate().applicationDidReceiveLocalNotification(n);
+    });
 }
 
 bool writeScreenshot(qm::Graphics& graphics, const std::string& file) {
@@ -225,10 +226,12 @@ bool loadInputScript(const Options& o, std::optional<qm::InputScript>& script) {
 void printResultLine(long frames) {
     auto level = qm::LevelManager::sharedLevelManager().curLevel();
     auto chapter = qm::LevelManager::sharedLevelManager().curChapter();
-    std::printf("result state=%d code=%d chapter=%d mission=%d level=%s practice=%d time=%.3f frames=%ld\n",
+    std::printf("result state=%d code=%d chapter=%d mission=%d level=%s practice=%d time=%.3f frames=%ld"
+                " beaten=%d money=%d\n",
                 qm::GameLogic::getCurrentState(), level ? level->myResult : 0, chapter ? chapter->number() : 0,
                 qm::LevelManager::sharedLevelManager().level(), level ? level->className().c_str() : "none",
-                dynamic_cast<qm::PracticeLevel*>(level.get()) ? 1 : 0, qm::GameLogic::getGameTime(), frames);
+                dynamic_cast<qm::PracticeLevel*>(level.get()) ? 1 : 0, qm::GameLogic::getGameTime(), frames,
+                chapter ? chapter->highestLevelBeaten() : 0, qm::RecordsManager::sharedRecordsManager().money());
     std::fflush(stdout);
 }
 
@@ -261,6 +264,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
         qm::AppDelegate::sharedAppDelegate().setControladorJogo(gameView);
         window = qm::Window::create();
         window->makeKeyAndVisible();
+        qm::AppDelegate::sharedAppDelegate().setWindow(window);
         if (platform.touch) window->attachTouchInput(platform.touch);
         if (platform.keyboard) {
             // Keys go to the alerts and text fields first; Escape otherwise pauses and resumes.
@@ -271,10 +275,10 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
             });
         }
     }
-    int lifecycle = app.addListener([&gameView](qm::AppEvent event, const std::string&) {
+    // The application delegate answers the lifecycle of the game (not of the developer gallery).
+    int lifecycle = app.addListener([&gameView](qm::AppEvent event, const std::string& url) {
         if (!gameView) return;
-        if (event == qm::AppEvent::DidEnterBackground) gameView->handleApplicationDidEnterBackground();
-        if (event == qm::AppEvent::WillEnterForeground) gameView->handleApplicationWillEnterForeground();
+        qm::AppDelegate::sharedAppDelegate().handleAppEvent(event, url);
         if (event == qm::AppEvent::MemoryWarning) gameView->didReceiveMemoryWarning();
     });
     // The game screen appears (and its frame loop starts) as the window's root screen.
@@ -285,7 +289,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     app.send(qm::AppEvent::BecameActive);
 
     if (o.chapter) {
-        qm::RecordsManager::sharedRecordsManager().load();
+        if (!qm::AppDelegate::sharedAppDelegate().hasLaunched()) qm::RecordsManager::sharedRecordsManager().load();
         qm::LevelManager::sharedLevelManager().goChapter(*o.chapter);
         if (o.mission && *o.mission != 1) qm::LevelManager::sharedLevelManager().retryMission(*o.mission);
     }
@@ -330,7 +334,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     app.removeListener(lifecycle);
     if (platform.keyboard) platform.keyboard->setHandler(nullptr);
     window.reset();
-    qm::AppDelegate::sharedAppDelegate().setControladorJogo(nullptr);
+    qm::AppDelegate::reset();
     gameView.reset();
     gallery.reset();
     qm::AlertPrompts::uninstall(platform);
