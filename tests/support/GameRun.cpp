@@ -7,7 +7,8 @@
 namespace qm::test {
 
 GameRun runGame(const std::string& arguments) {
-    std::string command = std::string("'") + QM_EXECUTABLE + "' " + arguments + " 2>&1";
+    // A game started by a test asks no public time server.
+    std::string command = std::string("QM_NTP_HOSTS='[]' '") + QM_EXECUTABLE + "' " + arguments + " 2>&1";
     GameRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
