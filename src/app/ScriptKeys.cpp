@@ -5,6 +5,7 @@
 
 #include "game/engine/GameLogic.h"
 #include "game/engine/LevelManager.h"
+#include "game/screens/FimDaFaseViewController.h"
 #include "game/screens/MissionViewController.h"
 #include "game/screens/PauseViewController2.h"
 #include "game/shell/AppDelegate.h"
@@ -44,9 +45,22 @@ const std::map<std::string, std::function<void()>>& actions() {
          }},
         {"controlMode", [] { GameLogic::changeControlMode(); }},
         {"nightVision", [] { LevelManager::sharedLevelManager().toggleNightVision(); }},
-        {"retry", [] { LevelManager::sharedLevelManager().retry(); }},
+        // Retry and menu press the result screen's buttons while it is up.
+        {"retry", [] {
+             FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();
+             if (result.isOnTopOfParent())
+                 result.retry();
+             else
+                 LevelManager::sharedLevelManager().retry();
+         }},
         {"next", [] { LevelManager::sharedLevelManager().next(); }},
-        {"menu", [] { LevelManager::sharedLevelManager().menu(); }},
+        {"menu", [] {
+             FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();
+             if (result.isOnTopOfParent())
+                 result.goMenu();
+             else
+                 LevelManager::sharedLevelManager().menu();
+         }},
     };
     return table;
 }

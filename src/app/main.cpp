@@ -31,6 +31,8 @@
 #include "game/shell/AppDelegate.h"
 #include "game/shell/AssetContactSheet.h"
 #include "game/shell/GameViewController.h"
+#include "game/shop/ShopManager.h"
+#include "libs/storekit/BRMStoreKit.h"
 #include "platform/App.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Display.h"
@@ -288,8 +290,17 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     if (!o.openUrl.empty()) app.send(qm::AppEvent::OpenUrl, o.openUrl);
     app.send(qm::AppEvent::BecameActive);
 
+    // With --frames 0 the screenshot is of that cover, the first frame of the run.
+    const bool shootTheCover = o.chapter && gameView && o.frames && *o.frames == 0 && !o.screenshot.empty();
+    int status = 0;
     if (o.chapter) {
         if (!qm::AppDelegate::sharedAppDelegate().hasLaunched()) qm::RecordsManager::sharedRecordsManager().load();
+        // As the chapter gate does: the loading cover is drawn first, and the chapter loads under it.
+        if (gameView) {
+            gameView->goLoadingViewAnimated(false);
+            gameView->drawFrame();
+            if (shootTheCover && !writeScreenshot(*platform.graphics, o.screenshot)) status = 1;
+        }
         qm::LevelManager::sharedLevelManager().goChapter(*o.chapter);
         if (o.mission && *o.mission != 1) qm::LevelManager::sharedLevelManager().retryMission(*o.mission);
     }
@@ -299,6 +310,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
         script->setKeyHandler(qm::pressScriptKey);
     }
     const double scriptStart = qm::Clock::shared().monotonic();
+    const long framesBeforeLoop = gameView ? gameView->framesDrawn() : 0;
 
     std::signal(SIGINT, onQuitSignal);
     std::signal(SIGTERM, onQuitSignal);
@@ -322,10 +334,9 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
         }
     }
 
-    int status = 0;
-    if (!o.screenshot.empty() && !writeScreenshot(*platform.graphics, o.screenshot)) status = 1;
+    if (!o.screenshot.empty() && !shootTheCover && !writeScreenshot(*platform.graphics, o.screenshot)) status = 1;
 
-    if (o.chapter || script) printResultLine(gameView->framesDrawn());
+    if (o.chapter || script) printResultLine(gameView->framesDrawn() - framesBeforeLoop);
     app.send(qm::AppEvent::WillResignActive);
     app.send(qm::AppEvent::DidEnterBackground);
     app.send(qm::AppEvent::WillTerminate);
@@ -337,6 +348,8 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     qm::AppDelegate::reset();
     gameView.reset();
     gallery.reset();
+    qm::ShopManager::reset();
+    qm::BRMStoreKit::resetSharedInstance();
     qm::AlertPrompts::uninstall(platform);
     qm::Platform::reset();
     return status;

@@ -5,25 +5,48 @@
 
 namespace qm {
 
-// The end-of-mission result screen over the game screen. A stand-in until the
-// result screen is built: it keeps its parent, logs, and is never on top.
+class Button;
+class Label;
+class View;
+
+// The end-of-mission result screen over the game screen. For now a plain one:
+// the win or loss panel with the mission's comment and the result code, and
+// the retry and menu buttons. One shared screen, kept for the whole run.
 class FimDaFaseViewController : public ViewController {
 public:
+    FimDaFaseViewController();
     static FimDaFaseViewController& sharedFimDaFaseViewController();
+    // Does nothing: the screen is kept.
+    static void removeFimDaFaseViewController() {}
     static void reset();  // tests
+
+    const LayoutBindings& layoutBindings() const override;
 
     // The screen whose view hosts this one (not owned).
     void setParent(ViewController* parent) { parent_ = parent; }
     ViewController* parent() const { return parent_; }
+    int result() const { return result_; }
 
+    // Lays the screen over the whole parent with the panel of the result code
+    // (1 a win, any other a loss); animated, its content fades in.
     void goFimDaFaseViewAnimatedGameResult(bool animated, int result);
+    void removeFimDaFaseViewAnimated(bool animated);
     void showSpecialRatingPopup();
     void closeSpecialRatingPopup();
     // YES when the result screen's view is among its parent view's subviews.
     bool isOnTopOfParent();
 
+    // Buttons: the same mission again, or back to the menu.
+    void retry(View* sender = nullptr);
+    void goMenu(View* sender = nullptr);
+
+    std::shared_ptr<View> vi_main, vi_win, vi_lose;
+    std::shared_ptr<Label> lb_winTitle, lb_winComment, lb_loseTitle, lb_tip, lb_resultCode;
+    std::shared_ptr<Button> bt_menu, bt_retrySuccess, bt_menuFailed, bt_retry;
+
 private:
     ViewController* parent_ = nullptr;
+    int result_ = 0;
 };
 
 }  // namespace qm

@@ -22,6 +22,7 @@
 #include "game/shell/ReturnReminders.h"
 #include "game/shell/SoundManager.h"
 #include "game/shell/UserRetentionManager.h"
+#include "game/shop/ShopManager.h"
 #include "game/shell/Utils.h"
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "libs/ads/AdsController.h"
@@ -83,7 +84,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     // The player's record comes before anything below reads it.
     RecordsManager& record = RecordsManager::sharedRecordsManager();
     record.load();
-    // The shop loads its products here once it sells through the store.
+    ShopManager::sharedShopManager().load();
 
     // The title screen is made by the entry point's layout when it is a screen;
     // until then the delegate makes the controller the services call on.
@@ -128,7 +129,7 @@ void AppDelegate::applicationDidBecomeActive() {
     // Once the ad layer has its networks, they start here when the configuration download ends.
     if (userRetention_) userRetention_->userHasEnteredApplicationWithTimeToSendEvent(GameAnalytics::returnDays());
     ABTestManagerSniper::sharedABTestManager().updateInformationFromServer();
-    // The shop asks the store for its products here once it sells through the store.
+    ShopManager::sharedShopManager().requestProductData();
     // The free-gun gift hears of the return here once the shop gives guns away.
     MainMenuViewController::cameBackToApp();
     resetNetworkTime();

@@ -1,18 +1,35 @@
 #include "game/shop/ShopManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/Log.h"
-#include "core/RunLoop.h"
+#include "core/Settings.h"
+#include "game/records/RecordsManager.h"
+#include "game/shell/Edition.h"
 #include "game/shop/ShopEventListener.h"
+#include "libs/storekit/BRMStoreKit.h"
 
 namespace qm {
 namespace {
 
-std::unique_ptr<ShopManager>& instance() {
-    static std::unique_ptr<ShopManager> shop;
+std::shared_ptr<ShopManager>& instance() {
+    static std::shared_ptr<ShopManager> shop;
     return shop;
 }
+
+// The product words, in the order they are registered and asked for.
+constexpr const char* kCatalogueWords[] = {
+    "stuffedwallet",   "pileofmoney",     "moneypack",       "moneyfilledsuitcase", "retry",
+    "playon",          "continue",        "survival",        "extralifesmall",      "extralifebig",
+    "walletofbucks",   "pileofbucks",     "bagofbucks",      "suitcaseofbucks",     "handfulofdiamonds",
+    "pileofdiamonds",  "bagofdiamonds",   "suitcaseofdiamonds", "chestofdiamonds",  "gausssniper",
+    "gausssniper40",   "gausssniper50",   "gausssnipergc5",  "gausssnipergc10",     "gausssniperft",
+    "magicsniper",     "magicsniper40",   "magicsniper50",   "magicsnipergc5",      "magicsnipergc10",
+    "offermagic",      "magicsniperft",   "psychosniper",    "psychosniper40",      "psychosniper50",
+    "psychosnipergc5", "psychosnipergc10", "offerpsycho",    "psychosniperft",      "rocketsniper",
+    "rocketsniper50",  "dailybonus",      "startersdiscount", "noAds",
+};
 
 // The user's locale as "en_US" from the environment ("en_US.UTF-8"); empty for none.
 std::string userLocaleIdentifier() {
@@ -33,21 +50,141 @@ ShopManager& ShopManager::sharedShopManager() {
     return *shop;
 }
 
-void ShopManager::reset() { instance().reset(); }
+void ShopManager::reset() {
+    if (auto& shop = instance()) {
+        shop->cancelPurchaseTimer();
+        shop->shopEventsListener_.reset();
+    }
+    instance().reset();
+}
 
-std::optional<std::string> ShopManager::priceStringForProductID(const std::string&) const { return std::nullopt; }
+// The listener stays held after a timeout: a late success still reaches it.
+ShopManager::ShopManager()
+    : cancelTimer_([this](const std::string& productId) {
+          if (std::shared_ptr<ShopEventListener> listener = shopEventsListener_)
+              listener->handleOnShopTransactionFailed(productId);
+      }) {}
+
+ShopManager::~ShopManager() = default;
+
+std::string ShopManager::productIdForWord(const std::string& word) {
+    if (word == "noAds") return "quietmeridian.kelptide.noAds";
+    return (Edition::isPaid() ? "quietmeridianpro.kelptide." : "quietmeridian.kelptide.") + word;
+}
+
+std::vector<std::string> ShopManager::catalogueProductIds() {
+    std::vector<std::string> ids;
+    for (const char* word : kCatalogueWords) ids.push_back(productIdForWord(word));
+    return ids;
+}
+
+namespace {
+
+// The purchase module's outcomes come to this shop, also when a screen buys before the launch loaded it.
+BRMStoreKit& purchaseModule() {
+    BRMStoreKit& storeKit = BRMStoreKit::sharedInstance();
+    if (storeKit.storeDelegate() != instance()) storeKit.setStoreDelegate(instance());
+    return storeKit;
+}
+
+}  // namespace
+
+void ShopManager::load() {
+    requestProductData();
+    BRMStoreKit& storeKit = purchaseModule();
+    storeKit.setApplicationId(Settings::shared().getString(Edition::isPaid() ? "store.paidAppId" : "store.freeAppId"));
+}
+
+void ShopManager::requestProductData() {
+    const auto& registered = BRMStoreKit::registeredProductIds();
+    for (const std::string& id : catalogueProductIds())
+        if (std::find(registered.begin(), registered.end(), id) == registered.end()) BRMStoreKit::registerProductId(id);
+    BRMStoreKit::sharedInstance().requestProductsData();
+}
+
+void ShopManager::finishedLoadingProductDataWithInformation(const std::map<std::string, StoreProduct>& products) {
+    products_.clear();
+    for (const auto& [id, product] : products) products_.push_back(product);
+}
+
+std::optional<StoreProduct> ShopManager::productForProductID(const std::string& productId) const {
+    for (const StoreProduct& product : products_)
+        if (product.identifier == productId) return product;
+    return std::nullopt;
+}
+
+std::optional<std::string> ShopManager::priceStringForProductID(const std::string& productId) const {
+    auto product = productForProductID(productId);
+    if (!product) return std::nullopt;
+    std::string text = product->priceLocale.formatPrice(product->price);
+    if (text.empty() || text == "(null)") return std::nullopt;
+    return text;
+}
+
+std::optional<double> ShopManager::priceForProductID(const std::string& productId) const {
+    auto product = productForProductID(productId);
+    if (!product) return std::nullopt;
+    return product->price;
+}
 
 std::string ShopManager::getStoreCurrencyCode() const {
     if (!products_.empty()) return products_.front().priceLocale.currencyCode();
-    return PriceLocale(userLocaleIdentifier()).currencyCode();
+    return getUserCurrencyCode();
 }
+
+std::string ShopManager::getUserCurrencyCode() { return PriceLocale(userLocaleIdentifier()).currencyCode(); }
 
 void ShopManager::buyProductFromExternalSourceWithListener(const std::string& productId,
                                                           std::weak_ptr<ShopEventListener> listener) {
-    QM_LOG_WARN("shop: %s cannot be bought yet; the purchase fails", productId.c_str());
-    RunLoop::main().after(0, [productId, listener] {
-        if (auto l = listener.lock()) l->handleOnShopTransactionFailed(productId);
-    });
+    isRestoring_ = false;
+    setEventListener(listener.lock());
+    buyProductFromExternalSource(productId);
+}
+
+void ShopManager::buyProductFromExternalSource(const std::string& productId) {
+    isRestoring_ = false;
+    // The timer goes first: a purchase the module refuses at once cancels it again.
+    scheduleCancelPurchaseTimer();
+    purchaseModule().buyProduct(productId);
+}
+
+void ShopManager::restorePurchasesWithListener(std::weak_ptr<ShopEventListener> listener) {
+    isRestoring_ = true;
+    setEventListener(listener.lock());
+    purchaseModule().restorePurchases();
+}
+
+void ShopManager::scheduleCancelPurchaseTimer() { cancelTimer_.schedule(); }
+
+void ShopManager::cancelPurchaseTimer() { cancelTimer_.cancelAll(); }
+
+void ShopManager::cancelTransaction() { cancelTimer_.reportPendingTransactions(); }
+
+bool ShopManager::purchaseFinishedSucessfullyForProductIdTransactionId(const std::string& productId,
+                                                                       const std::string& transactionId) {
+    QM_LOG_INFO("shop: %s bought (transaction %s)", productId.c_str(), transactionId.c_str());
+    provideContent(productId);
+    cancelPurchaseTimer();
+    if (std::shared_ptr<ShopEventListener> listener = shopEventsListener_) {
+        if (!isRestoring_) shopEventsListener_.reset();
+        listener->handleOnShopTransactionCompleted(productId);
+    }
+    return true;
+}
+
+void ShopManager::purchaseFinishedWithError(const StoreError& error) {
+    QM_LOG_INFO("shop: the purchase ended without content (store error %d)", int(error.code));
+    cancelPurchaseTimer();
+    std::shared_ptr<ShopEventListener> listener = std::move(shopEventsListener_);
+    shopEventsListener_.reset();
+    if (listener) listener->handleOnShopTransactionFailed("");
+}
+
+void ShopManager::provideContent(const std::string& productId) {
+    // Currencies, guns and packs are credited here once the shop sells them;
+    // the buying screen credits its own content (lives, retries) when told.
+    QM_LOG_INFO("shop: %s delivered", productId.c_str());
+    RecordsManager::sharedRecordsManager().save();
 }
 
 void ShopManager::scheduleFutureOffer() {

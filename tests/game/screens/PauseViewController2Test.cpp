@@ -18,7 +18,12 @@
 #include "game/screens/WorldViewController.h"
 #include "game/shell/ABTestManagerSniper.h"
 #include "game/shell/GameViewController.h"
+#include "game/shell/AlertPrompts.h"
 #include "game/shop/ShopManager.h"
+#include "libs/storekit/BRMStoreKit.h"
+#include "platform/Platform.h"
+#include "platform/StoreCatalogue.h"
+#include "platform/desktop/LocalStore.h"
 #include "libs/ads/AdMobBannerView.h"
 #include "libs/ads/BannerContainerView.h"
 #include "support/GameScreenTest.h"
@@ -284,17 +289,55 @@ TEST_F(PauseViewController2Test, TheFirstRetryFromAFullStockStartsTheRefillClock
     }
 }
 
-TEST_F(PauseViewController2Test, APurchaseWaitsMarksItsOriginAndAFailureOnlyRestoresThem) {
+TEST_F(PauseViewController2Test, APurchaseTheStoreCannotMakeFailsAtOnceAndOnlyRestoresTheWaitingState) {
     record().setIAPmode(2);
     game->goPause();
     overlay().showPopupLives();
-    overlay().clicked_shop2();
-    EXPECT_EQ(record().IAPmode(), 8);
-    EXPECT_FALSE(overlay().vi_loading->isHidden());
-    advance(0.01);  // the shop cannot sell yet: the purchase fails
+    overlay().clicked_shop2();  // no product data has come: nothing can be bought
     EXPECT_EQ(record().IAPmode(), 2);
     EXPECT_TRUE(overlay().vi_loading->isHidden());
     EXPECT_FALSE(overlay().vi_popup_life->isHidden());
+}
+
+// In a window the sandbox store asks the player, naming the pack and its price.
+TEST_F(PauseViewController2Test, BuyingLivesAsksThePlayerAndOnlyABuyCreditsThem) {
+    auto store = std::make_shared<LocalStore>(StoreCatalogue::loadDefault(), dataDir->path() / "store.json");
+    store->setPolicy(LocalStore::Policy::Ask);
+    BRMStoreKit::resetSharedInstance();
+    Platform::shared().store = store;
+    AlertPrompts::install(Platform::shared());
+    ShopManager::sharedShopManager().load();
+    advance(0.01);  // the store describes its products
+    priceRetries(3);
+    setLives(0, 1);
+    record().setIAPmode(2);
+    game->goPause();
+    overlay().showPopupLives();
+    EXPECT_EQ(overlay().lb_price_small->text(), "$0.99");
+
+    overlay().clicked_shop2();
+    ASSERT_NE(AlertView::visibleAlert(), nullptr);
+    EXPECT_EQ(AlertView::visibleAlert()->title(), "Confirm Your In-App Purchase");
+    EXPECT_NE(AlertView::visibleAlert()->message().find("3 Lives for $0.99"), std::string::npos);
+    EXPECT_EQ(record().IAPmode(), 8);  // waiting, marked as this pop-up's
+    EXPECT_FALSE(overlay().vi_loading->isHidden());
+    AlertView::visibleAlert()->clickButtonWithTitle("Cancel");
+    advance(0.01);
+    EXPECT_EQ(record().IAPmode(), 2);
+    EXPECT_TRUE(overlay().vi_loading->isHidden());
+    EXPECT_EQ(record().livesRemaining(), 1);
+
+    overlay().clicked_shop10();
+    ASSERT_NE(AlertView::visibleAlert(), nullptr);
+    EXPECT_NE(AlertView::visibleAlert()->message().find("10 Lives for $1.99"), std::string::npos);
+    AlertView::visibleAlert()->clickButtonWithTitle("Buy");
+    advance(0.01);
+    EXPECT_EQ(record().livesRemaining(), 1 + 10 - 3);  // bought, then a retry paid
+    EXPECT_TRUE(overlay().vi_popup_life->isHidden());
+    EXPECT_TRUE(store->transactions().empty());  // credited, then finished
+
+    AlertPrompts::uninstall(Platform::shared());
+    BRMStoreKit::resetSharedInstance();
 }
 
 TEST_F(PauseViewController2Test, ABoughtPackAddsItsLivesAndRetries) {

@@ -1,0 +1,129 @@
+// A mission's whole road through the real executable: the loading cover, the
+// briefing on each kind of screen, the start by a click on the briefing, play,
+// the result screen with its code, and retrying from it.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "core/FileUtil.h"
+#include "platform/ImageCodec.h"
+#include "support/GameRun.h"
+#include "support/TestSupport.h"
+
+namespace qm {
+namespace {
+
+std::map<std::string, std::string> resultLine(const std::string& output) {
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(output);
+    std::string text;
+    while (std::getline(lines, text))
+        if (text.rfind("result ", 0) == 0) break;
+    if (text.rfind("result ", 0) != 0) return fields;
+    std::istringstream line(text.substr(7));
+    std::string field;
+    while (line >> field) {
+        size_t eq = field.find('=');
+        if (eq != std::string::npos) fields[field.substr(0, eq)] = field.substr(eq + 1);
+    }
+    return fields;
+}
+
+// Clicks on the briefing's START MISSION and on the result screen's RETRY (four-inch phone points).
+constexpr const char* kClickStart = R"({"frame": 40, "touch": "down", "at": [426, 279]}, {"frame": 41, "touch": "up", "at": [426, 279]})";
+// Both targets of the practice range: tilt to each end, hold, lift.
+constexpr const char* kShootBothTargets = R"(
+    {"frame": 50, "tilt": {"pitch": -0.6, "roll": 0}}, {"frame": 120, "tilt": {"pitch": 0, "roll": 0}},
+    {"frame": 125, "touch": "down", "at": [284, 160]}, {"frame": 130, "touch": "up", "at": [284, 160]},
+    {"frame": 140, "tilt": {"pitch": 0.6, "roll": 0}}, {"frame": 240, "tilt": {"pitch": 0, "roll": 0}},
+    {"frame": 245, "touch": "down", "at": [284, 160]}, {"frame": 250, "touch": "up", "at": [284, 160]})";
+
+class MissionFlowTest : public ::testing::Test {
+protected:
+    test::GameRun play(const std::string& arguments, const std::string& script = "") {
+        std::string input;
+        if (!script.empty()) {
+            const auto file = dir.path() / ("input" + std::to_string(++runs_) + ".json");
+            EXPECT_TRUE(atomicWriteFile(file, "[" + script + "]"));
+            input = " --input '" + file.string() + "'";
+        }
+        return test::runGame("--headless --seed 3 --chapter 1 --mission 1 --data-dir '" +
+                             (dir.path() / "data").string() + "' " + arguments + input);
+    }
+    // A screenshot after the run; nothing when the machine has no GL ES context.
+    std::optional<Image> shoot(const std::string& arguments) {
+        const auto shot = dir.path() / ("shot" + std::to_string(++runs_) + ".png");
+        test::GameRun run = play(arguments + " --screenshot '" + shot.string() + "'");
+        if (run.output.find("no offscreen OpenGL ES context") != std::string::npos) return std::nullopt;
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        auto decoded = ImageCodec::decodeFile(shot);
+        EXPECT_TRUE(decoded.image) << decoded.error << "\n" << run.output;
+        return decoded.image;
+    }
+    static const uint8_t* pixel(const Image& image, int x, int y) { return &image.rgba[(size_t(y) * image.width + x) * 4]; }
+    test::TempDir dir;
+
+private:
+    int runs_ = 0;
+};
+
+TEST_F(MissionFlowTest, TheLoadingCoverAndTheBriefingFitEachScreen) {
+    struct Case {
+        const char* device;
+        int width, height;
+        int startX, startY;  // the centre of START MISSION, in pixels
+    } cases[] = {{"iphone4", 960, 640, 676, 558}, {"iphone5", 1136, 640, 852, 558}, {"ipad3", 2048, 1536, 1536, 1340}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        const std::string device = std::string("--device ") + c.device;
+        auto cover = shoot(device + " --frames 0");
+        if (!cover) GTEST_SKIP() << "no GL ES context on this machine";
+        ASSERT_EQ(cover->width, c.width);
+        ASSERT_EQ(cover->height, c.height);
+        // The whole screen under the cover's colour, its white LOADING... across the middle.
+        for (auto [x, y] : {std::pair{2, 2}, {c.width - 3, c.height - 3}}) EXPECT_EQ(int(pixel(*cover, x, y)[2]), 24);
+        bool white = false;
+        for (int x = c.width / 3; x < 2 * c.width / 3; ++x)
+            if (pixel(*cover, x, c.height / 2)[0] > 200) white = true;
+        EXPECT_TRUE(white);
+
+        auto briefing = shoot(device + " --frames 60");
+        ASSERT_TRUE(briefing);
+        // The button's red left of its title, where it lies only when the panel fits the screen.
+        const uint8_t* start = pixel(*briefing, c.startX - c.width / 12, c.startY);
+        EXPECT_GT(int(start[0]), int(start[1]) + 60);
+    }
+}
+
+TEST_F(MissionFlowTest, AClickOnTheBriefingStartsTheMissionOnlyOnceItTakesTouches) {
+    // Within half a second of the loading cover's going the briefing ignores the click.
+    auto early = resultLine(play("--frames 40", R"({"frame": 10, "touch": "down", "at": [426, 279]},
+                                                   {"frame": 11, "touch": "up", "at": [426, 279]})")
+                                .output);
+    EXPECT_EQ(early["state"], "1");
+    auto started = resultLine(play("--frames 100", kClickStart).output);
+    EXPECT_EQ(started["state"], "2");
+    EXPECT_NEAR(std::stod(started["time"]), 59.0 / 60, 0.05);
+}
+
+TEST_F(MissionFlowTest, AWonMissionShowsTheResultAndRetryStartsItAgainAtTheBriefing) {
+    const std::string won = std::string(kClickStart) + "," + kShootBothTargets;
+    test::GameRun result = play("--frames 560", won);
+    auto line = resultLine(result.output);
+    EXPECT_EQ(line["state"], "5") << result.output;
+    EXPECT_EQ(line["code"], "1");
+
+    // RETRY on the result screen: the mission loads again and waits at its briefing.
+    auto again = resultLine(play("--frames 600", won + R"(, {"frame": 580, "touch": "down", "at": [380, 240]},
+                                                             {"frame": 581, "touch": "up", "at": [380, 240]})")
+                                .output);
+    EXPECT_EQ(again["state"], "1");
+    EXPECT_EQ(again["code"], "0");
+    EXPECT_EQ(again["time"], "0.000");
+}
+
+}  // namespace
+}  // namespace qm
