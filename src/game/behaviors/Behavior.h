@@ -38,6 +38,7 @@ public:
     static constexpr int32_t kTypeLaughingSit = 12;
     static constexpr int32_t kTypeShootingSit = 13;
     static constexpr int32_t kTypeJumpingGround = 18;
+    static constexpr int32_t kTypeTalkingRadio = 20;
 
     Behavior() = default;
     Behavior(int32_t dir, Point dTargetPos) : dTargetPos_(dTargetPos), dir_(dir) {}

@@ -6,13 +6,22 @@
 namespace qm {
 
 // Running in panic: when it starts it runs on forth if the person already faced this way, else it
-// turns about and runs back, and hands everything to the run it made. Its step and drawing come
-// with the behaviour's own work; so far it holds what the character factories set.
+// turns about and runs back, and hands the steps, the end and the drawing to the run it made. A
+// new run is chosen at every start.
 class Behavior_Running_Desperate : public Behavior {
 public:
     static std::shared_ptr<Behavior_Running_Desperate> atDirSizeSpeedDestination(int32_t dir, float size, float speed,
                                                                                  Point destination);
+    void initWithDirSizeSpeedDestination(int32_t dir, float size, float speed, Point destination);
     bool isRunning() const override { return true; }
+
+    // Makes and starts the run, then takes over its hit-area offset.
+    void didStart(Character& character) override;
+    void didFinish(Character& character) override;
+    // Starts itself first when it was made current without a start.
+    bool applyToCharacterDtCurTime(Character& character, double dt, double curTime) override;
+    void drawEast(Character& character) override;
+    void drawWest(Character& character) override;
 
     float speed() const { return speed_; }
     Point origin() const { return origin_; }
@@ -26,6 +35,7 @@ private:
     Point origin_;
     Point destination_;
     std::shared_ptr<Behavior> behavior_;
+    bool started_ = false;
 };
 
 }  // namespace qm

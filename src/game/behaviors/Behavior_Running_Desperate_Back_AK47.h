@@ -1,11 +1,11 @@
 #pragma once
-#include "game/behaviors/StraightRun.h"
+#include "game/behaviors/PanicRun.h"
 
 namespace qm {
 
-// Running off after turning about with an assault rifle, drawn at an extra offset. Its step and
-// drawing come with the behaviour's own work; so far it holds what the character factories set.
-class Behavior_Running_Desperate_Back_AK47 : public StraightRun<Behavior_Running_Desperate_Back_AK47> {
+// Running off after turning about with an assault rifle, slowly while turning, drawn at an extra
+// offset; the criminal from space runs with its own sheet.
+class Behavior_Running_Desperate_Back_AK47 : public PanicRun<Behavior_Running_Desperate_Back_AK47> {
 public:
     // The hit area built around the weapon offset.
     static std::shared_ptr<Behavior_Running_Desperate_Back_AK47> atDirSizeSpeedOriginDestinationWithOffset(
@@ -13,7 +13,11 @@ public:
     Point offset() const { return offset_; }
     Point dPosEast() const override { return {0.24f, 0.1f}; }
     Point dPosWest() const override { return {-0.24f, 0.1f}; }
-    bool isRunning() const override { return true; }
+
+    void drawCharacterDir(Character& character, int32_t dir);
+
+protected:
+    double runSpeed(const Character& character) const override;
 
 private:
     Point offset_;

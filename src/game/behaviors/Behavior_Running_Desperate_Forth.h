@@ -1,17 +1,23 @@
 #pragma once
-#include "game/behaviors/StraightRun.h"
+#include "game/behaviors/PanicRun.h"
 
 namespace qm {
 
-// Running away in panic in the direction the person already faced; a target of the mission
-// carries a larger hit area while it runs.
-// Its step and drawing come with the behaviour's own work; so far it holds what
-// the character factories set.
-class Behavior_Running_Desperate_Forth : public StraightRun<Behavior_Running_Desperate_Forth> {
+// Running away in panic in the direction the person already faced, slowly for its first strides;
+// a target of the mission carries a larger hit area while it runs. Also the panic of the cars,
+// the president and the visitors from space, who keep their own pace.
+class Behavior_Running_Desperate_Forth : public PanicRun<Behavior_Running_Desperate_Forth> {
 public:
     Point dPosEast() const override { return {-0.145f, 0.215f}; }
     Point dPosWest() const override { return {0.145f, 0.215f}; }
-    bool isRunning() const override { return true; }
+
+    // Binds the running sheet of the character's style (nothing for styles without one).
+    static void bind(const Character& character);
+    // The sheets face east: mirrored when the run goes west.
+    void drawCharacterDir(Character& character, int32_t dir);
+
+protected:
+    double runSpeed(const Character& character) const override;
 };
 
 }  // namespace qm

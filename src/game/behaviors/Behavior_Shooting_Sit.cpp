@@ -1,6 +1,13 @@
 #include "game/behaviors/Behavior_Shooting_Sit.h"
 
+#include "game/engine/Character.h"
+
 namespace qm {
+namespace {
+
+constexpr double kTimeToKill = 1.2;
+
+}  // namespace
 
 std::shared_ptr<Behavior_Shooting_Sit> Behavior_Shooting_Sit::atDirSizeVictim(
     int32_t dir, float size, const std::shared_ptr<Character>& victim) {
@@ -14,10 +21,26 @@ void Behavior_Shooting_Sit::initWithDirSizeVictim(int32_t dir, float size, const
     victim = who;
 }
 
+void Behavior_Shooting_Sit::initWithDirDTargetPosVictim(int32_t dir, Point dTargetPos,
+                                                        const std::shared_ptr<Character>& who) {
+    initWithDirDTargetPos(dir, dTargetPos);
+    victim = who;
+}
+
 Point Behavior_Shooting_Sit::dPosForSize(float size) const {
     if (dir_ == East) return {size / 20, 0.36f * size};
     if (dir_ == West) return {-size / 20, 0.36f * size};
     return {};
+}
+
+bool Behavior_Shooting_Sit::applyToCharacterDtCurTime(Character&, double, double curTime) {
+    if (hasElapsed(curTime)) return true;
+    if (curTime - startTime_ > kTimeToKill) killVictim();
+    return false;
+}
+
+void Behavior_Shooting_Sit::killVictim() {
+    if (const auto shot = victim.lock()) shot->die();
 }
 
 }  // namespace qm

@@ -34,6 +34,16 @@ bool SpriteAnimation::drawOnce(float x, float y, bool flip, double t, float widt
                              t, width);
 }
 
+void SpriteAnimation::drawCompound(float x, float y, bool flip, int loopStart, double t, float width) const {
+    if (isStill()) {
+        drawLooping(x, y, flip, t, width);
+        return;
+    }
+    FrameRegistry& registry = FrameRegistry::shared();
+    drawCompoundAnimation(count, registry.timeTable(times, count), registry.sequence(frames, count), x, y, flip,
+                          loopStart, t, width);
+}
+
 double SpriteAnimation::period() const {
     if (isStill()) return 0;
     const TimeTable& table = FrameRegistry::shared().timeTable(times, count);
@@ -46,6 +56,11 @@ double SpriteAnimation::period() const {
 int SpriteAnimation::loopingFrameAt(double t) const {
     if (isStill()) return 0;
     return frameIndexLooping(FrameRegistry::shared().timeTable(times, count), count, t);
+}
+
+int SpriteAnimation::compoundFrameAt(int loopStart, double t) const {
+    if (isStill()) return 0;
+    return frameIndexCompound(FrameRegistry::shared().timeTable(times, count), count, loopStart, t);
 }
 
 }  // namespace qm

@@ -44,10 +44,14 @@ struct SpriteAnimation {
     // The frame of clock t, holding the last one after the end; true once it
     // has run through (a still picture has always run through).
     bool drawOnce(float x, float y, bool flip, double t, float width) const;
+    // Frames 1 to loopStart once, then frames loopStart to count looping.
+    void drawCompound(float x, float y, bool flip, int loopStart, double t, float width) const;
     // One cycle: the sum of the frame times (negative ones left out).
     double period() const;
     // The frame (from 0) a looping play shows at clock t.
     int loopingFrameAt(double t) const;
+    // The frame (from 0) drawCompound shows at clock t.
+    int compoundFrameAt(int loopStart, double t) const;
 };
 
 }  // namespace qm

@@ -49,6 +49,26 @@ int frameIndexLooping(std::span<const float> times, int count, double time) {
     return 0;
 }
 
+int frameIndexCompound(std::span<const float> times, int count, int loopStart, double time) {
+    if (count > int(times.size())) count = int(times.size());
+    if (loopStart <= 1 || loopStart > count) return frameIndexLooping(times, count, time);
+    double opening = 0;
+    for (int i = 0; i < loopStart; ++i)
+        if (times[size_t(i)] >= 0) opening += times[size_t(i)];
+    if (time < opening) return frameIndexLooping(times, count, time);
+    // The loop takes in the opening's last frame again.
+    const int first = loopStart - 1;
+    const int index = frameIndexLooping(times.subspan(size_t(first)), count - first, time - opening);
+    return index < 0 ? -1 : first + index;
+}
+
+void drawCompoundAnimation(int count, std::span<const float> times, std::span<const FrameRecord* const> frames,
+                           float x, float y, bool flip, int loopStart, double time, float width) {
+    if (count > int(frames.size())) count = int(frames.size());
+    int index = frameIndexCompound(times, count, loopStart, time);
+    if (index >= 0 && frames[size_t(index)]) drawWithXSize(*frames[size_t(index)], x, y, flip, width);
+}
+
 void drawAnimation(int count, std::span<const float> times, std::span<const FrameRecord* const> frames, float x,
                    float y, bool flip, double time, float width) {
     if (count > int(frames.size())) count = int(frames.size());

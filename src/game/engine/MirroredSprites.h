@@ -18,8 +18,15 @@ void drawAnimation(int count, std::span<const float> times, std::span<const Fram
 bool drawAnimationOnce(std::span<const FrameRecord* const> frames, int count, std::span<const float> times, float x,
                        float y, bool flip, double time, float width);
 
+// An animation with an opening: frames 1 to loopStart play once, then frames
+// loopStart to count loop for ever (a loop start of 0 or 1 loops them all).
+void drawCompoundAnimation(int count, std::span<const float> times, std::span<const FrameRecord* const> frames,
+                           float x, float y, bool flip, int loopStart, double time, float width);
+
 // The frame a looping animation shows at time (negative times are left out of
 // the period); -1 when there is no frame to show.
 int frameIndexLooping(std::span<const float> times, int count, double time);
+// The frame (from 0) the animation with an opening shows at time; -1 when none.
+int frameIndexCompound(std::span<const float> times, int count, int loopStart, double time);
 
 }  // namespace qm

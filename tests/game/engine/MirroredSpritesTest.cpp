@@ -85,5 +85,22 @@ TEST_F(MirroredSpritesTest, LoopingLeavesNegativeTimesOutOfThePeriodSilently) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST_F(MirroredSpritesTest, CompoundAnimationPlaysItsOpeningOnceThenLoopsFromItsLastFrame) {
+    const std::vector<float> times(5, 0.1f);
+    struct Case {
+        int loopStart;
+        double t;
+        int frame;
+    };
+    // Opening of frames 1 to 3 (0.3 s), then frames 3 to 5 looping (0.3 s); 0 or 1 loops them all.
+    for (Case c : {Case{3, 0, 0}, Case{3, 0.25, 2}, Case{3, 0.3, 2}, Case{3, 0.45, 3}, Case{3, 0.55, 4},
+                   Case{3, 0.65, 2}, Case{3, 0.85, 4}, Case{1, 0.55, 0}, Case{0, 0.55, 0}, Case{1, 0.45, 4},
+                   Case{5, 0.45, 4}, Case{5, 0.9, 4}}) {
+        EXPECT_EQ(frameIndexCompound(times, 5, c.loopStart, c.t), c.frame) << c.loopStart << " at " << c.t;
+    }
+    drawCompoundAnimation(3, times, frames, 0, 0, false, 2, 0.25, 1);
+    EXPECT_EQ(drawnFrame(), 1);  // frames 2 and 3 loop after 0.2 s
+}
+
 }  // namespace
 }  // namespace qm
