@@ -21,6 +21,7 @@
 #include "game/shell/UserRetentionManager.h"
 #include "libs/ads/AdsController.h"
 #include "libs/analytics/GameAnalytics.h"
+#include "libs/analytics/LarkAnalyticsSession.h"
 #include "libs/localpush/BRMLocalNotificationAsPushModule.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessApp.h"
@@ -136,19 +137,24 @@ TEST_F(AppDelegateTest, LaunchReadsTheSavedRecordBeforeTheServicesThatUseItAndTh
     EXPECT_TRUE(notifications->scheduled().empty()) << "becoming active clears the reminders";
 }
 
-TEST_F(AppDelegateTest, ResignAndTerminateEachSaveTheRecord) {
+TEST_F(AppDelegateTest, ResignAndTerminateEachSaveTheRecordAndTerminateClosesTheAnalyticsSession) {
     struct Case {
         const char* name;
         void (AppDelegate::*leave)();
+        bool closesTheAnalyticsSession;
     };
-    for (Case c : {Case{"resign", &AppDelegate::applicationWillResignActive},
-                   Case{"terminate", &AppDelegate::applicationWillTerminate}}) {
+    for (Case c : {Case{"resign", &AppDelegate::applicationWillResignActive, false},
+                   Case{"terminate", &AppDelegate::applicationWillTerminate, true}}) {
         SCOPED_TRACE(c.name);
         AppDelegate& delegate = start();
+        settle();
+        ASSERT_TRUE(LarkAnalyticsSession::shared().isSessionOpen());
         record().setMoney(record().money() + 50);
         const int money = record().money();
         (delegate.*c.leave)();
         EXPECT_EQ(storedMoney(), money);
+        settle();
+        EXPECT_EQ(LarkAnalyticsSession::shared().isSessionOpen(), !c.closesTheAnalyticsSession);
         newProcess();
     }
 }
@@ -210,15 +216,20 @@ TEST_F(AppDelegateTest, WithoutAGyroscopeTheAccelerometerSteersAtSixtyHertz) {
     }
 }
 
-TEST_F(AppDelegateTest, LeavingPromisesALockedChapterOnlyInTheUnlockTestsGroups) {
+TEST_F(AppDelegateTest, ADayAwayOpensALockedChapterOnlyInTheUnlockTestsGroups) {
     for (int group : {0, 1, 2, 3}) {
         SCOPED_TRACE(group);
+        const bool inTest = group == 2 || group == 3;
         AppDelegate& delegate = start();
         ABTestManagerSniper::sharedABTestManager().setTestForTestKey(kABTest_unlockChapters, group);
+        const int locked = delegate.getChapterToBeUnlocked();  // the variants lock different chapters
+        ASSERT_NE(locked, -1);
         delegate.applicationWillResignActive();
-        const bool promised = !UserDefaults::standard().objectForKey(AppDelegate::kUnlockChapterDateKey).isNull();
-        EXPECT_EQ(promised, group == 2 || group == 3);
-        delegate.clearUnlockChapter();
+        EXPECT_EQ(UserDefaults::standard().hasKey(AppDelegate::kUnlockChapterDateKey), inTest);
+        advance(25 * 3600);
+        delegate.applicationDidBecomeActive();
+        EXPECT_EQ(record().unlocked_chapter_forced(), inTest ? locked : -1);
+        EXPECT_FALSE(UserDefaults::standard().hasKey(AppDelegate::kUnlockChapterDateKey));
         newProcess();
     }
 }
