@@ -1,11 +1,13 @@
 #pragma once
 #include "game/behaviors/Behavior.h"
+#include "game/shell/AnimationsPack.h"
 
 namespace qm {
 
-// A suicide bomber's last act: the bomber turns invulnerable, detonates and fades, and a large
-// explosion follows. It always faces south and never ends. Its step and drawing come with the
-// behaviour's own work; so far it holds what the character factories set.
+// A suicide bomber's last act: the bomber turns invulnerable, its sprite detonates and fades, and
+// half a second in a large explosion is drawn over it with its sound, played once. It always
+// faces south and never ends; started again, it restarts its clock but neither the fade nor the
+// sound.
 class Behavior_Bomberman_Exploding : public Behavior {
 public:
     // The size is not used; the direction is always south.
@@ -14,11 +16,16 @@ public:
                                                                    double fadeOutDuration);
     std::optional<std::string> name() const override { return "Behavior_Bomberman_Exploding"; }
 
+    bool applyToCharacterDtCurTime(Character& character, double dt, double curTime) override;
+    void drawSouth(Character& character) override;
+
+    // The bomber sprite's opacity now.
+    float fadeValue() const { return animationsFadeOut.isEmpty() ? 1.0f : animationsFadeOut.getValue(); }
+
+    AnimationsPack animationsFadeOut;
     float speed = 0;
-    Point origin;
+    Point origin;  // where the detonation is drawn: the bomber's position at the last step
     Point destination;
-    double fadeOutDelay = 0;
-    double fadeOutDuration = 0;
     bool playedSound = false;
 };
 

@@ -1,10 +1,12 @@
 #pragma once
-#include "game/behaviors/Behavior_Death.h"
+#include "game/behaviors/FugitiveDeath.h"
 
 namespace qm {
 
-// The assassin falling backwards out of his walk. So far the default death's fall; its own
-// animation comes with the death variants' work.
-class Behavior_Death_Fallback_Assassin : public Behavior_Death {};
+// The assassin falling backwards out of his walk or his shots.
+class Behavior_Death_Fallback_Assassin : public FugitiveDeath<Behavior_Death_Fallback_Assassin> {
+public:
+    static const FugitiveFall& fall();
+};
 
 }  // namespace qm

@@ -1,10 +1,12 @@
 #pragma once
-#include "game/behaviors/Behavior_Death.h"
+#include "game/behaviors/FugitiveDeath.h"
 
 namespace qm {
 
-// A running robber falling backwards out of his run. So far the default death's fall; its own
-// animation comes with the death variants' work.
-class Behavior_Death_Fallback_RobberRunning : public Behavior_Death {};
+// A running robber falling backwards out of his run, half as wide again as he ran.
+class Behavior_Death_Fallback_RobberRunning : public FugitiveDeath<Behavior_Death_Fallback_RobberRunning> {
+public:
+    static const FugitiveFall& fall();
+};
 
 }  // namespace qm

@@ -1,17 +1,15 @@
 #pragma once
-#include "game/behaviors/StraightRun.h"
+#include "game/behaviors/FugitiveRun.h"
 
 namespace qm {
 
-// A robber running away along one straight segment, from wherever he stands; a target of
-// the mission carries a larger hit area while he runs.
-// Its step and drawing come with the behaviour's own work; so far it holds what
-// the character factories set.
-class Behavior_Running_Robber : public StraightRun<Behavior_Running_Robber> {
+// A robber running away along one straight segment, from wherever he stands; a target of the
+// mission carries a larger hit area while he runs. His sheet faces west.
+class Behavior_Running_Robber : public FugitiveRun<Behavior_Running_Robber> {
 public:
+    static const FugitiveLook& look();
     Point dPosEast() const override { return {0.145f, 0.1f}; }
     Point dPosWest() const override { return {-0.145f, 0.1f}; }
-    bool isRunning() const override { return true; }
 };
 
 }  // namespace qm

@@ -3,7 +3,12 @@
 
 namespace qm {
 
-// A somersault on the trampoline, the highest bounce.
-class Behavior_Trampulim_AcrobaciaA : public TrampolineStunt<Behavior_Trampulim_AcrobaciaA> {};
+// A somersault on the trampoline, the highest bounce. It reports facing north while upside down
+// and is drawn the same either way.
+class Behavior_Trampulim_AcrobaciaA : public TrampolineStunt<Behavior_Trampulim_AcrobaciaA> {
+public:
+    static const TrampolineMoves& moves();
+    void drawNorth(Character& character) override { drawSouth(character); }
+};
 
 }  // namespace qm

@@ -3,7 +3,10 @@
 
 namespace qm {
 
-// A plain jump on the trampoline, one bounce.
-class Behavior_Trampulim_Jump : public TrampolineStunt<Behavior_Trampulim_Jump> {};
+// A plain jump on the trampoline, one bounce; drawn facing south only.
+class Behavior_Trampulim_Jump : public TrampolineStunt<Behavior_Trampulim_Jump> {
+public:
+    static const TrampolineMoves& moves();
+};
 
 }  // namespace qm

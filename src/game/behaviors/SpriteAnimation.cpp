@@ -2,11 +2,17 @@
 
 #include "game/engine/FrameRegistry.h"
 #include "game/engine/MirroredSprites.h"
+#include "platform/Graphics.h"
+#include "platform/Platform.h"
 
 namespace qm {
 
 void bindSheet(SheetBinder sheet) {
     if (sheet) (ImageManager::sharedImageManager().*sheet)();
+}
+
+void setSpriteOpacity(float alpha) {
+    if (Graphics* graphics = Platform::shared().graphics.get()) graphics->setColor({alpha, alpha, alpha, alpha});
 }
 
 SheetBinder sheetForStyle(std::span<const StyleSheet> table, int32_t style, SheetBinder otherwise) {
@@ -50,6 +56,14 @@ double SpriteAnimation::period() const {
     float sum = 0;
     for (int i = 0; i < count && i < int(table.size()); ++i)
         if (table[size_t(i)] >= 0) sum += table[size_t(i)];
+    return sum;
+}
+
+double SpriteAnimation::timeBeforeFrame(int n) const {
+    if (isStill()) return 0;
+    const TimeTable& table = FrameRegistry::shared().timeTable(times, count);
+    float sum = 0;
+    for (int i = 0; i < n && i < count && i < int(table.size()); ++i) sum += table[size_t(i)];
     return sum;
 }
 

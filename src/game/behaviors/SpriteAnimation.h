@@ -12,6 +12,9 @@ namespace qm {
 // null binds nothing, so the texture bound last stays.
 using SheetBinder = void (ImageManager::*)();
 void bindSheet(SheetBinder sheet);
+// The opacity of the sprites drawn next, 1 opaque to 0 invisible. The sheets are loaded with
+// premultiplied alpha, so the whole colour is scaled and the blending stays as it is.
+void setSpriteOpacity(float alpha);
 
 // One row of a behaviour's style -> sheet table.
 struct StyleSheet {
@@ -48,6 +51,8 @@ struct SpriteAnimation {
     void drawCompound(float x, float y, bool flip, int loopStart, double t, float width) const;
     // One cycle: the sum of the frame times (negative ones left out).
     double period() const;
+    // How long the first n frames show (0 for n = 0): where frame n starts.
+    double timeBeforeFrame(int n) const;
     // The frame (from 0) a looping play shows at clock t.
     int loopingFrameAt(double t) const;
     // The frame (from 0) drawCompound shows at clock t.

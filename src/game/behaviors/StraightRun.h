@@ -34,6 +34,13 @@ public:
     bool hasGrown() const { return path_.hasGrown; }
 
 protected:
+    // One step of the segment at v units per second: true once a set duration has run out or the
+    // character is a segment length away from the origin (it is not put on the destination).
+    bool runSegment(Character& character, double v, double dt, double curTime) {
+        if (hasElapsed(curTime)) return true;
+        return path_.advance(character, v, dt) == StraightPath::Step::Arrived;
+    }
+
     StraightPath path_;
 };
 

@@ -1,0 +1,42 @@
+#include "game/behaviors/Behavior_Assassin_Shooting.h"
+
+#include <algorithm>
+
+#include "game/shell/SoundManager.h"
+
+namespace qm {
+namespace {
+
+constexpr double kFirstShot = 0.8, kSecondShot = 1.5;
+
+void fire() { SoundManager::playSoundFileFormatInLoop("revolver", "wav", false); }
+
+}  // namespace
+
+const FugitiveLook& Behavior_Assassin_Shooting::look() {
+    static const FugitiveLook look{&ImageManager::bind_assassin_shooting,
+                                   {"tc_assassin_shoot", "tpf_assassin_shoot", 43}, West};
+    return look;
+}
+
+bool Behavior_Assassin_Shooting::applyToCharacterDtCurTime(Character&, double, double curTime) {
+    const double elapsed = curTime - startTime_;
+    if (elapsed > kFirstShot && shots_fired_ == 0) {
+        fire();
+        shots_fired_ = 1;
+    }
+    if (elapsed > kSecondShot && shots_fired_ == 1) {
+        fire();
+        shots_fired_ = 2;
+        // Held for the call: the victim's death may change what holds it.
+        if (const std::shared_ptr<Character> victim = victim_) victim->die();
+    }
+    return false;
+}
+
+double Behavior_Assassin_Shooting::animationClock() const {
+    // The firing plays once: its 1.9 s are shorter than its cycle, so holding the clock holds the frame.
+    return std::min(drawTimer(), duration_);
+}
+
+}  // namespace qm
