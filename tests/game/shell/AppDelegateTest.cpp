@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NotificationCenter.h"
 #include "core/Paths.h"
 #include "core/Settings.h"
 #include "core/UserDefaults.h"
@@ -232,6 +233,29 @@ TEST_F(AppDelegateTest, ADayAwayOpensALockedChapterOnlyInTheUnlockTestsGroups) {
         EXPECT_FALSE(UserDefaults::standard().hasKey(AppDelegate::kUnlockChapterDateKey));
         newProcess();
     }
+}
+
+TEST_F(AppDelegateTest, TheEditionChoosesTheAnalyticsServiceKeyAndAnyOtherIdentifierIsTheFreeEdition) {
+    Settings::shared().set("analytics.flurry.freeKey", "FREEKEY0000000000001");
+    Settings::shared().set("analytics.flurry.paidKey", "PAIDKEY0000000000002");
+    struct Case {
+        const char* bundleIdentifier;
+        const char* key;
+    };
+    for (Case c : {Case{"com.example.paid", "PAIDKEY0000000000002"}, Case{"com.example.free", "FREEKEY0000000000001"},
+                   Case{"com.example.paid.beta", "FREEKEY0000000000001"}, Case{"", "FREEKEY0000000000001"}}) {
+        SCOPED_TRACE(c.bundleIdentifier);
+        Settings::shared().set("app.bundleIdentifier", c.bundleIdentifier);
+        start();
+        EXPECT_EQ(GameAnalytics::flurryID(), c.key);
+        newProcess();
+    }
+}
+
+TEST_F(AppDelegateTest, TheSocialNetworksUserBringsTheNotificationQuestion) {
+    start();
+    NotificationCenter::defaultCenter().post("facebookGotUserInformation");
+    EXPECT_TRUE(sent("ApplePopupPush:Display"));
 }
 
 }  // namespace
