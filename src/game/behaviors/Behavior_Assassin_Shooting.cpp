@@ -34,9 +34,13 @@ bool Behavior_Assassin_Shooting::applyToCharacterDtCurTime(Character&, double, d
     return false;
 }
 
-double Behavior_Assassin_Shooting::animationClock() const {
-    // The firing plays once: its 1.9 s are shorter than its cycle, so holding the clock holds the frame.
-    return std::min(drawTimer(), duration_);
+void Behavior_Assassin_Shooting::drawCharacterDir(Character& character, int32_t) {
+    const FugitiveLook& firing = look();
+    bind(character);
+    const Point p = character.pos();
+    // The 1.9 s are within the animation's one cycle, so holding the clock holds the frame.
+    firing.animation.drawCompound(p.x, p.y, dir_ == firing.mirroredFacing, 0, std::min(drawTimer(), duration_),
+                                  character.size());
 }
 
 }  // namespace qm

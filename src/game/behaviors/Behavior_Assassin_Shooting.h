@@ -24,13 +24,12 @@ public:
         FugitiveRun::didStart(character);
     }
     bool applyToCharacterDtCurTime(Character& character, double dt, double curTime) override;
+    // The firing, its clock held at the duration.
+    void drawCharacterDir(Character& character, int32_t dir) override;
 
     const std::shared_ptr<Character>& victim() const { return victim_; }
     void setVictim(std::shared_ptr<Character> victim) { victim_ = std::move(victim); }
     int32_t shots_fired() const { return shots_fired_; }
-
-protected:
-    double animationClock() const override;
 
 private:
     int32_t shots_fired_ = 0;

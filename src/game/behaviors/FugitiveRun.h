@@ -44,14 +44,12 @@ public:
         const FugitiveLook& look = Self::look();
         bind(character);
         const Point p = character.pos();
-        look.animation.drawLooping(p.x, p.y, this->dir() == look.mirroredFacing, animationClock(), character.size());
+        look.animation.drawLooping(p.x, p.y, this->dir() == look.mirroredFacing, this->drawTimer(), character.size());
     }
 
 protected:
     // The speed of this step.
     virtual double currentSpeed() const { return this->speed(); }
-    // The clock the cycle is drawn at.
-    virtual double animationClock() const { return this->drawTimer(); }
 };
 
 }  // namespace qm
