@@ -45,11 +45,14 @@ const std::map<std::string, std::function<void()>>& actions() {
          }},
         {"controlMode", [] { GameLogic::changeControlMode(); }},
         {"nightVision", [] { LevelManager::sharedLevelManager().toggleNightVision(); }},
-        // Retry and menu press the result screen's buttons while it is up.
+        // Retry and menu press the result screen's buttons while it is up; retry the pause screen's too.
         {"retry", [] {
              FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();
+             PauseViewController2& overlay = PauseViewController2::sharedPauseViewController2();
              if (result.isOnTopOfParent())
                  result.retry();
+             else if (overlay.isOnTopOfParent())
+                 overlay.retry();
              else
                  LevelManager::sharedLevelManager().retry();
          }},

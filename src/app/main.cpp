@@ -31,6 +31,7 @@
 #include "game/shell/AppDelegate.h"
 #include "game/shell/AssetContactSheet.h"
 #include "game/shell/GameViewController.h"
+#include "game/shell/RemoteConfig.h"
 #include "game/shop/ShopManager.h"
 #include "libs/storekit/BRMStoreKit.h"
 #include "platform/App.h"
@@ -348,6 +349,8 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     qm::AppDelegate::reset();
     gameView.reset();
     gallery.reset();
+    // The services that singletons keep let go of the platform (the window, its run loop) before it goes.
+    qm::RemoteConfig::resetSharedInstance();
     qm::ShopManager::reset();
     qm::BRMStoreKit::resetSharedInstance();
     qm::AlertPrompts::uninstall(platform);

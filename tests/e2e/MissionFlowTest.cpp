@@ -3,6 +3,7 @@
 // the result screen with its code, and retrying from it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -123,6 +124,17 @@ TEST_F(MissionFlowTest, AWonMissionShowsTheResultAndRetryStartsItAgainAtTheBrief
     EXPECT_EQ(again["state"], "1");
     EXPECT_EQ(again["code"], "0");
     EXPECT_EQ(again["time"], "0.000");
+}
+
+// The desktop's own backends (its app, window, tilt input and stores), on SDL's
+// offscreen driver so no display is needed: a mission runs and the game ends cleanly.
+TEST_F(MissionFlowTest, TheDesktopGameEndsCleanly) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    test::GameRun run = test::runGame("--seed 3 --chapter 1 --mission 1 --frames 30 --data-dir '" +
+                                      (dir.path() / "desktop").string() + "'");
+    if (run.output.find("no game window") != std::string::npos) GTEST_SKIP() << "no GL ES window on this machine";
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(resultLine(run.output)["state"], "1");
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ void GameViewController::drawViewsOnly() {
     if (!window || !context_) return;
     eaglView_.setFramebuffer();
     context_->clear(Color{0, 0, 0, 1});
-    window->drawViews(context_, eaglView_.framebufferWidth(), eaglView_.framebufferHeight());
+    drawViewsOverTheGame(*window);
     eaglView_.presentFramebuffer();
 }
 

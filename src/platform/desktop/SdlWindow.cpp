@@ -19,6 +19,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string* 
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("video: ") + SDL_GetError());
+    // The context asked for is known before the GL driver loads: on X11 that load
+    // picks EGL for OpenGL ES 1.x, which GLX cannot make.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // SDL video and the GL driver stay loaded for the rest of the process (one
     // extra reference): unloading the driver loses its own bookkeeping, and a
     // later window would only load it again.
@@ -27,14 +36,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string* 
 
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->offscreen_ = options.offscreen || SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
-
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     // A tablet's retina screen is larger than most monitors: shrink the window to
     // fit, keeping its shape; the game draws in points and scales.

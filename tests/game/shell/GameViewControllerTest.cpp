@@ -79,23 +79,32 @@ TEST_F(GameViewControllerTest, EachRefreshDrawsTheGameThenTheHudAndPresentsOneFr
     EXPECT_EQ(game->framesDrawn(), 1);
 }
 
+// Also while paused, when only the views are drawn: the game resumes on the state it set.
 TEST_F(GameViewControllerTest, TheHudLeavesTheGamesDrawingStateAsItFoundIt) {
-    showGameScreen();
-    goChapter(1);  // the load sets the game's state: identity matrices, alpha blending
-    refresh();
-    graphics->clearCalls();
-    refresh();
-    EXPECT_EQ(graphics->blend(), BlendMode::Alpha);
-    EXPECT_EQ(graphics->callsOf(Kind::PushMatrix).size(), graphics->callsOf(Kind::PopMatrix).size());
-    // The views' own projection lies between a push and a pop of the projection matrix.
-    const auto& calls = graphics->calls();
-    auto ortho = std::find_if(calls.begin(), calls.end(), [](const GraphicsCall& c) { return c.kind == Kind::Ortho; });
-    ASSERT_NE(ortho, calls.end());
-    EXPECT_TRUE(std::any_of(calls.begin(), ortho, [](const GraphicsCall& c) { return c.kind == Kind::PushMatrix; }));
-    EXPECT_TRUE(std::any_of(ortho, calls.end(), [](const GraphicsCall& c) { return c.kind == Kind::PopMatrix; }));
-    auto lastMode = std::find_if(calls.rbegin(), calls.rend(), [](const GraphicsCall& c) { return c.kind == Kind::MatrixMode; });
-    ASSERT_NE(lastMode, calls.rend());
-    EXPECT_EQ(lastMode->matrixMode, MatrixMode::ModelView);
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        showGameScreen();
+        goChapter(1);  // the load sets the game's state: identity matrices, alpha blending
+        GameLogic::startGame();
+        refresh();
+        if (paused) game->goPause();
+        graphics->clearCalls();
+        refresh();
+        EXPECT_EQ(game->isAnimating(), !paused);
+        EXPECT_EQ(graphics->blend(), BlendMode::Alpha);
+        EXPECT_EQ(graphics->callsOf(Kind::PushMatrix).size(), graphics->callsOf(Kind::PopMatrix).size());
+        // The views' own projection lies between a push and a pop of the projection matrix.
+        const auto& calls = graphics->calls();
+        auto ortho = std::find_if(calls.begin(), calls.end(), [](const GraphicsCall& c) { return c.kind == Kind::Ortho; });
+        ASSERT_NE(ortho, calls.end());
+        EXPECT_TRUE(std::any_of(calls.begin(), ortho, [](const GraphicsCall& c) { return c.kind == Kind::PushMatrix; }));
+        EXPECT_TRUE(std::any_of(ortho, calls.end(), [](const GraphicsCall& c) { return c.kind == Kind::PopMatrix; }));
+        auto lastMode =
+            std::find_if(calls.rbegin(), calls.rend(), [](const GraphicsCall& c) { return c.kind == Kind::MatrixMode; });
+        ASSERT_NE(lastMode, calls.rend());
+        EXPECT_EQ(lastMode->matrixMode, MatrixMode::ModelView);
+        if (paused) PauseViewController2::sharedPauseViewController2().back();
+    }
 }
 
 TEST_F(GameViewControllerTest, FrameIntervalBelowOneIsIgnoredAndARunningLoopTakesANewOne) {
