@@ -70,17 +70,7 @@ TEST_F(MissionRunTest, AScriptedMissionReportsItsStateOnOneLine) {
 // The practice range (chapter 1 has no script yet): tilt hard to one end of the
 // range, hold the finger, lift it to shoot the person standing there.
 TEST_F(MissionRunTest, ShootingBothTargetsOfThePracticeRangeWinsAndShootingTheInnocentLoses) {
-    GameRun won = play("--chapter 1 --mission 1 --frames 500 " + script(R"([
-        {"frame": 2, "key": "start"},
-        {"frame": 10, "tilt": {"pitch": -0.6, "roll": 0}},
-        {"frame": 80, "tilt": {"pitch": 0, "roll": 0}},
-        {"frame": 85, "touch": "down", "at": [284, 160]},
-        {"frame": 90, "touch": "up"},
-        {"frame": 100, "tilt": {"pitch": 0.6, "roll": 0}},
-        {"frame": 200, "tilt": {"pitch": 0, "roll": 0}},
-        {"frame": 205, "touch": "down", "at": [284, 160]},
-        {"frame": 210, "touch": "up"}
-    ])"));
+    GameRun won = play("--chapter 1 --mission 1 --frames 500 " + script(test::kPracticeRangeWinScript));
     ASSERT_EQ(won.exitCode, 0) << won.output;
     auto result = resultLine(won.output);
     EXPECT_EQ(result["practice"], "1");

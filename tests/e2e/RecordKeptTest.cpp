@@ -25,18 +25,7 @@ std::string resultText(const std::string& output) {
 TEST(RecordKeptTest, AMissionWonInOneRunIsStillBeatenInTheNext) {
     TempDir dir;
     auto script = dir / "win.json";
-    // Both targets of the practice range, one at each end of it.
-    ASSERT_TRUE(atomicWriteFile(script, R"([
-        {"frame": 2, "key": "start"},
-        {"frame": 10, "tilt": {"pitch": -0.6, "roll": 0}},
-        {"frame": 80, "tilt": {"pitch": 0, "roll": 0}},
-        {"frame": 85, "touch": "down", "at": [284, 160]},
-        {"frame": 90, "touch": "up"},
-        {"frame": 100, "tilt": {"pitch": 0.6, "roll": 0}},
-        {"frame": 200, "tilt": {"pitch": 0, "roll": 0}},
-        {"frame": 205, "touch": "down", "at": [284, 160]},
-        {"frame": 210, "touch": "up"}
-    ])"));
+    ASSERT_TRUE(atomicWriteFile(script, test::kPracticeRangeWinScript));
     auto game = [&](const std::string& data, const std::string& arguments) {
         return runGame("--headless --seed 3 --data-dir '" + (dir / data).string() + "' " + arguments);
     };

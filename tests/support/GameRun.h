@@ -10,4 +10,8 @@ struct GameRun {
 };
 GameRun runGame(const std::string& arguments);
 
+// An input script that wins the practice range within 500 frames: the briefing's
+// start, then a hard tilt to each end of the range and a shot at the target there.
+extern const char* const kPracticeRangeWinScript;
+
 }  // namespace qm::test
