@@ -1,0 +1,69 @@
+// The result screen at the end of a mission: the panel and the words of the
+// result, its code, once per mission; retry loads the mission again, menu leaves.
+#include "game/screens/FimDaFaseViewController.h"
+
+#include <gtest/gtest.h>
+
+#include "game/engine/GameLogic.h"
+#include "game/engine/Level.h"
+#include "game/engine/LevelManager.h"
+#include "support/GameScreenTest.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+namespace qm {
+namespace {
+
+class FimDaFaseViewControllerTest : public test::GameScreenTest {
+protected:
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        showGameScreen();
+        goChapter(1);
+        GameLogic::startGame();
+        refresh();
+    }
+    FimDaFaseViewController& screen() { return FimDaFaseViewController::sharedFimDaFaseViewController(); }
+    // The mission ends with this result, as the mission engine ends it.
+    void end(int result) {
+        LevelManager::sharedLevelManager().curLevel()->myResult = result;
+        GameLogic::fimDaFase(result);
+        refresh(40);  // its fade-in
+    }
+};
+
+TEST_F(FimDaFaseViewControllerTest, TheResultShowsItsPanelItsWordsAndItsCode) {
+    struct Case {
+        int result;
+        bool won;
+        std::string words;
+    } cases[] = {{1, true, "Well done!"}, {8, false, "Ya killed an innocent!"}, {19, false, "You died!"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        end(c.result);
+        ASSERT_TRUE(screen().isOnTopOfParent());
+        EXPECT_EQ(game->view()->subviews().back(), screen().view());
+        EXPECT_EQ(screen().view()->frame(), (Rect{{0, 0}, {568, 320}}));
+        EXPECT_EQ(screen().vi_win->isHidden(), !c.won);
+        EXPECT_EQ(screen().vi_lose->isHidden(), c.won);
+        EXPECT_EQ((c.won ? screen().lb_winComment : screen().lb_tip)->text(), c.words);
+        EXPECT_EQ(screen().lb_resultCode->text(), "RESULT CODE " + std::to_string(c.result));
+        tap(c.won ? *screen().bt_retrySuccess : *screen().bt_retry);
+        EXPECT_FALSE(screen().isOnTopOfParent());
+        EXPECT_EQ(GameLogic::getCurrentState(), 1);  // loaded again, at its briefing
+        GameLogic::startGame();
+    }
+}
+
+TEST_F(FimDaFaseViewControllerTest, AnEndAlreadyShownIsNotShownAgainAndMenuLeavesTheChapter) {
+    end(10);
+    end(1);  // the engine asks no second time while the screen is up
+    EXPECT_EQ(screen().result(), 10);
+    EXPECT_EQ(game->view()->subviews().back(), screen().view());
+    tap(*screen().bt_menuFailed);
+    EXPECT_FALSE(screen().isOnTopOfParent());
+    EXPECT_EQ(LevelManager::sharedLevelManager().curChapter(), nullptr);
+}
+
+}  // namespace
+}  // namespace qm
