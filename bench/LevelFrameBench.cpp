@@ -50,41 +50,81 @@ public:
     }
 };
 
-void BM_LevelFrameRecording(benchmark::State& state) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "qm-level-frame-bench";
-    qm::Paths::shared().setDataDir(data);
-    auto clock = std::make_shared<qm::VirtualClock>();
-    qm::Clock::setShared(clock);
-    qm::RunLoop::resetMain(clock);
-    auto graphics = std::make_shared<qm::RecordingGraphics>();
-    graphics->setRetainedFrames(1);
-    qm::Platform p;
-    p.graphics = graphics;
-    p.device = std::make_shared<qm::FixedDevice>();
-    p.motion = std::make_shared<qm::ScriptedMotion>();
-    qm::Platform::install(p);
-    qm::RecordsManager::sharedRecordsManager().reset();
-    qm::LevelFactory::shared().registerLevel<CrowdLevel>("Level_Ponzi");
-    qm::LevelManager::sharedLevelManager().goChapter(1);
-    qm::GameLogic::startGame();
-    static_cast<qm::ScriptedMotion&>(*p.motion).setAttitude({0.05, 0.1, 0});  // the camera drifts
-    const qm::Framebuffer fb = graphics->createFramebuffer();
-    for (auto _ : state) {
+// The recording backend on a virtual clock with a fresh player record; the
+// mission of the chapter cell is loaded and started.
+class BenchGame {
+public:
+    BenchGame(int chapter, int mission) {
+        qm::Paths::shared().setDataDir(data_);
+        clock_ = std::make_shared<qm::VirtualClock>();
+        qm::Clock::setShared(clock_);
+        qm::RunLoop::resetMain(clock_);
+        graphics_ = std::make_shared<qm::RecordingGraphics>();
+        graphics_->setRetainedFrames(1);
+        qm::Platform p;
+        p.graphics = graphics_;
+        p.device = std::make_shared<qm::FixedDevice>();
+        motion_ = std::make_shared<qm::ScriptedMotion>();
+        p.motion = motion_;
+        qm::Platform::install(p);
+        qm::RecordsManager::sharedRecordsManager().reset();
+        chapter_ = chapter;
+        mission_ = mission;
+    }
+    void start() {
+        qm::LevelManager& manager = qm::LevelManager::sharedLevelManager();
+        manager.goChapter(chapter_);
+        if (mission_ != 1) {
+            manager.setLevel(mission_);
+            qm::GameLogic::carregaFaseDoMundoReloadTextures(mission_, chapter_, true);
+        }
+        qm::GameLogic::startGame();
+        motion_->setAttitude({0.05, 0.1, 0});  // the camera drifts
+        fb_ = graphics_->createFramebuffer();
+    }
+    void frame() {
         qm::RunLoop::main().advance(1.0 / 60);
         qm::GameLogic::drawFrame();
-        graphics->presentRenderbuffer(fb);
+        graphics_->presentRenderbuffer(fb_);
     }
+    ~BenchGame() {
+        qm::GameLogic::termina(true);
+        qm::LevelManager::reset();
+        qm::LevelFactory::reset();
+        qm::GameLogic::reset();
+        qm::Platform::reset();
+        qm::RunLoop::resetMain();
+        qm::Clock::setShared(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(data_, ec);
+    }
+
+private:
+    const std::filesystem::path data_ = std::filesystem::temp_directory_path() / "qm-level-frame-bench";
+    std::shared_ptr<qm::VirtualClock> clock_;
+    std::shared_ptr<qm::RecordingGraphics> graphics_;
+    std::shared_ptr<qm::ScriptedMotion> motion_;
+    qm::Framebuffer fb_{};
+    int chapter_ = 1, mission_ = 1;
+};
+
+void BM_LevelFrameRecording(benchmark::State& state) {
+    BenchGame game(1, 1);
+    qm::LevelFactory::shared().registerLevel<CrowdLevel>("Level_Ponzi");
+    game.start();
+    for (auto _ : state) game.frame();
     state.counters["characters"] = double(qm::GameLogic::getLevel()->charactersList().size());
-    qm::GameLogic::termina(true);
-    qm::LevelManager::reset();
-    qm::LevelFactory::reset();
-    qm::GameLogic::reset();
-    qm::Platform::reset();
-    qm::RunLoop::resetMain();
-    qm::Clock::setShared(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_LevelFrameRecording)->Unit(benchmark::kMicrosecond);
+
+// One frame of each mission of chapter 1 as the mission table gives it.
+void BM_ChapterOneMissionFrame(benchmark::State& state) {
+    BenchGame game(1, int(state.range(0)));
+    game.start();
+    for (auto _ : state) game.frame();
+    state.SetLabel(qm::GameLogic::getLevel()->className());
+    state.counters["characters"] = double(qm::GameLogic::getLevel()->charactersList().size());
+}
+BENCHMARK(BM_ChapterOneMissionFrame)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

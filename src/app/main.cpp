@@ -27,6 +27,7 @@
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
 #include "game/engine/PracticeLevel.h"
+#include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/AssetContactSheet.h"
@@ -229,12 +230,15 @@ bool loadInputScript(const Options& o, std::optional<qm::InputScript>& script) {
 void printResultLine(long frames) {
     auto level = qm::LevelManager::sharedLevelManager().curLevel();
     auto chapter = qm::LevelManager::sharedLevelManager().curChapter();
+    // Kills and shots of the mission's chapter in this run; stars and money as the record holds them.
+    const int kills = chapter ? chapter->nKillsTarget() + chapter->nKillsClient() + chapter->nKillsInnocent() : 0;
     std::printf("result state=%d code=%d chapter=%d mission=%d level=%s practice=%d time=%.3f frames=%ld"
-                " beaten=%d money=%d\n",
+                " beaten=%d money=%d kills=%d shots=%d stars=%d\n",
                 qm::GameLogic::getCurrentState(), level ? level->myResult : 0, chapter ? chapter->number() : 0,
                 qm::LevelManager::sharedLevelManager().level(), level ? level->className().c_str() : "none",
                 dynamic_cast<qm::PracticeLevel*>(level.get()) ? 1 : 0, qm::GameLogic::getGameTime(), frames,
-                chapter ? chapter->highestLevelBeaten() : 0, qm::RecordsManager::sharedRecordsManager().money());
+                chapter ? chapter->highestLevelBeaten() : 0, qm::RecordsManager::sharedRecordsManager().money(), kills,
+                chapter ? chapter->nShots() : 0, chapter ? chapter->nStars() : 0);
     std::fflush(stdout);
 }
 

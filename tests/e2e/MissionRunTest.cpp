@@ -1,8 +1,6 @@
 // Plays missions headless through the real executable with an input script.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
 #include <string>
 
 #include "core/FileUtil.h"
@@ -13,25 +11,9 @@ namespace qm {
 namespace {
 
 using test::GameRun;
+using test::resultLine;
 using test::runGame;
 using test::TempDir;
-
-// The fields of the "result ..." line.
-std::map<std::string, std::string> resultLine(const std::string& output) {
-    std::map<std::string, std::string> fields;
-    std::istringstream lines(output);
-    std::string text;
-    while (std::getline(lines, text) && text.rfind("result ", 0) != 0) {
-    }
-    if (text.rfind("result ", 0) != 0) return fields;
-    std::istringstream line(text.substr(7));
-    std::string field;
-    while (line >> field) {
-        size_t eq = field.find('=');
-        if (eq != std::string::npos) fields[field.substr(0, eq)] = field.substr(eq + 1);
-    }
-    return fields;
-}
 
 class MissionRunTest : public ::testing::Test {
 protected:
@@ -67,17 +49,17 @@ TEST_F(MissionRunTest, AScriptedMissionReportsItsStateOnOneLine) {
     EXPECT_NEAR(std::stod(result["time"]), 118.0 / 60, 0.02);
 }
 
-// The practice range (chapter 1 has no script yet): tilt hard to one end of the
+// The practice range (chapter 3 has no script yet): tilt hard to one end of the
 // range, hold the finger, lift it to shoot the person standing there.
 TEST_F(MissionRunTest, ShootingBothTargetsOfThePracticeRangeWinsAndShootingTheInnocentLoses) {
-    GameRun won = play("--chapter 1 --mission 1 --frames 500 " + script(test::kPracticeRangeWinScript));
+    GameRun won = play("--chapter 3 --mission 1 --frames 500 " + script(test::kPracticeRangeWinScript));
     ASSERT_EQ(won.exitCode, 0) << won.output;
     auto result = resultLine(won.output);
     EXPECT_EQ(result["practice"], "1");
     EXPECT_EQ(result["code"], "1") << won.output;
     EXPECT_EQ(result["state"], "5");  // the result screen, four seconds after the second kill
 
-    GameRun lost = play("--chapter 1 --mission 1 --frames 120 " + script(R"([
+    GameRun lost = play("--chapter 3 --mission 1 --frames 120 " + script(R"([
         {"frame": 2, "key": "start"},
         {"frame": 10, "tilt": {"pitch": 0, "roll": 0.6}},
         {"frame": 80, "tilt": {"pitch": 0, "roll": 0}},

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <sstream>
 
 namespace qm::test {
 
@@ -30,6 +31,22 @@ GameRun runGame(const std::string& arguments) {
     int status = ::pclose(pipe);
     if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     return run;
+}
+
+std::map<std::string, std::string> resultLine(const std::string& output) {
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(output);
+    std::string text;
+    while (std::getline(lines, text) && text.rfind("result ", 0) != 0) {
+    }
+    if (text.rfind("result ", 0) != 0) return fields;
+    std::istringstream line(text.substr(7));
+    std::string field;
+    while (line >> field) {
+        size_t eq = field.find('=');
+        if (eq != std::string::npos) fields[field.substr(0, eq)] = field.substr(eq + 1);
+    }
+    return fields;
 }
 
 }  // namespace qm::test

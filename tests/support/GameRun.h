@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 
 namespace qm::test {
@@ -9,6 +10,8 @@ struct GameRun {
     std::string output;  // standard output and standard error together
 };
 GameRun runGame(const std::string& arguments);
+// The fields of the run's machine-readable "result ..." line (empty without one).
+std::map<std::string, std::string> resultLine(const std::string& output);
 
 // An input script that wins the practice range within 500 frames: the briefing's
 // start, then a hard tilt to each end of the range and a shot at the target there.

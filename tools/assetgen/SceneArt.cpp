@@ -106,7 +106,8 @@ void meetingWindow(SceneCanvas& s, const std::string& part) {
         s.poly({{-1.46f, -0.09f}, {-1.1f, -0.09f}, {-1.46f, -0.5f}}, hex("#ffffff").withAlpha(0.2f));
         s.text("PIZZERIA", {-0.6f, 0.08f}, 0.1f, hex("#f4e4b0"), 1.6f);
         s.awning(-1.55f, 0.35f, 0.0f, 0.1f, hex("#2a6a3a"), hex("#e8e0d0"));
-        s.door(0.58f, -0.76f, 0.82f, -0.38f, hex("#3a4a6a"));
+        // A wide double door where the wall takes no blood.
+        s.door(0.58f, -0.76f, 1.01f, -0.38f, hex("#3a4a6a"));
         s.pavement(-0.76f, -1.05f, hex("#aaa69e"));
         s.road(-1.05f, -H);
     }

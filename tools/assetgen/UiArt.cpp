@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "Figure.h"
+#include "Poses.h"
+#include "SheetArt.h"
 #include "Text.h"
 
 namespace qm::assetgen {
@@ -176,6 +179,21 @@ bool UiArt::make(const Output& out, const std::string& name, const nlohmann::jso
         Canvas c(entry.value("size", 128), entry.value("size", 128));
         icon(c, entry.value("icon", std::string("star")));
         c.outline(float(c.width()) / 70, hex("#101018"));
+        return out.image(name, c, error);
+    }
+    if (kind == "portrait") {
+        // A briefing's picture of a person: the figure of a manifest style in a pose, on a plain card.
+        Canvas c(entry.value("size", 256), entry.value("size", 256));
+        const float w = float(c.width()), h = float(c.height());
+        Path card;
+        card.roundedRect(w * 0.02f, h * 0.02f, w * 0.98f, h * 0.98f, w * 0.06f);
+        c.fill(card, Paint::linear({0, 0}, hex(entry.value("top", std::string("#e8dcc8")).c_str()), {0, h},
+                                   hex(entry.value("bottom", std::string("#a89878")).c_str())));
+        Canvas figure(c.width(), c.height());
+        const Style style = SheetArt::style(out.manifest(), entry.value("style", std::string("plain")));
+        Pose pose = Poses::make(entry.value("pose", std::string("stand")), FrameInput{});
+        Figure::draw(figure, style, pose);
+        c.draw(figure, 0, 0);
         return out.image(name, c, error);
     }
     if (error) *error = "no drawing for image kind \"" + kind + "\"";

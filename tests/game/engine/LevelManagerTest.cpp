@@ -121,10 +121,10 @@ TEST_F(LevelManagerTest, OtherChaptersAndMissionNumbersHaveNoMission) {
 
 TEST_F(LevelManagerTest, AScriptNotWrittenYetPlaysThePracticeRangeAndAWrittenOneItself) {
     struct Scripted : Level {};
-    auto practice = LevelManager::levelFromIntAndChapter(1, 1);
+    auto practice = LevelFactory::shared().create("Level_NotWrittenYet");
     ASSERT_NE(practice, nullptr);
     EXPECT_NE(dynamic_cast<PracticeLevel*>(practice.get()), nullptr);
-    EXPECT_EQ(practice->className(), "Level_Ponzi");
+    EXPECT_EQ(practice->className(), "Level_NotWrittenYet");
     EXPECT_EQ(practice->killList().size(), 2u);  // two targets and an innocent
     EXPECT_EQ(practice->charactersList().size(), 3u);
 

@@ -10,7 +10,9 @@
 #include "game/engine/Character.h"
 #include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
+#include "game/engine/LevelFactory.h"
 #include "game/engine/LevelManager.h"
+#include "game/engine/PracticeLevel.h"
 #include "game/records/RecordsManager.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/UserRetentionManager.h"
@@ -287,6 +289,7 @@ TEST_F(LevelTest, AchievementsAreCheckedOnlyInAChapterWithAStar) {
 }
 
 TEST_F(LevelTest, WindAndDistanceDisplaceTheShotByTheScopeRadius) {
+    LevelFactory::shared().registerLevel<PracticeLevel>("Level_Ponzi");
     LevelManager::sharedLevelManager().goChapter(1);  // a scope of radius 1.05, zoom 1
     level.setWind(10);
     Point s = level.shotPosWithWindAndDistance({0, 0});
@@ -307,6 +310,7 @@ TEST_F(LevelTest, WindAndDistanceDisplaceTheShotByTheScopeRadius) {
 TEST_F(LevelTest, TheTextureListStartsWithTheScopeAndTheCommonSheets) {
     EXPECT_EQ(level.texturesArray(),
               (std::vector<std::string>{"blood_ground.png", "rocket_explosion.png", "hurt.png", "windowFrame.png"}));
+    LevelFactory::shared().registerLevel<PracticeLevel>("Level_Ponzi");  // the base level's list
     LevelManager::sharedLevelManager().goChapter(1);
     auto list = GameLogic::getLevel()->texturesArray();
     ASSERT_EQ(list.size(), 5u);

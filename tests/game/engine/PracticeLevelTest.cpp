@@ -4,6 +4,7 @@
 
 #include "game/engine/Character.h"
 #include "game/engine/GameLogic.h"
+#include "game/engine/LevelFactory.h"
 #include "game/engine/LevelManager.h"
 #include "support/EngineTest.h"
 
@@ -13,7 +14,8 @@ namespace {
 class PracticeLevelTest : public test::EngineTest {};
 
 TEST_F(PracticeLevelTest, TiltingHardToEachEndOfTheRangeBringsTheScopeOntoItsPerson) {
-    LevelManager::sharedLevelManager().goChapter(1);  // no script yet: the practice range
+    LevelFactory::shared().registerLevel<PracticeLevel>("Level_Ponzi");  // the range in the first cell
+    LevelManager::sharedLevelManager().goChapter(1);
     auto level = GameLogic::getLevel();
     ASSERT_NE(dynamic_cast<PracticeLevel*>(level.get()), nullptr);
     GameLogic::startGame();

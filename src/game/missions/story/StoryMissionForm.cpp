@@ -1,0 +1,91 @@
+#include "game/missions/story/StoryMissionForm.h"
+
+#include "game/engine/Aim.h"
+#include "game/engine/FrameRegistry.h"
+#include "game/engine/GameLogic.h"
+#include "game/engine/GameScreen.h"
+#include "game/engine/Level.h"
+#include "game/engine/SpriteQuads.h"
+#include "game/records/RecordsManager.h"
+#include "game/shell/ABTestManagerSniper.h"
+#include "game/shell/Edition.h"
+#include "game/shell/ImageManager.h"
+#include "game/shell/SoundManager.h"
+#include "libs/analytics/GameAnalytics.h"
+
+namespace qm {
+
+void StoryMissionForm::sendFirstPlayEvent(Level& level) const {
+    RecordsManager& record = RecordsManager::sharedRecordsManager();
+    if (!info_.key.alreadyPlayed || (record.*info_.key.alreadyPlayed)()) return;
+    GameAnalytics::sendEvent("Jogou 1a vez fase " + info_.eventWord);
+    // Saved before anything else is considered, so the event goes once per record.
+    (record.*info_.key.setAlreadyPlayed)(true);
+    record.save();
+    level.sendEventFirstTime();
+}
+
+bool StoryMissionForm::hasAccomplishedAchievement() const {
+    if (!info_.key.achievement) return true;
+    return (RecordsManager::sharedRecordsManager().*info_.key.achievement)();
+}
+
+int32_t StoryMissionForm::achievementReward() const { return Edition::isPaid() ? info_.rewardPaid : info_.rewardFree; }
+
+void StoryMissionForm::provideAchievementReward(double& timeOfAchievement) const {
+    if (hasAccomplishedAchievement()) return;
+    GameLogic::gameScreen().goAchievementViewAnimated(true);
+    timeOfAchievement = GameLogic::getGameTime();
+    RecordsManager& record = RecordsManager::sharedRecordsManager();
+    (record.*info_.key.setAchievement)(true);
+    record.setMoney(record.money() + achievementReward());
+    record.save();
+    SoundManager::playSoundFileFormatInLoop("dinheiro", "wav", false);
+}
+
+void StoryMissionForm::dismissAchievementViewAfter(double timeOfAchievement, double after) {
+    if (timeOfAchievement < 0 || GameLogic::getGameTime() - timeOfAchievement <= after) return;
+    GameLogic::gameScreen().dismissAchievementView(false);
+}
+
+bool StoryMissionForm::easierLevels() {
+    const int group = ABTestManagerSniper::sharedABTestManager().getTestForTestKey("kABTest_easierLevels");
+    return group == 2 || group == 3;
+}
+
+std::shared_ptr<Aim> StoryMissionForm::lentSilencedScope(float radius, Point pos) {
+    constexpr int32_t kSilenced = 3;
+    const int32_t equipped = RecordsManager::sharedRecordsManager().aim();
+    // Silenced, magic, psycho, gauss, chapter 9 and rocket keep their own scope.
+    switch (equipped) {
+        case 3: case 4: case 5: case 6: case 9: case 10:
+            return Aim::aimForAimTypeRadiusAtPos(equipped, radius, pos);
+        default:
+            return Aim::aimForAimTypeRadiusAtPos(kSilenced, radius, pos);
+    }
+}
+
+void StoryMissionForm::silenceScope(const std::shared_ptr<Aim>& aim) {
+    if (aim && aim->canBeSilenced()) aim->setIsSilenced(true);
+}
+
+std::vector<std::string> StoryMissionForm::textures(std::initializer_list<TextureGetter> getters) {
+    ImageManager& images = ImageManager::sharedImageManager();
+    std::vector<std::string> list;
+    list.reserve(getters.size());
+    for (TextureGetter getter : getters) {
+        if (getter) {
+            list.push_back((images.*getter)());
+        } else if (const std::shared_ptr<Aim> aim = GameLogic::getAim()) {
+            list.push_back(aim->aimTexture());
+        }
+    }
+    return list;
+}
+
+void StoryMissionForm::drawSceneQuad(TextureBinder bind, Point centre, float size) {
+    (ImageManager::sharedImageManager().*bind)();
+    drawWithXSize(FrameRegistry::shared().frame("tc_background"), centre.x, centre.y, size);
+}
+
+}  // namespace qm

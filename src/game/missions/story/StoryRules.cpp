@@ -1,0 +1,60 @@
+#include "game/missions/story/StoryRules.h"
+
+#include <algorithm>
+
+#include "game/behaviors/Behavior_Death.h"
+#include "game/engine/GameLogic.h"
+#include "game/engine/Level.h"
+
+namespace qm {
+
+// The moment of the winning shot decides, not the clock of the frame that looks.
+bool StoryRules::wonWithin(const Level& level, double seconds) {
+    return level.myResult == 1 && level.timeOfResult() >= 0 && level.timeOfResult() < seconds;
+}
+
+int32_t StoryRules::deadCount(std::initializer_list<std::shared_ptr<Character>> people) {
+    return int32_t(std::count_if(people.begin(), people.end(), [](const auto& p) { return p && !p->isAlive(); }));
+}
+
+bool StoryRules::allDead(std::initializer_list<std::shared_ptr<Character>> people) {
+    return deadCount(people) == int32_t(people.size());
+}
+
+bool StoryRules::outOfBoundsAfter(Level& level, const std::shared_ptr<Character>& person, double seconds) {
+    return GameLogic::getGameTime() > seconds && level.isOutOfBounds(person);
+}
+
+bool StoryRules::hasReacted(const std::shared_ptr<Character>& person) { return person && person->timeOfReaction() > 0; }
+
+bool StoryRules::resultWhenReacted(Level& level, const std::shared_ptr<Character>& person, int32_t code) {
+    if (!hasReacted(person)) return false;
+    level.setGameResult(code);
+    return true;
+}
+
+bool StoryRules::reactionWindowElapsed(const std::shared_ptr<Character>& person, double window) {
+    return hasReacted(person) && GameLogic::getGameTime() - person->timeOfReaction() > window;
+}
+
+bool StoryRules::spillsBloodWallAt(float x, std::span<const XInterval> clean) {
+    return std::none_of(clean.begin(), clean.end(), [x](const XInterval& i) { return x > i.from && x < i.to; });
+}
+
+void StoryRules::setWallBlood(const std::shared_ptr<Character>& person, bool spill) {
+    if (!person) return;
+    if (auto death = std::dynamic_pointer_cast<Behavior_Death>(person->deathBehavior()))
+        death->setShouldSpillBloodWall(spill);
+}
+
+void StoryRules::setGroundBlood(const std::shared_ptr<Character>& person, bool spill) {
+    if (!person) return;
+    if (auto death = std::dynamic_pointer_cast<Behavior_Death>(person->deathBehavior()))
+        death->setShouldSpillBloodGround(spill);
+}
+
+float StoryRules::targetX(const std::shared_ptr<Character>& person) {
+    return person && person->mainTarget() ? person->mainTarget()->getPos().x : 0.0f;
+}
+
+}  // namespace qm

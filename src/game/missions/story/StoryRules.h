@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+
+#include "game/engine/Character.h"
+
+namespace qm {
+
+class Level;
+
+// The rules many story missions share, each answered from the game clock and
+// the characters' states as they stand this frame.
+class StoryRules {
+public:
+    // An open interval of x in which a wall has no blood to take.
+    struct XInterval {
+        float from, to;
+    };
+
+    // The mission was won (result 1) by a shot before `seconds` of game time (strictly).
+    static bool wonWithin(const Level& level, double seconds);
+    // How many of these people are dead (none counts as alive).
+    static int32_t deadCount(std::initializer_list<std::shared_ptr<Character>> people);
+    static bool allDead(std::initializer_list<std::shared_ptr<Character>> people);
+    // The person's previous behaviour is of that class.
+    template <class BehaviorClass>
+    static bool previousBehaviorIs(const std::shared_ptr<Character>& person) {
+        return person && std::dynamic_pointer_cast<BehaviorClass>(person->prevBehavior()) != nullptr;
+    }
+    // Out of the scene's bounds once more than `seconds` of game time have passed.
+    static bool outOfBoundsAfter(Level& level, const std::shared_ptr<Character>& person, double seconds);
+    // The person has reacted to a shot (its own reaction time stamp is set).
+    static bool hasReacted(const std::shared_ptr<Character>& person);
+    // Sets the result `code` once the person has reacted; true when it has.
+    static bool resultWhenReacted(Level& level, const std::shared_ptr<Character>& person, int32_t code);
+    // More than `window` seconds have passed since the person reacted.
+    static bool reactionWindowElapsed(const std::shared_ptr<Character>& person, double window);
+    // Whether a death at x paints the wall: everywhere but inside the clean intervals.
+    static bool spillsBloodWallAt(float x, std::span<const XInterval> clean);
+    // Sets the death's wall blood (and ground blood) of a person, when it has a plain death.
+    static void setWallBlood(const std::shared_ptr<Character>& person, bool spill);
+    static void setGroundBlood(const std::shared_ptr<Character>& person, bool spill);
+    // The x of the person's hit centre.
+    static float targetX(const std::shared_ptr<Character>& person);
+};
+
+}  // namespace qm
