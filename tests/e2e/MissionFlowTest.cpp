@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "core/FileUtil.h"
@@ -17,30 +15,15 @@
 namespace qm {
 namespace {
 
-std::map<std::string, std::string> resultLine(const std::string& output) {
-    std::map<std::string, std::string> fields;
-    std::istringstream lines(output);
-    std::string text;
-    while (std::getline(lines, text))
-        if (text.rfind("result ", 0) == 0) break;
-    if (text.rfind("result ", 0) != 0) return fields;
-    std::istringstream line(text.substr(7));
-    std::string field;
-    while (line >> field) {
-        size_t eq = field.find('=');
-        if (eq != std::string::npos) fields[field.substr(0, eq)] = field.substr(eq + 1);
-    }
-    return fields;
-}
+using test::resultLine;
 
 // Clicks on the briefing's START MISSION and on the result screen's RETRY (four-inch phone points).
 constexpr const char* kClickStart = R"({"frame": 40, "touch": "down", "at": [426, 279]}, {"frame": 41, "touch": "up", "at": [426, 279]})";
-// Both targets of the practice range: tilt to each end, hold, lift.
-constexpr const char* kShootBothTargets = R"(
-    {"frame": 50, "tilt": {"pitch": -0.6, "roll": 0}}, {"frame": 120, "tilt": {"pitch": 0, "roll": 0}},
-    {"frame": 125, "touch": "down", "at": [284, 160]}, {"frame": 130, "touch": "up", "at": [284, 160]},
-    {"frame": 140, "tilt": {"pitch": 0.6, "roll": 0}}, {"frame": 240, "tilt": {"pitch": 0, "roll": 0}},
-    {"frame": 245, "touch": "down", "at": [284, 160]}, {"frame": 250, "touch": "up", "at": [284, 160]})";
+// The swindler of the first mission: tilt the scope onto his head, hold, lift.
+constexpr const char* kShootTheTarget = R"(
+    {"frame": 50, "tilt": {"pitch": 0.2, "roll": 0}}, {"frame": 114, "tilt": {"pitch": 0, "roll": 0.1}},
+    {"frame": 146, "tilt": {"pitch": 0, "roll": 0}},
+    {"frame": 150, "touch": "down", "at": [284, 160]}, {"frame": 170, "touch": "up", "at": [284, 160]})";
 
 class MissionFlowTest : public ::testing::Test {
 protected:
@@ -111,7 +94,7 @@ TEST_F(MissionFlowTest, AClickOnTheBriefingStartsTheMissionOnlyOnceItTakesTouche
 }
 
 TEST_F(MissionFlowTest, AWonMissionShowsTheResultAndRetryStartsItAgainAtTheBriefing) {
-    const std::string won = std::string(kClickStart) + "," + kShootBothTargets;
+    const std::string won = std::string(kClickStart) + "," + kShootTheTarget;
     test::GameRun result = play("--frames 560", won);
     auto line = resultLine(result.output);
     EXPECT_EQ(line["state"], "5") << result.output;

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "core/FileUtil.h"
 #include "support/GameRun.h"
 #include "support/TestSupport.h"
 
@@ -24,8 +23,8 @@ std::string resultText(const std::string& output) {
 
 TEST(RecordKeptTest, AMissionWonInOneRunIsStillBeatenInTheNext) {
     TempDir dir;
-    auto script = dir / "win.json";
-    ASSERT_TRUE(atomicWriteFile(script, test::kPracticeRangeWinScript));
+    // The first mission won the way a player wins it: the scope tilted onto the swindler's head.
+    const auto script = std::filesystem::path(QM_FIXTURE_DIR) / "story" / "ponzi_win.json";
     auto game = [&](const std::string& data, const std::string& arguments) {
         return runGame("--headless --seed 3 --data-dir '" + (dir / data).string() + "' " + arguments);
     };
