@@ -32,12 +32,13 @@ protected:
     }
 };
 
+// The first mission's own win words; its losses keep the engine's.
 TEST_F(FimDaFaseViewControllerTest, TheResultShowsItsPanelItsWordsAndItsCode) {
     struct Case {
         int result;
         bool won;
         std::string words;
-    } cases[] = {{1, true, "Well done!"}, {8, false, "Ya killed an innocent!"}, {19, false, "You died!"}};
+    } cases[] = {{1, true, "Congrats, agent!"}, {8, false, "Ya killed an innocent!"}, {19, false, "You died!"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         end(c.result);
