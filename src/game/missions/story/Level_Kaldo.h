@@ -29,21 +29,13 @@ public:
     void willShootAt(Point p) override;
     bool enemyEscaped() override;
 
-    Text missionName() override { return form_.texts().missionName; }
-    Text targetName() override { return form_.texts().targetName; }
-    Text intel() override { return form_.texts().intel; }
-    Text objective() override { return form_.texts().objective; }
+    QM_STORY_MISSION_FORM(form_)
     bool shouldShowSpecialTarget() override { return true; }
     Text specialTargetName() override { return "briefing_kaldo"; }
-    std::string winComment() override { return *form_.texts().winComment; }
     std::string enemyEscapedComment() override { return "You let him run away!"; }
     Text tipForGameResult(int32_t) override { return form_.texts().tip; }
 
-    Text achievementString() override { return form_.texts().achievement; }
     void checkAchievement() override;
-    bool hasAccomplishedAchievement() override { return form_.hasAccomplishedAchievement(); }
-    void provideAchievementReward() override { form_.provideAchievementReward(timeOfAchievement_); }
-    int32_t achievementReward() override { return form_.achievementReward(); }
 
     const std::shared_ptr<Human>& criminal() const { return criminal_; }
     const std::shared_ptr<Human>& criminalaux() const { return criminalaux_; }

@@ -21,21 +21,13 @@ public:
 
     void logic(double dt) override;
 
-    Text missionName() override { return form_.texts().missionName; }
-    Text targetName() override { return form_.texts().targetName; }
-    Text intel() override { return form_.texts().intel; }
-    Text objective() override { return form_.texts().objective; }
-    std::string winComment() override { return *form_.texts().winComment; }
+    QM_STORY_MISSION_FORM(form_)
     std::string killedAClientComment() override { return "You killed our agent!"; }
     std::string clientWasKilledComment() override { return "Our agent was killed!"; }
     std::string timeOfReactionHasElapsedComment() override { return "Damn..."; }
     Text tipForGameResult(int32_t code) override;
 
-    Text achievementString() override { return form_.texts().achievement; }
     void checkAchievement() override;
-    bool hasAccomplishedAchievement() override { return form_.hasAccomplishedAchievement(); }
-    void provideAchievementReward() override { form_.provideAchievementReward(timeOfAchievement_); }
-    int32_t achievementReward() override { return form_.achievementReward(); }
 
     const std::shared_ptr<Human>& agent() const { return agent_; }
     const std::shared_ptr<Human>& agentAux() const { return agentAux_; }

@@ -25,18 +25,10 @@ public:
     void logic(double dt) override;
     bool enemyEscaped() override;
 
-    Text missionName() override { return form_.texts().missionName; }
-    Text targetName() override { return form_.texts().targetName; }
-    Text intel() override { return form_.texts().intel; }
-    Text objective() override { return form_.texts().objective; }
-    std::string winComment() override { return *form_.texts().winComment; }
+    QM_STORY_MISSION_FORM(form_)
     Text tipForGameResult(int32_t) override { return form_.texts().tip; }
 
-    Text achievementString() override { return form_.texts().achievement; }
     void checkAchievement() override;
-    bool hasAccomplishedAchievement() override { return form_.hasAccomplishedAchievement(); }
-    void provideAchievementReward() override { form_.provideAchievementReward(timeOfAchievement_); }
-    int32_t achievementReward() override { return form_.achievementReward(); }
 
     const std::shared_ptr<Human>& humanA() const { return humanA_; }
 

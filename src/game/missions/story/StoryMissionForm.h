@@ -104,3 +104,17 @@ private:
 };
 
 }  // namespace qm
+
+// The operations every story mission answers through its form `form`: the
+// briefing texts, the win comment and the achievement's text, flag, payment and
+// reward. Put in the public part of the mission's class.
+#define QM_STORY_MISSION_FORM(form)                                                                            \
+    Text missionName() override { return form.texts().missionName; }                                          \
+    Text targetName() override { return form.texts().targetName; }                                            \
+    Text intel() override { return form.texts().intel; }                                                      \
+    Text objective() override { return form.texts().objective; }                                              \
+    std::string winComment() override { return form.texts().winComment.value_or(::qm::Level::winComment()); } \
+    Text achievementString() override { return form.texts().achievement; }                                    \
+    bool hasAccomplishedAchievement() override { return form.hasAccomplishedAchievement(); }                  \
+    void provideAchievementReward() override { form.provideAchievementReward(timeOfAchievement_); }            \
+    int32_t achievementReward() override { return form.achievementReward(); }
