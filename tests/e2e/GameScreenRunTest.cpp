@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/FileUtil.h"
-#include "platform/ImageCodec.h"
 #include "support/GameRun.h"
 #include "support/TestSupport.h"
 
@@ -19,18 +18,12 @@ protected:
     // A screenshot of chapter 1 mission 1 after the script; nothing when the machine has no GL ES context.
     std::optional<Image> shoot(const std::string& script, const std::string& name) {
         const auto input = dir.path() / (name + ".json");
-        const auto shot = dir.path() / (name + ".png");
         EXPECT_TRUE(atomicWriteFile(input, script));
-        test::GameRun run = test::runGame("--headless --seed 3 --chapter 1 --mission 1 --frames 60 --data-dir '" +
-                                          (dir.path() / "data").string() + "' --input '" + input.string() +
-                                          "' --screenshot '" + shot.string() + "'");
-        if (run.output.find("no offscreen OpenGL ES context") != std::string::npos) return std::nullopt;
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        auto decoded = ImageCodec::decodeFile(shot);
-        EXPECT_TRUE(decoded.image) << decoded.error << "\n" << run.output;
-        return decoded.image;
+        return test::runGameForScreenshot("--headless --seed 3 --chapter 1 --mission 1 --frames 60 --data-dir '" +
+                                              (dir.path() / "data").string() + "' --input '" + input.string() + "'",
+                                          dir.path() / (name + ".png"));
     }
-    static const uint8_t* pixel(const Image& image, int x, int y) { return &image.rgba[(size_t(y) * image.width + x) * 4]; }
+    static const uint8_t* pixel(const Image& image, int x, int y) { return test::pixelOf(image, x, y); }
     test::TempDir dir;
 };
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/FileUtil.h"
-#include "platform/ImageCodec.h"
 #include "support/GameRun.h"
 #include "support/TestSupport.h"
 
@@ -39,15 +38,11 @@ protected:
     }
     // A screenshot after the run; nothing when the machine has no GL ES context.
     std::optional<Image> shoot(const std::string& arguments) {
-        const auto shot = dir.path() / ("shot" + std::to_string(++runs_) + ".png");
-        test::GameRun run = play(arguments + " --screenshot '" + shot.string() + "'");
-        if (run.output.find("no offscreen OpenGL ES context") != std::string::npos) return std::nullopt;
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        auto decoded = ImageCodec::decodeFile(shot);
-        EXPECT_TRUE(decoded.image) << decoded.error << "\n" << run.output;
-        return decoded.image;
+        return test::runGameForScreenshot("--headless --seed 3 --chapter 1 --mission 1 --data-dir '" +
+                                              (dir.path() / "data").string() + "' " + arguments,
+                                          dir.path() / ("shot" + std::to_string(++runs_) + ".png"));
     }
-    static const uint8_t* pixel(const Image& image, int x, int y) { return &image.rgba[(size_t(y) * image.width + x) * 4]; }
+    static const uint8_t* pixel(const Image& image, int x, int y) { return test::pixelOf(image, x, y); }
     test::TempDir dir;
 
 private:

@@ -2,8 +2,12 @@
 
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <sstream>
+
+#include "platform/ImageCodec.h"
 
 namespace qm::test {
 
@@ -47,6 +51,15 @@ std::map<std::string, std::string> resultLine(const std::string& output) {
         if (eq != std::string::npos) fields[field.substr(0, eq)] = field.substr(eq + 1);
     }
     return fields;
+}
+
+std::optional<Image> runGameForScreenshot(const std::string& arguments, const std::filesystem::path& file) {
+    GameRun run = runGame(arguments + " --screenshot '" + file.string() + "'");
+    if (run.output.find("no offscreen OpenGL ES context") != std::string::npos) return std::nullopt;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    auto decoded = ImageCodec::decodeFile(file);
+    EXPECT_TRUE(decoded.image) << decoded.error << "\n" << run.output;
+    return decoded.image;
 }
 
 }  // namespace qm::test

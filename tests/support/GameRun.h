@@ -1,6 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+
+#include "platform/Graphics.h"
 
 namespace qm::test {
 
@@ -12,6 +17,14 @@ struct GameRun {
 GameRun runGame(const std::string& arguments);
 // The fields of the run's machine-readable "result ..." line (empty without one).
 std::map<std::string, std::string> resultLine(const std::string& output);
+
+// Runs the game with "--screenshot FILE" added and decodes the picture it wrote;
+// nothing when the machine has no GL ES context to draw it with.
+std::optional<Image> runGameForScreenshot(const std::string& arguments, const std::filesystem::path& file);
+// The RGBA of one pixel (rows from the top).
+inline const uint8_t* pixelOf(const Image& image, int x, int y) {
+    return &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+}
 
 // An input script that wins the practice range within 500 frames: the briefing's
 // start, then a hard tilt to each end of the range and a shot at the target there.

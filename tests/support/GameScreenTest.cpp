@@ -66,6 +66,13 @@ void GameScreenTest::showGameScreen() { window->setRootViewController(game); }
 
 void GameScreenTest::goChapter(int n) { LevelManager::sharedLevelManager().goChapter(n); }
 
+void GameScreenTest::playChapter(int n) {
+    showGameScreen();
+    goChapter(n);
+    GameLogic::startGame();
+    refresh();
+}
+
 void GameScreenTest::refresh(int n) {
     for (int i = 0; i < n; ++i) display->refresh();
 }

@@ -27,6 +27,8 @@ protected:
     void showGameScreen();
     // Starts chapter n on the game screen (mission 1 loads, the briefing waits).
     void goChapter(int n);
+    // The game screen shown, chapter n's first mission loaded and started, one refresh drawn.
+    void playChapter(int n);
     // n display refreshes (the run loop moves one refresh period each).
     void refresh(int n = 1);
     // A finger down and up at the view's centre.

@@ -18,10 +18,7 @@ class FimDaFaseViewControllerTest : public test::GameScreenTest {
 protected:
     void SetUp() override {
         GameScreenTest::SetUp();
-        showGameScreen();
-        goChapter(1);
-        GameLogic::startGame();
-        refresh();
+        playChapter(1);
     }
     FimDaFaseViewController& screen() { return FimDaFaseViewController::sharedFimDaFaseViewController(); }
     // The mission ends with this result, as the mission engine ends it.

@@ -44,10 +44,7 @@ class PauseViewController2Test : public test::GameScreenTest {
 protected:
     void SetUp() override {
         GameScreenTest::SetUp();
-        showGameScreen();
-        goChapter(1);
-        GameLogic::startGame();
-        refresh();
+        playChapter(1);
     }
     PauseViewController2& overlay() { return PauseViewController2::sharedPauseViewController2(); }
     RecordsManager& record() { return RecordsManager::sharedRecordsManager(); }

@@ -88,10 +88,14 @@ TEST_F(GameViewControllerHudTest, WindAndDistanceLabelsShowRoundedValuesOrHide) 
         game->updateWindAndDistanceLabels();
         EXPECT_EQ(game->lb_wind()->isHidden(), c.windText == nullptr);
         EXPECT_EQ(game->lb_tagWind()->isHidden(), c.windText == nullptr);
-        if (c.windText) EXPECT_EQ(game->lb_wind()->text(), c.windText);
+        if (c.windText) {
+            EXPECT_EQ(game->lb_wind()->text(), c.windText);
+        }
         EXPECT_EQ(game->lb_distance()->isHidden(), c.distanceText == nullptr);
         EXPECT_EQ(game->lb_tagDistance()->isHidden(), c.distanceText == nullptr);
-        if (c.distanceText) EXPECT_EQ(game->lb_distance()->text(), c.distanceText);
+        if (c.distanceText) {
+            EXPECT_EQ(game->lb_distance()->text(), c.distanceText);
+        }
     }
 }
 
