@@ -19,6 +19,9 @@ class ShopEventListener;
 // beyond the buying screen's own content comes with the shop's own work.
 class ShopManager : public BRMStoreDelegate {
 public:
+    // A purchase the store has not ended by then is reported to the screen as failed.
+    static constexpr double kCancelDelay = PurchaseCancelTimer::kCancelDelaySeconds;
+
         static ShopManager& sharedShopManager();
     static void reset();  // tests
 
