@@ -48,19 +48,24 @@ TEST_P(StoryMissionRunTest, TheScriptEndsTheMissionWithItsResult) {
 }
 
 // Copies stand on the spots of Lionel and his agent and of the singer and his
-// dancers: one bullet kills a person and its copy.
+// dancers: one bullet kills a person and its copy. Kills and shots are the
+// player's: the agents the sharks shoot are no kills of his.
 INSTANTIATE_TEST_SUITE_P(
     ChapterOne, StoryMissionRunTest,
     ::testing::Values(MissionScript{1, "ponzi_win.json", 400, "Level_Ponzi", 1, 1, 1},
                       MissionScript{2, "meeting_win.json", 400, "Level_Meeting", 1, 1, 1},
                       MissionScript{2, "meeting_friend_shot.json", 400, "Level_Meeting", 8, 1, 1},
+                      MissionScript{2, "meeting_target_ran_off.json", 400, "Level_Meeting", 13, 0, 1},
                       MissionScript{3, "walk_win.json", 800, "Level_Walk", 1, 1, 1},
                       MissionScript{3, "walk_walked_off.json", 1200, "Level_Walk", 15, 0, 0},
+                      MissionScript{3, "walk_scared_off.json", 500, "Level_Walk", 15, 0, 1},
                       MissionScript{4, "poker_win.json", 400, "Level_Poker", 1, 2, 1},
                       MissionScript{4, "poker_agent_shot.json", 400, "Level_Poker", 9, 2, 1},
                       MissionScript{4, "poker_shark_scared.json", 400, "Level_Poker", 14, 0, 1},
+                      MissionScript{4, "poker_agent_killed.json", 600, "Level_Poker", 10, 0, 0},
                       MissionScript{5, "kaldo_win.json", 400, "Level_Kaldo", 1, 2, 1},
-                      MissionScript{5, "kaldo_dancer_shot.json", 400, "Level_Kaldo", 8, 2, 1}),
+                      MissionScript{5, "kaldo_dancer_shot.json", 400, "Level_Kaldo", 8, 2, 1},
+                      MissionScript{5, "kaldo_singer_ran_off.json", 600, "Level_Kaldo", 15, 0, 1}),
     [](const ::testing::TestParamInfo<MissionScript>& info) {
         const std::string script = info.param.script;
         return script.substr(0, script.find('.'));

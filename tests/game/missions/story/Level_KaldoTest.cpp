@@ -68,5 +68,12 @@ TEST_F(Level_KaldoTest, ThreeDancersWithinTheDelayPayTheAchievementTheirCopiesDo
     EXPECT_EQ(kaldo->myResult, 8);
 }
 
+TEST_F(Level_KaldoTest, TheSingerRunningOffLoses) {
+    shootAt({-1.5f, 1.2f});
+    while (kaldo->myResult == 0 && GameLogic::getGameTime() < 20) frames(1);
+    EXPECT_EQ(kaldo->myResult, 15);
+    EXPECT_EQ(*kaldo->comment(), "You let him run away!");
+}
+
 }  // namespace
 }  // namespace qm

@@ -53,8 +53,9 @@ TEST_F(Level_MeetingTest, KillingTheFriendFirstLosesButTheTargetWithinTheDelaySt
     setStars(1);
     shoot(meeting->humanB());
     EXPECT_EQ(meeting->myResult, 8);
-    frames(60);
+    frames(60);  // he runs off to the left
     ASSERT_TRUE(meeting->humanA()->isAlive());
+    EXPECT_LT(meeting->humanA()->pos().x, -0.8f);
     shoot(meeting->humanA());
     EXPECT_FALSE(meeting->humanA()->isAlive());
     frames(2);
@@ -62,6 +63,15 @@ TEST_F(Level_MeetingTest, KillingTheFriendFirstLosesButTheTargetWithinTheDelaySt
     EXPECT_EQ(meeting->myResult, 8);  // the first result stands
     frames(4 * 60);
     EXPECT_EQ(screen.results, std::vector<int>{8});
+}
+
+TEST_F(Level_MeetingTest, AMissSendsTheTargetOffAndHisEscapeLoses) {
+    shootAt({1.5f, 1.2f});
+    EXPECT_EQ(meeting->myResult, 0);
+    while (meeting->myResult == 0 && GameLogic::getGameTime() < 10) frames(1);
+    EXPECT_EQ(meeting->myResult, 13);
+    EXPECT_TRUE(meeting->humanA()->isAlive());
+    EXPECT_EQ(*meeting->comment(), "You let the targets run away!");
 }
 
 }  // namespace

@@ -79,5 +79,16 @@ TEST_F(Level_PokerTest, ShootingTheAgentLosesWithItsOwnTexts) {
     EXPECT_EQ(*level->tipForGameResult(10), "Protect your pal!");
 }
 
+TEST_F(Level_PokerTest, LeftAloneTheSharkShootsTheAgentWhenHisTalkIsOver) {
+    auto level = play<Level_Poker>(1, 4);
+    while (level->myResult == 0 && GameLogic::getGameTime() < 10) frames(1);
+    EXPECT_EQ(level->myResult, 10);
+    EXPECT_FALSE(level->agent()->isAlive());
+    EXPECT_FALSE(level->agentAux()->isAlive());  // each shark shoots his own agent
+    EXPECT_TRUE(level->criminal()->isAlive());
+    EXPECT_GT(GameLogic::getGameTime(), 4.7);
+    EXPECT_EQ(*level->comment(), "Our agent was killed!");
+}
+
 }  // namespace
 }  // namespace qm
