@@ -163,13 +163,19 @@ void ShopManager::cancelTransaction() { cancelTimer_.reportPendingTransactions()
 bool ShopManager::purchaseFinishedSucessfullyForProductIdTransactionId(const std::string& productId,
                                                                        const std::string& transactionId) {
     QM_LOG_INFO("shop: %s bought (transaction %s)", productId.c_str(), transactionId.c_str());
-    provideContent(productId);
+    const bool credited = provideContent(productId);
     cancelPurchaseTimer();
+    if (!credited)
+        QM_LOG_ERROR("shop: %s could not be saved; the store offers the purchase again", productId.c_str());
     if (std::shared_ptr<ShopEventListener> listener = shopEventsListener_) {
         if (!isRestoring_) shopEventsListener_.reset();
-        listener->handleOnShopTransactionCompleted(productId);
+        if (credited)
+            listener->handleOnShopTransactionCompleted(productId);
+        else
+            listener->handleOnShopTransactionFailed(productId);
     }
-    return true;
+    // Answered NO, the purchase module leaves the transaction unfinished, to be delivered again.
+    return credited;
 }
 
 void ShopManager::purchaseFinishedWithError(const StoreError& error) {
@@ -180,11 +186,11 @@ void ShopManager::purchaseFinishedWithError(const StoreError& error) {
     if (listener) listener->handleOnShopTransactionFailed("");
 }
 
-void ShopManager::provideContent(const std::string& productId) {
+bool ShopManager::provideContent(const std::string& productId) {
     // Currencies, guns and packs are credited here once the shop sells them;
     // the buying screen credits its own content (lives, retries) when told.
     QM_LOG_INFO("shop: %s delivered", productId.c_str());
-    RecordsManager::sharedRecordsManager().save();
+    return RecordsManager::sharedRecordsManager().save();
 }
 
 void ShopManager::scheduleFutureOffer() {

@@ -65,11 +65,14 @@ public:
     // The store never answered: each transaction still in its queue is a failure to the listener.
     void cancelTransaction();
 
+    // Credits the purchase and tells the screen; NO (the screen hears of a failure) when the
+    // credit could not be saved, so the store delivers the purchase again.
     bool purchaseFinishedSucessfullyForProductIdTransactionId(const std::string& productId,
                                                              const std::string& transactionId) override;
     void purchaseFinishedWithError(const StoreError& error) override;
-    // Credits what the product holds beyond the buying screen's own content and saves the record.
-    void provideContent(const std::string& productId);
+    // Credits what the product holds beyond the buying screen's own content and saves the
+    // record; false when the record could not be saved (the purchase is then not taken).
+    bool provideContent(const std::string& productId);
 
     // Once: the shop's weapon offer 45 s later (the offers come with the shop).
     void scheduleFutureOffer();

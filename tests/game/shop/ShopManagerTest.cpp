@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/FileUtil.h"
+#include "core/Paths.h"
 #include "core/Settings.h"
 #include "game/shop/ShopEventListener.h"
 #include "libs/storekit/BRMStoreKit.h"
@@ -119,6 +122,23 @@ TEST_F(ShopManagerTest, ASecondPurchaseTakesOverTheListener) {
     EXPECT_TRUE(first->heard.empty());
     EXPECT_EQ(listener->heard, std::vector<std::string>{std::string("completed ") + test::kGun});
     EXPECT_EQ(shop().eventListener(), nullptr);
+}
+
+// Nothing is taken that was not saved: the store offers the purchase again until it is.
+TEST_F(ShopManagerTest, APurchaseWhoseCreditCannotBeSavedStaysWithTheStore) {
+    loadShop();
+    const auto documents = Paths::shared().documents();
+    std::filesystem::remove_all(documents);
+    ASSERT_TRUE(atomicWriteFile(documents, "not a folder"));  // the record cannot be written
+    buy(test::kCoinPack, listener);
+    EXPECT_EQ(listener->heard, std::vector<std::string>{std::string("failed ") + test::kCoinPack});
+    ASSERT_EQ(store->transactions().size(), 1u);
+
+    std::filesystem::remove(documents);
+    std::filesystem::create_directories(documents);
+    store->redeliverUnfinished();
+    drain();
+    EXPECT_TRUE(store->transactions().empty());  // credited and saved this time, then finished
 }
 
 }  // namespace
