@@ -124,6 +124,21 @@ TEST_F(ShopManagerTest, ASecondPurchaseTakesOverTheListener) {
     EXPECT_EQ(shop().eventListener(), nullptr);
 }
 
+TEST_F(ShopManagerTest, ARestoreReportsEachProductToTheSameScreenWhichStaysHeld) {
+    loadShop();
+    store->addOwnedProduct(test::kGun);
+    store->addOwnedProduct(test::kGun);
+    shop().restorePurchasesWithListener(listener);
+    drain();
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{std::string("completed ") + test::kGun,
+                                                         std::string("completed ") + test::kGun}));
+    EXPECT_EQ(shop().eventListener(), listener);
+    EXPECT_TRUE(shop().isRestoring());
+    buy(test::kCoinPack, std::make_shared<RecordingListener>());  // the next purchase ends the restore
+    EXPECT_FALSE(shop().isRestoring());
+    EXPECT_EQ(listener->heard.size(), 2u);
+}
+
 // Nothing is taken that was not saved: the store offers the purchase again until it is.
 TEST_F(ShopManagerTest, APurchaseWhoseCreditCannotBeSavedStaysWithTheStore) {
     loadShop();
