@@ -150,25 +150,12 @@ void Label::draw(DrawContext& context) {
 }
 
 bool Label::applyLayoutProperty(const std::string& key, const Value& value, std::string& error) {
+    if (LayoutValue::textStyle(*this, key, value, error)) return true;
     auto bad = [&](const std::string& expected) { return LayoutValue::invalid(error, key, expected); };
     if (key == "text") {
         auto s = LayoutValue::string(value);
         if (!s) return bad("a text");
         setText(*s);
-    } else if (key == "font") {
-        auto f = LayoutValue::font(value);
-        if (!f) return bad("{\"name\": face, \"size\": points}");
-        setFont(*f);
-    } else if (key == "textColor") {
-        auto c = LayoutValue::color(value);
-        if (!c) return bad("a colour");
-        setTextColor(*c);
-    } else if (key == "alignment") {
-        static const std::map<std::string, TextAlignment> names = {
-            {"left", TextAlignment::Left}, {"center", TextAlignment::Center}, {"right", TextAlignment::Right}};
-        auto chosen = LayoutValue::oneOf(value, names);
-        if (!chosen) return bad("\"left\", \"center\" or \"right\"");
-        setTextAlignment(*chosen);
     } else if (key == "lines") {
         if (!value.isInteger() || value.asInt() < 0 || value.asInt() > 1000) return bad("a number of lines (0: any)");
         setNumberOfLines(int(value.asInt()));

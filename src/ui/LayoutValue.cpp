@@ -33,6 +33,12 @@ std::optional<bool> LayoutValue::boolean(const Value& value) {
     return value.asBool();
 }
 
+std::optional<TextAlignment> LayoutValue::textAlignment(const Value& value) {
+    static const std::map<std::string, TextAlignment> names = {
+        {"left", TextAlignment::Left}, {"center", TextAlignment::Center}, {"right", TextAlignment::Right}};
+    return oneOf(value, names);
+}
+
 std::optional<std::string> LayoutValue::string(const Value& value) {
     if (!value.isString()) return std::nullopt;
     return value.asString();

@@ -8,6 +8,7 @@
 #include "platform/Geometry.h"
 #include "platform/Graphics.h"
 #include "ui/Font.h"
+#include "ui/TextLayout.h"
 
 namespace qm {
 
@@ -25,6 +26,8 @@ public:
     static std::optional<Size> size(const Value& value);
     static std::optional<Color> color(const Value& value);
     static std::optional<Font> font(const Value& value);
+    // "left", "center" or "right".
+    static std::optional<TextAlignment> textAlignment(const Value& value);
     // Autoresizing: an integer mask or a list of "flexibleWidth", "flexibleLeftMargin", ...
     static std::optional<uint32_t> autoresizingMask(const Value& value);
     // One of a set of names ("center", "wordWrap", ...).
@@ -37,6 +40,27 @@ public:
     // Says what a property needs; true, as applyLayoutProperty answers for a key it knows.
     static bool invalid(std::string& error, const std::string& key, const std::string& expected) {
         error = "\"" + key + "\" needs " + expected;
+        return true;
+    }
+    // The look of a text, read alike by every view that shows one: "font", "textColor"
+    // and "alignment". Answers false for any other key, so the caller reads on.
+    template <class TextView>
+    static bool textStyle(TextView& view, const std::string& key, const Value& value, std::string& error) {
+        if (key == "font") {
+            auto f = font(value);
+            if (!f) return invalid(error, key, "{\"name\": face, \"size\": points}");
+            view.setFont(*f);
+        } else if (key == "textColor") {
+            auto c = color(value);
+            if (!c) return invalid(error, key, "a colour");
+            view.setTextColor(*c);
+        } else if (key == "alignment") {
+            auto a = textAlignment(value);
+            if (!a) return invalid(error, key, "\"left\", \"center\" or \"right\"");
+            view.setTextAlignment(*a);
+        } else {
+            return false;
+        }
         return true;
     }
 };

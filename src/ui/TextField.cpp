@@ -283,25 +283,12 @@ void TextField::draw(DrawContext& context) {
 }
 
 bool TextField::applyLayoutProperty(const std::string& key, const Value& value, std::string& error) {
+    if (LayoutValue::textStyle(*this, key, value, error)) return true;
     auto bad = [&](const std::string& expected) { return LayoutValue::invalid(error, key, expected); };
     if (key == "text" || key == "placeholder") {
         auto s = LayoutValue::string(value);
         if (!s) return bad("a text");
         key == "text" ? setText(*s) : setPlaceholder(*s);
-    } else if (key == "font") {
-        auto f = LayoutValue::font(value);
-        if (!f) return bad("{\"name\": face, \"size\": points}");
-        setFont(*f);
-    } else if (key == "textColor") {
-        auto c = LayoutValue::color(value);
-        if (!c) return bad("a colour");
-        setTextColor(*c);
-    } else if (key == "alignment") {
-        static const std::map<std::string, TextAlignment> names = {
-            {"left", TextAlignment::Left}, {"center", TextAlignment::Center}, {"right", TextAlignment::Right}};
-        auto chosen = LayoutValue::oneOf(value, names);
-        if (!chosen) return bad("\"left\", \"center\" or \"right\"");
-        setTextAlignment(*chosen);
     } else if (key == "borderStyle") {
         static const std::map<std::string, TextBorderStyle> names = {{"none", TextBorderStyle::None},
                                                                      {"line", TextBorderStyle::Line},
