@@ -1,7 +1,6 @@
 #include "platform/desktop/StoredNotifications.h"
 
-#include "core/FileUtil.h"
-#include "core/Json.h"
+#include "core/JsonFile.h"
 #include "core/Log.h"
 #include "core/Paths.h"
 
@@ -50,20 +49,11 @@ std::filesystem::path StoredNotifications::defaultFile() {
 }
 
 void StoredNotifications::load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-
-    std::string error;
-    std::optional<std::string> text = readFile(file_, &error);
-    std::optional<Value> root;
-    if (text) root = parseJson(*text, &error);
-    if (!root || !(*root)["scheduled"].isArray()) {
-        if (error.empty()) error = "no list of scheduled notifications";
-        auto aside = moveAside(file_);
-        QM_LOG_ERROR("notifications: %s is unreadable (%s); moved to %s, starting with none", file_.c_str(),
-                     error.c_str(), aside.c_str());
-        return;
-    }
+    // An unreadable file is set aside and the game starts with no notifications scheduled.
+    std::optional<Value> root = readJsonFile(file_, "notifications", [](const Value& document) {
+        return document["scheduled"].isArray() ? std::string() : std::string("no list of scheduled notifications");
+    });
+    if (!root) return;
 
     std::vector<NotificationRequest> scheduled;
     for (const Value& entry : (*root)["scheduled"].asArray()) {
@@ -98,12 +88,7 @@ void StoredNotifications::changed() {
     root.set("nextIdentifier", nextIdentifier());
     root.set("badge", applicationBadgeNumber());
     root.set("scheduled", std::move(list));
-
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    std::string error;
-    if (!atomicWriteFile(file_, toJson(root, true), &error))
-        QM_LOG_ERROR("notifications: could not save %s: %s", file_.c_str(), error.c_str());
+    writeJsonFile(file_, root, "notifications");
 }
 
 }  // namespace qm
