@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "core/RunLoop.h"
 #include "game/behaviors/Behavior.h"
@@ -51,6 +52,12 @@ std::vector<GraphicsCall> BehaviorSceneTest::drawn(Behavior& behavior, Character
     auto strips = graphics->strips();
     graphics->clearCalls();
     return strips;
+}
+
+int BehaviorSceneTest::timesPlayed(const std::string& sound) const {
+    return int(std::count_if(audio->effects().begin(), audio->effects().end(), [&](const auto& effect) {
+        return std::filesystem::path(effect.path).stem() == sound;
+    }));
 }
 
 int BehaviorSceneTest::frameOf(const GraphicsCall& strip, const std::string& frames, int count) {

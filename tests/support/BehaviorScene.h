@@ -45,6 +45,9 @@ protected:
     // The strips one draw of the behaviour made for the character.
     std::vector<GraphicsCall> drawn(Behavior& behavior, Character& character);
 
+    // How many times a sound (its file stem, "alerta") has been played.
+    int timesPlayed(const std::string& sound) const;
+
     // Which frame (from 0) of an animation a strip shows; -1 when none.
     static int frameOf(const GraphicsCall& strip, const std::string& frames, int count);
     static bool isFrame(const GraphicsCall& strip, const std::string& frameName);

@@ -4,6 +4,8 @@
 
 #include "game/engine/Character.h"
 #include "game/engine/GameLogic.h"
+#include "game/engine/Level.h"
+#include "game/engine/LevelManager.h"
 
 namespace qm {
 
@@ -59,6 +61,14 @@ Point Behavior::seatedOffset(float s, float side, float up) const {
         case North: return {0, up * s};
         default: return {};
     }
+}
+
+void Behavior::killVictimOrPlayer(Character* victim) {
+    if (victim) {
+        victim->die();
+        return;
+    }
+    if (const std::shared_ptr<Level> level = LevelManager::sharedLevelManager().curLevel()) level->killPlayer();
 }
 
 void Behavior::didStart(Character& character) {

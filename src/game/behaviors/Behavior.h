@@ -117,6 +117,9 @@ protected:
     // or west) and `up` x s above, straight up facing south or north, none on
     // the diagonals.
     Point seatedOffset(float s, float side, float up) const;
+    // A gunman's shot that kills: the victim dies (nothing happens to one already
+    // dead) or, with no victim, the player is killed in the current mission.
+    static void killVictimOrPlayer(Character* victim);
 
     double startTime_ = 0;
     double duration_ = -1;

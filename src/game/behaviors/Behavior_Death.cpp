@@ -161,6 +161,10 @@ void Behavior_Death::didStart(Character& character) {
     dir_ = previous ? previous->dir() : East;  // none reads as east
 }
 
+const Behavior* Behavior_Death::previousBehavior(const Character& character) {
+    return character.prevBehavior().get();
+}
+
 Point Behavior_Death::drawingPos(const Character& character) const {
     const Point p = character.pos();
     return {p.x + offset_.x, p.y + offset_.y};

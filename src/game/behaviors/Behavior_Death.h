@@ -1,4 +1,6 @@
 #pragma once
+#include <typeinfo>
+
 #include "game/behaviors/Behavior.h"
 
 namespace qm {
@@ -58,6 +60,14 @@ public:
     void setOffset(Point offset) { offset_ = offset; }
 
 protected:
+    // The behaviour the character was in when it was killed; null when none.
+    static const Behavior* previousBehavior(const Character& character);
+    // The character was killed in exactly this pose (a subclass of it does not count).
+    template <class Pose>
+    static bool diedIn(const Character& character) {
+        const Behavior* previous = previousBehavior(character);
+        return previous && typeid(*previous) == typeid(Pose);
+    }
     // Where the drawings go: the character's position plus the death's offset.
     Point drawingPos(const Character& character) const;
 

@@ -3,8 +3,11 @@
 
 namespace qm {
 
-// The fall of an afraid talker in a beret shot while talking. So far the default death's fall; its
-// own animation comes with the death variants' work.
-class Behavior_Death_Fallback_Afraid : public Behavior_Death {};
+// The death of an afraid talker: one in a beret shot while talking falls back with a sheet of its
+// own; any other falls as the default death does.
+class Behavior_Death_Fallback_Afraid : public Behavior_Death {
+public:
+    bool drawDeathAnimation(Character& character) override;
+};
 
 }  // namespace qm

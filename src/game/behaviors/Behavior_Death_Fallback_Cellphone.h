@@ -3,8 +3,12 @@
 
 namespace qm {
 
-// The fall of phone callers, hiding robbers and people waving for help. So far the default death's
-// fall; its own animation comes with the death variants' work.
-class Behavior_Death_Fallback_Cellphone : public Behavior_Death {};
+// The fall of phone callers, hiding robbers and people waving for help: a backward fall of its own
+// for the plain caller (always mirrored), the hiding robber and the waving person; any other style
+// falls as the default death does.
+class Behavior_Death_Fallback_Cellphone : public Behavior_Death {
+public:
+    bool drawDeathAnimation(Character& character) override;
+};
 
 }  // namespace qm

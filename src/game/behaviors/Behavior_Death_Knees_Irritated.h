@@ -3,8 +3,11 @@
 
 namespace qm {
 
-// The kneeling death of an irritated talker shot while talking. So far the default death's fall;
-// its own animation comes with the death variants' work.
-class Behavior_Death_Knees_Irritated : public Behavior_Death {};
+// The death of an irritated talker: shot while talking it sinks to its knees with a sheet of its
+// own; shot in any other pose it falls as the default death does.
+class Behavior_Death_Knees_Irritated : public Behavior_Death {
+public:
+    bool drawDeathAnimation(Character& character) override;
+};
 
 }  // namespace qm

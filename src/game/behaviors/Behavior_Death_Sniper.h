@@ -3,8 +3,10 @@
 
 namespace qm {
 
-// The fall of an enemy sniper, whatever its style. So far the default death's fall; its own
-// animation comes with the death variants' work.
-class Behavior_Death_Sniper : public Behavior_Death {};
+// The fall of an enemy sniper: the beret sniper's fall, whatever the style.
+class Behavior_Death_Sniper : public Behavior_Death {
+public:
+    bool drawDeathAnimation(Character& character) override;
+};
 
 }  // namespace qm

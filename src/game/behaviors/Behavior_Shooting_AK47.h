@@ -2,12 +2,14 @@
 #include <memory>
 
 #include "game/behaviors/Behavior.h"
+#include "game/behaviors/SpriteAnimation.h"
 
 namespace qm {
 
-// A person firing bursts from an assault rifle; after the given number of counted shots its victim
-// (or, with none, the player) dies. Its step and drawing come with the behaviour's own work; so far
-// it holds what the character factories set.
+// A person firing bursts from an assault rifle. Each start counts one shot and each 0.4 s of the
+// burst one more (counted across restarts); once the count reaches nShotsToKill its victim (or,
+// with none, the player) dies. It ends only with its duration. The gunman keeps its victim alive
+// while it holds it.
 class Behavior_Shooting_AK47 : public Behavior {
 public:
     static std::shared_ptr<Behavior_Shooting_AK47> atDirSizeVictimNShotsToKill(int32_t dir, float size,
@@ -20,11 +22,26 @@ public:
     Point dPosWest() const override { return {-0.27f, 0.25f}; }
     Point dPosSouth() const override { return {0, 0.25f}; }
 
-    // The character killed (kept by the gunman); none: the player.
+    // One more shot and the burst heard.
+    void didStart(Character& character) override;
+    bool applyToCharacterDtCurTime(Character& character, double dt, double curTime) override;
+    void drawEast(Character& character) override;
+    void drawWest(Character& character) override;
+    void drawSouth(Character& character) override;
+
+    // Where the muzzle flash shows.
+    Point shotPosForCharacter(const Character& character) const;
+    void killVictim();
+
+    // The character killed; none: the player.
     std::shared_ptr<Character> victim;
     int32_t nShotsToKill = 0;
     int32_t nShots = 0;
     Point offset;
+
+private:
+    // The burst's body (played once) and its looping flash at the points given.
+    void drawBurst(Character& character, SheetBinder sheet, bool southTable, Point body, Point flash, bool mirrored);
 };
 
 }  // namespace qm

@@ -1,0 +1,21 @@
+#include "game/behaviors/Behavior_Death_Knees_Irritated.h"
+
+#include "game/behaviors/Behavior_Talking_Irritated.h"
+#include "game/behaviors/SpriteAnimation.h"
+#include "game/engine/Character.h"
+
+namespace qm {
+namespace {
+
+const SpriteAnimation kKneeling{"tc_dying_knees_irritated", "tpf_dying_knees_irritated", 45};
+
+}  // namespace
+
+bool Behavior_Death_Knees_Irritated::drawDeathAnimation(Character& character) {
+    if (!diedIn<Behavior_Talking_Irritated>(character)) return Behavior_Death::drawDeathAnimation(character);
+    ImageManager::sharedImageManager().bind_dying_knees_irritated();
+    const Point p = drawingPos(character);
+    return kKneeling.drawOnce(p.x, p.y, invX(), drawTimer(), character.size());
+}
+
+}  // namespace qm
