@@ -165,6 +165,12 @@ const Behavior* Behavior_Death::previousBehavior(const Character& character) {
     return character.prevBehavior().get();
 }
 
+bool Behavior_Death::drawOwnFall(Character& character, SheetBinder sheet, const SpriteAnimation& fall, bool mirrored) {
+    bindSheet(sheet);
+    const Point p = drawingPos(character);
+    return fall.drawOnce(p.x, p.y, mirrored, drawTimer(), character.size());
+}
+
 Point Behavior_Death::drawingPos(const Character& character) const {
     const Point p = character.pos();
     return {p.x + offset_.x, p.y + offset_.y};

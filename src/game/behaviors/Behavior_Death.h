@@ -2,6 +2,7 @@
 #include <typeinfo>
 
 #include "game/behaviors/Behavior.h"
+#include "game/behaviors/SpriteAnimation.h"
 
 namespace qm {
 
@@ -68,6 +69,9 @@ protected:
         const Behavior* previous = previousBehavior(character);
         return previous && typeid(*previous) == typeid(Pose);
     }
+    // A fall of its own: binds the sheet and plays the frames once where the body
+    // lies; true once they have run through.
+    bool drawOwnFall(Character& character, SheetBinder sheet, const SpriteAnimation& fall, bool mirrored);
     // Where the drawings go: the character's position plus the death's offset.
     Point drawingPos(const Character& character) const;
 

@@ -16,9 +16,7 @@ const SpriteAnimation kAfraidFall{"tc_dying_fallback_afraid_beret", "tpf_dying_f
 bool Behavior_Death_Fallback_Afraid::drawDeathAnimation(Character& character) {
     if (character.style() != kStyleBeret || !diedIn<Behavior_Talking_Afraid>(character))
         return Behavior_Death::drawDeathAnimation(character);
-    ImageManager::sharedImageManager().bind_dying_fallback_afraid_beret();
-    const Point p = drawingPos(character);
-    return kAfraidFall.drawOnce(p.x, p.y, false, drawTimer(), character.size());
+    return drawOwnFall(character, &ImageManager::bind_dying_fallback_afraid_beret, kAfraidFall, false);
 }
 
 }  // namespace qm

@@ -15,19 +15,14 @@ const SpriteAnimation kPhoneFall{"tc_dying_fallback_cellphone", "tpf_dying_fallb
 }  // namespace
 
 bool Behavior_Death_Fallback_Cellphone::drawDeathAnimation(Character& character) {
-    ImageManager& images = ImageManager::sharedImageManager();
-    bool mirrored = false;
     switch (character.style()) {
-        case kStylePlain:
-            images.bind_dying_fallback_cellphone();
-            mirrored = true;
-            break;
-        case kStyleRobberHiding: images.bind_dying_fallback_robber_hidding(); break;
-        case kStyleWaving: images.bind_dying_fallback_standing_front(); break;
+        case kStylePlain: return drawOwnFall(character, &ImageManager::bind_dying_fallback_cellphone, kPhoneFall, true);
+        case kStyleRobberHiding:
+            return drawOwnFall(character, &ImageManager::bind_dying_fallback_robber_hidding, kPhoneFall, false);
+        case kStyleWaving:
+            return drawOwnFall(character, &ImageManager::bind_dying_fallback_standing_front, kPhoneFall, false);
         default: return Behavior_Death::drawDeathAnimation(character);
     }
-    const Point p = drawingPos(character);
-    return kPhoneFall.drawOnce(p.x, p.y, mirrored, drawTimer(), character.size());
 }
 
 }  // namespace qm

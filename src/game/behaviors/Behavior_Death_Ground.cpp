@@ -14,9 +14,7 @@ const SpriteAnimation kLying{"tc_jumping_ground_35", "", 1};
 
 bool Behavior_Death_Ground::drawDeathAnimation(Character& character) {
     if (!diedIn<Behavior_Jumping_Ground>(character)) return Behavior_Death::drawDeathAnimation(character);
-    ImageManager::sharedImageManager().bind_jumping_ground();
-    const Point p = drawingPos(character);
-    return kLying.drawOnce(p.x, p.y, invX(), drawTimer(), character.size());
+    return drawOwnFall(character, &ImageManager::bind_jumping_ground, kLying, invX());
 }
 
 }  // namespace qm

@@ -13,9 +13,7 @@ const SpriteAnimation kKneeling{"tc_dying_knees_irritated", "tpf_dying_knees_irr
 
 bool Behavior_Death_Knees_Irritated::drawDeathAnimation(Character& character) {
     if (!diedIn<Behavior_Talking_Irritated>(character)) return Behavior_Death::drawDeathAnimation(character);
-    ImageManager::sharedImageManager().bind_dying_knees_irritated();
-    const Point p = drawingPos(character);
-    return kKneeling.drawOnce(p.x, p.y, invX(), drawTimer(), character.size());
+    return drawOwnFall(character, &ImageManager::bind_dying_knees_irritated, kKneeling, invX());
 }
 
 }  // namespace qm

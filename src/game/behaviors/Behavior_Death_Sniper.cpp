@@ -11,9 +11,7 @@ const SpriteAnimation kSniperFall{"tc_dying_fallback_sniper_beret", "tpf_dying_f
 }  // namespace
 
 bool Behavior_Death_Sniper::drawDeathAnimation(Character& character) {
-    ImageManager::sharedImageManager().bind_dying_fallback_sniper_beret();
-    const Point p = drawingPos(character);
-    return kSniperFall.drawOnce(p.x, p.y, invX(), drawTimer(), character.size());
+    return drawOwnFall(character, &ImageManager::bind_dying_fallback_sniper_beret, kSniperFall, invX());
 }
 
 }  // namespace qm

@@ -53,7 +53,8 @@ protected:
         auto sniper = person(2, {0.5f, 0.5f}, 0.3f);
         auto waiting = Behavior_Standing_Sniper::atDirSize(Behavior::South, 0.3f);
         waiting->setDuration(1);
-        auto firing = Behavior_Shooting_Sniper::atDirSizeVictimNShotsToKill(Behavior::South, 0.3f, victim, nShotsToKill);
+        auto firing =
+            Behavior_Shooting_Sniper::atDirSizeVictimNShotsToKill(Behavior::South, 0.3f, victim, nShotsToKill);
         sniper->behaviorList() = {waiting, firing};
         sniper->setCurBehavior(waiting);
         waiting->didStart(*sniper);
@@ -224,12 +225,15 @@ TEST_F(GunmenTest, RiflemanOffsetMovesItsHitAreaBodyAndFlash) {
     auto plain = Behavior_Shooting_AK47::atDirSizeVictimNShotsToKill(Behavior::East, s, nullptr, 99);
     EXPECT_NEAR(plain->dTargetPos().x, 0.27f * s, 1e-6);
     EXPECT_NEAR(plain->dTargetPos().y, 0.25f * s, 1e-6);
-    auto moved = Behavior_Shooting_AK47::atDirSizeVictimNShotsToKillWithOffset(Behavior::East, s, nullptr, 99, {0.1f, 0});
+    auto withOffset = [&](int32_t dir) {
+        return Behavior_Shooting_AK47::atDirSizeVictimNShotsToKillWithOffset(dir, s, nullptr, 99, {0.1f, 0});
+    };
+    auto moved = withOffset(Behavior::East);
     EXPECT_NEAR(moved->dTargetPos().x, 0.1f + 0.28f * s, 1e-6);
     EXPECT_NEAR(moved->dTargetPos().y, 0.25f * s, 1e-6);
-    auto west = Behavior_Shooting_AK47::atDirSizeVictimNShotsToKillWithOffset(Behavior::West, s, nullptr, 99, {0.1f, 0});
+    auto west = withOffset(Behavior::West);
     EXPECT_NEAR(west->dTargetPos().x, 0.1f - 0.28f * s, 1e-6);
-    auto south = Behavior_Shooting_AK47::atDirSizeVictimNShotsToKillWithOffset(Behavior::South, s, nullptr, 99, {0.1f, 0});
+    auto south = withOffset(Behavior::South);
     EXPECT_NEAR(south->dTargetPos().x, 0, 1e-6);
     auto rifleman = person(1, {0, 0}, s);
     plain->didStart(*rifleman);
