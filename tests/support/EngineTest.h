@@ -39,6 +39,8 @@ public:
     void goFimDaFaseViewAnimatedGameResult(bool, int result) override;
     bool fimDaFaseIsOnTopOfParent() const override { return resultShown; }
     void popUpRating() override { calls.push_back("popUpRating"); }
+    void goAchievementViewAnimated(bool) override { calls.push_back("goAchievementViewAnimated"); }
+    void dismissAchievementView(bool) override { calls.push_back("dismissAchievementView"); }
     void showSpecialRatingPopup() override { calls.push_back("showSpecialRatingPopup"); }
 
     int count(const std::string& call) const;

@@ -37,6 +37,8 @@ TEST_F(Level_KaldoTest, TheSingerAndHisDancersStandTwiceAmongFivePassersBy) {
         EXPECT_FALSE(death(kaldo->dancarina(i))->shouldSpillBloodWall());
         EXPECT_EQ(death(kaldo->dancarina(i))->mode(), Behavior_Death::kModeFallback);
     }
+    ASSERT_FALSE(audio->tracks().empty());  // his song plays while the mission runs
+    EXPECT_NE(audio->tracks().back().path.find("kaldo_song"), std::string::npos);
     EXPECT_TRUE(kaldo->shouldShowSpecialTarget());
     EXPECT_EQ(*kaldo->specialTargetName(), "briefing_kaldo");
 }

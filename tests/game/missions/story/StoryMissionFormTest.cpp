@@ -56,13 +56,32 @@ TEST_F(StoryMissionFormTest, TheAchievementIsPaidOncePerRecordEver) {
     const int32_t money = record().money();
     quickWin();
     frames(60);  // the condition holds on every frame: still one payment
+    EXPECT_EQ(screen.count("goAchievementViewAnimated"), 1);
     EXPECT_TRUE(record().achievement_ponzi());
     EXPECT_EQ(record().money(), money + 40);
     EXPECT_EQ(storedRecord()["money"].asInt(), money + 40);  // saved at once
     EXPECT_TRUE(storedRecord()["achievement_ponzi"].asBool());
+    screen.calls.clear();
     quickWin();
     frames(60);
     EXPECT_EQ(record().money(), money + 40);
+    EXPECT_EQ(screen.count("goAchievementViewAnimated"), 0);  // no view on a replay
+}
+
+TEST_F(StoryMissionFormTest, TheAchievementViewGoesOnceItHasBeenUpForFourSeconds) {
+    load(1, 1);
+    playUntil(4.5);
+    struct Case {
+        double shownAt;  // -1: never shown
+        bool dismissed;
+    };
+    for (const Case& c : {Case{-1, false}, Case{0.6, false}, Case{GameLogic::getGameTime() - 4.0, false},
+                          Case{0.4, true}}) {
+        SCOPED_TRACE(c.shownAt);
+        screen.calls.clear();
+        StoryMissionForm::dismissAchievementViewAfter(c.shownAt);
+        EXPECT_EQ(screen.count("dismissAchievementView"), c.dismissed ? 1 : 0);
+    }
 }
 
 TEST_F(StoryMissionFormTest, NoAchievementWithoutAChapterStarOrBeforeTheChaptersAchievementDay) {
