@@ -133,7 +133,9 @@ void Level_Kaldo::drawBackGround() {
     StoryMissionForm::drawSceneQuad(&ImageManager::bind_kaldo_radio, {0.43f, -0.55f}, 0.15f);
 }
 
-void Level_Kaldo::drawMasks() { StoryMissionForm::drawSceneQuad(&ImageManager::bind_park_layers, bg_origin(), bg_size()); }
+void Level_Kaldo::drawMasks() {
+    StoryMissionForm::drawSceneQuad(&ImageManager::bind_park_layers, bg_origin(), bg_size());
+}
 
 float Level_Kaldo::zoom0() { return GameLogic::getGameMode() == 1 ? 1.4f : 1.0f; }
 

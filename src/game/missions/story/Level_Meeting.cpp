@@ -62,13 +62,19 @@ std::vector<std::string> Level_Meeting::texturesArray() const {
                                        &IM::dying_fallback_bluecap});
 }
 
-void Level_Meeting::drawBackGround() { StoryMissionForm::drawSceneQuad(&ImageManager::bind_window, bg_origin(), bg_size()); }
+void Level_Meeting::drawBackGround() {
+    StoryMissionForm::drawSceneQuad(&ImageManager::bind_window, bg_origin(), bg_size());
+}
 
 float Level_Meeting::zoom0() { return GameLogic::getGameMode() == 1 ? 1.2f : 1.0f; }
 
-bool Level_Meeting::checkShouldSpillBloodWallAtPosition(Point pos) { return StoryRules::spillsBloodWallAt(pos.x, kWindow); }
+bool Level_Meeting::checkShouldSpillBloodWallAtPosition(Point pos) {
+    return StoryRules::spillsBloodWallAt(pos.x, kWindow);
+}
 
-void Level_Meeting::logic(double) { StoryRules::setWallBlood(humanB_, checkShouldSpillBloodWallAtPosition(humanB_->pos())); }
+void Level_Meeting::logic(double) {
+    StoryRules::setWallBlood(humanB_, checkShouldSpillBloodWallAtPosition(humanB_->pos()));
+}
 
 bool Level_Meeting::timeHasElapsed() { return isOutOfBounds(humanA_); }
 

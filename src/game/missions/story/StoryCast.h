@@ -18,7 +18,8 @@ struct StoryCastMember {
     using People = std::vector<std::shared_ptr<Human>>;
     std::function<std::shared_ptr<Human>(const People& above)> make = nullptr;
     int32_t style = 0;
-    std::optional<int32_t> deathMode = std::nullopt;  // Behavior_Death::kModeKnees or kModeFallback; unset keeps the random fall
+    // Behavior_Death::kModeKnees or kModeFallback; unset keeps the death's random fall.
+    std::optional<int32_t> deathMode = std::nullopt;
     std::optional<bool> wallBlood = std::nullopt;
     std::optional<bool> groundBlood = std::nullopt;
     float growTarget = 1;  // the hit target scaled, 1 = as made

@@ -90,5 +90,15 @@ TEST_F(Level_PokerTest, LeftAloneTheSharkShootsTheAgentWhenHisTalkIsOver) {
     EXPECT_EQ(*level->comment(), "Our agent was killed!");
 }
 
+// The mission's own rule runs before the engine's loss tests of the same frame.
+TEST_F(Level_PokerTest, AScaredSharkOutranksADeadAgentInTheSameFrame) {
+    auto level = play<Level_Poker>(1, 4);
+    frames(5);
+    level->criminal()->react();
+    level->agent()->die();
+    frames(1);
+    EXPECT_EQ(level->myResult, 14);
+}
+
 }  // namespace
 }  // namespace qm

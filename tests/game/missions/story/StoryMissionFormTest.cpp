@@ -143,8 +143,8 @@ TEST_F(StoryMissionFormTest, TheEasierLevelsGroupsPlayMissionsThreeToFiveInAnoth
         EXPECT_EQ(LevelManager::levelFromIntAndChapter(3, 1)->className(), c.third);
         EXPECT_EQ(LevelManager::levelFromIntAndChapter(4, 1)->className(), c.fourth);
         EXPECT_EQ(LevelManager::levelFromIntAndChapter(5, 1)->className(), c.fifth);
-        EXPECT_NE(dynamic_cast<Level_Kaldo*>(LevelManager::levelFromIntAndChapter(c.group >= 2 && c.group <= 3 ? 3 : 5, 1).get()),
-                  nullptr);
+        const int kaldoSlot = (c.group == 2 || c.group == 3) ? 3 : 5;
+        EXPECT_NE(dynamic_cast<Level_Kaldo*>(LevelManager::levelFromIntAndChapter(kaldoSlot, 1).get()), nullptr);
     }
 }
 
