@@ -121,15 +121,22 @@ void graffiti(SceneCanvas& s, const std::string& part) {
         s.sky(l.skyTop, l.skyLow);
         clouds(s, 1.2f, 5, 8);
         s.skyline(0.4f, 1.0f, hex("#8a9aae"), 9, 12);
-        // A long concrete wall covered in tags along RichGuys Street.
-        s.rect(-H, -0.76f, H, 0.35f, Paint::linear(s.at({0, 0.35f}), hex("#a8a49c"), s.at({0, -0.76f}), hex("#7e7a72")));
-        for (float x = -H; x < H; x += 0.5f) s.rect(x, -0.76f, x + 0.012f, 0.35f, hex("#6a665e"));
-        s.rect(-H, 0.33f, H, 0.4f, hex("#8e8a82"));
+        // A concrete wall covered in tags along RichGuys Street; it ends at x 0.05, where a
+        // hedge and railings open the street, so a walker shot past it paints no wall.
+        constexpr float kWallEnd = 0.05f;
+        s.rect(-H, -0.76f, kWallEnd, 0.35f,
+               Paint::linear(s.at({0, 0.35f}), hex("#a8a49c"), s.at({0, -0.76f}), hex("#7e7a72")));
+        for (float x = -H; x < kWallEnd; x += 0.5f) s.rect(x, -0.76f, x + 0.012f, 0.35f, hex("#6a665e"));
+        s.rect(-H, 0.33f, kWallEnd, 0.4f, hex("#8e8a82"));
+        s.rect(kWallEnd - 0.05f, -0.76f, kWallEnd, 0.42f, hex("#6a665e"));
+        s.rect(kWallEnd, -0.76f, H, -0.42f, hex("#3f6a34"));
+        for (float x = kWallEnd + 0.1f; x < H; x += 0.12f) s.rect(x, -0.42f, x + 0.015f, -0.1f, hex("#2a2a2e"));
+        s.rect(kWallEnd, -0.13f, H, -0.1f, hex("#2a2a2e"));
         Dice d(44);
         const char* tags[] = {"RICH", "KRZ", "LOUIE", "ZOOM", "HEY!", "BRM", "OK"};
         const char* colours[] = {"#e8402a", "#2a8ae8", "#f2c230", "#3ab84a", "#d83ab8", "#f07a20", "#40d0d0"};
-        for (int i = 0; i < 8; ++i) {
-            Vec2 c{-1.55f + 0.44f * float(i), d.uniform(-0.35f, 0.05f)};
+        for (int i = 0; i < 5; ++i) {
+            Vec2 c{-1.55f + 0.36f * float(i), d.uniform(-0.35f, 0.05f)};
             s.circle(c, d.uniform(0.09f, 0.15f), Color::hex(colours[(i + 3) % 7]).withAlpha(0.55f));
             s.text(tags[i % 7], c, d.uniform(0.1f, 0.16f), Color::hex(colours[i % 7]), 0.5f);
         }
