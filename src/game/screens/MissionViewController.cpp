@@ -90,9 +90,13 @@ void MissionViewController::goMissionViewAnimated(bool animated) {
     const std::shared_ptr<View>& parentView = parent_->view();
     const Rect pf = parentView->frame();
     const float w = std::max(pf.size.width, pf.size.height), h = std::min(pf.size.width, pf.size.height);
+    // Shown again while it stands (another mission loaded under it): it appears no
+    // second time, so it takes the new mission's texts here.
+    const bool alreadyShown = isOnTopOfParent();
     view()->setFrame({{0, 0}, {w, h}});
     parentView->addSubview(view());
     parentView->bringSubviewToFront(view().get());
+    if (alreadyShown) viewWillAppear(animated);
 
     auto level = LevelManager::sharedLevelManager().curLevel();
     if (level && level->isMultiplayer()) {

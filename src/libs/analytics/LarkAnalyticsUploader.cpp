@@ -32,6 +32,15 @@ bool isHostLabel(const std::string& text) {
 
 std::string serviceHost() { return Settings::shared().getString("analytics.beryl.host"); }
 
+// Without a collection host the events stay in the local store: said once a run.
+bool hasServiceHost() {
+    if (!serviceHost().empty()) return true;
+    static bool told = false;
+    if (!told) QM_LOG_INFO("LarkAnalyticsUploader: no collection host set (analytics.beryl.host); events stay stored");
+    told = true;
+    return false;
+}
+
 std::string scheme(bool useHTTPS) { return useHTTPS ? "https://" : "http://"; }
 
 std::string textOf(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -173,6 +182,10 @@ void LarkAnalyticsUploader::uploaderWithApplicationKeyUseHTTPSInstallIdLibraryVe
         finishUpload();
         return;
     }
+    if (!hasServiceHost()) {
+        finishUpload();
+        return;
+    }
     auto url = uploadURL(store.appKey(), applicationKey, useHTTPS);
     if (!url) {
         QM_LOG_ERROR("LarkAnalyticsUploader: the stored application key is no host name label; nothing uploaded");
@@ -227,7 +240,7 @@ void LarkAnalyticsUploader::finishUpload() {
 void LarkAnalyticsUploader::uploaderAttributionWithApplicationKeyAttributionInstallIdAdvertisingIdentifier(
     const std::string& applicationKey, const std::optional<std::string>& attribution,
     const std::optional<std::string>& installId, const std::optional<std::string>& advertisingIdentifier) {
-    if (!attribution || attributionUploading_) return;
+    if (!attribution || attributionUploading_ || !hasServiceHost()) return;
     attributionUploading_ = true;
     std::string body =
         attributionBody(*attribution, session_.db().createdTimestamp(), advertisingIdentifier, installId);

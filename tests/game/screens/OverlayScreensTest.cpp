@@ -171,6 +171,18 @@ TEST_F(OverlayScreensTest, AchievementBoxRules) {
     EXPECT_TRUE(briefing->vi_achievement->isHidden());
 }
 
+TEST_F(OverlayScreensTest, AnotherMissionLoadedUnderTheStandingBriefingGetsItsTexts) {
+    auto briefing = showBriefing();
+    struct Third : BriefedLevel {
+        Text missionName() override { return "the long walk"; }
+    };
+    LevelManager::sharedLevelManager().setLevel(3);
+    LevelManager::sharedLevelManager().setCurLevel(std::make_shared<Third>());
+    showBriefing();
+    EXPECT_EQ(briefing->lb_missionNumber->text(), "MISSION 3/5");
+    EXPECT_EQ(briefing->lb_missionName->text(), "THE LONG WALK");
+}
+
 TEST_F(OverlayScreensTest, SurvivalThenStoryBriefingSwapsThePanel) {
     RecordsManager::sharedRecordsManager().setInfinity_maxScore(1234);
     RecordsManager::sharedRecordsManager().setInfinity_maxStreak(7);

@@ -192,6 +192,24 @@ TEST_F(LarkAnalyticsUploadTest, ServerErrorKeepsTheBatchesUntilTheNextUploadDeli
     EXPECT_EQ(eventRows(), 0);
 }
 
+TEST_F(LarkAnalyticsUploadTest, WithoutACollectionHostNothingIsSentAndTheEventsStay) {
+    Settings::shared().set("analytics.beryl.host", "");
+    start();
+    session().tagEvent("kept");
+    session().upload();
+    settle();
+    EXPECT_TRUE(server.uploads().empty());
+    EXPECT_FALSE(headerNumbers().empty());
+    EXPECT_GT(eventRows(), 0);
+
+    // Once a host is set, the next upload delivers what was kept.
+    Settings::shared().set("analytics.beryl.host", "localhost:" + std::to_string(server.port()));
+    session().upload();
+    settle();
+    ASSERT_EQ(server.uploads().size(), 1u);
+    EXPECT_EQ(eventRows(), 0);
+}
+
 TEST_F(LarkAnalyticsUploadTest, OnlyASuccessDeletesWhatWasSent) {
     struct Case {
         int status;
