@@ -1,0 +1,50 @@
+#include "game/missions/story/StoryRules.h"
+
+#include <gtest/gtest.h>
+
+#include "game/behaviors/Behavior_Standing.h"
+#include "game/behaviors/Behavior_Talking.h"
+#include "game/engine/Human.h"
+#include "support/StoryMissionTest.h"
+
+namespace qm {
+namespace {
+
+class StoryRulesTest : public test::StoryMissionTest {};
+
+TEST_F(StoryRulesTest, AWallTakesBloodEverywhereButInsideItsCleanStretches) {
+    const StoryRules::XInterval clean[] = {{-1.0f, -0.5f}, {0.58f, 1.01f}};
+    struct Case {
+        float x;
+        bool blood;
+    };
+    for (const Case& c : {Case{-1.2f, true}, Case{-1.0f, true}, Case{-0.7f, false}, Case{-0.5f, true},
+                          Case{0.0f, true}, Case{0.8f, false}, Case{1.01f, true}}) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(StoryRules::spillsBloodWallAt(c.x, clean), c.blood);
+    }
+    EXPECT_TRUE(StoryRules::spillsBloodWallAt(0.8f, {}));
+}
+
+TEST_F(StoryRulesTest, ReactionsCountFromTheirOwnTimeAndThePreviousBehaviourIsKnownByClass) {
+    load(1, 1);
+    auto talker = Human::talking_RunningDesperateFromToSpeedDirRunDirSize({0, 0}, {10, 0}, 1, 0, 0, 0.4f);
+    EXPECT_FALSE(StoryRules::hasReacted(talker));
+    EXPECT_FALSE(StoryRules::reactionWindowElapsed(talker, 0.5));
+    playUntil(1.0);
+    talker->react();
+    EXPECT_TRUE(StoryRules::hasReacted(talker));
+    EXPECT_TRUE(StoryRules::previousBehaviorIs<Behavior_Talking>(talker));
+    EXPECT_FALSE(StoryRules::previousBehaviorIs<Behavior_Standing>(talker));
+    playUntil(1.4);
+    EXPECT_FALSE(StoryRules::reactionWindowElapsed(talker, 0.5));
+    playUntil(1.6);
+    EXPECT_TRUE(StoryRules::reactionWindowElapsed(talker, 0.5));
+    EXPECT_EQ(StoryRules::deadCount({talker, nullptr}), 0);
+    talker->die();
+    EXPECT_EQ(StoryRules::deadCount({talker, nullptr}), 1);
+    EXPECT_FALSE(StoryRules::allDead({talker, nullptr}));
+}
+
+}  // namespace
+}  // namespace qm
