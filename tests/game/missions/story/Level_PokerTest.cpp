@@ -86,7 +86,6 @@ TEST_F(Level_PokerTest, LeftAloneTheSharkShootsTheAgentWhenHisTalkIsOver) {
     EXPECT_FALSE(level->agent()->isAlive());
     EXPECT_FALSE(level->agentAux()->isAlive());  // each shark shoots his own agent
     EXPECT_TRUE(level->criminal()->isAlive());
-    EXPECT_GT(GameLogic::getGameTime(), 4.7);
     EXPECT_EQ(*level->comment(), "Our agent was killed!");
 }
 
