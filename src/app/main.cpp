@@ -242,6 +242,13 @@ void printResultLine(long frames) {
     std::fflush(stdout);
 }
 
+// The mission after the highest one beaten in chapter N (the last one once all are).
+int nextMissionOfChapter(int n) {
+    for (const auto& chapter : qm::RecordsManager::sharedRecordsManager().chapters())
+        if (chapter && chapter->number() == n) return std::clamp(chapter->highestLevelBeaten() + 1, 1, 5);
+    return 1;
+}
+
 int run(const Options& o, std::optional<qm::InputScript> script) {
     qm::BackendOptions backendOptions;
     backendOptions.headless = o.headless;
@@ -295,10 +302,19 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     if (!o.openUrl.empty()) app.send(qm::AppEvent::OpenUrl, o.openUrl);
     app.send(qm::AppEvent::BecameActive);
 
+    std::optional<int> chapterToPlay = o.chapter, missionToPlay = o.mission;
+    if (!chapterToPlay && !o.headless && gameView) {
+        // Until the title screen and the map come, a game opened in a window goes straight
+        // to the first mission of chapter 1 the player has not beaten yet.
+        if (!qm::AppDelegate::sharedAppDelegate().hasLaunched()) qm::RecordsManager::sharedRecordsManager().load();
+        chapterToPlay = 1;
+        missionToPlay = nextMissionOfChapter(1);
+        QM_LOG_INFO("opening chapter 1, mission %d", *missionToPlay);
+    }
     // With --frames 0 the screenshot is of that cover, the first frame of the run.
-    const bool shootTheCover = o.chapter && gameView && o.frames && *o.frames == 0 && !o.screenshot.empty();
+    const bool shootTheCover = chapterToPlay && gameView && o.frames && *o.frames == 0 && !o.screenshot.empty();
     int status = 0;
-    if (o.chapter) {
+    if (chapterToPlay) {
         if (!qm::AppDelegate::sharedAppDelegate().hasLaunched()) qm::RecordsManager::sharedRecordsManager().load();
         // As the chapter gate does: the loading cover is drawn first, and the chapter loads under it.
         if (gameView) {
@@ -306,8 +322,8 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
             gameView->drawFrame();
             if (shootTheCover && !writeScreenshot(*platform.graphics, o.screenshot)) status = 1;
         }
-        qm::LevelManager::sharedLevelManager().goChapter(*o.chapter);
-        if (o.mission && *o.mission != 1) qm::LevelManager::sharedLevelManager().retryMission(*o.mission);
+        qm::LevelManager::sharedLevelManager().goChapter(*chapterToPlay);
+        if (missionToPlay && *missionToPlay != 1) qm::LevelManager::sharedLevelManager().retryMission(*missionToPlay);
     }
     if (script) {
         script->setTouchInput(platform.touch);
@@ -341,7 +357,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
 
     if (!o.screenshot.empty() && !shootTheCover && !writeScreenshot(*platform.graphics, o.screenshot)) status = 1;
 
-    if (o.chapter || script) printResultLine(gameView->framesDrawn() - framesBeforeLoop);
+    if (chapterToPlay || script) printResultLine(gameView->framesDrawn() - framesBeforeLoop);
     app.send(qm::AppEvent::WillResignActive);
     app.send(qm::AppEvent::DidEnterBackground);
     app.send(qm::AppEvent::WillTerminate);

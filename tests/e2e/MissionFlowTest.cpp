@@ -115,5 +115,20 @@ TEST_F(MissionFlowTest, TheDesktopGameEndsCleanly) {
     EXPECT_EQ(resultLine(run.output)["state"], "1");
 }
 
+// Until the map exists, a game opened in a window without --chapter plays chapter 1
+// from the first mission the player has not beaten.
+TEST_F(MissionFlowTest, AWindowWithoutAChapterOpensTheFirstMissionNotYetBeaten) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const std::string desktop = "--seed 3 --frames 5 --data-dir '" + (dir.path() / "data").string() + "'";
+    test::GameRun first = test::runGame(desktop);
+    if (first.output.find("no game window") != std::string::npos) GTEST_SKIP() << "no GL ES window on this machine";
+    EXPECT_EQ(resultLine(first.output)["level"], "Level_Ponzi") << first.output;
+
+    ASSERT_EQ(resultLine(play("--frames 560", std::string(kClickStart) + "," + kShootTheTarget).output)["beaten"], "1");
+    auto next = resultLine(test::runGame(desktop).output);
+    EXPECT_EQ(next["mission"], "2");
+    EXPECT_EQ(next["level"], "Level_Meeting");
+}
+
 }  // namespace
 }  // namespace qm

@@ -3,7 +3,6 @@
 #include "game/behaviors/SpriteAnimation.h"
 #include "game/engine/Character.h"
 #include "game/engine/Level.h"
-#include "game/engine/LevelManager.h"
 #include "game/shell/SoundManager.h"
 
 namespace qm {
@@ -72,11 +71,9 @@ bool Behavior_Talking_Irritated::applyToCharacterDtCurTime(Character&, double, d
 
 void Behavior_Talking_Irritated::killVictim() {
     SoundManager::playSoundFileFormatInLoop("revolver", "wav", false);
-    if (hasVictim_) {
-        if (const auto shot = victim.lock()) shot->die();
-        return;
-    }
-    if (const auto level = LevelManager::sharedLevelManager().curLevel()) level->killPlayer();
+    // A victim that has gone is not replaced by the player.
+    if (!hasVictim_) killVictimOrPlayer(nullptr);
+    else if (const auto shot = victim.lock()) killVictimOrPlayer(shot.get());
 }
 
 Point Behavior_Talking_Irritated::shotPosForCharacter(const Character& character) const {

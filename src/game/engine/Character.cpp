@@ -175,8 +175,9 @@ void Character::createExclamation() {
 void Character::react() {
     if (invisible_) return;
     if (shouldExclamate_) {
-        createExclamation();
-        exclamate_->didStart(*this);
+        // The first reaction makes the mark (which starts it); later ones start it again.
+        if (exclamate_) exclamate_->didStart(*this);
+        else createExclamation();
     } else {
         // An empty reaction list is no reaction either: it has nothing to run.
         if (!reactionBehaviorList_ || reactionBehaviorList_->empty()) return;

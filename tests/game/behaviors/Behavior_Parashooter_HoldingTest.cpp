@@ -200,8 +200,9 @@ TEST_F(ParachuteTest, ShotInTheAirTheBodyDriftsOnDownTheLineAndFadesOut) {
     EXPECT_EQ(jumper->mainTarget()->getPos(), target);
     graphics->clearCalls();
     frames(1);  // whatever is drawn next is opaque again
-    for (const auto& strip : graphics->strips())
+    for (const auto& strip : graphics->strips()) {
         if (strip.textureName != "paraquedas_dying.png") EXPECT_EQ(strip.color.a, 1) << strip.textureName;
+    }
 }
 
 TEST_F(ParachuteTest, DriftGoesOnPastTheLandingPoint) {

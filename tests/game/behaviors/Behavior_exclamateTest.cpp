@@ -84,6 +84,16 @@ TEST_F(AlarmTest, MarkPopsUpStaysOpaqueForASecondAndFadesOverTwo) {
     EXPECT_EQ(guy->mainTarget()->getPos(), target);
 }
 
+TEST_F(AlarmTest, EachReactionSoundsTheAlarmOnce) {
+    auto guy = standing(Behavior::East, {1, 1}, 0.4f);
+    guy->setShouldExclamate(true);
+    guy->react();
+    EXPECT_EQ(timesPlayed("alerta"), 1);
+    setGameTime(5);
+    guy->react();
+    EXPECT_EQ(timesPlayed("alerta"), 2);
+}
+
 TEST_F(AlarmTest, MarkTurnsWithTheCharacterAndHidesOnceItIsDead) {
     const float s = 0.4f;
     auto guy = standing(Behavior::East, {1, 1}, s);
