@@ -586,10 +586,13 @@ void GameViewController::showBonusTimeWithBonus(double seconds) {
     label->setText(formatWhole("+%is", int(seconds)));
     label->setCenter(GameLogic::bonusTimeLabelScreenPos());
     label->setAlpha(0);
-    ViewAnimation::animate(0.5, [label] { label->setAlpha(1); }, [label](bool finished) {
-        if (!finished) return;
-        ViewAnimation::animate(0.5, [label] { label->setAlpha(0); }, [label](bool done) {
-            if (done) label->setHidden(true);
+    // The label's own animations keep these completions: they hold it only weakly.
+    std::weak_ptr<Label> weak = label;
+    ViewAnimation::animate(0.5, [label] { label->setAlpha(1); }, [weak](bool finished) {
+        auto l = weak.lock();
+        if (!finished || !l) return;
+        ViewAnimation::animate(0.5, [l] { l->setAlpha(0); }, [weak](bool done) {
+            if (auto l = weak.lock(); l && done) l->setHidden(true);
         });
     });
 }
@@ -679,10 +682,13 @@ void GameViewController::showKillComment(const std::optional<std::string>& text)
     const float y = view()->bounds().size.height / 2;
     label->setCenter({-w / 2, y});
     // In from the left edge, three seconds, back out; a newer comment takes over the label.
-    ViewAnimation::animate(0.3, [label, w, y] { label->setCenter({w / 2, y}); }, [label, w, y](bool finished) {
-        if (!finished) return;
-        ViewAnimation::animate(0.3, 3.0, 0, [label, w, y] { label->setCenter({-w / 2, y}); }, [label](bool done) {
-            if (done) label->setHidden(true);
+    // The label's own animations keep these completions: they hold it only weakly.
+    std::weak_ptr<Label> weak = label;
+    ViewAnimation::animate(0.3, [label, w, y] { label->setCenter({w / 2, y}); }, [weak, w, y](bool finished) {
+        auto l = weak.lock();
+        if (!finished || !l) return;
+        ViewAnimation::animate(0.3, 3.0, 0, [l, w, y] { l->setCenter({-w / 2, y}); }, [weak](bool done) {
+            if (auto l = weak.lock(); l && done) l->setHidden(true);
         });
     });
 }
@@ -694,10 +700,13 @@ void GameViewController::fadeComment(Label& label, const std::optional<std::stri
     shown->setHidden(false);
     shown->setText(*text);
     shown->setAlpha(0);
-    ViewAnimation::animate(0.3, [shown] { shown->setAlpha(1); }, [shown, killComment](bool finished) {
-        if (!finished) return;
-        ViewAnimation::animate(0.3, 0.5, 0, [shown] { shown->setAlpha(0); }, [killComment](bool done) {
-            if (done) killComment->setHidden(true);
+    // The labels' own animations keep these completions: they hold the labels only weakly.
+    std::weak_ptr<Label> weak = shown, weakKill = killComment;
+    ViewAnimation::animate(0.3, [shown] { shown->setAlpha(1); }, [weak, weakKill](bool finished) {
+        auto l = weak.lock();
+        if (!finished || !l) return;
+        ViewAnimation::animate(0.3, 0.5, 0, [l] { l->setAlpha(0); }, [weakKill](bool done) {
+            if (auto kill = weakKill.lock(); kill && done) kill->setHidden(true);
         });
     });
 }
