@@ -18,9 +18,7 @@ constexpr float kExplosionWidthFactor = 5;
 void Behavior_Bomberman_Exploding::initWithDirSizeSpeedOriginDestinationFadeOutDelayDuration(
     int32_t, float, float bomberSpeed, Point from, Point to, double delay, double fadeDuration) {
     init();
-    animationsFadeOut.initWithLoop(false);
-    animationsFadeOut.addAnimation(std::make_shared<Animation>(1.0f, 1.0f, float(delay), Animation::Linear));
-    animationsFadeOut.addAnimation(std::make_shared<Animation>(1.0f, 0.0f, float(fadeDuration), Animation::Linear));
+    animationsFadeOut.initHoldThenFadeOut(float(delay), float(fadeDuration));
     dir_ = South;
     speed = bomberSpeed;
     origin = from;

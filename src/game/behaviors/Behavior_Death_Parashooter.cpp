@@ -18,9 +18,7 @@ void Behavior_Death_Parashooter::initWithDirSizeSpeedOriginDestinationFadeOutDel
                                                                                            Point to, double delay,
                                                                                            double fadeDuration) {
     init();
-    animationsFadeOut.initWithLoop(false);
-    animationsFadeOut.addAnimation(std::make_shared<Animation>(1.0f, 1.0f, float(delay), Animation::Linear));
-    animationsFadeOut.addAnimation(std::make_shared<Animation>(1.0f, 0.0f, float(fadeDuration), Animation::Linear));
+    animationsFadeOut.initHoldThenFadeOut(float(delay), float(fadeDuration));
     dir_ = dir;
     speed = driftSpeed;
     origin = from;

@@ -11,6 +11,12 @@ void AnimationsPack::initWithLoop(bool loop) {
     numberOfInitialFramesToDiscard_ = 0;
 }
 
+void AnimationsPack::initHoldThenFadeOut(float delay, float fadeDuration) {
+    initWithLoop(false);
+    addAnimation(std::make_shared<Animation>(1.0f, 1.0f, delay, Animation::Linear));
+    addAnimation(std::make_shared<Animation>(1.0f, 0.0f, fadeDuration, Animation::Linear));
+}
+
 void AnimationsPack::addAnimation(std::shared_ptr<Animation> animation) {
     if (animation) animations_.push_back(std::move(animation));
 }

@@ -13,6 +13,8 @@ public:
     explicit AnimationsPack(bool loop) { initWithLoop(loop); }
 
     void initWithLoop(bool loop);
+    // Played once: 1 for `delay` seconds, then from 1 down to 0 over `fadeDuration`.
+    void initHoldThenFadeOut(float delay, float fadeDuration);
     void addAnimation(std::shared_ptr<Animation> animation);
     void run(float dt);
     // The value of the tween playing; 0 (logged) for an empty pack.
