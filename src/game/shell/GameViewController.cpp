@@ -39,6 +39,22 @@ namespace {
 
 std::shared_ptr<Level> currentLevel() { return LevelManager::sharedLevelManager().curLevel(); }
 
+// Fades a label in over `in` seconds and, `hold` seconds later, out over `out`; then hides
+// `hidden`. The label's own animations keep these completions, so they hold the views weakly.
+void fadeInAndOut(const std::shared_ptr<Label>& label, double in, double hold, double out,
+                  const std::shared_ptr<View>& hidden) {
+    label->setAlpha(0);
+    std::weak_ptr<Label> weak = label;
+    std::weak_ptr<View> weakHidden = hidden;
+    ViewAnimation::animate(in, [label] { label->setAlpha(1); }, [weak, weakHidden, hold, out](bool finished) {
+        auto l = weak.lock();
+        if (!finished || !l) return;
+        ViewAnimation::animate(out, hold, 0, [l] { l->setAlpha(0); }, [weakHidden](bool done) {
+            if (auto view = weakHidden.lock(); view && done) view->setHidden(true);
+        });
+    });
+}
+
 // Leaving or restarting; closing and resuming click "loading_2".
 void click() { SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false); }
 
@@ -585,16 +601,7 @@ void GameViewController::showBonusTimeWithBonus(double seconds) {
     label->setHidden(false);
     label->setText(formatWhole("+%is", int(seconds)));
     label->setCenter(GameLogic::bonusTimeLabelScreenPos());
-    label->setAlpha(0);
-    // The label's own animations keep these completions: they hold it only weakly.
-    std::weak_ptr<Label> weak = label;
-    ViewAnimation::animate(0.5, [label] { label->setAlpha(1); }, [weak](bool finished) {
-        auto l = weak.lock();
-        if (!finished || !l) return;
-        ViewAnimation::animate(0.5, [l] { l->setAlpha(0); }, [weak](bool done) {
-            if (auto l = weak.lock(); l && done) l->setHidden(true);
-        });
-    });
+    fadeInAndOut(label, 0.5, 0, 0.5, label);
 }
 
 void GameViewController::showWorkingView() {
@@ -699,16 +706,7 @@ void GameViewController::fadeComment(Label& label, const std::optional<std::stri
     std::shared_ptr<Label> killComment = lb_killComment();
     shown->setHidden(false);
     shown->setText(*text);
-    shown->setAlpha(0);
-    // The labels' own animations keep these completions: they hold the labels only weakly.
-    std::weak_ptr<Label> weak = shown, weakKill = killComment;
-    ViewAnimation::animate(0.3, [shown] { shown->setAlpha(1); }, [weak, weakKill](bool finished) {
-        auto l = weak.lock();
-        if (!finished || !l) return;
-        ViewAnimation::animate(0.3, 0.5, 0, [l] { l->setAlpha(0); }, [weakKill](bool done) {
-            if (auto kill = weakKill.lock(); kill && done) kill->setHidden(true);
-        });
-    });
+    fadeInAndOut(shown, 0.3, 0.5, 0.3, killComment);
 }
 
 void GameViewController::showMultiKillComment(const std::optional<std::string>& text) { fadeComment(*lb_multiKill(), text); }
