@@ -302,11 +302,14 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     if (!o.openUrl.empty()) app.send(qm::AppEvent::OpenUrl, o.openUrl);
     app.send(qm::AppEvent::BecameActive);
 
+    // Until the title screen and the map come, a game opened in a window goes straight
+    // to the first mission of chapter 1 the player has not beaten yet.
+    const bool openNextMission = !o.chapter && !o.headless && gameView;
     std::optional<int> chapterToPlay = o.chapter, missionToPlay = o.mission;
-    if (!chapterToPlay && !o.headless && gameView) {
-        // Until the title screen and the map come, a game opened in a window goes straight
-        // to the first mission of chapter 1 the player has not beaten yet.
+    if (chapterToPlay || openNextMission) {
         if (!qm::AppDelegate::sharedAppDelegate().hasLaunched()) qm::RecordsManager::sharedRecordsManager().load();
+    }
+    if (openNextMission) {
         chapterToPlay = 1;
         missionToPlay = nextMissionOfChapter(1);
         QM_LOG_INFO("opening chapter 1, mission %d", *missionToPlay);
@@ -315,7 +318,6 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     const bool shootTheCover = chapterToPlay && gameView && o.frames && *o.frames == 0 && !o.screenshot.empty();
     int status = 0;
     if (chapterToPlay) {
-        if (!qm::AppDelegate::sharedAppDelegate().hasLaunched()) qm::RecordsManager::sharedRecordsManager().load();
         // As the chapter gate does: the loading cover is drawn first, and the chapter loads under it.
         if (gameView) {
             gameView->goLoadingViewAnimated(false);
