@@ -173,16 +173,13 @@ void LarkAnalyticsUploader::uploaderWithApplicationKeyUseHTTPSInstallIdLibraryVe
         session_.logMessage("uploader", "Upload already in progress.  Aborting.");
         return;
     }
+    if (!hasServiceHost()) return;  // nowhere to send: not even the store is read
     session_.logMessage("uploader", "Beginning upload process");
     isUploading_ = true;
     LarkAnalyticsDatabase& store = session_.db();
     std::string body = store.uploadBlobString();
     if (body.empty()) {
         session_.logMessage("uploader", "Abandoning upload. There are no new events.");
-        finishUpload();
-        return;
-    }
-    if (!hasServiceHost()) {
         finishUpload();
         return;
     }
