@@ -201,7 +201,8 @@ TEST_F(ParachuteTest, ShotInTheAirTheBodyDriftsOnDownTheLineAndFadesOut) {
     graphics->clearCalls();
     frames(1);  // whatever is drawn next is opaque again
     for (const auto& strip : graphics->strips()) {
-        if (strip.textureName != "paraquedas_dying.png") EXPECT_EQ(strip.color.a, 1) << strip.textureName;
+        if (strip.textureName == "paraquedas_dying.png") continue;
+        EXPECT_EQ(strip.color.a, 1) << strip.textureName;
     }
 }
 
