@@ -3,13 +3,13 @@
 #include <functional>
 #include <map>
 
+#include "game/app/AppDelegate.h"
+#include "game/app/GameViewController.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/LevelManager.h"
 #include "game/screens/FimDaFaseViewController.h"
 #include "game/screens/MissionViewController.h"
 #include "game/screens/PauseViewController2.h"
-#include "game/shell/AppDelegate.h"
-#include "game/shell/GameViewController.h"
 
 namespace qm {
 namespace {

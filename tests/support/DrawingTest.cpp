@@ -6,10 +6,10 @@
 #include "core/Log.h"
 #include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
+#include "game/engine/ImageManager.h"
 #include "game/engine/LevelFactory.h"
 #include "game/engine/LevelManager.h"
-#include "game/shell/ImageManager.h"
-#include "game/shell/Utils.h"
+#include "game/support/Utils.h"
 #include "platform/ImageCodec.h"
 #include "platform/Platform.h"
 

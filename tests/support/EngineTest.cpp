@@ -6,12 +6,12 @@
 #include "core/RunLoop.h"
 #include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
+#include "game/engine/ImageManager.h"
 #include "game/engine/LevelFactory.h"
 #include "game/engine/LevelManager.h"
 #include "game/records/RecordsManager.h"
-#include "game/shell/ImageManager.h"
-#include "game/shell/SoundManager.h"
-#include "game/shell/Utils.h"
+#include "game/support/SoundManager.h"
+#include "game/support/Utils.h"
 #include "platform/Platform.h"
 
 namespace qm::test {

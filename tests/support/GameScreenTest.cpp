@@ -1,6 +1,7 @@
 #include "support/GameScreenTest.h"
 
 #include "core/Paths.h"
+#include "game/app/AppDelegate.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/LevelManager.h"
 #include "game/screens/AchievementViewController.h"
@@ -11,7 +12,6 @@
 #include "game/screens/LoadingViewController.h"
 #include "game/screens/MissionViewController.h"
 #include "game/screens/PauseViewController2.h"
-#include "game/shell/AppDelegate.h"
 #include "game/shop/ShopManager.h"
 #include "support/UiTest.h"
 #include "ui/ImageAsset.h"

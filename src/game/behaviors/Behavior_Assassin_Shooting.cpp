@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/shell/SoundManager.h"
+#include "game/support/SoundManager.h"
 
 namespace qm {
 namespace {

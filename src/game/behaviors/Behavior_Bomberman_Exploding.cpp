@@ -2,7 +2,7 @@
 
 #include "game/behaviors/SpriteAnimation.h"
 #include "game/engine/Character.h"
-#include "game/shell/SoundManager.h"
+#include "game/support/SoundManager.h"
 
 namespace qm {
 namespace {

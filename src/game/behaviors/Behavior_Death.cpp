@@ -8,7 +8,7 @@
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
 #include "game/records/RecordsManager.h"
-#include "game/shell/RandomHelper.h"
+#include "game/support/RandomHelper.h"
 
 namespace qm {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/behaviors/Behavior_Death.h"
-#include "game/shell/AnimationsPack.h"
+#include "game/support/AnimationsPack.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 #include "game/behaviors/SpriteAnimation.h"
 #include "game/behaviors/StraightPath.h"
 #include "game/engine/Character.h"
-#include "game/shell/RandomHelper.h"
+#include "game/support/RandomHelper.h"
 
 namespace qm {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/behaviors/Behavior_Death.h"
 #include "game/behaviors/SpriteAnimation.h"
 #include "game/engine/Character.h"
-#include "game/shell/SoundManager.h"
+#include "game/support/SoundManager.h"
 
 namespace qm {
 namespace {

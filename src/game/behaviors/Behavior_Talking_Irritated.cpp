@@ -3,7 +3,7 @@
 #include "game/behaviors/SpriteAnimation.h"
 #include "game/engine/Character.h"
 #include "game/engine/Level.h"
-#include "game/shell/SoundManager.h"
+#include "game/support/SoundManager.h"
 
 namespace qm {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/SpriteQuads.h"
-#include "game/shell/RandomHelper.h"
+#include "game/support/RandomHelper.h"
 
 namespace qm {
 namespace {

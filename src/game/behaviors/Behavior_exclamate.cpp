@@ -5,7 +5,7 @@
 #include "game/behaviors/SpriteAnimation.h"
 #include "game/engine/Character.h"
 #include "game/engine/GameLogic.h"
-#include "game/shell/SoundManager.h"
+#include "game/support/SoundManager.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 

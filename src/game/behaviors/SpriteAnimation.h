@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "game/shell/ImageManager.h"
+#include "game/engine/ImageManager.h"
 
 namespace qm {
 

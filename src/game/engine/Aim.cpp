@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "game/engine/GameLogic.h"
+#include "game/engine/ImageManager.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
 #include "game/engine/SpriteQuads.h"
@@ -26,11 +27,9 @@
 #include "game/multiplayer/Aim_Multiplayer.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
-#include "game/shell/Edition.h"
-#include "game/shell/ImageManager.h"
-#include "game/shell/SoundManager.h"
-#include "game/shell/Utils.h"
-#include "game/shop/ShopManager.h"
+#include "game/support/Edition.h"
+#include "game/support/SoundManager.h"
+#include "game/support/Utils.h"
 #include "platform/Platform.h"
 
 namespace qm {
@@ -90,9 +89,19 @@ std::shared_ptr<Aim> Aim::aimForAimTypeRadiusAtPos(int32_t type, float radius, P
     return aim;
 }
 
+namespace {
+Aim::PriceLookup& priceLookup() {
+    static Aim::PriceLookup lookup;
+    return lookup;
+}
+}  // namespace
+
+void Aim::setPriceLookup(PriceLookup lookup) { priceLookup() = std::move(lookup); }
+
 Aim::Text Aim::priceStringForItem(const std::string& item) {
+    if (!priceLookup()) return std::nullopt;
     const std::string prefix = Edition::isPaid() ? "quietmeridianpro.kelptide." : "quietmeridian.kelptide.";
-    return ShopManager::sharedShopManager().priceStringForProductID(prefix + item);
+    return priceLookup()(prefix + item);
 }
 
 std::optional<Image> Aim::imageNamed(const std::string& name) { return Utils::getImageFromName(name + ".png"); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +106,11 @@ public:
     void setShouldShake(bool shake) { shouldShake_ = shake; }
     Point cameraShake() const { return cameraShake_; }
     void setCameraShake(Point shake) { cameraShake_ = shake; }
+
+    // Where the scopes read store prices (by product id): the shop hands itself in
+    // when it is made; before that no price is known.
+    using PriceLookup = std::function<Text(const std::string& productId)>;
+    static void setPriceLookup(PriceLookup lookup);
 
 protected:
     // The store price of a shop item ("magicsniper") under the running edition's product prefix.

@@ -12,7 +12,7 @@
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
 #include "game/records/Chapter.h"
-#include "game/shell/SoundManager.h"
+#include "game/support/SoundManager.h"
 
 namespace qm {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/shell/Utils.h"
+#include "game/support/Utils.h"
 
 namespace qm {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "game/engine/Human.h"
 #include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
+#include "game/engine/Human.h"
+#include "game/engine/ImageManager.h"
 #include "game/engine/MirroredSprites.h"
-#include "game/shell/ImageManager.h"
 
 namespace qm {
 namespace {

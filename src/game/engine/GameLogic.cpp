@@ -9,19 +9,18 @@
 #include "core/Calendar.h"
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "game/config/ABTestManagerSniper.h"
+#include "game/config/UserRetentionManager.h"
 #include "game/engine/Aim.h"
 #include "game/engine/GameScreen.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
-#include "game/screens/WorldViewController.h"
-#include "game/shell/ABTestManagerSniper.h"
-#include "game/shell/AppDelegate.h"
-#include "game/shell/SniperEvents.h"
-#include "game/shell/SoundManager.h"
-#include "game/shell/UserRetentionManager.h"
-#include "game/shell/Utils.h"
+#include "game/support/SniperEvents.h"
+#include "game/support/SoundManager.h"
+#include "game/support/Utils.h"
+#include "game/time/NtpOffsetHolder.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "platform/ImageCodec.h"
 #include "platform/Motion.h"
@@ -165,9 +164,9 @@ Value chapterMissionParameter() {
 // The bonus-round wheel at a mission load; true when it was shown.
 bool maybeShowBonusRound(int mission, int chapter, bool multiplayer) {
     RecordsManager& r = theRecord();
-    if (r.showedBonusInThisSession() || multiplayer || !WorldViewController::getNtpOffset_retrieved()) return false;
+    if (r.showedBonusInThisSession() || multiplayer || !worldMapNtpOffset().getNtpOffset_retrieved()) return false;
     if (r.unlocked_gauss() && r.unlocked_magic() && r.unlocked_psycho()) return false;
-    const auto& retention = AppDelegate::sharedAppDelegate().userRetention();
+    const auto& retention = UserRetentionManager::current();
     const double sinceLast =
         retention ? now() - kReferenceDateOffset - retention->lastTimeShowedBonusRound().sinceReferenceDate : 0;
     const int shown = r.showedBonus();
@@ -984,7 +983,7 @@ void GameLogic::reset() {
 // ---- analytics window -----------------------------------------------------
 
 bool shouldSendGeneralEventsByData() {
-    const auto& retention = AppDelegate::sharedAppDelegate().userRetention();
+    const auto& retention = UserRetentionManager::current();
     if (!retention) return false;
     const Calendar::DayMonthYear d = Calendar::dayMonthYear(retention->timeInstalledApp().sinceReferenceDate);
     const RecordsManager& r = theRecord();

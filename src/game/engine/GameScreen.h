@@ -4,6 +4,8 @@
 
 namespace qm {
 
+class ViewController;
+
 // The controls of the game screen that the mission engine sets, by outlet name.
 enum class HudOutlet {
     bt_pause,
@@ -46,6 +48,13 @@ public:
     // Presenting and leaving the game screen.
     virtual void goToGameViewController() {}
     virtual void dismissModalViewControllerAnimated(bool) {}
+    // The game screen as the controller the overlays are presented over; none without a screen.
+    virtual ViewController* viewController() { return nullptr; }
+    // What the pause and result screens ask of it: the same mission again, back
+    // to the map, the frame loop running again.
+    virtual void retry() {}
+    virtual void menu() {}
+    virtual void startAnimation() {}
 
     // HUD controls.
     virtual void setHidden(HudOutlet, bool) {}

@@ -43,7 +43,7 @@
 #include "game/behaviors/Behavior_Walking.h"
 #include "game/behaviors/Behavior_Walking_Assassin.h"
 #include "game/multiplayer/Behavior_Multiplayer_Standing_Sniper.h"
-#include "game/shell/RandomHelper.h"
+#include "game/support/RandomHelper.h"
 
 namespace qm {
 namespace {

@@ -5,19 +5,19 @@
 #include <cstdio>
 #include <typeinfo>
 
+#include "game/config/ABTestManagerSniper.h"
 #include "game/engine/Aim.h"
 #include "game/engine/Character.h"
 #include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/GameScreen.h"
+#include "game/engine/ImageManager.h"
 #include "game/engine/LevelManager.h"
 #include "game/engine/Obstacle.h"
 #include "game/engine/SpriteQuads.h"
 #include "game/records/ChapterKinds.h"
 #include "game/records/RecordsManager.h"
 #include "game/records/WeeklyChallenge.h"
-#include "game/shell/ABTestManagerSniper.h"
-#include "game/shell/ImageManager.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "platform/Platform.h"
 

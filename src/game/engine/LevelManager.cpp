@@ -4,14 +4,13 @@
 
 #include "core/Log.h"
 #include "core/RunLoop.h"
+#include "game/config/ABTestManagerSniper.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/GameScreen.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelFactory.h"
 #include "game/records/ChapterKinds.h"
 #include "game/records/RecordsManager.h"
-#include "game/screens/WorldViewController.h"
-#include "game/shell/ABTestManagerSniper.h"
 
 namespace qm {
 namespace {
@@ -99,6 +98,13 @@ LevelManager::LevelManager() {
 
 LevelManager::~LevelManager() { NotificationCenter::defaultCenter().removeObserver(this); }
 
+namespace {
+int chosenWeeklyRewardDif = 0;
+}
+
+int LevelManager::weeklyRewardDif() { return chosenWeeklyRewardDif; }
+void LevelManager::setWeeklyRewardDif(int difficulty) { chosenWeeklyRewardDif = difficulty; }
+
 LevelManager& LevelManager::sharedLevelManager() {
     if (!instance()) instance() = new LevelManager();
     return *instance();
@@ -124,7 +130,7 @@ std::optional<std::string> LevelManager::levelClassNameFromIntAndChapter(int mis
     }
     if (mission < 1 || mission > 5) return std::nullopt;
     if (chapter == kWeeklyChapter) {
-        const int set = WorldViewController::rewardDif();
+        const int set = weeklyRewardDif();
         return weeklySets()[set == 1 ? 0 : set == 2 ? 1 : 2][size_t(mission - 1)];
     }
     if (chapter < 1 || chapter > int(storyTable().size())) return std::nullopt;

@@ -29,6 +29,10 @@ public:
     // "kABTest_easierLevels" (groups 2 and 3); chapter 18 plays the weekly set
     // chosen on the map, chapter 19 the record's fast-track mission.
     static std::optional<std::string> levelClassNameFromIntAndChapter(int mission, int chapter);
+    // The weekly difficulty the map chose (WorldViewController::rewardDif, kept
+    // here so that the table reads it without reaching up to the map).
+    static int weeklyRewardDif();
+    static void setWeeklyRewardDif(int difficulty);
     // A new script for the cell (the caller keeps it), or none.
     static std::shared_ptr<Level> levelFromIntAndChapter(int mission, int chapter);
     static std::shared_ptr<Level> levelFromInt(int mission);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/engine/SpriteQuads.h"
-#include "game/shell/Utils.h"
+#include "game/support/Utils.h"
 
 namespace qm {
 

@@ -5,11 +5,12 @@
 
 #include "core/Calendar.h"
 #include "core/Log.h"
+#include "game/config/ABTestManagerSniper.h"
+#include "game/config/UserRetentionManager.h"
 #include "game/records/ChapterKinds.h"
 #include "game/records/RecordsManager.h"
-#include "game/shell/ABTestManagerSniper.h"
-#include "game/shell/Edition.h"
-#include "game/shell/OfferTimers.h"
+#include "game/support/Edition.h"
+#include "game/time/NetworkTime.h"
 
 namespace qm {
 namespace {

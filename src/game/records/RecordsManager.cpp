@@ -12,19 +12,16 @@
 #include "core/Paths.h"
 #include "core/PropertyList.h"
 #include "core/Settings.h"
-#include "game/shell/ABTestManagerSniper.h"
-#include "game/shell/Edition.h"
-#include "game/shell/RandomHelper.h"
+#include "core/SharedInstance.h"
+#include "game/config/ABTestManagerSniper.h"
+#include "game/support/Edition.h"
+#include "game/support/RandomHelper.h"
+#include "game/support/SoundManager.h"
 #include "libs/chat/Contact.h"
 #include "libs/filesaver/LarkFileSaver.h"
 
 namespace qm {
 namespace {
-
-std::unique_ptr<RecordsManager>& sharedSlot() {
-    static std::unique_ptr<RecordsManager> record;
-    return record;
-}
 
 // Trophies above this came from a rating fault of older versions.
 constexpr int32_t kMaxPlausibleTrophies = 9147;
@@ -132,12 +129,16 @@ RecordsManager::RecordsManager()
 RecordsManager::~RecordsManager() = default;
 
 RecordsManager& RecordsManager::sharedRecordsManager() {
-    auto& slot = sharedSlot();
-    if (!slot) slot = std::make_unique<RecordsManager>();
-    return *slot;
+    return SharedInstance<RecordsManager>::get([] { return std::make_unique<RecordsManager>(); },
+                                               [](RecordsManager&) {
+                                                   // The sound switches are the player's, kept here.
+                                                   SoundManager::setSwitches(
+                                                       [] { return sharedRecordsManager().playSoundFX(); },
+                                                       [] { return sharedRecordsManager().playMusic(); });
+                                               });
 }
 
-void RecordsManager::resetSharedRecordsManager() { sharedSlot().reset(); }
+void RecordsManager::resetSharedRecordsManager() { SharedInstance<RecordsManager>::reset(); }
 
 bool RecordsManager::paid() const { return Edition::isPaid(); }
 

@@ -8,9 +8,10 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/UserDefaults.h"
+#include "game/config/UserRetentionManager.h"
 #include "game/records/ChallengeKinds.h"
 #include "game/records/ChallengeRewards.h"
-#include "game/shell/OfferTimers.h"
+#include "game/time/NetworkTime.h"
 #include "platform/Notifications.h"
 #include "platform/Platform.h"
 

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "game/engine/GameLogic.h"
+#include "game/engine/GameScreen.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
 #include "game/screens/OverlayStandIn.h"
-#include "game/shell/AppDelegate.h"
-#include "game/shell/GameViewController.h"
-#include "game/shell/Utils.h"
+#include "game/support/Utils.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/LayoutBindings.h"
@@ -103,12 +103,12 @@ bool FimDaFaseViewController::isOnTopOfParent() {
 
 void FimDaFaseViewController::retry(View*) {
     removeFimDaFaseViewAnimated(false);
-    if (const auto& game = AppDelegate::sharedAppDelegate().controladorJogo()) game->retry();
+    GameLogic::gameScreen().retry();
 }
 
 void FimDaFaseViewController::goMenu(View*) {
     removeFimDaFaseViewAnimated(false);
-    if (const auto& game = AppDelegate::sharedAppDelegate().controladorJogo()) game->menu();
+    GameLogic::gameScreen().menu();
 }
 
 }  // namespace qm

@@ -1,7 +1,7 @@
 #include "game/screens/LoadingViewController.h"
 
 #include "game/screens/OverlayScreen.h"
-#include "game/shell/Utils.h"
+#include "game/support/Utils.h"
 #include "ui/Label.h"
 #include "ui/LayoutBindings.h"
 #include "ui/ViewAnimation.h"

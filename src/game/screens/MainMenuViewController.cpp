@@ -1,7 +1,7 @@
 #include "game/screens/MainMenuViewController.h"
 
-#include "game/shell/ABTestManagerSniper.h"
-#include "game/shell/LocalNotification.h"
+#include "game/config/ABTestManagerSniper.h"
+#include "game/support/LocalNotification.h"
 
 namespace qm {
 

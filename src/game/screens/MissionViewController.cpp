@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "game/config/ABTestManagerSniper.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/GameScreen.h"
 #include "game/engine/Level.h"
@@ -11,10 +12,9 @@
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
 #include "game/screens/OverlayScreen.h"
-#include "game/shell/ABTestManagerSniper.h"
-#include "game/shell/Edition.h"
-#include "game/shell/SoundManager.h"
-#include "game/shell/Utils.h"
+#include "game/support/Edition.h"
+#include "game/support/SoundManager.h"
+#include "game/support/Utils.h"
 #include "libs/ads/AdsController.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"

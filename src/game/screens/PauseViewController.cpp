@@ -1,10 +1,9 @@
 #include "game/screens/PauseViewController.h"
 
 #include "game/engine/GameLogic.h"
-#include "game/shell/AppDelegate.h"
-#include "game/shell/GameViewController.h"
-#include "game/shell/SoundManager.h"
-#include "game/shell/Utils.h"
+#include "game/engine/GameScreen.h"
+#include "game/support/SoundManager.h"
+#include "game/support/Utils.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/LayoutBindings.h"
@@ -33,10 +32,11 @@ void PauseViewController::resumeGame() {
 
 void PauseViewController::restart() {
     SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false);
-    const auto& game = AppDelegate::sharedAppDelegate().controladorJogo();
-    if (game) game->retry();
+    GameScreen& screen = GameLogic::gameScreen();
+    screen.retry();
     view();
     gameOverView->removeFromSuperview();
+    ViewController* game = screen.viewController();
     if (game && game->presentedViewController()) game->dismissViewController(false);
 }
 
@@ -45,9 +45,10 @@ void PauseViewController::goMenu() {
     view();
     gameOverView->removeFromSuperview();
     // Back to the screen the game was started from, with the game screen and this one.
-    if (const auto& game = AppDelegate::sharedAppDelegate().controladorJogo()) {
+    GameScreen& screen = GameLogic::gameScreen();
+    if (ViewController* game = screen.viewController()) {
         if (game->presentingViewController())
-            game->dismissModalViewControllerAnimated(true);
+            screen.dismissModalViewControllerAnimated(true);
         else if (game->presentedViewController())
             game->dismissViewController(true);
     }

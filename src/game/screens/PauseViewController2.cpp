@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "core/Clock.h"
+#include "game/config/ABTestManagerSniper.h"
 #include "game/engine/GameLogic.h"
+#include "game/engine/GameScreen.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
 #include "game/multiplayer/Level_Multiplayer.h"
@@ -11,13 +13,10 @@
 #include "game/records/ChapterKinds.h"
 #include "game/records/RecordsManager.h"
 #include "game/screens/WorldViewController.h"
-#include "game/shell/ABTestManagerSniper.h"
-#include "game/shell/AppDelegate.h"
-#include "game/shell/Edition.h"
-#include "game/shell/GameViewController.h"
-#include "game/shell/SoundManager.h"
-#include "game/shell/Utils.h"
 #include "game/shop/ShopManager.h"
+#include "game/support/Edition.h"
+#include "game/support/SoundManager.h"
+#include "game/support/Utils.h"
 #include "libs/ads/BannerContainerView.h"
 #include "platform/Device.h"
 #include "platform/Platform.h"
@@ -210,7 +209,7 @@ bool PauseViewController2::isOnTopOfParent() {
 // ---- buttons --------------------------------------------------------------
 
 void PauseViewController2::back() {
-    if (const auto& game = AppDelegate::sharedAppDelegate().controladorJogo()) game->startAnimation();
+    GameLogic::gameScreen().startAnimation();
     close(true);
     closeClick();
 }
@@ -253,7 +252,7 @@ void PauseViewController2::goMenu(View*) {
 void PauseViewController2::retry() {
     if (auto chapter = levels().curChapter()) chapter->incrementLossesForLevel(levels().level());
     close(true);
-    if (const auto& game = AppDelegate::sharedAppDelegate().controladorJogo()) game->retry();
+    GameLogic::gameScreen().retry();
 }
 
 void PauseViewController2::zeroAttitude(View*) {
@@ -271,7 +270,7 @@ void PauseViewController2::changeControlMode(View*) {
 void PauseViewController2::changeGameMode(View*) {
     GameLogic::changeGameMode();
     updateView();
-    if (const auto& game = AppDelegate::sharedAppDelegate().controladorJogo()) game->retry();
+    GameLogic::gameScreen().retry();
 }
 
 void PauseViewController2::updateView() {
@@ -378,7 +377,7 @@ void PauseViewController2::retryUsingLife() {
     record.save();
     if (chapter) chapter->incrementLossesForLevel(levels().level());
     close(true);
-    if (const auto& game = AppDelegate::sharedAppDelegate().controladorJogo()) game->retry();
+    GameLogic::gameScreen().retry();
 }
 
 }  // namespace qm

@@ -5,9 +5,10 @@
 
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "game/engine/Aim.h"
 #include "game/records/RecordsManager.h"
-#include "game/shell/Edition.h"
 #include "game/shop/ShopEventListener.h"
+#include "game/support/Edition.h"
 #include "libs/storekit/BRMStoreKit.h"
 
 namespace qm {
@@ -46,7 +47,10 @@ std::string userLocaleIdentifier() {
 
 ShopManager& ShopManager::sharedShopManager() {
     auto& shop = instance();
-    if (!shop) shop.reset(new ShopManager());
+    if (!shop) {
+        shop.reset(new ShopManager());
+        Aim::setPriceLookup([](const std::string& productId) { return sharedShopManager().priceStringForProductID(productId); });
+    }
     return *shop;
 }
 

@@ -1,13 +1,10 @@
 #include "game/shop/WeaponUpgradeParameters.h"
 
-#include "game/shell/NtpOffsetHolder.h"
+#include "game/time/NtpOffsetHolder.h"
 
 namespace qm {
 
-NtpOffsetHolder& WeaponUpgradeParameters::ntpOffsetHolder() {
-    static NtpOffsetHolder holder;
-    return holder;
-}
+NtpOffsetHolder& WeaponUpgradeParameters::ntpOffsetHolder() { return gearTablesNtpOffset(); }
 
 void WeaponUpgradeParameters::setNtpOffset(double seconds) { ntpOffsetHolder().setNtpOffset(seconds); }
 void WeaponUpgradeParameters::setNtpOffset_retrieved(bool retrieved) { ntpOffsetHolder().setNtpOffset_retrieved(retrieved); }

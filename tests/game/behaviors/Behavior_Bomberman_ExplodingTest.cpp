@@ -4,7 +4,7 @@
 
 #include "game/engine/GameLogic.h"
 #include "game/engine/Human.h"
-#include "game/shell/SoundManager.h"
+#include "game/support/SoundManager.h"
 #include "support/BehaviorScene.h"
 #include "support/SoundFixtures.h"
 #include "support/TestSupport.h"

@@ -6,7 +6,7 @@
 #include "game/behaviors/Behavior_Shooting_Sit.h"
 #include "game/behaviors/Behavior_Standing.h"
 #include "game/engine/GameLogic.h"
-#include "game/shell/SoundManager.h"
+#include "game/support/SoundManager.h"
 #include "support/BehaviorScene.h"
 #include "support/SoundFixtures.h"
 #include "support/TestSupport.h"

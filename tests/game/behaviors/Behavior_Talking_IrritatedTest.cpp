@@ -10,7 +10,7 @@
 #include "game/behaviors/Behavior_Talking_Afraid.h"
 #include "game/behaviors/Behavior_Talking_Sit_Couple.h"
 #include "game/engine/GameLogic.h"
-#include "game/shell/SoundManager.h"
+#include "game/support/SoundManager.h"
 #include "support/BehaviorScene.h"
 #include "support/SoundFixtures.h"
 #include "support/TestSupport.h"

@@ -8,7 +8,7 @@
 #include "game/behaviors/Behavior_Looking_Around.h"
 #include "game/behaviors/Behavior_Standing.h"
 #include "game/engine/GameLogic.h"
-#include "game/shell/ImageManager.h"
+#include "game/engine/ImageManager.h"
 #include "support/BehaviorScene.h"
 
 namespace qm {

@@ -15,7 +15,7 @@
 #include "game/engine/GameLogic.h"
 #include "game/engine/LevelManager.h"
 #include "game/engine/Light.h"
-#include "game/shell/SoundManager.h"
+#include "game/support/SoundManager.h"
 #include "support/EngineTest.h"
 #include "support/SoundFixtures.h"
 

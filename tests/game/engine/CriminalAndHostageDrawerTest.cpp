@@ -8,14 +8,14 @@
 
 #include "core/RunLoop.h"
 #include "game/behaviors/Behavior.h"
-#include "game/engine/Human.h"
 #include "game/engine/Circle.h"
 #include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
+#include "game/engine/Human.h"
+#include "game/engine/ImageManager.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelFactory.h"
 #include "game/engine/LevelManager.h"
-#include "game/shell/ImageManager.h"
 #include "support/EngineTest.h"
 
 namespace qm {

@@ -6,6 +6,7 @@
 
 #include "core/NotificationCenter.h"
 #include "core/RunLoop.h"
+#include "game/config/ABTestManagerSniper.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelFactory.h"
@@ -13,7 +14,6 @@
 #include "game/records/ChapterKinds.h"
 #include "game/records/RecordsManager.h"
 #include "game/screens/WorldViewController.h"
-#include "game/shell/ABTestManagerSniper.h"
 #include "support/EngineTest.h"
 
 namespace qm {

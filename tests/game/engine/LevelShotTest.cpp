@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/behaviors/Behavior.h"
+#include "game/config/ABTestManagerSniper.h"
 #include "game/engine/Aim.h"
 #include "game/engine/Character.h"
 #include "game/engine/GameLogic.h"
@@ -15,7 +16,6 @@
 #include "game/engine/Obstacle.h"
 #include "game/records/RecordsManager.h"
 #include "game/records/WeeklyChallenge.h"
-#include "game/shell/ABTestManagerSniper.h"
 #include "support/EngineTest.h"
 
 namespace qm {

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "core/RunLoop.h"
+#include "game/app/AppDelegate.h"
 #include "game/behaviors/Behavior.h"
+#include "game/config/UserRetentionManager.h"
 #include "game/engine/Aim.h"
 #include "game/engine/Character.h"
 #include "game/engine/FrameRegistry.h"
@@ -14,8 +16,6 @@
 #include "game/engine/LevelManager.h"
 #include "game/engine/PracticeLevel.h"
 #include "game/records/RecordsManager.h"
-#include "game/shell/AppDelegate.h"
-#include "game/shell/UserRetentionManager.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "support/EngineTest.h"
 

@@ -11,7 +11,7 @@
 #include "game/engine/GameLogic.h"
 #include "game/engine/LevelFactory.h"
 #include "game/engine/LevelManager.h"
-#include "game/shell/Utils.h"
+#include "game/support/Utils.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "support/AssetManifest.h"
 #include "support/EngineTest.h"

@@ -1,6 +1,6 @@
 #include "game/engine/props/Car.h"
 
-#include "game/shell/ImageManager.h"
+#include "game/engine/ImageManager.h"
 
 namespace qm::props {
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "game/engine/FrameRegistry.h"
+#include "game/engine/ImageManager.h"
 #include "game/engine/SpriteQuads.h"
-#include "game/shell/ImageManager.h"
 
 namespace qm::props {
 

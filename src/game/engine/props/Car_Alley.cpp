@@ -1,6 +1,6 @@
 #include "game/engine/props/Car_Alley.h"
 
-#include "game/shell/ImageManager.h"
+#include "game/engine/ImageManager.h"
 
 namespace qm::props {
 

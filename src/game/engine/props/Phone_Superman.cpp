@@ -1,8 +1,8 @@
 #include "game/engine/props/Phone_Superman.h"
 
 #include "game/engine/FrameRegistry.h"
+#include "game/engine/ImageManager.h"
 #include "game/engine/SpriteQuads.h"
-#include "game/shell/ImageManager.h"
 
 namespace qm::props {
 

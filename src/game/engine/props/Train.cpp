@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/engine/GameLogic.h"
-#include "game/shell/ImageManager.h"
+#include "game/engine/ImageManager.h"
 
 namespace qm::props {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/engine/scopes/Aim_Carbine.h"
 
-#include "game/shell/ImageManager.h"
+#include "game/engine/ImageManager.h"
 
 namespace qm {
 

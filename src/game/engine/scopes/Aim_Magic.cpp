@@ -1,8 +1,8 @@
 #include "game/engine/scopes/Aim_Magic.h"
 
+#include "game/engine/ImageManager.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
-#include "game/shell/ImageManager.h"
 
 namespace qm {
 

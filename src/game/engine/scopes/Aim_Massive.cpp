@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "game/engine/GameLogic.h"
+#include "game/engine/ImageManager.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
-#include "game/shell/ImageManager.h"
-#include "game/shell/RandomHelper.h"
+#include "game/support/RandomHelper.h"
 
 namespace qm {
 

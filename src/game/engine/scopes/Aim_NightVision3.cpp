@@ -1,6 +1,6 @@
 #include "game/engine/scopes/Aim_NightVision3.h"
 
-#include "game/shell/ImageManager.h"
+#include "game/engine/ImageManager.h"
 
 namespace qm {
 

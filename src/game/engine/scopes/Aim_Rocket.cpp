@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/shell/ImageManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/engine/ImageManager.h"
+#include "game/support/SoundManager.h"
 #include "platform/Device.h"
 #include "platform/Platform.h"
 

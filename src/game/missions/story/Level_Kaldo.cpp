@@ -3,11 +3,11 @@
 #include "game/behaviors/Behavior_Death.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/Human.h"
+#include "game/engine/ImageManager.h"
 #include "game/missions/story/StoryCast.h"
 #include "game/missions/story/StoryRules.h"
 #include "game/records/RecordsManager.h"
-#include "game/shell/ImageManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/support/SoundManager.h"
 
 namespace qm {
 namespace {

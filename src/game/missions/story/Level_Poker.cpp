@@ -2,10 +2,10 @@
 
 #include "game/engine/GameLogic.h"
 #include "game/engine/Human.h"
+#include "game/engine/ImageManager.h"
 #include "game/missions/story/StoryCast.h"
 #include "game/missions/story/StoryRules.h"
 #include "game/records/RecordsManager.h"
-#include "game/shell/ImageManager.h"
 
 namespace qm {
 namespace {

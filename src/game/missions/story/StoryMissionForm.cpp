@@ -1,16 +1,16 @@
 #include "game/missions/story/StoryMissionForm.h"
 
+#include "game/config/ABTestManagerSniper.h"
 #include "game/engine/Aim.h"
 #include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/GameScreen.h"
+#include "game/engine/ImageManager.h"
 #include "game/engine/Level.h"
 #include "game/engine/SpriteQuads.h"
 #include "game/records/RecordsManager.h"
-#include "game/shell/ABTestManagerSniper.h"
-#include "game/shell/Edition.h"
-#include "game/shell/ImageManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/support/Edition.h"
+#include "game/support/SoundManager.h"
 #include "libs/analytics/GameAnalytics.h"
 
 namespace qm {

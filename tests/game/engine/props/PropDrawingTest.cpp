@@ -7,6 +7,7 @@
 
 #include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
+#include "game/engine/ImageManager.h"
 #include "game/engine/Level.h"
 #include "game/engine/props/Car.h"
 #include "game/engine/props/CarStreetRacer.h"
@@ -25,7 +26,6 @@
 #include "game/engine/props/Train.h"
 #include "game/engine/props/TrainLight.h"
 #include "game/engine/props/UsedParashooter.h"
-#include "game/shell/ImageManager.h"
 #include "support/EngineTest.h"
 
 namespace qm {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/behaviors/Behavior_Death.h"
+#include "game/config/ABTestManagerSniper.h"
 #include "game/engine/Human.h"
 #include "game/records/RecordsManager.h"
-#include "game/shell/ABTestManagerSniper.h"
 #include "support/StoryMissionTest.h"
 
 namespace qm {

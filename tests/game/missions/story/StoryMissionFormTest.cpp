@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "core/Settings.h"
+#include "game/config/ABTestManagerSniper.h"
 #include "game/engine/Aim.h"
 #include "game/engine/Human.h"
 #include "game/engine/LevelManager.h"
@@ -18,8 +20,6 @@
 #include "game/missions/story/Level_Walk.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
-#include "core/Settings.h"
-#include "game/shell/ABTestManagerSniper.h"
 #include "support/StoryMissionTest.h"
 
 namespace qm {

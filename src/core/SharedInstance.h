@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace qm {
+
+// The one process-wide instance of T behind a class's own accessor
+// (`RecordsManager::sharedRecordsManager()` calls `SharedInstance<RecordsManager>::get()`):
+// made on first use, dropped by reset() so that each test starts afresh.
+// A few services are reached from worker threads, so access is locked; the lock
+// is recursive because some services reach themselves while they are set up.
+// A class with a private constructor names `friend class SharedInstance<T>`.
+template <class T>
+class SharedInstance {
+public:
+    static T& get() {
+        return get([] { return std::unique_ptr<T>(new T()); });
+    }
+
+    // `make` builds the instance the first time; `afterCreate`, when given, runs
+    // once the instance is in place, so it may already reach the accessor.
+    template <class Make, class AfterCreate = std::nullptr_t>
+    static T& get(Make make, AfterCreate afterCreate = nullptr) {
+        std::lock_guard lock(mutex());
+        auto& s = slot();
+        if (!s) {
+            s = make();
+            if constexpr (!std::is_same_v<AfterCreate, std::nullptr_t>) afterCreate(*s);
+        }
+        return *s;
+    }
+
+    // The instance when one was made; never makes one.
+    static T* existing() {
+        std::lock_guard lock(mutex());
+        return slot().get();
+    }
+
+    // Tests: the next get() makes a new instance. The old one is destroyed
+    // outside the lock, so its destructor may reach other services (or this one).
+    static void reset() {
+        std::unique_ptr<T> old;
+        {
+            std::lock_guard lock(mutex());
+            old = std::move(slot());
+        }
+    }
+
+private:
+    static std::unique_ptr<T>& slot() {
+        static std::unique_ptr<T> instance;
+        return instance;
+    }
+    static std::recursive_mutex& mutex() {
+        static std::recursive_mutex m;
+        return m;
+    }
+};
+
+}  // namespace qm

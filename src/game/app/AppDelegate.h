@@ -1,0 +1,121 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/Value.h"
+#include "platform/App.h"
+
+namespace qm {
+
+class BRMLocalNotificationAsPushModule;
+class ConfigController;
+class GameViewController;
+class MainMenuViewController;
+class Motion;
+class UserRetentionManager;
+class Window;
+struct Acceleration;
+struct NotificationRequest;
+
+// The application's delegate and the root of the game's object graph: it runs
+// the launch sequence (analytics, the player record, the configuration client,
+// tilt input, network time, remote configuration), answers every lifecycle
+// event of the application (the record is saved whenever the game stops being
+// active), and owns the long-lived services that have no accessor of their own.
+class AppDelegate {
+public:
+    static AppDelegate& sharedAppDelegate();
+    static void reset();  // tests
+
+    // Lifecycle, as the platform delivers it: launch, then become-active; resign,
+    // then background; foreground, then become-active; terminate at the end.
+    bool applicationDidFinishLaunchingWithOptions(const Value& options = {});
+    void applicationDidBecomeActive();
+    void applicationWillResignActive();
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+    // The resign sequence once more, the game screen's loop stopped, the analytics session closed.
+    void applicationWillTerminate();
+    // Whether a link was handled (none is yet: the social network answers links).
+    bool applicationOpenURLSourceApplicationAnnotation(const std::string& url, const std::string& source = {},
+                                                       const Value& annotation = {});
+    void applicationDidReceiveLocalNotification(const NotificationRequest& notification);
+    // 24: landscape left and landscape right.
+    static int applicationSupportedInterfaceOrientationsForWindow() { return 24; }
+    // Hands one of the platform's lifecycle events to the operation above that answers it.
+    void handleAppEvent(AppEvent event, const std::string& url = {});
+    bool hasLaunched() const { return launched_; }
+
+    // The retention manager created at launch; none before.
+    const std::shared_ptr<UserRetentionManager>& userRetention() const;
+    void setUserRetention(std::shared_ptr<UserRetentionManager> manager);
+    // The configuration client created at launch; none before.
+    const std::shared_ptr<ConfigController>& configController() const { return configController_; }
+    void setConfigController(std::shared_ptr<ConfigController> controller) { configController_ = std::move(controller); }
+    // The title screen; made at launch when none was given.
+    const std::shared_ptr<MainMenuViewController>& controladorMainMenu() const { return controladorMainMenu_; }
+    void setControladorMainMenu(std::shared_ptr<MainMenuViewController> controller) {
+        controladorMainMenu_ = std::move(controller);
+    }
+    // The application window, which the entry point makes.
+    const std::shared_ptr<Window>& window() const { return window_; }
+    void setWindow(std::shared_ptr<Window> window) { window_ = std::move(window); }
+    // The one motion manager of the process (the platform's), taken at launch.
+    const std::shared_ptr<Motion>& motionManager() const { return motionManager_; }
+    void setMotionManager(std::shared_ptr<Motion> motion) { motionManager_ = std::move(motion); }
+    // The remote-configured local notifications, created at launch.
+    const std::shared_ptr<BRMLocalNotificationAsPushModule>& localAsPushModule() const { return localAsPushModule_; }
+
+    // The game screen, which the mission engine reaches as its GameScreen; none before.
+    const std::shared_ptr<GameViewController>& controladorJogo() const { return controladorJogo_; }
+    void setControladorJogo(std::shared_ptr<GameViewController> controller);
+    // Presents the game screen over whatever the key window shows.
+    void goToGameViewController();
+
+    // Starts one network-time query in the background.
+    void syncTime();
+
+    // Applies the interstitial test at once after the A/B groups changed: groups 2
+    // and 4 space interstitials at least 60 seconds apart.
+    void abTestUpdate();
+
+    // Clears every scheduled notification and schedules the return reminders anew.
+    void updateLocalNotifications();
+
+    // The day-away chapter unlock of the "kABTest_unlockChapters" test. On leaving,
+    // a chapter still locked is promised for a day later (with two reminders); on
+    // coming back after that day, it is opened. Dates are network-corrected.
+    static constexpr const char* kUnlockChapterDateKey = "sniperunlockChapterDateKey";
+    void scheduleUnlockChaptersNotifications();
+    bool shouldUnlockChapters() const;
+    void doUnlockChapters();
+    void clearUnlockChapter();
+    // The first of chapters 1 to 13 still locked after the unlock pass, or -1.
+    int getChapterToBeUnlocked() const;
+
+    // The social network reported its user: the player is asked about notifications.
+    void facebookGotUserInformation();
+    // Tilt without a gyroscope: each accelerometer sample goes to the game logic unfiltered.
+    void accelerometerDidAccelerate(const Acceleration& acceleration);
+
+    // "nometres.plist" in Documents (nothing reads or writes it).
+    static std::filesystem::path filePath();
+    static bool isIphone3GSOrIphone4();
+
+private:
+    void setUpTiltInput();
+    void resetNetworkTime();
+    void downloadRemoteConfiguration();
+
+    std::shared_ptr<ConfigController> configController_;
+    std::shared_ptr<MainMenuViewController> controladorMainMenu_;
+    std::shared_ptr<GameViewController> controladorJogo_;
+    std::shared_ptr<Window> window_;
+    std::shared_ptr<Motion> motionManager_;
+    bool listensToAccelerometer_ = false;
+    std::shared_ptr<BRMLocalNotificationAsPushModule> localAsPushModule_;
+    bool launched_ = false;
+};
+
+}  // namespace qm

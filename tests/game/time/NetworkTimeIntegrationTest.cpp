@@ -1,0 +1,319 @@
+#include "game/time/NetworkTime.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "core/Clock.h"
+#include "core/RunLoop.h"
+#include "core/Settings.h"
+#include "game/screens/WorldViewController.h"
+#include "game/shop/WeaponUpgradeParameters.h"
+#include "game/time/NtpServerPool.h"
+#include "platform/UdpSocket.h"
+#include "support/TestSupport.h"
+
+namespace qm {
+namespace {
+
+constexpr double kDeviceTime = 1767225600.0;  // the virtual device clock, 2026-01-01T00:00:00Z
+constexpr int64_t kHourMs = 3600000;
+
+// A tiny SNTP server on one loopback address, answering in the way it is told.
+class SntpResponder {
+public:
+    enum class Behaviour { Correct, Silent, Late, WrongOriginate, Truncated, ServerMode3, FromAnotherPort };
+
+    SntpResponder(std::string address, uint16_t port, Behaviour behaviour, int64_t aheadMs = kHourMs)
+        : address_(std::move(address)), behaviour_(behaviour), aheadMs_(aheadMs) {
+        ok_ = socket_.open() && socket_.bind(address_, port) && socket_.setReceiveTimeout(20);
+        port_ = socket_.localPort();
+        if (ok_) thread_ = std::thread([this] { run(); });
+    }
+    ~SntpResponder() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+    bool ok() const { return ok_; }
+    uint16_t port() const { return port_; }
+    int requests() const { return requests_; }
+    NtpClient::Packet lastRequest() const {
+        std::lock_guard lock(mutex_);
+        return lastRequest_;
+    }
+
+private:
+    void run() {
+        while (!stop_) {
+            NtpClient::Packet request{};
+            std::string from;
+            uint16_t fromPort = 0;
+            // The receive timeout only lets the loop notice stop_.
+            long received = socket_.receiveFrom(request.data(), request.size(), &from, &fromPort);
+            if (received < 0) continue;
+            ++requests_;
+            {
+                std::lock_guard lock(mutex_);
+                lastRequest_ = request;
+            }
+            answer(request, from, fromPort);
+        }
+    }
+
+    void answer(const NtpClient::Packet& request, const std::string& to, uint16_t toPort) {
+        if (behaviour_ == Behaviour::Silent) return;
+        NtpClient::Packet reply{};
+        reply[0] = (3 << 3) | 4;
+        reply[1] = 2;
+        std::memcpy(reply.data() + 24, request.data() + 40, 8);
+        int64_t serverMs = NtpClient::readTimestamp(request.data() + 40) + aheadMs_;
+        NtpClient::writeTimestamp(reply.data() + 32, serverMs, 0);
+        NtpClient::writeTimestamp(reply.data() + 40, serverMs, 0);
+        size_t length = reply.size();
+        switch (behaviour_) {
+        case Behaviour::WrongOriginate: reply[25] ^= 0xFF; break;
+        case Behaviour::Truncated: length = 40; break;
+        case Behaviour::ServerMode3: reply[0] = 0x1B; break;
+        case Behaviour::Late: {
+            // Past the client's wait: it has given this address up by then.
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            break;
+        }
+        case Behaviour::FromAnotherPort: {
+            UdpSocket other;
+            if (other.open() && other.bind(address_, 0)) other.sendTo(reply.data(), length, to, toPort);
+            return;
+        }
+        default: break;
+        }
+        socket_.sendTo(reply.data(), length, to, toPort);
+    }
+
+    std::string address_;
+    Behaviour behaviour_;
+    int64_t aheadMs_;
+    UdpSocket socket_;
+    uint16_t port_ = 0;
+    bool ok_ = false;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> requests_{0};
+    mutable std::mutex mutex_;
+    NtpClient::Packet lastRequest_{};
+};
+
+class NetworkTimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device = std::make_shared<VirtualClock>(kDeviceTime);
+        Clock::setShared(device);
+        RunLoop::resetMain(device);
+        NetworkTime::reset();
+        Settings::reset();
+        // A free port for every responder of the test, on whichever loopback address it sits.
+        UdpSocket probe;
+        ASSERT_TRUE(probe.open() && probe.bind("127.0.0.1", 0));
+        port = probe.localPort();
+        Settings::shared().set("ntp.port", Value(int(port)));
+        Settings::shared().set("ntp.timeoutMs", Value(200));
+    }
+
+    void TearDown() override {
+        NetworkTime::reset();
+        Settings::reset();
+        RunLoop::resetMain();
+        Clock::setShared(nullptr);
+    }
+
+    void useHosts(std::vector<std::string> hosts) {
+        Value list = Value::array();
+        for (auto& host : hosts) list.push(Value(host));
+        Settings::shared().set("ntp.hosts", list);
+    }
+
+    NtpServerPool pool() {
+        NtpServerPool p(NetworkTime::hosts(), NetworkTime::timeoutInMs());
+        p.setPort(NetworkTime::port());
+        return p;
+    }
+
+    std::shared_ptr<VirtualClock> device;
+    uint16_t port = 0;
+};
+
+TEST_F(NetworkTimeTest, ServerAnHourAheadGivesAnOffsetOfAnHour) {
+    SntpResponder server("127.0.0.2", port, SntpResponder::Behaviour::Correct);
+    ASSERT_TRUE(server.ok());
+    useHosts({"127.0.0.2"});
+    NtpServerPool p = pool();
+    ASSERT_TRUE(p.requestTimeFromPool());
+    EXPECT_EQ(p.clockOffsetInMs(), kHourMs);
+    EXPECT_EQ(p.ntpTimeInMs(), uint64_t(kDeviceTime * 1000) + kHourMs);
+    EXPECT_DOUBLE_EQ(p.ntpTime().sinceReferenceDate, kDeviceTime + 3600 - kReferenceDateOffset);
+    EXPECT_EQ(p.answeredAddress(), "127.0.0.2");
+
+    NtpClient::Packet request = server.lastRequest();
+    EXPECT_EQ(request[0], 0x1B);
+    for (size_t i = 1; i < 40; ++i) EXPECT_EQ(request[i], 0) << i;
+    uint8_t sent[8];
+    NtpClient::writeTimestamp(sent, int64_t(kDeviceTime * 1000), 0);
+    EXPECT_EQ(std::memcmp(request.data() + 40, sent, 7), 0);  // the eighth byte is random
+}
+
+TEST_F(NetworkTimeTest, BadOrMissingAnswersMoveOnToTheNextAddress) {
+    using B = SntpResponder::Behaviour;
+    struct Case {
+        const char* name;
+        B behaviour;
+    };
+    const Case cases[] = {
+        {"silent", B::Silent},
+        {"late", B::Late},
+        {"wrong originate", B::WrongOriginate},
+        {"truncated", B::Truncated},
+        {"client mode", B::ServerMode3},
+        {"answers from another port", B::FromAnotherPort},
+    };
+    for (const Case& c : cases) {
+        SntpResponder bad("127.0.0.3", port, c.behaviour);
+        SntpResponder good("127.0.0.4", port, B::Correct, -2500);
+        ASSERT_TRUE(bad.ok() && good.ok()) << c.name;
+        useHosts({"127.0.0.3", "127.0.0.4"});
+        NtpServerPool p = pool();
+        ASSERT_TRUE(p.requestTimeFromPool()) << c.name;
+        EXPECT_EQ(p.answeredAddress(), "127.0.0.4") << c.name;
+        EXPECT_EQ(p.clockOffsetInMs(), -2500) << c.name;
+        EXPECT_EQ(bad.requests(), 1) << c.name;
+    }
+}
+
+TEST_F(NetworkTimeTest, HostThatDoesNotResolveIsSkipped) {
+    SntpResponder server("127.0.0.5", port, SntpResponder::Behaviour::Correct);
+    useHosts({"nonexistent.invalid", "127.0.0.5"});
+    NtpServerPool p = pool();
+    ASSERT_TRUE(p.requestTimeFromPool());
+    EXPECT_EQ(p.answeredAddress(), "127.0.0.5");
+}
+
+TEST_F(NetworkTimeTest, NoServerAnswersNo) {
+    SntpResponder silent("127.0.0.6", port, SntpResponder::Behaviour::Silent);
+    for (std::vector<std::string> hosts : {std::vector<std::string>{}, {"nonexistent.invalid"}, {"127.0.0.6"}}) {
+        useHosts(hosts);
+        NtpServerPool p = pool();
+        EXPECT_FALSE(p.requestTimeFromPool());
+        EXPECT_EQ(p.clockOffsetInMs(), 0);
+    }
+}
+
+TEST_F(NetworkTimeTest, SyncPublishesBothHoldersTogetherOnTheMainThread) {
+    SntpResponder server("127.0.0.7", port, SntpResponder::Behaviour::Correct);
+    useHosts({"127.0.0.7"});
+    ASSERT_TRUE(NetworkTime::syncBlock());  // as the background queue runs it
+    // Nothing is visible until the main loop runs the publication.
+    EXPECT_FALSE(WorldViewController::getNtpOffset_retrieved());
+    EXPECT_FALSE(WeaponUpgradeParameters::getNtpOffset_retrieved());
+    EXPECT_EQ(WorldViewController::getNtpOffset(), 0);
+    RunLoop::main().runPending();
+    EXPECT_TRUE(WorldViewController::getNtpOffset_retrieved());
+    EXPECT_TRUE(WeaponUpgradeParameters::getNtpOffset_retrieved());
+    EXPECT_DOUBLE_EQ(WorldViewController::getNtpOffset(), 3600.0);
+    EXPECT_DOUBLE_EQ(WeaponUpgradeParameters::getNtpOffset(), 3600.0);
+}
+
+TEST_F(NetworkTimeTest, SyncTimeRunsInTheBackgroundAndAFailureClearsOnlyTheFlags) {
+    SntpResponder server("127.0.0.8", port, SntpResponder::Behaviour::Correct);
+    useHosts({"127.0.0.8"});
+    NetworkTime::syncTime();
+    EXPECT_EQ(NetworkTime::runningSyncs(), 1u);
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return NetworkTime::runningSyncs() == 0; }, 10));
+    EXPECT_TRUE(WorldViewController::getNtpOffset_retrieved());
+    EXPECT_DOUBLE_EQ(WeaponUpgradeParameters::getNtpOffset(), 3600.0);
+
+    useHosts({});
+    NetworkTime::syncTime();
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return NetworkTime::runningSyncs() == 0; }, 10));
+    EXPECT_FALSE(WorldViewController::getNtpOffset_retrieved());
+    EXPECT_FALSE(WeaponUpgradeParameters::getNtpOffset_retrieved());
+    EXPECT_DOUBLE_EQ(WorldViewController::getNtpOffset(), 3600.0);  // the last good value stays
+}
+
+TEST_F(NetworkTimeTest, TwoSyncsMayRunAtOnce) {
+    SntpResponder server("127.0.0.9", port, SntpResponder::Behaviour::Correct);
+    useHosts({"127.0.0.9"});
+    NetworkTime::syncTime();
+    NetworkTime::syncTime();
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return NetworkTime::runningSyncs() == 0; }, 10));
+    EXPECT_EQ(server.requests(), 2);
+    EXPECT_TRUE(WeaponUpgradeParameters::getNtpOffset_retrieved());
+}
+
+// Debian's chronyd serving the local clock on a loopback port, for the life of the object.
+class ChronyServer {
+public:
+    static constexpr const char* kBinary = "/usr/sbin/chronyd";
+
+    explicit ChronyServer(uint16_t port) {
+        std::ofstream conf(dir_ / "chrony.conf");
+        conf << "port " << port << "\nbindaddress 127.0.0.1\ncmdport 0\nlocal stratum 8\nallow 127.0.0.1\n"
+             << "pidfile " << (dir_ / "chronyd.pid").string() << "\ndriftfile " << (dir_ / "drift").string() << "\n";
+        conf.close();
+        std::string confPath = (dir_ / "chrony.conf").string(), logPath = (dir_ / "chronyd.log").string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            FILE* log = std::freopen(logPath.c_str(), "w", stderr);
+            (void)log;
+            // -x: never touch the system clock; -d: stay in the foreground.
+            if (geteuid() == 0)
+                execl(kBinary, kBinary, "-d", "-x", "-u", "root", "-f", confPath.c_str(), static_cast<char*>(nullptr));
+            else
+                execl(kBinary, kBinary, "-d", "-x", "-U", "-f", confPath.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~ChronyServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool started() const { return pid_ > 0; }
+
+private:
+    test::TempDir dir_;
+    pid_t pid_ = -1;
+};
+
+TEST_F(NetworkTimeTest, RealTimeServerOnLoopbackAnswers) {
+    if (access(ChronyServer::kBinary, X_OK) != 0) GTEST_SKIP() << "chrony is not installed";
+    Clock::setShared(nullptr);  // the real device clock, the one chronyd serves too
+    ChronyServer chrony(port);
+    ASSERT_TRUE(chrony.started());
+    useHosts({"localhost"});
+    // Asks until chronyd has opened its port (a closed one refuses at once), ten seconds at most.
+    std::optional<NtpServerPool> answered;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        NtpServerPool p = pool();
+        if (p.requestTimeFromPool())
+            answered = std::move(p);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(answered) << "chronyd did not answer";
+    EXPECT_EQ(answered->answeredAddress(), "127.0.0.1");
+    EXPECT_LT(std::llabs(answered->clockOffsetInMs()), 1000);  // the same clock on both ends
+}
+
+}  // namespace
+}  // namespace qm
