@@ -1,4 +1,5 @@
 #include "core/NotificationCenter.h"
+#include "core/SharedInstance.h"
 
 #include <algorithm>
 #include <atomic>
@@ -38,19 +39,8 @@ struct NotificationCenter::Impl {
 NotificationCenter::NotificationCenter() : impl_(std::make_unique<Impl>()) {}
 NotificationCenter::~NotificationCenter() = default;
 
-namespace {
-std::mutex defaultMutex;
-std::unique_ptr<NotificationCenter>& defaultSlot() {
-    static std::unique_ptr<NotificationCenter> center;
-    return center;
-}
-}  // namespace
-
 NotificationCenter& NotificationCenter::defaultCenter() {
-    std::lock_guard lock(defaultMutex);
-    auto& slot = defaultSlot();
-    if (!slot) slot = std::make_unique<NotificationCenter>();
-    return *slot;
+    return SharedInstance<NotificationCenter>::get([] { return std::make_unique<NotificationCenter>(); });
 }
 
 void NotificationCenter::resetDefault() {

@@ -13,6 +13,7 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/SharedInstance.h"
 
 namespace qm {
 namespace {
@@ -126,19 +127,8 @@ RunLoop::RunLoop(std::shared_ptr<Clock> clock) : impl_(std::make_unique<Impl>())
 
 RunLoop::~RunLoop() = default;
 
-namespace {
-std::mutex mainMutex;
-std::unique_ptr<RunLoop>& mainSlot() {
-    static std::unique_ptr<RunLoop> loop;
-    return loop;
-}
-}  // namespace
-
 RunLoop& RunLoop::main() {
-    std::lock_guard lock(mainMutex);
-    auto& slot = mainSlot();
-    if (!slot) slot = std::make_unique<RunLoop>(Clock::sharedPtr());
-    return *slot;
+    return SharedInstance<RunLoop>::get([] { return std::make_unique<RunLoop>(Clock::sharedPtr()); });
 }
 
 void RunLoop::resetMain(std::shared_ptr<Clock> clock) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 
 namespace qm {
@@ -11,7 +12,9 @@ namespace qm {
 // A few services are reached from worker threads, so access is locked; the lock
 // is recursive because some services reach themselves while they are set up.
 // A class with a private constructor names `friend class SharedInstance<T>`.
-template <class T>
+// kKeptAtExit leaves the instance alive when the process ends, for services
+// whose destructor reaches others that may be gone by then.
+template <class T, bool kKeptAtExit = false>
 class SharedInstance {
 public:
     static T& get() {
@@ -22,13 +25,19 @@ public:
     // once the instance is in place, so it may already reach the accessor.
     template <class Make, class AfterCreate = std::nullptr_t>
     static T& get(Make make, AfterCreate afterCreate = nullptr) {
+        return *pointer(std::move(make), std::move(afterCreate));
+    }
+
+    // The same, as the shared pointer that owns it (screens hand themselves out).
+    template <class Make, class AfterCreate = std::nullptr_t>
+    static std::shared_ptr<T> pointer(Make make, AfterCreate afterCreate = nullptr) {
         std::lock_guard lock(mutex());
         auto& s = slot();
         if (!s) {
             s = make();
             if constexpr (!std::is_same_v<AfterCreate, std::nullptr_t>) afterCreate(*s);
         }
-        return *s;
+        return s;
     }
 
     // The instance when one was made; never makes one.
@@ -40,7 +49,7 @@ public:
     // Tests: the next get() makes a new instance. The old one is destroyed
     // outside the lock, so its destructor may reach other services (or this one).
     static void reset() {
-        std::unique_ptr<T> old;
+        std::shared_ptr<T> old;
         {
             std::lock_guard lock(mutex());
             old = std::move(slot());
@@ -48,9 +57,14 @@ public:
     }
 
 private:
-    static std::unique_ptr<T>& slot() {
-        static std::unique_ptr<T> instance;
-        return instance;
+    static std::shared_ptr<T>& slot() {
+        if constexpr (kKeptAtExit) {
+            static auto* instance = new std::shared_ptr<T>();
+            return *instance;
+        } else {
+            static std::shared_ptr<T> instance;
+            return instance;
+        }
     }
     static std::recursive_mutex& mutex() {
         static std::recursive_mutex m;

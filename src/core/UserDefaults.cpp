@@ -7,16 +7,10 @@
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "core/PropertyList.h"
+#include "core/SharedInstance.h"
 
 namespace qm {
 namespace {
-
-std::mutex standardMutex;
-
-std::unique_ptr<UserDefaults>& standardSlot() {
-    static std::unique_ptr<UserDefaults> defaults;
-    return defaults;
-}
 
 // Property lists have no null: in a dictionary it just means "no entry", in a
 // list it cannot be stored at all.
@@ -53,16 +47,11 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
 }
 
 UserDefaults& UserDefaults::standard() {
-    std::lock_guard lock(standardMutex);
-    auto& slot = standardSlot();
-    if (!slot) slot = std::make_unique<UserDefaults>(Paths::shared().preferences() / "defaults.plist");
-    return *slot;
+    return SharedInstance<UserDefaults>::get(
+        [] { return std::make_unique<UserDefaults>(Paths::shared().preferences() / "defaults.plist"); });
 }
 
-void UserDefaults::reset() {
-    std::lock_guard lock(standardMutex);
-    standardSlot().reset();
-}
+void UserDefaults::reset() { SharedInstance<UserDefaults>::reset(); }
 
 Value UserDefaults::objectForKey(const std::string& key) const {
     std::lock_guard lock(mutex_);

@@ -4,26 +4,21 @@
 #include <memory>
 
 #include "core/Log.h"
+#include "core/SharedInstance.h"
 #include "ui/FontFace.h"
 
 namespace qm {
 namespace {
-
-std::unique_ptr<GlyphAtlas>& shared() {
-    static std::unique_ptr<GlyphAtlas> atlas;
-    return atlas;
-}
 
 constexpr int kPadding = 1;
 
 }  // namespace
 
 GlyphAtlas& GlyphAtlas::sharedGlyphAtlas() {
-    if (!shared()) shared() = std::make_unique<GlyphAtlas>();
-    return *shared();
+    return SharedInstance<GlyphAtlas>::get([] { return std::make_unique<GlyphAtlas>(); });
 }
 
-void GlyphAtlas::reset() { shared().reset(); }
+void GlyphAtlas::reset() { SharedInstance<GlyphAtlas>::reset(); }
 
 GlyphAtlas::~GlyphAtlas() { clear(); }
 

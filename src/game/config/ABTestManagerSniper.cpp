@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "core/PropertyList.h"
+#include "core/SharedInstance.h"
 #include "game/support/Edition.h"
 #include "game/support/RandomHelper.h"
 #include "libs/analytics/GameAnalytics.h"
@@ -18,7 +19,6 @@
 namespace qm {
 namespace {
 
-std::unique_ptr<ABTestManagerSniper> gShared;
 // Process-wide poll state: the time of the last request (seconds since 2001, 0
 // for none yet) and the delay before the next retry of a failed poll.
 double gLastRequest = 0;
@@ -94,15 +94,12 @@ void ABTestManagerSniper::setGroupsUpdatedHandler(std::function<void()> handler)
 }
 
 ABTestManagerSniper& ABTestManagerSniper::sharedABTestManager() {
-    if (!gShared) {
-        gShared.reset(new ABTestManagerSniper());
-        gShared->load();
-    }
-    return *gShared;
+    return SharedInstance<ABTestManagerSniper>::get([] { return std::unique_ptr<ABTestManagerSniper>(new ABTestManagerSniper()); },
+                                                    [](ABTestManagerSniper& manager) { manager.load(); });
 }
 
 void ABTestManagerSniper::resetShared() {
-    gShared.reset();
+    SharedInstance<ABTestManagerSniper>::reset();
     gLastRequest = 0;
     gRetryDelay = kMinRetryDelay;
 }

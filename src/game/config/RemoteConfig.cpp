@@ -4,26 +4,15 @@
 #include <mutex>
 
 #include "core/Paths.h"
+#include "core/SharedInstance.h"
 #include "game/support/Edition.h"
 
 namespace qm {
-namespace {
-
-std::mutex instanceMutex;
-std::shared_ptr<RemoteConfig> instance;
-
-}  // namespace
-
 RemoteConfig& RemoteConfig::sharedInstance() {
-    std::lock_guard lock(instanceMutex);
-    if (!instance) instance = PVBaseRemoteConfig::create<RemoteConfig>();
-    return *instance;
+    return SharedInstance<RemoteConfig>::get([] { return PVBaseRemoteConfig::create<RemoteConfig>(); });
 }
 
-void RemoteConfig::resetSharedInstance() {
-    std::lock_guard lock(instanceMutex);
-    instance.reset();
-}
+void RemoteConfig::resetSharedInstance() { SharedInstance<RemoteConfig>::reset(); }
 
 std::string RemoteConfig::remoteFileLocation() const { return Edition::publisherDocumentUrl(kDocumentPath); }
 

@@ -8,14 +8,10 @@
 #include "core/Json.h"
 #include "core/Log.h"
 #include "core/Paths.h"
+#include "core/SharedInstance.h"
 
 namespace qm {
 namespace {
-
-std::unique_ptr<FrameRegistry>& instance() {
-    static std::unique_ptr<FrameRegistry> registry;
-    return registry;
-}
 
 // The trailing number of a frame name ("tc_hurt_01" -> 1); -1 without one.
 int trailingNumber(const std::string& name) {
@@ -27,12 +23,9 @@ int trailingNumber(const std::string& name) {
 
 }  // namespace
 
-FrameRegistry& FrameRegistry::shared() {
-    if (!instance()) instance().reset(new FrameRegistry());
-    return *instance();
-}
+FrameRegistry& FrameRegistry::shared() { return SharedInstance<FrameRegistry>::get(); }
 
-void FrameRegistry::reset() { instance().reset(); }
+void FrameRegistry::reset() { SharedInstance<FrameRegistry>::reset(); }
 
 FrameRegistry::FrameRegistry() {
     // The whole texture, anchored at its centre: backgrounds and full-texture quads.

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/SharedInstance.h"
+
 namespace qm {
 
 // One frame of a sprite sheet, ten floats: the texture coordinates (u right,
@@ -50,6 +52,7 @@ public:
     static FrameRecord gridCell(int index);
 
 private:
+    template <class, bool> friend class SharedInstance;
     FrameRegistry();
     void loadShippedAtlases();
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/SharedInstance.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
@@ -69,16 +70,10 @@ bool padIdiom() {
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-std::unique_ptr<ImageManager>& instance() {
-    static std::unique_ptr<ImageManager> manager;
-    return manager;
-}
-
 }  // namespace
 
 ImageManager& ImageManager::sharedImageManager() {
-    if (!instance()) instance().reset(new ImageManager());
-    return *instance();
+    return SharedInstance<ImageManager>::get();
 }
 
 void ImageManager::reset() {

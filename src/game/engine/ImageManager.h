@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "core/SharedInstance.h"
+
 namespace qm {
 
 // The registry of every texture the game draws. Each texture has a stem ("hurt",
@@ -38,6 +40,7 @@ public:
 #undef QM_TEXTURE
 
 private:
+    template <class, bool> friend class SharedInstance;
     ImageManager() = default;
 };
 

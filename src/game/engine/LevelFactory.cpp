@@ -1,16 +1,12 @@
 #include "game/engine/LevelFactory.h"
 
 #include "core/Log.h"
+#include "core/SharedInstance.h"
 #include "game/engine/Level.h"
 #include "game/engine/PracticeLevel.h"
 
 namespace qm {
 namespace {
-
-std::unique_ptr<LevelFactory>& instance() {
-    static std::unique_ptr<LevelFactory> factory;
-    return factory;
-}
 
 }  // namespace
 
@@ -21,12 +17,9 @@ LevelFactory::LevelFactory() {
     registerDuelLevels(*this);
 }
 
-LevelFactory& LevelFactory::shared() {
-    if (!instance()) instance().reset(new LevelFactory());
-    return *instance();
-}
+LevelFactory& LevelFactory::shared() { return SharedInstance<LevelFactory>::get(); }
 
-void LevelFactory::reset() { instance().reset(); }
+void LevelFactory::reset() { SharedInstance<LevelFactory>::reset(); }
 
 void LevelFactory::registerLevel(const std::string& name, Maker maker) {
     if (!maker) return;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "core/SharedInstance.h"
+
 namespace qm {
 
 class Level;
@@ -29,6 +31,7 @@ public:
     std::shared_ptr<Level> create(const std::string& name) const;
 
 private:
+    template <class, bool> friend class SharedInstance;
     LevelFactory();
     std::map<std::string, Maker> makers_;
 };

@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/RunLoop.h"
+#include "core/SharedInstance.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/GameScreen.h"
@@ -14,12 +15,6 @@
 
 namespace qm {
 namespace {
-
-// Never destroyed at exit (the notification centre may be gone by then); tests reset it.
-LevelManager*& instance() {
-    static LevelManager* manager = nullptr;
-    return manager;
-}
 
 // One cell of the table: the script by default and, where the easier grouping
 // plays another one, that one (the A/B test is asked only for such cells).
@@ -105,14 +100,15 @@ int chosenWeeklyRewardDif = 0;
 int LevelManager::weeklyRewardDif() { return chosenWeeklyRewardDif; }
 void LevelManager::setWeeklyRewardDif(int difficulty) { chosenWeeklyRewardDif = difficulty; }
 
+// Never destroyed at exit (the notification centre may be gone by then); tests reset it.
+constexpr bool kKeptAtExit = true;
+
 LevelManager& LevelManager::sharedLevelManager() {
-    if (!instance()) instance() = new LevelManager();
-    return *instance();
+    return SharedInstance<LevelManager, kKeptAtExit>::get([] { return std::make_unique<LevelManager>(); });
 }
 
 void LevelManager::reset() {
-    delete instance();
-    instance() = nullptr;
+    SharedInstance<LevelManager, kKeptAtExit>::reset();
 }
 
 // ---- the mission table ----------------------------------------------------

@@ -1,22 +1,20 @@
 #include "game/records/TimeManager.h"
 
 #include "core/Clock.h"
+#include "core/SharedInstance.h"
 
 namespace qm {
 namespace {
-
-std::unique_ptr<TimeManager> instance;
 
 double deviceNow() { return Clock::shared().sinceReferenceDate(); }
 
 }  // namespace
 
 TimeManager& TimeManager::sharedTimeManager() {
-    if (!instance) instance = std::make_unique<TimeManager>();
-    return *instance;
+    return SharedInstance<TimeManager>::get([] { return std::make_unique<TimeManager>(); });
 }
 
-void TimeManager::removeTimeManager() { instance.reset(); }
+void TimeManager::removeTimeManager() { SharedInstance<TimeManager>::reset(); }
 
 void TimeManager::resetTimeManager() {
     removeTimeManager();

@@ -7,6 +7,7 @@
 #include "core/Calendar.h"
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/SharedInstance.h"
 #include "core/UserDefaults.h"
 #include "game/config/UserRetentionManager.h"
 #include "game/records/ChallengeKinds.h"
@@ -29,8 +30,6 @@ constexpr double kLastHoursReminder = 129600;  // 36 h before the week ends
 constexpr double kMidWeekReminder = 216000;    // 60 h before the week ends
 constexpr double kHalfDay = 43200;
 
-std::mutex sharedMutex;
-std::unique_ptr<WeeklyChallenge> shared;
 
 WeeklyChallenge::AlertPresenter& alertPresenter() {
     static WeeklyChallenge::AlertPresenter presenter;
@@ -83,15 +82,10 @@ void scheduleReminder(const std::string& text, double fireDateSince1970) {
 }  // namespace
 
 WeeklyChallenge& WeeklyChallenge::sharedInstace() {
-    std::lock_guard<std::mutex> lock(sharedMutex);
-    if (!shared) shared = std::make_unique<WeeklyChallenge>();
-    return *shared;
+    return SharedInstance<WeeklyChallenge>::get([] { return std::make_unique<WeeklyChallenge>(); });
 }
 
-void WeeklyChallenge::resetSharedInstance() {
-    std::lock_guard<std::mutex> lock(sharedMutex);
-    shared.reset();
-}
+void WeeklyChallenge::resetSharedInstance() { SharedInstance<WeeklyChallenge>::reset(); }
 
 void WeeklyChallenge::setAlertPresenter(AlertPresenter presenter) { alertPresenter() = std::move(presenter); }
 

@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "core/SharedInstance.h"
 #include "game/engine/Aim.h"
 #include "game/records/RecordsManager.h"
 #include "game/shop/ShopEventListener.h"
@@ -13,11 +14,6 @@
 
 namespace qm {
 namespace {
-
-std::shared_ptr<ShopManager>& instance() {
-    static std::shared_ptr<ShopManager> shop;
-    return shop;
-}
 
 // The product words, in the order they are registered and asked for.
 constexpr const char* kCatalogueWords[] = {
@@ -45,21 +41,23 @@ std::string userLocaleIdentifier() {
 
 }  // namespace
 
-ShopManager& ShopManager::sharedShopManager() {
-    auto& shop = instance();
-    if (!shop) {
-        shop.reset(new ShopManager());
-        Aim::setPriceLookup([](const std::string& productId) { return sharedShopManager().priceStringForProductID(productId); });
-    }
-    return *shop;
+std::shared_ptr<ShopManager> ShopManager::sharedPointer() {
+    return SharedInstance<ShopManager>::pointer([] { return std::unique_ptr<ShopManager>(new ShopManager()); },
+                                                [](ShopManager&) {
+                                                    Aim::setPriceLookup([](const std::string& productId) {
+                                                        return sharedShopManager().priceStringForProductID(productId);
+                                                    });
+                                                });
 }
 
+ShopManager& ShopManager::sharedShopManager() { return *sharedPointer(); }
+
 void ShopManager::reset() {
-    if (auto& shop = instance()) {
+    if (ShopManager* shop = SharedInstance<ShopManager>::existing()) {
         shop->cancelPurchaseTimer();
         shop->shopEventsListener_.reset();
     }
-    instance().reset();
+    SharedInstance<ShopManager>::reset();
 }
 
 // The listener stays held after a timeout: a late success still reaches it.
@@ -87,7 +85,7 @@ namespace {
 // The purchase module's outcomes come to this shop, also when a screen buys before the launch loaded it.
 BRMStoreKit& purchaseModule() {
     BRMStoreKit& storeKit = BRMStoreKit::sharedInstance();
-    if (storeKit.storeDelegate() != instance()) storeKit.setStoreDelegate(instance());
+    if (storeKit.storeDelegate() != ShopManager::sharedPointer()) storeKit.setStoreDelegate(ShopManager::sharedPointer());
     return storeKit;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SharedInstance.h"
 #include "libs/storekit/BRMStoreDelegate.h"
 #include "libs/storekit/PurchaseCancelTimer.h"
 #include "platform/Store.h"
@@ -23,6 +24,8 @@ public:
     static constexpr double kCancelDelay = PurchaseCancelTimer::kCancelDelaySeconds;
 
         static ShopManager& sharedShopManager();
+    // The same shop as the purchase module holds it (its store delegate).
+    static std::shared_ptr<ShopManager> sharedPointer();
     static void reset();  // tests
 
     // The edition's identifier of a product word ("noAds" is always the free edition's).
@@ -81,6 +84,7 @@ public:
     ~ShopManager() override;
 
 private:
+    template <class, bool> friend class SharedInstance;
     ShopManager();
     std::vector<StoreProduct> products_;
     std::shared_ptr<ShopEventListener> shopEventsListener_;

@@ -3,23 +3,12 @@
 #include <memory>
 
 #include "core/Log.h"
+#include "core/SharedInstance.h"
 
 namespace qm {
-namespace {
+AdsController& AdsController::instance() { return SharedInstance<AdsController>::get(); }
 
-std::unique_ptr<AdsController>& slot() {
-    static std::unique_ptr<AdsController> controller;
-    return controller;
-}
-
-}  // namespace
-
-AdsController& AdsController::instance() {
-    if (!slot()) slot().reset(new AdsController());
-    return *slot();
-}
-
-void AdsController::resetInstance() { slot().reset(); }
+void AdsController::resetInstance() { SharedInstance<AdsController>::reset(); }
 
 void AdsController::showInterstitialAtLocationAtViewController(const std::string& location, ViewController*) {
     QM_LOG_INFO("ads: interstitial asked for at \"%s\" (no ad network yet)", location.c_str());

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "core/SharedInstance.h"
+
 namespace qm {
 
 class ViewController;
@@ -27,6 +29,7 @@ public:
     const std::vector<std::string>& interstitialRequests() const { return interstitialRequests_; }
 
 private:
+    template <class, bool> friend class SharedInstance;
     AdsController() = default;
     std::vector<std::string> interstitialRequests_;
     double minInterstitialIntervalInSec_ = 0;

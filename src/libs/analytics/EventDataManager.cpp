@@ -3,16 +3,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/SharedInstance.h"
 #include "core/UserDefaults.h"
 
 namespace qm {
 namespace {
-
-std::mutex gSharedMutex;
-std::unique_ptr<EventDataManager>& sharedSlot() {
-    static std::unique_ptr<EventDataManager> manager;
-    return manager;
-}
 
 std::string levelKey(const char* format, int world, int level) {
     char key[64];
@@ -23,15 +18,11 @@ std::string levelKey(const char* format, int world, int level) {
 }  // namespace
 
 EventDataManager& EventDataManager::sharedInstance() {
-    std::lock_guard lock(gSharedMutex);
-    auto& slot = sharedSlot();
-    if (!slot) slot = std::make_unique<EventDataManager>();
-    return *slot;
+    return SharedInstance<EventDataManager>::get([] { return std::make_unique<EventDataManager>(); });
 }
 
 void EventDataManager::resetShared() {
-    std::lock_guard lock(gSharedMutex);
-    sharedSlot().reset();
+    SharedInstance<EventDataManager>::reset();
 }
 
 EventDataManager::EventDataManager() { recoverPersistedInformation(); }

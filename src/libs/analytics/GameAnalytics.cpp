@@ -7,6 +7,7 @@
 #include "core/Json.h"
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "core/SharedInstance.h"
 #include "core/UserDefaults.h"
 #include "libs/analytics/LarkAnalyticsDatabase.h"
 #include "libs/analytics/LarkAnalyticsSession.h"
@@ -17,12 +18,6 @@
 
 namespace qm {
 namespace {
-
-std::mutex gSharedMutex;
-std::unique_ptr<GameAnalytics>& sharedSlot() {
-    static std::unique_ptr<GameAnalytics> analytics;
-    return analytics;
-}
 
 std::mutex gMutex;  // the listener and the outside service's key
 GameAnalytics::Listener gListener;
@@ -44,15 +39,11 @@ Value withValue(const Value& parameters, double value) {
 }  // namespace
 
 GameAnalytics& GameAnalytics::sharedInstance() {
-    std::lock_guard lock(gSharedMutex);
-    auto& slot = sharedSlot();
-    if (!slot) slot = std::make_unique<GameAnalytics>();
-    return *slot;
+    return SharedInstance<GameAnalytics>::get([] { return std::make_unique<GameAnalytics>(); });
 }
 
 void GameAnalytics::resetShared() {
-    std::lock_guard lock(gSharedMutex);
-    sharedSlot().reset();
+    SharedInstance<GameAnalytics>::reset();
     gFlurryStarted = false;
     std::lock_guard keyLock(gMutex);
     gFlurryID.clear();

@@ -18,6 +18,7 @@
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "core/Settings.h"
+#include "core/SharedInstance.h"
 #include "core/UserDefaults.h"
 #include "libs/analytics/LarkAnalyticsDatabase.h"
 #include "libs/analytics/LarkAnalyticsRecords.h"
@@ -33,12 +34,6 @@ namespace {
 constexpr const char* kInstallIdDefaultsKey = "_lark_analytics_install_id";
 constexpr const char* kKeychainAccount = "account";
 constexpr uint64_t kMaximumSize = LarkAnalyticsDatabase::kMaximumSizeBytes;
-
-std::mutex gSharedMutex;
-std::unique_ptr<LarkAnalyticsSession>& sharedSlot() {
-    static std::unique_ptr<LarkAnalyticsSession> session;
-    return session;
-}
 
 // The device location, process-wide; 0 until set.
 std::atomic<double> gLatitude{0};
@@ -110,29 +105,18 @@ std::shared_ptr<Device> device() { return Platform::shared().device; }
 // --- Singleton and set-up ---------------------------------------------------
 
 LarkAnalyticsSession& LarkAnalyticsSession::shared() {
-    std::lock_guard lock(gSharedMutex);
-    auto& slot = sharedSlot();
-    if (!slot) slot = std::make_unique<LarkAnalyticsSession>();
-    return *slot;
+    return SharedInstance<LarkAnalyticsSession>::get([] { return std::make_unique<LarkAnalyticsSession>(); });
 }
 
 void LarkAnalyticsSession::resetShared() {
-    LarkAnalyticsSession* session;
-    {
-        std::lock_guard lock(gSharedMutex);
-        session = sharedSlot().get();
-    }
+    LarkAnalyticsSession* session = SharedInstance<LarkAnalyticsSession>::existing();
     if (!session) return;
     // Finish what is queued while the object is still reachable (queued work calls
     // shared()); an answer that never comes is given up after a while.
     if (RunLoop::main().isMainThread()) {
         RunLoop::main().runUntil([session] { return session->isIdle(); }, 2 * LarkAnalyticsUploader::kTimeoutSeconds);
     }
-    std::unique_ptr<LarkAnalyticsSession> old;
-    {
-        std::lock_guard lock(gSharedMutex);
-        old = std::move(sharedSlot());
-    }
+    SharedInstance<LarkAnalyticsSession>::reset();
 }
 
 LarkAnalyticsSession::LarkAnalyticsSession() {

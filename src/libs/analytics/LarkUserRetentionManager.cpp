@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/Clock.h"
+#include "core/SharedInstance.h"
 #include "core/UserDefaults.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "libs/analytics/LarkAnalyticsSession.h"
@@ -16,12 +17,6 @@ namespace qm {
 namespace {
 
 constexpr double kDay = 86400;
-
-std::mutex gSharedMutex;
-std::unique_ptr<LarkUserRetentionManager>& sharedSlot() {
-    static std::unique_ptr<LarkUserRetentionManager> manager;
-    return manager;
-}
 
 double nowSinceReferenceDate() { return Clock::shared().sinceReferenceDate(); }
 
@@ -38,15 +33,11 @@ std::string minuteText(Value::Date date) {
 }  // namespace
 
 LarkUserRetentionManager& LarkUserRetentionManager::sharedInstance() {
-    std::lock_guard lock(gSharedMutex);
-    auto& slot = sharedSlot();
-    if (!slot) slot = std::make_unique<LarkUserRetentionManager>();
-    return *slot;
+    return SharedInstance<LarkUserRetentionManager>::get([] { return std::make_unique<LarkUserRetentionManager>(); });
 }
 
 void LarkUserRetentionManager::resetShared() {
-    std::lock_guard lock(gSharedMutex);
-    sharedSlot().reset();
+    SharedInstance<LarkUserRetentionManager>::reset();
 }
 
 LarkUserRetentionManager::LarkUserRetentionManager() { recoverPersistedInformation(); }

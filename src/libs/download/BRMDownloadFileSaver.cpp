@@ -6,13 +6,11 @@
 #include "core/KeyedArchive.h"
 #include "core/Log.h"
 #include "core/RunLoop.h"
+#include "core/SharedInstance.h"
 #include "libs/download/BRMDownloadUtils.h"
 
 namespace qm {
 namespace {
-
-std::mutex instanceMutex;
-std::unique_ptr<BRMDownloadFileSaver> instance;
 
 void finish(const BRMDownloadFileSaver::Completion& block, std::optional<HTTPError> error) {
     if (!block) return;
@@ -24,18 +22,10 @@ void finish(const BRMDownloadFileSaver::Completion& block, std::optional<HTTPErr
 BRMDownloadFileSaver::BRMDownloadFileSaver() : saveFileQueue_("download-save") {}
 
 BRMDownloadFileSaver& BRMDownloadFileSaver::getInstance() {
-    std::lock_guard lock(instanceMutex);
-    if (!instance) instance = std::make_unique<BRMDownloadFileSaver>();
-    return *instance;
+    return SharedInstance<BRMDownloadFileSaver>::get([] { return std::make_unique<BRMDownloadFileSaver>(); });
 }
 
-void BRMDownloadFileSaver::resetShared() {
-    std::unique_ptr<BRMDownloadFileSaver> old;
-    {
-        std::lock_guard lock(instanceMutex);
-        old = std::move(instance);
-    }
-}
+void BRMDownloadFileSaver::resetShared() { SharedInstance<BRMDownloadFileSaver>::reset(); }
 
 void BRMDownloadFileSaver::saveFileWithNameWithBlock(const Value& object, const std::string& fileName,
                                                      Completion block) {

@@ -4,31 +4,17 @@
 
 #include "core/Log.h"
 #include "core/RunLoop.h"
+#include "core/SharedInstance.h"
 #include "libs/download/BRMDownloadFileSaver.h"
 #include "libs/download/BRMDownloadUtils.h"
 #include "platform/Platform.h"
 
 namespace qm {
-namespace {
-
-std::mutex instanceMutex;
-std::unique_ptr<BRMDownloadManager> instance;
-
-}  // namespace
-
 BRMDownloadManager& BRMDownloadManager::getInstace() {
-    std::lock_guard lock(instanceMutex);
-    if (!instance) instance = std::make_unique<BRMDownloadManager>();
-    return *instance;
+    return SharedInstance<BRMDownloadManager>::get([] { return std::make_unique<BRMDownloadManager>(); });
 }
 
-void BRMDownloadManager::resetShared() {
-    std::unique_ptr<BRMDownloadManager> old;
-    {
-        std::lock_guard lock(instanceMutex);
-        old = std::move(instance);
-    }
-}
+void BRMDownloadManager::resetShared() { SharedInstance<BRMDownloadManager>::reset(); }
 
 BRMDownloadManager::~BRMDownloadManager() {
     if (activeHttp_)

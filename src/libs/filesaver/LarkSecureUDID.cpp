@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "core/Settings.h"
+#include "core/SharedInstance.h"
 #include "core/UserDefaults.h"
 #include "platform/Device.h"
 #include "platform/Platform.h"
@@ -21,8 +22,6 @@ constexpr const char* kKeychainService = "Devices";
 constexpr const char* kKeychainKey = "deviceId";
 constexpr double kRetryInterval = 1.0;
 
-std::mutex gInstanceMutex;
-std::unique_ptr<LarkSecureUDID> gInstance;
 std::atomic<uint64_t> gGeneration{0};
 
 std::mutex gSourcesMutex;
@@ -65,17 +64,13 @@ std::optional<std::string> nonEmpty(std::optional<std::string> s) {
 LarkSecureUDID::LarkSecureUDID() : generation_(++gGeneration) {}
 
 LarkSecureUDID& LarkSecureUDID::sharedLarkSecureUDID() {
-    std::lock_guard lock(gInstanceMutex);
-    if (!gInstance) {
-        gInstance.reset(new LarkSecureUDID());
-        gInstance->currentIdentifier_ = gInstance->refreshOrGetSavedIdentifier().value_or("");
-    }
-    return *gInstance;
+    return SharedInstance<LarkSecureUDID>::get(
+        [] { return std::unique_ptr<LarkSecureUDID>(new LarkSecureUDID()); },
+        [](LarkSecureUDID& udid) { udid.currentIdentifier_ = udid.refreshOrGetSavedIdentifier().value_or(""); });
 }
 
 void LarkSecureUDID::reset() {
-    std::lock_guard lock(gInstanceMutex);
-    gInstance.reset();
+    SharedInstance<LarkSecureUDID>::reset();
     ++gGeneration;  // a retry still pending belongs to the old instance and does nothing
     std::lock_guard sources(gSourcesMutex);
     gVendorSource = nullptr;
@@ -104,12 +99,8 @@ void LarkSecureUDID::scheduleRetry() {
     retryScheduled_ = true;
     uint64_t generation = generation_;
     auto retry = [generation] {
-        LarkSecureUDID* self = nullptr;
-        {
-            std::lock_guard lock(gInstanceMutex);
-            if (!gInstance || gInstance->generation_ != generation) return;
-            self = gInstance.get();
-        }
+        LarkSecureUDID* self = SharedInstance<LarkSecureUDID>::existing();
+        if (!self || self->generation_ != generation) return;
         {
             std::lock_guard lock(self->mutex_);
             self->retryScheduled_ = false;

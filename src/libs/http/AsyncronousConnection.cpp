@@ -3,37 +3,21 @@
 #include <mutex>
 
 #include "core/Log.h"
+#include "core/SharedInstance.h"
 #include "platform/Platform.h"
 
 namespace qm {
 
 namespace {
-
-std::mutex instanceMutex;
-AsyncronousConnection* instance = nullptr;  // lives for the process, like the phone's
-
+// Lives for the process, like the phone's; tests reset it.
+using Shared = SharedInstance<AsyncronousConnection, /*kKeptAtExit=*/true>;
 }  // namespace
 
-AsyncronousConnection& AsyncronousConnection::sharedAsyncronousConnection() {
-    std::lock_guard lock(instanceMutex);
-    if (!instance) instance = new AsyncronousConnection();
-    return *instance;
-}
+AsyncronousConnection& AsyncronousConnection::sharedAsyncronousConnection() { return Shared::get(); }
 
-AsyncronousConnection* AsyncronousConnection::existingConnection() {
-    std::lock_guard lock(instanceMutex);
-    return instance;
-}
+AsyncronousConnection* AsyncronousConnection::existingConnection() { return Shared::existing(); }
 
-void AsyncronousConnection::resetShared() {
-    AsyncronousConnection* old;
-    {
-        std::lock_guard lock(instanceMutex);
-        old = instance;
-        instance = nullptr;
-    }
-    delete old;
-}
+void AsyncronousConnection::resetShared() { Shared::reset(); }
 
 AsyncronousConnection::~AsyncronousConnection() {
     stopWatchdog();

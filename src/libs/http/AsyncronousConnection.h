@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/RunLoop.h"
+#include "core/SharedInstance.h"
 #include "libs/http/AsyncronousConnectionDelegate.h"
 #include "platform/Http.h"
 
@@ -53,6 +54,7 @@ public:
     void setHttp(std::shared_ptr<Http> http) { http_ = std::move(http); }
 
 private:
+    template <class, bool> friend class SharedInstance;
     AsyncronousConnection() = default;
 
     bool refuseWhenBusy(AsyncronousConnectionDelegate* delegate);

@@ -5,6 +5,7 @@
 #include "core/JsonFile.h"
 #include "core/Log.h"
 #include "core/Paths.h"
+#include "core/SharedInstance.h"
 #include "libs/analytics/LarkAnalyticsSession.h"
 #include "libs/storekit/BRMStoreKitAnalytics.h"
 #include "libs/storekit/BRMStoreKitAnalyticsHelper.h"
@@ -21,27 +22,17 @@ constexpr double kMaxRetryDelayMs = 32000.0;
 constexpr size_t kDeliveredKept = 1000;
 constexpr int kDeliveredFileVersion = 1;
 
-std::mutex gInstanceMutex;
-std::unique_ptr<BRMStoreKit> gInstance;
 std::vector<std::string> gRegisteredProductIds;
 double gRetryDelayMs = kFirstRetryDelayMs;
 
 }  // namespace
 
-BRMStoreKit& BRMStoreKit::sharedInstance() {
-    std::lock_guard lock(gInstanceMutex);
-    if (!gInstance) gInstance.reset(new BRMStoreKit());
-    return *gInstance;
-}
+BRMStoreKit& BRMStoreKit::sharedInstance() { return SharedInstance<BRMStoreKit>::get(); }
 
 void BRMStoreKit::resetSharedInstance() {
-    std::unique_ptr<BRMStoreKit> old;
-    {
-        std::lock_guard lock(gInstanceMutex);
-        old = std::move(gInstance);
-        gRegisteredProductIds.clear();
-        gRetryDelayMs = kFirstRetryDelayMs;
-    }
+    SharedInstance<BRMStoreKit>::reset();
+    gRegisteredProductIds.clear();
+    gRetryDelayMs = kFirstRetryDelayMs;
 }
 
 BRMStoreKit::BRMStoreKit()

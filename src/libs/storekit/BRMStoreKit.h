@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/RunLoop.h"
+#include "core/SharedInstance.h"
 #include "core/Value.h"
 #include "libs/storekit/BRMStoreDelegate.h"
 #include "platform/Store.h"
@@ -90,6 +91,7 @@ public:
     static std::filesystem::path deliveredTransactionsFile();  // Paths::applicationSupport()/storekit-delivered.json
 
 private:
+    template <class, bool> friend class SharedInstance;
     BRMStoreKit();
     void deliver(const StoreTransaction& transaction, const std::string& productId);
     void rememberDelivered(const std::string& transactionId);
