@@ -18,6 +18,7 @@
 #include "platform/desktop/OpenAlAudio.h"
 #include "platform/desktop/SdlApp.h"
 #include "platform/desktop/SdlDisplay.h"
+#include "platform/desktop/SdlLinkOpener.h"
 #include "platform/desktop/SdlMotionInput.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/desktop/StoredNotifications.h"
@@ -25,6 +26,7 @@
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "platform/headless/MemorySecureStore.h"
+#include "platform/headless/RecordedLinks.h"
 #include "platform/headless/RecordingGraphics.h"
 #include "platform/headless/ScheduledNotifications.h"
 #include "platform/headless/ScriptedMotion.h"
@@ -110,6 +112,7 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
     p.http = std::make_shared<CurlHttp>();  // real URL loading in every run; tests point it at loopback
     // The analytics service's events land in the data folder, where a headless run can be read afterwards.
     p.analyticsService = std::make_shared<JsonLinesAnalyticsService>();
+    p.links = std::make_shared<RecordedLinks>();  // no browser: the links are logged and kept
 
     if (options.screenshot) {
         // Pixels are wanted: the same GL ES context as the window, on SDL's offscreen driver.
@@ -161,6 +164,7 @@ std::optional<Backends::Choice> Backends::desktop(const BackendOptions& options,
     p.store = LocalStore::createDefault();
     p.http = std::make_shared<CurlHttp>();
     p.analyticsService = std::make_shared<JsonLinesAnalyticsService>();
+    p.links = std::make_shared<SdlLinkOpener>();
     return choice;
 }
 

@@ -21,6 +21,7 @@ class AnalyticsService;
 class CrashReporter;
 class SocialNetwork;
 class PushRegistration;
+class LinkOpener;
 
 // The device as the game sees it: one backend of each service, picked at
 // start-up (desktop or headless) or by a test. Unset services are null.
@@ -43,6 +44,7 @@ struct Platform {
     std::shared_ptr<CrashReporter> crashReporter;
     std::shared_ptr<SocialNetwork> socialNetwork;
     std::shared_ptr<PushRegistration> pushRegistration;
+    std::shared_ptr<LinkOpener> links;
 
     static Platform& shared();
     static void install(Platform platform);

@@ -27,6 +27,7 @@ TEST_F(LaunchTest, HeadlessRunOfFiveFramesExitsCleanly) {
     GameRun run = runGame("--headless --frames 5 --seed 7 " + dataDir());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("5 frames"), std::string::npos) << run.output;
+    EXPECT_EQ(test::foreignLines(run.output), std::vector<std::string>{});
     // The log also goes to a file in the data folder.
     bool logged = false;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))

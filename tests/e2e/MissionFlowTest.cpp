@@ -113,6 +113,8 @@ TEST_F(MissionFlowTest, TheDesktopGameEndsCleanly) {
     if (run.output.find("no game window") != std::string::npos) GTEST_SKIP() << "no GL ES window on this machine";
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(resultLine(run.output)["state"], "1");
+    // Not a line from the sound or video libraries, with or without a sound card.
+    EXPECT_EQ(test::foreignLines(run.output), std::vector<std::string>{});
 }
 
 // Until the map exists, a game opened in a window without --chapter plays chapter 1

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <sstream>
 
 #include "platform/ImageCodec.h"
@@ -35,6 +36,16 @@ GameRun runGame(const std::string& arguments) {
     int status = ::pclose(pipe);
     if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     return run;
+}
+
+std::vector<std::string> foreignLines(const std::string& output) {
+    static const std::regex own(R"(^(\d\d:\d\d:\d\d\.\d{3} \[\w+\] .*|result .*)$)");
+    std::vector<std::string> foreign;
+    std::istringstream lines(output);
+    std::string text;
+    while (std::getline(lines, text))
+        if (!text.empty() && !std::regex_match(text, own)) foreign.push_back(text);
+    return foreign;
 }
 
 std::map<std::string, std::string> resultLine(const std::string& output) {

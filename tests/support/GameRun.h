@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Graphics.h"
 
@@ -17,6 +18,10 @@ struct GameRun {
 GameRun runGame(const std::string& arguments);
 // The fields of the run's machine-readable "result ..." line (empty without one).
 std::map<std::string, std::string> resultLine(const std::string& output);
+
+// The lines of a run's output that are not the game's own: neither a log line
+// ("12:34:56.789 [info] ...") nor the result line. Libraries stay quiet.
+std::vector<std::string> foreignLines(const std::string& output);
 
 // Runs the game with "--screenshot FILE" added and decodes the picture it wrote;
 // nothing when the machine has no GL ES context to draw it with.

@@ -25,6 +25,8 @@
 #include "libs/analytics/GameAnalytics.h"
 #include "platform/Display.h"
 #include "platform/Graphics.h"
+#include "platform/LinkOpener.h"
+#include "platform/Platform.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageAsset.h"
@@ -661,12 +663,9 @@ void GameViewController::alertViewClickedButtonAtIndex(AlertView&, int buttonInd
     const std::string link = Utils::isUsingSystemPreiOS7()
                                  ? (paid ? record.ratingAlertLinkPaied() : record.ratingAlertLinkFree())
                                  : (paid ? record.ratingAlertLinkPaiedIOS7() : record.ratingAlertLinkFreeIOS7());
-    // The links are remote-configurable: only store and https addresses are taken.
-    if (!ConfigController::isSafeLink(link)) {
-        QM_LOG_ERROR("rating: the store link is no https or store address; not opened");
-        return;
-    }
-    QM_LOG_INFO("rating: the store page to rate the game is %s", link.c_str());
+    // The links are remote-configurable: the opener takes only http and https addresses.
+    LinkOpener* links = Platform::shared().links.get();
+    if (!links || !links->openURL(link)) QM_LOG_ERROR("rating: the store page could not be opened");
 }
 
 void GameViewController::handleEscapeKey() {

@@ -14,6 +14,8 @@
 #include "libs/ads/AdsController.h"
 #include "libs/http/AsyncronousConnection.h"
 #include "libs/remoteconfig/BRMJSONRemoteConfig.h"
+#include "platform/LinkOpener.h"
+#include "platform/Platform.h"
 
 namespace qm {
 namespace {
@@ -23,11 +25,6 @@ float gRetryDelay = ConfigController::kInitialRetryDelay;
 ConfigController::AlertPresenter& alertPresenter() {
     static ConfigController::AlertPresenter presenter;
     return presenter;
-}
-
-ConfigController::UrlOpener& urlOpener() {
-    static ConfigController::UrlOpener opener;
-    return opener;
 }
 
 RecordsManager& record() { return RecordsManager::sharedRecordsManager(); }
@@ -171,7 +168,6 @@ ConfigController::~ConfigController() {
 }
 
 void ConfigController::setAlertPresenter(AlertPresenter presenter) { alertPresenter() = std::move(presenter); }
-void ConfigController::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
 void ConfigController::resetRetryDelay() { gRetryDelay = kInitialRetryDelay; }
 float ConfigController::retryDelay() { return gRetryDelay; }
 
@@ -251,10 +247,10 @@ void ConfigController::processRatingAlertData() {
                           {"linkPaiedIOS7", &RecordsManager::setRatingAlertLinkPaiedIOS7}};
     for (const auto& link : links) {
         ifPresent(s, link.name, [&](const Value& v) {
-            if (isSafeLink(v.asString()))
+            if (LinkOpener::isOpenable(v.asString()))
                 (r.*link.setter)(v.asString());
             else
-                QM_LOG_ERROR("Configuration: rating link \"%s\" is no https or store address; the current one stays",
+                QM_LOG_ERROR("Configuration: rating link \"%s\" is no http or https address; the current one stays",
                              link.name);
         });
     }
@@ -375,18 +371,6 @@ int ConfigController::compareVersions(const std::string& a, const std::string& b
     return pa < pb ? -1 : (pb < pa ? 1 : 0);
 }
 
-bool ConfigController::isSafeLink(const std::string& url) {
-    auto startsWith = [&](std::string_view prefix) {
-        if (url.size() <= prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        return true;
-    };
-    const bool controlFree =
-        std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-    return controlFree && (startsWith("https://") || startsWith("itms-apps://"));
-}
-
 bool ConfigController::isUpdateAvailable(const char* kind) const {
     if (!configContent_) return false;
     const std::string required = versionText(section("Versioning")[kind]["version"]).value_or("0");
@@ -434,11 +418,12 @@ std::string ConfigController::updateLink() const {
 void ConfigController::alertViewClickedButtonAtIndex(const UpdateAlert&, int buttonIndex) {
     if (buttonIndex == 1) {
         const std::string link = updateLink();
-        if (!isSafeLink(link)) {
-            QM_LOG_ERROR("Configuration: the update link is no https or store address; not opened");
+        if (!LinkOpener::isOpenable(link)) {
+            QM_LOG_ERROR("Configuration: the update link is no http or https address; not opened");
             return;
         }
-        if (!urlOpener() || !urlOpener()(link)) QM_LOG_WARN("Configuration: could not open %s", link.c_str());
+        LinkOpener* links = Platform::shared().links.get();
+        if (!links || !links->openURL(link)) QM_LOG_WARN("Configuration: could not open the update link");
     } else if (buttonIndex == 2) {
         record().setUpdateAlertDisabled(true);
         record().save();

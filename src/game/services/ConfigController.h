@@ -32,18 +32,15 @@ public:
         std::vector<std::string> buttons;
     };
     using AlertPresenter = std::function<void(const UpdateAlert& alert)>;
-    // Opens a store address; false when it could not.
-    using UrlOpener = std::function<bool(const std::string& url)>;
 
     ConfigController() = default;
     ~ConfigController() override;
     ConfigController(const ConfigController&) = delete;
     ConfigController& operator=(const ConfigController&) = delete;
 
-    // Where the alerts are shown and links opened (the screens set these); without
-    // them alerts and links are only logged.
+    // Where the alerts are shown (the screens set it); without it alerts are only
+    // logged. Links open through the platform's link opener.
     static void setAlertPresenter(AlertPresenter presenter);
-    static void setUrlOpener(UrlOpener opener);
     // Tests: the retry delay back to its start.
     static void resetRetryDelay();
     static float retryDelay();
@@ -90,8 +87,6 @@ public:
     // "2.1"); negative, 0 or positive. A version is a string or a number.
     static int compareVersions(const std::string& a, const std::string& b);
     static std::optional<std::string> versionText(const Value& version);
-    // Only https addresses and the store's own scheme are opened or kept.
-    static bool isSafeLink(const std::string& url);
 
 private:
     bool isUpdateAvailable(const char* kind) const;

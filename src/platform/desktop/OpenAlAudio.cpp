@@ -3,8 +3,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -108,7 +111,30 @@ OpenAlAudio::OpenAlAudio(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 OpenAlAudio::~OpenAlAudio() = default;
 
+namespace {
+
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card OpenAL Soft and the ALSA library it tries each print a
+// dozen lines of their own on standard error; the game says it in one line.
+// The ALSA library is reached by name so that the game does not link it.
+void quietSoundLibraries() {
+    static const bool done = [] {
+        setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+            using SetHandler = int (*)(Handler);
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsaMessage);
+        }
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
 std::unique_ptr<OpenAlAudio> OpenAlAudio::open(const std::string& deviceName, std::string* error) {
+    quietSoundLibraries();
     auto impl = std::make_unique<Impl>();
     impl->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (!impl->device) {

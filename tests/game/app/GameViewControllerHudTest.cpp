@@ -16,6 +16,8 @@
 #include "game/screens/MissionViewController.h"
 #include "game/screens/PauseViewController2.h"
 #include "libs/analytics/GameAnalytics.h"
+#include "platform/Platform.h"
+#include "platform/headless/RecordedLinks.h"
 #include "support/GameScreenTest.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -277,13 +279,25 @@ TEST_F(GameViewControllerHudTest, TheRatingAlertAsksWithTheRecordsTextsAndCounts
     }
 }
 
-TEST_F(GameViewControllerHudTest, ARatingLinkThatIsNoStoreAddressIsNotOpened) {
-    RecordsManager::sharedRecordsManager().setRatingAlertLinkFree("javascript:alert(1)");
-    RecordsManager::sharedRecordsManager().setRatingAlertLinkFreeIOS7("javascript:alert(1)");
-    game->popUpRating();
-    AlertView::visibleAlert()->clickButtonAtIndex(0);
-    EXPECT_TRUE(std::any_of(loggedErrors().begin(), loggedErrors().end(),
-                            [](const std::string& e) { return e.find("not opened") != std::string::npos; }));
+TEST_F(GameViewControllerHudTest, RateItOpensTheRecordsStoreLinkWhenItIsAWebAddress) {
+    const struct Case {
+        const char* link;
+        bool opens;
+    } cases[] = {{"https://store.example/rate?id=1", true},
+                 {"http://store.example/rate", true},
+                 {"javascript:alert(1)", false},
+                 {"file:///etc/passwd", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        auto links = std::make_shared<RecordedLinks>();
+        Platform::shared().links = links;
+        RecordsManager::sharedRecordsManager().setRatingAlertLinkFree(c.link);
+        RecordsManager::sharedRecordsManager().setRatingAlertLinkFreeIOS7(c.link);
+        game->popUpRating();
+        AlertView::visibleAlert()->clickButtonAtIndex(0);
+        EXPECT_EQ(links->opened(), c.opens ? std::vector<std::string>{c.link} : std::vector<std::string>{});
+    }
+    Platform::shared().links.reset();
 }
 
 }  // namespace

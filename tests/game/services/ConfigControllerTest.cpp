@@ -12,6 +12,7 @@
 #include "libs/ads/AdsController.h"
 #include "platform/Platform.h"
 #include "platform/headless/FixedDevice.h"
+#include "platform/headless/RecordedLinks.h"
 #include "support/LogCapture.h"
 #include "support/RecordsTestSupport.h"
 
@@ -32,14 +33,12 @@ protected:
         previousDevice = Platform::shared().device;
         Platform::shared().device = device;
         ConfigController::setAlertPresenter([this](const ConfigController::UpdateAlert& a) { alerts.push_back(a); });
-        ConfigController::setUrlOpener([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
+        links = std::make_shared<RecordedLinks>();
+        Platform::shared().links = links;
     }
     void TearDown() override {
         ConfigController::setAlertPresenter(nullptr);
-        ConfigController::setUrlOpener(nullptr);
+        Platform::shared().links.reset();
         Platform::shared().device = previousDevice;
         AdsController::resetInstance();
         RecordsTest::TearDown();
@@ -52,13 +51,13 @@ protected:
     std::shared_ptr<FixedDevice> device;
     std::shared_ptr<Device> previousDevice;
     std::vector<ConfigController::UpdateAlert> alerts;
-    std::vector<std::string> opened;
+    std::shared_ptr<RecordedLinks> links;
 };
 
 const char* kFullDocument = R"({
     "Rating": {"title": "Nice shot", "message": "Rate us", "buttonCancel": "Later", "buttonRate": "Sure",
                "linkFree": "https://store.example/free", "linkPaied": "https://store.example/paid",
-               "linkFreeIOS7": "itms-apps://store.example/free7", "linkPaiedIOS7": "https://store.example/paid7",
+               "linkFreeIOS7": "http://store.example/free7", "linkPaiedIOS7": "https://store.example/paid7",
                "specialRatingVersion": "2.0"},
     "MultiplayerRatingSystem": {"FABAngularCoefficient": 0.5, "FABLinearCoefficient": 3, "FABMax": 50,
                                 "FABMin": 2, "tiers": ["100", "200"], "timesToAddTutorial": 2,
@@ -86,7 +85,7 @@ TEST_F(ConfigControllerTest, EverySectionIsCopiedIntoTheSavedRecord) {
     EXPECT_EQ(r.ratingAlertButtonRate(), "Sure");
     EXPECT_EQ(r.ratingAlertLinkFree(), "https://store.example/free");
     EXPECT_EQ(r.ratingAlertLinkPaied(), "https://store.example/paid");
-    EXPECT_EQ(r.ratingAlertLinkFreeIOS7(), "itms-apps://store.example/free7");
+    EXPECT_EQ(r.ratingAlertLinkFreeIOS7(), "http://store.example/free7");
     EXPECT_EQ(r.ratingAlertLinkPaiedIOS7(), "https://store.example/paid7");
     EXPECT_FLOAT_EQ(r.multiplayer_ratingsystem_FABAngularCoefficient(), 0.5f);
     EXPECT_FLOAT_EQ(r.multiplayer_ratingsystem_FABLinearCoefficient(), 3.0f);
@@ -254,13 +253,14 @@ TEST_F(ConfigControllerTest, TheUpdateButtonOpensOnlySafeStoreLinksAndTheThirdSw
     };
     const Case cases[] = {
         {"free", false, "7.1", "https://store.example/free"},
-        {"paid", true, "7.1", "itms-apps://store.example/paid"},
-        {"free before 7", false, "6.1", nullptr},  // its link is plain http
-        {"paid before 7", true, "6.1", nullptr},   // and this one is no address at all
+        {"paid", true, "7.1", nullptr},  // the phone's store scheme opens nothing here
+        {"free before 7", false, "6.1", "http://store.example/free6"},
+        {"paid before 7", true, "6.1", nullptr},  // no address at all
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        opened.clear();
+        links = std::make_shared<RecordedLinks>();
+        Platform::shared().links = links;
         Settings::shared().set("app.bundleIdentifier", c.paid ? "com.example.paid" : "com.example.free");
         device->setSystemVersion(c.system);
         receive(R"doc({"Versioning": {"HardUpdate": {"version": "9"}, "linkFree": "https://store.example/free",
@@ -269,10 +269,10 @@ TEST_F(ConfigControllerTest, TheUpdateButtonOpensOnlySafeStoreLinksAndTheThirdSw
         const auto alert = controller.updateAlert();
         ASSERT_TRUE(alert);
         controller.alertViewClickedButtonAtIndex(*alert, 0);
-        EXPECT_TRUE(opened.empty());
+        EXPECT_TRUE(links->opened().empty());
         test::LogCapture errors;
         controller.alertViewClickedButtonAtIndex(*alert, 1);
-        EXPECT_EQ(opened, c.link ? std::vector<std::string>{c.link} : std::vector<std::string>{});
+        EXPECT_EQ(links->opened(), c.link ? std::vector<std::string>{c.link} : std::vector<std::string>{});
         EXPECT_EQ(errors.lines().size(), c.link ? 0u : 1u);
     }
     receive(R"({"Versioning": {"SoftUpdate": {"version": "9", "buttonDisableAlert": "Never"}}})");
