@@ -1,6 +1,8 @@
 #include "game/screens/WorldViewController.h"
 
 #include "game/engine/LevelManager.h"
+#include "game/services/ChapterUnlockRules.h"
+#include "game/services/OfferTimers.h"
 #include "game/time/NtpOffsetHolder.h"
 
 namespace qm {
@@ -14,5 +16,24 @@ bool WorldViewController::getNtpOffset_retrieved() { return ntpOffsetHolder().ge
 
 int WorldViewController::rewardDif() { return LevelManager::weeklyRewardDif(); }
 void WorldViewController::setRewardDif(int difficulty) { LevelManager::setWeeklyRewardDif(difficulty); }
+
+int32_t WorldViewController::nEstrelas() { return qm::nEstrelas(); }
+int32_t WorldViewController::nEstrelasMax() { return qm::nEstrelasMax(); }
+int32_t WorldViewController::missingStarsToUnlockChapter(int32_t c) { return qm::missingStarsToUnlockChapter(c); }
+int32_t WorldViewController::missingAchievementsToUnlockChapter(int32_t c) {
+    return qm::missingAchievementsToUnlockChapter(c);
+}
+int32_t WorldViewController::missingSurvivalToUnlockChapter(int32_t c) { return qm::missingSurvivalToUnlockChapter(c); }
+int32_t WorldViewController::achievementsRequiredToUnlockChapter(int32_t c) {
+    return qm::achievementsRequiredToUnlockChapter(c);
+}
+int32_t WorldViewController::survivalRequiredToUnlockChapter(int32_t c) { return qm::survivalRequiredToUnlockChapter(c); }
+int32_t WorldViewController::missingStarsToUnlockChapterHoliday(int32_t c) {
+    return qm::missingStarsToUnlockChapterHoliday(c);
+}
+int32_t WorldViewController::chapterToUnlockHoliday(int32_t c) { return qm::chapterToUnlockHoliday(c); }
+double WorldViewController::timeRemainingToUnlockHoliday() { return qm::timeRemainingToUnlockHoliday(); }
+std::string WorldViewController::missingTimeToUnlockChapterHoliday() { return qm::missingTimeToUnlockChapterHoliday(); }
+bool WorldViewController::canOfferUnlockChapters() { return qm::canOfferUnlockChapters(); }
 
 }  // namespace qm

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 #include <string>
 
 #include "core/Calendar.h"
 #include "core/Clock.h"
+#include "core/Log.h"
+#include "core/Random.h"
 #include "core/Settings.h"
 #include "core/UserDefaults.h"
 #include "game/app/AppDelegate.h"
@@ -26,22 +28,19 @@ namespace {
 constexpr double kDay = 86400;
 constexpr double kHour = 3600;
 
-// Every mission of the table answers from a list of accomplished ones.
-std::set<std::string>& accomplished() {
-    static std::set<std::string> names;
-    return names;
-}
-class AchievementLevel : public Level {
-public:
-    explicit AchievementLevel(std::string name) : name_(std::move(name)) {}
-    bool hasAccomplishedAchievement() override { return accomplished().count(name_) != 0; }
-
-private:
-    std::string name_;
+// The achievement flags of the missions of chapters 1 and 2, by script.
+using AchievementSetter = void (RecordsManager::*)(bool);
+const std::map<std::string, AchievementSetter> kFirstMissions = {
+    {"Level_Ponzi", &RecordsManager::setAchievement_ponzi},     {"Level_Meeting", &RecordsManager::setAchievement_meeting},
+    {"Level_Walk", &RecordsManager::setAchievement_walk},       {"Level_Poker", &RecordsManager::setAchievement_poker},
+    {"Level_Kaldo", &RecordsManager::setAchievement_kaldo},     {"Level_Hide", &RecordsManager::setAchievement_hide},
+    {"Level_Stick", &RecordsManager::setAchievement_stick},     {"Level_Order", &RecordsManager::setAchievement_order},
+    {"Level_GangMeeting", &RecordsManager::setAchievement_gangMeeting},
+    {"Level_Psicose", &RecordsManager::setAchievement_psicose},
 };
-// The missions of chapters 1 and 2.
-const char* kFirstMissions[] = {"Level_Ponzi", "Level_Meeting", "Level_Walk",       "Level_Poker",  "Level_Kaldo",
-                                "Level_Hide",  "Level_Stick",   "Level_Order", "Level_GangMeeting", "Level_Psicose"};
+void accomplish(std::initializer_list<const char*> scripts) {
+    for (const char* script : scripts) (RecordsManager::sharedRecordsManager().*kFirstMissions.at(script))(true);
+}
 
 class ChapterUnlockRulesTest : public test::RecordsTest {
 protected:
@@ -49,13 +48,6 @@ protected:
         RecordsTest::SetUp();
         record().reset();
         AppDelegate::sharedAppDelegate().setUserRetention(UserRetentionManager::init());  // installed now
-        accomplished().clear();
-        std::set<std::string> names;
-        for (int c = 1; c <= 19; ++c)
-            for (int m = 1; m <= 5; ++m)
-                if (auto name = LevelManager::levelClassNameFromIntAndChapter(m, c)) names.insert(*name);
-        for (const auto& name : names)
-            LevelFactory::shared().registerLevel(name, [name] { return std::make_shared<AchievementLevel>(name); });
     }
     void TearDown() override {
         LevelFactory::reset();
@@ -127,7 +119,7 @@ TEST_F(ChapterUnlockRulesTest, TheStarTotalLeavesOutTheEndlessChapterAndTheHolid
 
 TEST_F(ChapterUnlockRulesTest, AchievementsCountInChaptersWithStarsOnly) {
     variant();
-    accomplished() = {"Level_Ponzi", "Level_Walk", "Level_Hide", "Level_Stick", "Level_Order", "Level_Psicose"};
+    accomplish({"Level_Ponzi", "Level_Walk", "Level_Hide", "Level_Stick", "Level_Order", "Level_Psicose"});
     EXPECT_EQ(missingAchievementsToUnlockChapter(5), 5);  // no chapter has stars yet
     chapter(1).setNStars(1);
     EXPECT_EQ(missingAchievementsToUnlockChapter(5), 3);
@@ -154,7 +146,7 @@ TEST_F(ChapterUnlockRulesTest, TheUnlockPassOpensByTheRulesOfTheGroup) {
 
     // In the variant chapter 7 waits for an endless score of 10.
     variant();
-    accomplished() = {kFirstMissions, kFirstMissions + 10};
+    for (const auto& [script, setter] : kFirstMissions) (record().*setter)(true);
     starsEverywhere(3);
     record().setInfinity_maxScore(9);
     EXPECT_EQ(AppDelegate::sharedAppDelegate().getChapterToBeUnlocked(), 7);
@@ -300,6 +292,181 @@ TEST_F(GunOfTheWeekTest, TheStatusWalksTheOffersDaysInTheLocalCalendar) {
     clock->setWallTime(dayOf4 + 60 + kReferenceDateOffset);
     updateGunOfTheWeekStatus();
     EXPECT_EQ(record().gunOfTheWeek_status(), 4);
+}
+
+TEST_F(ChapterUnlockRulesTest, RequirementEdges) {
+    // A new player in the free game.
+    EXPECT_EQ(missingStarsToUnlockChapter(2), 1);
+    EXPECT_EQ(missingStarsToUnlockChapter(14), 30);
+    EXPECT_EQ(nEstrelasMax(), 39);
+    EXPECT_EQ(missingStarsToUnlockChapterHoliday(15), 7);
+    EXPECT_EQ(missingStarsToUnlockChapterHoliday(17), 10);
+    EXPECT_EQ(chapterToUnlockHoliday(16), 4);
+    EXPECT_EQ(chapterToUnlockHoliday(3), 1);
+    // Unknown chapters require nothing.
+    for (int unknown : {0, -3, 20, 99})
+        EXPECT_EQ(starsRequiredToUnlockChapter(unknown) + achievementsRequiredToUnlockChapter(unknown) +
+                      survivalRequiredToUnlockChapter(unknown),
+                  0);
+    // The survival, weekly and fast-track chapters' stars never count, in either group.
+    for (int c : {14, 18, 19}) chapter(c).setNStars(3);
+    EXPECT_EQ(nEstrelas(), 0);
+    variant();
+    EXPECT_EQ(nEstrelas(), 0);
+    EXPECT_EQ(nEstrelasMax(), 48);
+    EXPECT_EQ(missingStarsToUnlockChapterHoliday(17), 28);
+    EXPECT_EQ(starsRequiredToUnlockChapter(7), 0);
+    record().setInfinity_maxScore(4);
+    EXPECT_EQ(missingSurvivalToUnlockChapter(7), 6);
+    EXPECT_EQ(missingSurvivalToUnlockChapter(8), -4);
+    // The map's forwarders answer alike.
+    EXPECT_EQ(WorldViewController::missingSurvivalToUnlockChapter(7), 6);
+    EXPECT_EQ(WorldViewController::nEstrelasMax(), 48);
+    EXPECT_EQ(WorldViewController::missingStarsToUnlockChapter(14), 9);
+}
+
+TEST_F(ChapterUnlockRulesTest, TheHolidayWaitingText) {
+    const double install = AppDelegate::sharedAppDelegate().userRetention()->timeInstalledApp().sinceReferenceDate;
+    struct Case {
+        double left;
+        const char* text;
+    };
+    const Case cases[] = {
+        {4.5 * kDay, "Come back in 5 days to play the amazing Holidays missions!"},
+        {kDay, "Come back in 2 days to play the amazing Holidays missions!"},
+        {kDay - 1, "Come back in 24 hours to play the amazing Holidays missions!"},
+        {30 * 60, "Come back in 1 hours to play the amazing Holidays missions!"},
+        {0, "Come back in 1 hours to play the amazing Holidays missions!"},
+        {-1, "Come back later to play the amazing Holidays missions!"},
+    };
+    for (const auto& c : cases) {
+        clock->setWallTime(install + 5 * kDay - c.left + kReferenceDateOffset);
+        EXPECT_EQ(missingTimeToUnlockChapterHoliday(), c.text) << c.left;
+        EXPECT_EQ(WorldViewController::missingTimeToUnlockChapterHoliday(), c.text);
+    }
+}
+
+TEST_F(ChapterUnlockRulesTest, TheMapsRefreshOpensEachKindOfChapterByItsRules) {
+    groups(1);
+    starsEverywhere(0);
+    chapter(1).setNStars(3);
+    chapter(2).setNStars(3);
+    chapter(3).setNStars(1);  // 7 stars: chapters 2 to 5 by stars, Christmas by holiday stars
+    record().setUnlocked_chapter_forced(7);
+    refreshChaptersUnlocked();
+    for (int c = 2; c <= 7; ++c) EXPECT_TRUE(chapter(c).isUnlocked()) << c;
+    for (int c : {8, 13, 14, 16, 17}) EXPECT_FALSE(chapter(c).isUnlocked()) << c;  // forcing opens story chapters only
+    EXPECT_TRUE(chapter(15).isUnlocked());
+    record().setComprouSurvival(true);
+    refreshChaptersUnlocked();
+    EXPECT_TRUE(chapter(14).isUnlocked());
+
+    // The timed-holidays variant waits five days from install, whatever the stars.
+    ABTestManagerSniper::sharedABTestManager().setTestForTestKey(kABTest_unlockHolidaysLater, 2);
+    refreshChaptersUnlocked();
+    EXPECT_FALSE(chapter(15).isUnlocked());
+    advance(5 * kDay);
+    refreshChaptersUnlocked();
+    for (int c = 15; c <= 17; ++c) EXPECT_TRUE(chapter(c).isUnlocked()) << c;
+
+    // Outside the mode the stored story flags stand and the holidays follow chapter 5.
+    groups(0);
+    record().setUnlocked_chapter_forced(-1);
+    chapter(5).setIsUnlocked(false);
+    chapter(9).setIsUnlocked(true);
+    refreshChaptersUnlocked();
+    EXPECT_TRUE(chapter(9).isUnlocked());
+    for (int c = 15; c <= 17; ++c) EXPECT_FALSE(chapter(c).isUnlocked()) << c;
+    record().setShouldUnlockAllChapters(true);
+    refreshChaptersUnlocked();
+    for (int c = 2; c <= 17; ++c) EXPECT_TRUE(chapter(c).isUnlocked()) << c;
+}
+
+TEST_F(ChapterUnlockRulesTest, ADelayedChapterStaysShutOnTheMapButCountsForTheOffer) {
+    groups(1);
+    ABTestManagerSniper::sharedABTestManager().setTestForTestKey(kABTest_delayAchievements, 4);  // chapter 8 after 4 days
+    starsEverywhere(3);
+    refreshChaptersUnlocked();
+    EXPECT_FALSE(chapter(8).isUnlocked());
+    EXPECT_TRUE(chapter(7).isUnlocked());
+    // The offer's pass skips availability: with enough stars nothing stays locked.
+    EXPECT_FALSE(canOfferUnlockChapters());
+    EXPECT_TRUE(chapter(8).isUnlocked());
+    EXPECT_FALSE(WorldViewController::canOfferUnlockChapters());
+}
+
+TEST_F(ChapterUnlockRulesTest, TheUnlockPassAndTheMapsRefreshAgree) {
+    Random random(kSeed);
+    for (int round = 0; round < 40; ++round) {
+        const int noSoftCurrency = int(random.next() % 4), holidays = int(random.next() % 6);
+        groups(noSoftCurrency, holidays);
+        for (auto& c : record().chapters()) {
+            c->setNStars(int(random.next() % 4));
+            c->setIsUnlocked(random.next() % 2 == 0);
+        }
+        record().setInfinity_maxScore(int(random.next() % 60));
+        record().setUnlocked_chapter_forced(int(random.next() % 16) - 1);
+        std::vector<bool> stored;
+        for (auto& c : record().chapters()) stored.push_back(c->isUnlocked());
+        refreshChaptersUnlocked();
+        std::vector<bool> refreshed;
+        for (auto& c : record().chapters()) refreshed.push_back(c->isUnlocked());
+        for (size_t i = 0; i < stored.size(); ++i) record().chapters()[i]->setIsUnlocked(stored[i]);
+        for (int c = 2; c <= 13; ++c) {
+            ASSERT_TRUE(unlockPassForChapter(c));
+            EXPECT_EQ(chapter(c).isUnlocked(), refreshed[size_t(c - 1)]) << "round " << round << " chapter " << c;
+        }
+    }
+}
+
+TEST_F(ChapterUnlockRulesTest, AShortRecordCountsItsMissingChaptersAsLocked) {
+    groups(1);
+    starsEverywhere(3);
+    auto& chapters = record().chapters();
+    chapters.resize(10);
+    Log::resetOnce();
+    EXPECT_EQ(nEstrelas(), 30);
+    EXPECT_TRUE(canOfferUnlockChapters());  // chapters 11 to 13 are missing, so locked
+    refreshChaptersUnlocked();
+    EXPECT_FALSE(unlockPassForChapter(12));
+    EXPECT_EQ(record().chapters().size(), 10u);
+    size_t warnings = 0;
+    for (const auto& line : loggedErrors()) warnings += line.find("the record holds 10 of 19") != std::string::npos;
+    EXPECT_EQ(warnings, 1u);
+}
+
+// Every slotted story script answers from the same record flag as the table, so
+// counting from the record equals building the scripts.
+TEST_F(ChapterUnlockRulesTest, AchievementsReadFromTheRecordAnswerAsTheScripts) {
+    LevelFactory::reset();
+    variant();
+    starsEverywhere(1);
+    for (int easier : {0, 2}) {
+        ABTestManagerSniper::sharedABTestManager().setTestForTestKey(kABTest_easierLevels, easier);
+        for (int c = 1; c <= 17; ++c) {
+            if (c == 14) continue;
+            for (int m = 1; m <= 5; ++m) {
+                SCOPED_TRACE(testing::Message() << "easier " << easier << " chapter " << c << " mission " << m);
+                // Nothing won yet: every slot has a flag of its own.
+                EXPECT_FALSE(hasAccomplishedAchievementOfMission(c, m));
+                const auto script = LevelManager::levelClassNameFromIntAndChapter(m, c);
+                ASSERT_TRUE(script);
+                if (!LevelFactory::shared().hasLevel(*script)) continue;
+                auto level = LevelManager::levelFromIntAndChapter(m, c);
+                EXPECT_EQ(level->hasAccomplishedAchievement(), hasAccomplishedAchievementOfMission(c, m));
+            }
+        }
+    }
+    ABTestManagerSniper::sharedABTestManager().setTestForTestKey(kABTest_easierLevels, 0);
+    int built = 0;
+    for (int m = 1; m <= 5; ++m) {
+        auto level = LevelManager::levelFromIntAndChapter(m, 1);
+        accomplish({LevelManager::levelClassNameFromIntAndChapter(m, 1)->c_str()});
+        EXPECT_TRUE(level->hasAccomplishedAchievement());
+        EXPECT_TRUE(hasAccomplishedAchievementOfMission(1, m));
+        ++built;
+        EXPECT_EQ(missingAchievementsToUnlockChapter(8), 15 - built);
+    }
 }
 
 }  // namespace
