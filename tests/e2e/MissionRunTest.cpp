@@ -86,8 +86,10 @@ TEST_F(MissionRunTest, WithoutAStartTheBriefingWaitsAndPausingStopsTheClock) {
 TEST_F(MissionRunTest, TheDuelArenasAndTheEndlessChapterLoadByNumber) {
     EXPECT_EQ(resultLine(play("--chapter 101 --frames 3").output)["level"], "Level_Multiplayer101");
     EXPECT_EQ(resultLine(play("--chapter 14 --mission 4 --frames 3").output)["level"], "Level_Endless");
-    auto none = resultLine(play("--chapter 50 --frames 3").output);
-    EXPECT_EQ(none["level"], "none");
+    // A chapter the table does not have is a bad command line.
+    GameRun none = play("--chapter 50 --frames 3");
+    EXPECT_EQ(none.exitCode, 2) << none.output;
+    EXPECT_TRUE(resultLine(none.output).empty()) << none.output;
 }
 
 TEST_F(MissionRunTest, ABadScriptIsRefusedBeforeTheGameStarts) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "core/FileUtil.h"
@@ -109,6 +112,37 @@ TEST_F(AbstractFileSaverTest, NothingReadableStartsFromDefaults) {
     auto tally = Tally::init();
     EXPECT_TRUE(tally->wasReset);
     EXPECT_EQ(tally->value, -1);
+}
+
+TEST_F(AbstractFileSaverTest, AFolderOrUnreadableFileInPlaceOfAFileIsSetAsideOnce) {
+    struct Case {
+        const char* what;
+        bool isFolder;
+    };
+    for (const Case c : {Case{"a folder", true}, Case{"a file shut to its owner", false}}) {
+        SCOPED_TRACE(c.what);
+        if (!c.isFolder && ::geteuid() == 0) continue;  // the superuser reads it all the same
+        for (const auto& path : {mainFile(), backupFile()}) {
+            std::filesystem::remove_all(path);
+            if (c.isFolder) {
+                std::filesystem::create_directory(path);
+            } else {
+                ASSERT_TRUE(atomicWriteFile(path, "x"));
+                ::chmod(path.c_str(), 0);
+            }
+        }
+        const size_t errorsBefore = loggedErrors().size();
+        auto tally = Tally::init();
+        EXPECT_TRUE(tally->wasReset);
+        EXPECT_GT(loggedErrors().size(), errorsBefore);
+        tally->value = 9;
+        for (int n = 1; n <= 3; ++n) ASSERT_TRUE(tally->saveNowWithBasicFileName("Tally"));
+        const size_t errorsAfter = loggedErrors().size();
+        auto again = Tally::init();  // a later launch finds its files and says nothing
+        EXPECT_EQ(again->value, 9);
+        EXPECT_EQ(storedValue(backupFile()), 9);
+        EXPECT_EQ(loggedErrors().size(), errorsAfter);
+    }
 }
 
 TEST_F(AbstractFileSaverTest, FailedWriteIsReported) {
