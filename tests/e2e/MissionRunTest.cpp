@@ -93,12 +93,16 @@ TEST_F(MissionRunTest, TheDuelArenasAndTheEndlessChapterLoadByNumber) {
 }
 
 TEST_F(MissionRunTest, ABadScriptIsRefusedBeforeTheGameStarts) {
-    for (const char* bad : {R"([{"frame": 1, "key": "jump"}])", R"([{"frame": 1}])", "not json"}) {
-        SCOPED_TRACE(bad);
+    const std::string hugeKey = R"([{"frame": 1, "key": ")" + std::string(1 << 20, 'k') + R"("}])";
+    for (const std::string& bad :
+         {std::string(R"([{"frame": 1, "key": "jump"}])"), std::string(R"([{"frame": 1}])"), std::string("not json"),
+          hugeKey}) {
+        SCOPED_TRACE(bad.substr(0, 40));
         GameRun run = play("--chapter 1 --frames 3 " + script(bad));
-        EXPECT_EQ(run.exitCode, 2) << run.output;
-        EXPECT_NE(run.output.find("cannot use the input script"), std::string::npos) << run.output;
+        EXPECT_EQ(run.exitCode, 2) << run.output.substr(0, 2000);
+        EXPECT_NE(run.output.find("cannot use the input script"), std::string::npos) << run.output.substr(0, 2000);
         EXPECT_TRUE(resultLine(run.output).empty());
+        EXPECT_LT(run.output.size(), 4000u);  // the unknown key is echoed cut short
     }
 }
 
