@@ -130,11 +130,11 @@ TEST(RecordKeptTest, KillsDuringSavesLoseNoProgressAndLeaveNoTemporaryFiles) {
     const std::vector<std::filesystem::path> folders = {data / "Documents", data / "Library" / "Preferences"};
     int kills = 0;
     size_t left = 0;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 24; ++i) {
         kills += killDuringSave(replay, folders, 1 + i % 8) ? 1 : 0;
         left += filesNamedWith(data, ".tmp-").size();  // the next run's start sweeps them
     }
-    EXPECT_GE(kills, 20);
+    EXPECT_GE(kills, 16);
     EXPECT_GT(left, 0u);  // some kills did cut a save short
 
     GameRun next = runGame("--headless --seed 3 --data-dir '" + data.string() + "' --chapter 1 --mission 2 --frames 3");

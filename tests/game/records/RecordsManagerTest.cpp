@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <set>
 
@@ -364,23 +361,12 @@ TEST_F(RecordsManagerTest, ADamagedProgressFieldIsTakenFromTheBackupAndTheRestFr
 }
 
 TEST_F(RecordsManagerTest, ABackupThatCannotBeReadIsReportedAtLaunchAndWrittenAnew) {
-    struct Case {
-        const char* what;
-        bool isFolder;
-    };
-    for (const Case c : {Case{"a folder", true}, Case{"a file shut to its owner", false}}) {
-        SCOPED_TRACE(c.what);
-        if (!c.isFolder && ::geteuid() == 0) continue;  // the superuser reads it all the same
+    for (const auto kind : test::kUnreadableKinds) {
+        SCOPED_TRACE(int(kind));
         auto& r = relaunch();
         r.setMoney(4000);
         ASSERT_TRUE(r.save());
-        std::filesystem::remove_all(backupFile());
-        if (c.isFolder) {
-            std::filesystem::create_directory(backupFile());
-        } else {
-            storeBackup(Value(Value::Dictionary{{"money", 1}}));
-            ASSERT_EQ(::chmod(backupFile().c_str(), 0), 0);
-        }
+        if (!test::putUnreadable(backupFile(), kind)) continue;
         const size_t errorsBefore = loggedErrors().size();
         relaunch();
         EXPECT_TRUE(anyErrorMentions(loggedErrors(), "backup cannot be read"));

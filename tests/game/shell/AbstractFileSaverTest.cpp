@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <thread>
 
 #include "core/FileUtil.h"
@@ -115,22 +112,9 @@ TEST_F(AbstractFileSaverTest, NothingReadableStartsFromDefaults) {
 }
 
 TEST_F(AbstractFileSaverTest, AFolderOrUnreadableFileInPlaceOfAFileIsSetAsideOnce) {
-    struct Case {
-        const char* what;
-        bool isFolder;
-    };
-    for (const Case c : {Case{"a folder", true}, Case{"a file shut to its owner", false}}) {
-        SCOPED_TRACE(c.what);
-        if (!c.isFolder && ::geteuid() == 0) continue;  // the superuser reads it all the same
-        for (const auto& path : {mainFile(), backupFile()}) {
-            std::filesystem::remove_all(path);
-            if (c.isFolder) {
-                std::filesystem::create_directory(path);
-            } else {
-                ASSERT_TRUE(atomicWriteFile(path, "x"));
-                ::chmod(path.c_str(), 0);
-            }
-        }
+    for (const auto kind : test::kUnreadableKinds) {
+        SCOPED_TRACE(int(kind));
+        if (!test::putUnreadable(mainFile(), kind) || !test::putUnreadable(backupFile(), kind)) continue;
         const size_t errorsBefore = loggedErrors().size();
         auto tally = Tally::init();
         EXPECT_TRUE(tally->wasReset);
