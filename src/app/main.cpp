@@ -1,6 +1,7 @@
 // The game's entry point: reads the command line, sets up the core services,
 // picks the platform backends and runs the main loop.
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <csignal>
@@ -17,6 +18,7 @@
 #include "app/Backends.h"
 #include "app/ScriptKeys.h"
 #include "core/Clock.h"
+#include "core/FileUtil.h"
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "core/Random.h"
@@ -56,6 +58,9 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr const char* kNotYet = " (not yet available)";
+// Values echoed in a message are cut to this many bytes.
+constexpr size_t kEchoLimit = 48;
+constexpr uint64_t kMaxFrames = 2147483647;
 
 struct Options {
     bool headless = false;
@@ -94,6 +99,48 @@ std::optional<qm::Size> parseSize(const std::string& text) {
     }
 }
 
+// Decimal digits only (no sign, no 0x or leading-zero octal), from min to max.
+// The text goes on to the option without its leading zeros.
+CLI::Validator decimalFrom(uint64_t min, uint64_t max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            const std::string range = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+            if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+                return "expected " + range + ", not \"" + qm::excerpt(text, kEchoLimit) + "\"";
+            uint64_t value = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+                return qm::excerpt(text, kEchoLimit) + " is out of range: expected " + range;
+            text = std::to_string(value);
+            return {};
+        },
+        "");
+}
+
+// A file the run writes at its end: refused at once when it could not be written over.
+CLI::Validator writableTarget() {
+    return CLI::Validator(
+        [](std::string& text) {
+            std::string error;
+            return qm::isReplaceableTarget(text, &error) ? std::string() : qm::excerpt(error, 2 * kEchoLimit);
+        },
+        "");
+}
+
+// A parser's message with every long word (a value handed in) cut short.
+std::string shortenedWords(const std::string& message) {
+    std::string out;
+    size_t start = 0;
+    while (start < message.size()) {
+        size_t end = message.find_first_of(" \n", start);
+        if (end == std::string::npos) end = message.size();
+        out += qm::excerpt(std::string_view(message).substr(start, end - start), kEchoLimit);
+        if (end < message.size()) out += message[end];
+        start = end + 1;
+    }
+    return out;
+}
+
 bool isHostAndPort(const std::string& text) {
     size_t colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0) return false;
@@ -122,16 +169,19 @@ void declareOptions(CLI::App& cli, Options& o) {
                 return qm::DeviceProfile::named(s) ? std::string() : "expected one of " + qm::DeviceProfile::names();
             },
             "NAME"));
-    cli.add_option("--seed", o.seed, "Seed of the random generator (default: from the system)")->type_name("N");
-    cli.add_option("--frames", o.frames, "Stop after N frames")->type_name("N")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", o.seed, "Seed of the random generator (default: from the system)")
+        ->type_name("N")
+        ->transform(decimalFrom(0, UINT64_MAX));
+    cli.add_option("--frames", o.frames, "Stop after N frames")->type_name("N")->transform(decimalFrom(0, kMaxFrames));
     cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(writableTarget());
     auto* chapter = cli.add_option("--chapter", o.chapter, "Start in chapter N")
                         ->type_name("N")
-                        ->check(CLI::PositiveNumber);
+                        ->transform(decimalFrom(1, INT32_MAX));
     auto* mission = cli.add_option("--mission", o.mission, "Start mission M of the chapter")
                         ->type_name("M")
-                        ->check(CLI::PositiveNumber);
+                        ->transform(decimalFrom(1, INT32_MAX));
     mission->needs(chapter);
     cli.add_option("--input", o.input, "Replay touches, tilt and keys from a JSON script on the frame clock")
         ->type_name("FILE")
@@ -147,20 +197,57 @@ void declareOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--ui-gallery", o.uiGallery,
                  "Show the view toolkit's gallery of faces, labels, buttons and pictures (a developer screen)");
     cli.add_option("--asset-sheet", o.assetSheet, "Write a contact sheet of every texture and animation to FILE, then stop")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(writableTarget());
+}
+
+// A chapter and mission the mission table has; said and false otherwise.
+bool missionInTable(const Options& o) {
+    if (!o.chapter) return true;
+    const int mission = o.mission.value_or(1);
+    if (qm::LevelManager::isInMissionTable(mission, *o.chapter)) return true;
+    if (qm::LevelManager::isInMissionTable(1, *o.chapter))
+        std::cerr << "quietmeridian: --mission " << mission << ": chapter " << *o.chapter << " has missions 1 to "
+                  << qm::LevelManager::kMissionsPerChapter << "\n";
+    else
+        std::cerr << "quietmeridian: --chapter " << *o.chapter << ": no such chapter; the chapters are "
+                  << qm::LevelManager::chaptersInMissionTable() << "\n";
+    return false;
+}
+
+// The folders the game writes in: each must be a folder it can write.
+bool prepareDataFolders(const Options& o) {
+    qm::Paths& paths = qm::Paths::shared();
+    for (const auto& folder : {paths.documents(), paths.applicationSupport(), paths.preferences(), paths.caches()}) {
+        std::string error;
+        if (qm::prepareWritableFolder(folder, &error)) continue;
+        std::cerr << "quietmeridian: cannot use the data folder"
+                  << (o.dataDir.empty() ? std::string() : " " + qm::excerpt(o.dataDir, 4 * kEchoLimit)) << ": "
+                  << error << "\n";
+        return false;
+    }
+    return true;
 }
 
 // Core services in the order the rest depends on: folders, log, settings, randomness.
 bool setUpCore(const Options& o) {
     if (!o.dataDir.empty()) qm::Paths::shared().setDataDir(o.dataDir);
+    if (!prepareDataFolders(o)) return false;
     qm::Log::setFile(qm::Paths::shared().applicationSupport() / "quietmeridian.log");
     QM_LOG_INFO("Quiet Meridian %s starting", QM_VERSION);
+    // Saves cut short by a crash or a kill leave their temporary files behind.
+    qm::Paths& paths = qm::Paths::shared();
+    size_t stale = 0;
+    for (const auto& folder : {paths.documents(), paths.applicationSupport(), paths.preferences(), paths.caches()})
+        stale += qm::removeStaleTemporaries(folder);
+    if (stale > 0) QM_LOG_INFO("removed %zu temporary files of saves that were cut short", stale);
 
     qm::Settings& settings = qm::Settings::shared();
     if (!o.settings.empty()) {
         std::string error;
         if (!settings.mergeFile(o.settings, &error)) {
-            std::cerr << "quietmeridian: cannot use the settings file " << o.settings << ": " << error << "\n";
+            std::cerr << "quietmeridian: cannot use the settings file " << qm::excerpt(o.settings, 4 * kEchoLimit)
+                      << ": " << qm::excerpt(error, 4 * kEchoLimit) << "\n";
             QM_LOG_ERROR("settings file %s rejected: %s", o.settings.c_str(), error.c_str());
             return false;
         }
@@ -215,13 +302,14 @@ bool loadInputScript(const Options& o, std::optional<qm::InputScript>& script) {
         const auto& known = qm::scriptKeyNames();
         for (const auto& key : script->keys()) {
             if (std::find(known.begin(), known.end(), key) != known.end()) continue;
-            error = "unknown key \"" + key + "\"";
+            error = "unknown key \"" + qm::excerpt(key, kEchoLimit) + "\"";
             script.reset();
             break;
         }
     }
     if (script) return true;
-    std::cerr << "quietmeridian: cannot use the input script " << o.input << ": " << error << "\n";
+    std::cerr << "quietmeridian: cannot use the input script " << qm::excerpt(o.input, 4 * kEchoLimit) << ": "
+              << qm::excerpt(error, 4 * kEchoLimit) << "\n";
     QM_LOG_ERROR("input script %s rejected: %s", o.input.c_str(), error.c_str());
     return false;
 }
@@ -395,9 +483,10 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "quietmeridian: " << e.what() << "\nRun 'quietmeridian --help' for the options.\n";
+        std::cerr << "quietmeridian: " << shortenedWords(e.what()) << "\nRun 'quietmeridian --help' for the options.\n";
         return kUsageError;
     }
+    if (!missionInTable(options)) return kUsageError;
     if (!setUpCore(options)) return kUsageError;
     if (!options.assetSheet.empty()) return writeAssetSheet(options.assetSheet);
     std::optional<qm::InputScript> script;

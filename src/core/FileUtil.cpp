@@ -1,5 +1,6 @@
 #include "core/FileUtil.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -19,6 +20,9 @@ namespace fs = std::filesystem;
 
 std::atomic<bool> failBeforeRename{false};
 std::atomic<unsigned> temporaryCounter{0};
+// Taken while the program starts: temporaries older than this are of earlier runs.
+const fs::file_time_type processStart = fs::file_time_type::clock::now();
+constexpr const char* kTemporaryMark = ".tmp-";
 
 bool fail(std::string* error, const std::string& message, int code = 0) {
     if (error) *error = code ? message + ": " + std::strerror(code) : message;
@@ -44,7 +48,7 @@ bool writeAll(int fd, std::string_view bytes) {
 int createTemporary(const fs::path& target, fs::path& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = target;
-        temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(temporaryCounter++);
+        temporary += kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(temporaryCounter++);
         int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -62,7 +66,34 @@ std::string timestamp() {
     return buffer;
 }
 
+std::string sizeText(size_t bytes) {
+    if (bytes % (size_t(1) << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+    return std::to_string(bytes) + " bytes";
+}
+
+const char* kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return "a file";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "an unknown kind of file";
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
+
+bool isReplaceableTarget(const fs::path& path, std::string* error) {
+    // A rename over a device, a FIFO or a link would put a new file where the
+    // user meant something else.
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) != 0 || S_ISREG(existing.st_mode)) return true;
+    return fail(error, path.string() + " is " + kindOf(existing.st_mode) + ", not a file to replace");
+}
 
 bool atomicWriteFile(const fs::path& path, std::string_view bytes, std::string* error) {
     if (path.empty() || !path.has_filename()) return fail(error, "no file name to write");
@@ -70,13 +101,18 @@ bool atomicWriteFile(const fs::path& path, std::string_view bytes, std::string* 
     std::error_code ec;
     fs::create_directories(folder, ec);  // a failure shows when the file cannot be created
 
+    if (!isReplaceableTarget(path, error)) return false;
+    struct stat existing {};
+    const bool replacing = ::lstat(path.c_str(), &existing) == 0;
+
     fs::path temporary;
     int fd = createTemporary(path, temporary);
     if (fd < 0) return fail(error, "cannot create " + temporary.string(), errno);
 
-    // A replaced file keeps its permissions (some are readable by the user only).
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
+    // A replaced file keeps its permissions (some are readable by the user only),
+    // unless they shut its owner out: then it is written with the usual ones.
+    if (replacing && (existing.st_mode & S_IRUSR) && (existing.st_mode & S_IWUSR))
+        ::fchmod(fd, existing.st_mode & 07777);
 
     int code = 0;
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) code = errno;
@@ -103,10 +139,11 @@ bool atomicWriteFile(const fs::path& path, std::string_view bytes, std::string* 
     return true;
 }
 
-std::optional<std::string> readFile(const fs::path& path, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> readFile(const fs::path& path, std::string* error, size_t limit) {
+    // Non-blocking, so that opening a FIFO returns at once and is refused below.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        fail(error, "cannot open " + path.string(), errno);
+        fail(error, "cannot read " + path.string(), errno);
         return std::nullopt;
     }
     struct stat info {};
@@ -118,14 +155,26 @@ std::optional<std::string> readFile(const fs::path& path, std::string* error) {
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        fail(error, path.string() + " is not a regular file");
+        fail(error, path.string() + " is not a regular file but " + kindOf(info.st_mode));
+        return std::nullopt;
+    }
+    const std::string tooLarge = path.string() + " is larger than " + sizeText(limit);
+    if (uint64_t(info.st_size) > limit) {
+        ::close(fd);
+        fail(error, tooLarge);
         return std::nullopt;
     }
     std::string bytes;
     bytes.reserve(size_t(info.st_size));
     char buffer[65536];
     while (true) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        // A file that grows while it is read still stops at the limit.
+        if (bytes.size() > limit) {
+            ::close(fd);
+            fail(error, tooLarge);
+            return std::nullopt;
+        }
+        ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit + 1 - bytes.size()));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -152,6 +201,46 @@ fs::path moveAside(const fs::path& path) {
         return {};
     }
     return aside;
+}
+
+bool isTemporaryFileName(const std::string& name) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0) return false;
+    std::string_view rest = std::string_view(name).substr(mark + std::strlen(kTemporaryMark));
+    const size_t dash = rest.find('-');
+    return dash != std::string_view::npos && allDigits(rest.substr(0, dash)) && allDigits(rest.substr(dash + 1));
+}
+
+size_t removeStaleTemporaries(const fs::path& folder) { return removeStaleTemporaries(folder, processStart); }
+
+size_t removeStaleTemporaries(const fs::path& folder, fs::file_time_type olderThan) {
+    size_t removed = 0;
+    std::error_code ec;
+    // Links are not followed: only the game's own folders are swept.
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code entryError;
+        if (!entry.is_regular_file(entryError) || entry.is_symlink(entryError)) continue;
+        if (!isTemporaryFileName(entry.path().filename().string())) continue;
+        const auto written = entry.last_write_time(entryError);
+        if (entryError || written >= olderThan) continue;
+        if (fs::remove(entry.path(), entryError)) ++removed;
+        else if (entryError) QM_LOG_WARN("cannot remove %s: %s", entry.path().c_str(), entryError.message().c_str());
+    }
+    return removed;
+}
+
+bool prepareWritableFolder(const fs::path& folder, std::string* error) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) == 0) return fail(error, folder.string() + " is " + kindOf(info.st_mode));
+        return fail(error, "cannot create the folder " + folder.string() + (ec ? ": " + ec.message() : ""));
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return fail(error, "cannot write in " + folder.string(), errno);
+    return true;
 }
 
 void setAtomicWriteFailureForTesting(bool fail) { failBeforeRename.store(fail); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -6,12 +7,37 @@
 
 namespace qm {
 
+// Reads stop here: no file of the game's own is anywhere near this size.
+constexpr size_t kReadLimit = size_t(64) << 20;
+// Files handed to the game from outside (settings, input scripts, documents).
+constexpr size_t kOutsideFileLimit = size_t(4) << 20;
+
 // Writes a temporary file beside the target, fsyncs it, then renames it over the
 // target: a crash or error leaves the previous file whole. Every save uses this.
+// A target that exists and is no regular file (a folder, a device, a FIFO, a
+// symbolic link) is refused rather than replaced.
 bool atomicWriteFile(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
-std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error = nullptr);
+// Whether a write may put a file at `path`: nothing is there yet, or a regular
+// file is (no folder, device, FIFO or symbolic link); why not otherwise.
+bool isReplaceableTarget(const std::filesystem::path& path, std::string* error = nullptr);
+// Only a regular file is read (a FIFO or a device never blocks or runs on), and
+// nothing larger than `limit` bytes.
+std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error = nullptr,
+                                    size_t limit = kReadLimit);
 // Moves a damaged file aside as NAME.corrupt-TIMESTAMP and returns the new path.
 std::filesystem::path moveAside(const std::filesystem::path& path);
+
+// Whether a name is one of the temporary files atomicWriteFile makes (NAME.tmp-PID-N).
+bool isTemporaryFileName(const std::string& name);
+// Removes, in `folder` and the folders below it, the temporary files of writes
+// that were cut short: those named as atomicWriteFile names them and last
+// written before `olderThan` (by default, before this process started).
+// Answers how many went.
+size_t removeStaleTemporaries(const std::filesystem::path& folder);
+size_t removeStaleTemporaries(const std::filesystem::path& folder, std::filesystem::file_time_type olderThan);
+// Creates the folder when missing; false (and why) when it is no folder or
+// cannot be written.
+bool prepareWritableFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 
 // Tests: make the next atomic writes fail just before the rename.
 void setAtomicWriteFailureForTesting(bool fail);

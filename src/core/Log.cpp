@@ -37,10 +37,33 @@ const char* levelName(LogLevel level) {
     return "?";
 }
 
+// Control characters as C escapes, so that a message is always one line.
+std::string escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7f) {
+            out.push_back(char(c));
+            continue;
+        }
+        switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default: {
+                char hex[8];
+                snprintf(hex, sizeof hex, "\\x%02x", c);
+                out += hex;
+            }
+        }
+    }
+    return out;
+}
+
 void emit(LogLevel level, const char* format, va_list args) {
     char buffer[2048];
     vsnprintf(buffer, sizeof buffer, format, args);
-    std::string message(buffer);
+    const std::string message = escaped(buffer);
 
     auto& s = state();
     std::lock_guard lock(s.mutex);
@@ -51,9 +74,10 @@ void emit(LogLevel level, const char* format, va_list args) {
         localtime_r(&tv.tv_sec, &local);
         char stamp[32];
         strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
-        char line[2200];
-        snprintf(line, sizeof line, "%s.%03d [%s] %s\n", stamp, int(tv.tv_usec / 1000), levelName(level), buffer);
-        if (s.toStderr) fputs(line, stderr);
+        char prefix[64];
+        snprintf(prefix, sizeof prefix, "%s.%03d [%s] ", stamp, int(tv.tv_usec / 1000), levelName(level));
+        const std::string line = prefix + message + "\n";
+        if (s.toStderr) fputs(line.c_str(), stderr);
         if (s.file.is_open()) {
             s.file << line;
             s.file.flush();
@@ -83,11 +107,19 @@ void Log::once(const std::string& key, LogLevel level, const char* format, ...) 
     va_end(args);
 }
 
-void Log::setFile(const std::filesystem::path& path) {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+bool Log::setFile(const std::filesystem::path& path) {
+    bool opened = true;
+    {
+        auto& s = state();
+        std::lock_guard lock(s.mutex);
+        if (s.file.is_open()) s.file.close();
+        if (!path.empty()) {
+            s.file.open(path, std::ios::app);
+            opened = s.file.is_open();
+        }
+    }
+    if (!opened) write(LogLevel::Warning, "cannot write the log file %s; logging to standard error only", path.c_str());
+    return opened;
 }
 
 void Log::setMinimumLevel(LogLevel level) {
@@ -116,6 +148,11 @@ void Log::removeSink(int id) {
 void Log::resetOnce() {
     std::lock_guard lock(state().mutex);
     state().seen.clear();
+}
+
+std::string excerpt(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return escaped(text);
+    return escaped(text.substr(0, limit)) + "...(" + std::to_string(text.size()) + " bytes)";
 }
 
 }  // namespace qm

@@ -1,19 +1,24 @@
 #pragma once
 #include <filesystem>
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace qm {
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
 // Plain text lines to standard error and, once set, a log file in the data folder.
+// Control characters in a message are written escaped (\n, \x1b), so that no
+// text the game is handed can break or forge a line.
 class Log {
 public:
     static void write(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Logs only the first time this key is seen (missing textures, default frame grids).
     static void once(const std::string& key, LogLevel level, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    static void setFile(const std::filesystem::path& path);
+    // False (and said on standard error) when the file cannot be opened for writing.
+    static bool setFile(const std::filesystem::path& path);
     static void setMinimumLevel(LogLevel level);
     static void setStderr(bool enabled);
     // Extra receivers of every line (tests use this to see logged errors).
@@ -22,6 +27,10 @@ public:
     static void removeSink(int id);
     static void resetOnce();
 };
+
+// Text handed from outside, fit to be echoed in a message: control characters
+// escaped and, past `limit` bytes, cut with the length it had ("...(N bytes)").
+std::string excerpt(std::string_view text, size_t limit = 64);
 
 }  // namespace qm
 

@@ -2,9 +2,8 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "core/FileUtil.h"
 #include "core/Json.h"
 #include "core/Log.h"
 #include "core/Paths.h"
@@ -65,15 +64,14 @@ void applyEnvironmentBelow(Value& node, const std::string& prefix) {
 }
 
 std::optional<Value> readSettingsFile(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + file.string();
+    std::string readError;
+    std::optional<std::string> text = readFile(file, &readError, kOutsideFileLimit);
+    if (!text) {
+        if (error) *error = readError;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string parseError;
-    std::optional<Value> parsed = parseJson(text.str(), &parseError);
+    std::optional<Value> parsed = parseJson(*text, &parseError);
     if (!parsed) {
         if (error) *error = file.string() + " is not valid JSON: " + parseError;
         return std::nullopt;

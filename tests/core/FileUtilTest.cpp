@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -59,6 +64,113 @@ TEST(FileUtil, ReadingWhatIsNoFileGivesAnError) {
     }
     std::string error;
     EXPECT_FALSE(atomicWriteFile(dir.path(), "x", &error));  // a folder is in the way
+}
+
+TEST(FileUtil, AWriteRefusesWhatIsNoRegularFileAndLeavesItAsItWas) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder");
+    ASSERT_TRUE(atomicWriteFile(dir / "target", "kept"));
+    fs::create_symlink(dir / "target", dir / "link");
+    fs::create_symlink("/dev/null", dir / "null");
+    for (const char* name : {"fifo", "folder", "link", "null"}) {
+        SCOPED_TRACE(name);
+        const auto before = fs::symlink_status(dir / name).type();
+        std::string error;
+        EXPECT_FALSE(atomicWriteFile(dir / name, "new", &error));
+        EXPECT_NE(error.find("not a file to replace"), std::string::npos) << error;
+        EXPECT_EQ(fs::symlink_status(dir / name).type(), before);
+    }
+    EXPECT_EQ(readFile(dir / "target"), "kept");
+    EXPECT_FALSE(isReplaceableTarget("/dev/null"));  // checked only: nothing is written there
+    EXPECT_TRUE(isReplaceableTarget(dir / "absent"));
+    EXPECT_TRUE(isReplaceableTarget(dir / "target"));
+    EXPECT_EQ(filesIn(dir.path()), 5u);  // no temporary left behind
+}
+
+TEST(FileUtil, AFileShutToItsOwnerIsRewrittenWithTheUsualPermissions) {
+    test::TempDir dir;
+    auto file = dir / "backup";
+    ASSERT_TRUE(atomicWriteFile(file, "old"));
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    ASSERT_TRUE(atomicWriteFile(file, "new"));
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0600, 0600u);
+    EXPECT_EQ(readFile(file), "new");
+}
+
+TEST(FileUtil, ReadsTakeOnlyRegularFilesAndStopAtTheirBound) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);  // nobody writes it: a blocking read would hang
+    ASSERT_TRUE(atomicWriteFile(dir / "big", std::string(2048, 'x')));
+    struct Case {
+        fs::path path;
+        size_t limit;
+        const char* mentions;
+    };
+    for (const Case& c : {Case{dir / "fifo", kReadLimit, "a FIFO"}, Case{"/dev/zero", kReadLimit, "a device"},
+                          Case{dir / "big", 2047, "larger than 2047 bytes"},
+                          Case{dir / "big", size_t(1) << 10, "larger than 1024 bytes"}}) {
+        SCOPED_TRACE(c.path.string());
+        std::string error;
+        EXPECT_FALSE(readFile(c.path, &error, c.limit).has_value());
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+    EXPECT_EQ(readFile(dir / "big", nullptr, 2048).value_or("").size(), 2048u);
+    std::string error;
+    EXPECT_FALSE(readFile(dir / "big", &error, kOutsideFileLimit >> 12).has_value());
+    EXPECT_NE(error.find("larger than 1024 bytes"), std::string::npos) << error;
+}
+
+TEST(FileUtil, StartUpSweepRemovesOnlyTheTemporariesOfEarlierRuns) {
+    test::TempDir dir;
+    fs::create_directories(dir / "secure");
+    auto write = [](const fs::path& file) { std::ofstream(file) << "partial"; };
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    struct Case {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const std::vector<Case> cases = {{"recordsManager.plist.tmp-4242-7", true, true},
+                                     {"secure/store.plist.tmp-1-0", true, true},
+                                     {"defaults.plist.tmp-4242-8", false, false},  // a write going on now
+                                     {"notes.tmp-4242", true, false},
+                                     {"recordsManager.plist", true, false},
+                                     {"photo.tmp-x-1", true, false}};
+    for (const Case& c : cases) {
+        write(dir / c.name);
+        if (c.old) fs::last_write_time(dir / c.name, hourAgo);
+    }
+    test::TempDir elsewhere;
+    write(elsewhere / "linked.tmp-1-1");
+    fs::last_write_time(elsewhere / "linked.tmp-1-1", hourAgo);
+    fs::create_directory_symlink(elsewhere.path(), dir / "link");  // not followed
+
+    EXPECT_EQ(removeStaleTemporaries(dir.path(), fs::file_time_type::clock::now() - std::chrono::minutes(1)), 2u);
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::exists(elsewhere / "linked.tmp-1-1"));
+    // By default "earlier" means before this process started.
+    EXPECT_EQ(removeStaleTemporaries(dir.path()), 0u);
+}
+
+TEST(FileUtil, AWritableFolderIsCreatedAndAnythingElseRefused) {
+    test::TempDir dir;
+    EXPECT_TRUE(prepareWritableFolder(dir / "a" / "b"));
+    EXPECT_TRUE(fs::is_directory(dir / "a" / "b"));
+    ASSERT_TRUE(atomicWriteFile(dir / "file", "x"));
+    std::string error;
+    EXPECT_FALSE(prepareWritableFolder(dir / "file", &error));
+    EXPECT_NE(error.find("is a file"), std::string::npos) << error;
+    EXPECT_FALSE(prepareWritableFolder(dir / "file" / "below", &error));
+    if (::geteuid() != 0) {  // the superuser writes anywhere
+        fs::create_directory(dir / "shut");
+        ::chmod((dir / "shut").c_str(), 0500);
+        EXPECT_FALSE(prepareWritableFolder(dir / "shut", &error));
+        EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+        ::chmod((dir / "shut").c_str(), 0700);
+    }
 }
 
 class MoveAside : public test::VirtualTimeTest {};

@@ -1,10 +1,12 @@
 // Starts the real game executable the way a player or a script would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/ImageCodec.h"
 #include "support/GameRun.h"
@@ -36,19 +38,66 @@ TEST_F(LaunchTest, HeadlessRunOfFiveFramesExitsCleanly) {
 }
 
 TEST_F(LaunchTest, BadCommandLinesExitWithTwoAndSayWhy) {
+    // Things in the way of the game's reads and writes: a FIFO nobody writes, a
+    // link to a device, a settings file over the bound, a file as the data folder.
+    const auto fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir / "null");
+    std::ofstream(dir / "big.json") << "{\"pad\": \"" << std::string(5 << 20, 'x') << "\"}";
+    std::ofstream(dir / "afile") << "x";
+    const std::string longWord(300, 'w');
     struct Case {
-        const char* arguments;
-        const char* mentions;
+        std::string arguments;
+        std::string mentions;
     };
-    for (Case c : {Case{"--no-such-option", "--no-such-option"}, Case{"--frames -1", "--frames"},
-                   Case{"--idiom watch", "--idiom"}, Case{"--size 100", "--size"},
-                   Case{"--peer nowhere", "--peer"}, Case{"--mission 2", "--chapter"},
-                   Case{"--device nokia3310", "ipad3"}}) {
-        SCOPED_TRACE(c.arguments);
-        GameRun run = runGame(std::string("--headless --frames 1 ") + c.arguments + " " + dataDir());
+    const std::vector<Case> cases = {
+        {"--no-such-option --frames 1", "--no-such-option"},
+        {"--frames -1", "--frames"},
+        {"--frames 1 --idiom watch", "--idiom"},
+        {"--frames 1 --size 100", "--size"},
+        {"--frames 1 --peer nowhere", "--peer"},
+        {"--frames 1 --mission 2", "--chapter"},
+        {"--frames 1 --device nokia3310", "ipad3"},
+        {"--frames 0x10", "a whole number from 0 to 2147483647"},
+        {"--frames 1e3", "a whole number from 0 to 2147483647"},
+        {"--frames 2147483648", "out of range: expected a whole number from 0 to 2147483647"},
+        {"--frames 1 --seed -1", "--seed"},
+        {"--frames 1 --seed 18446744073709551616", "from 0 to 18446744073709551615"},
+        {"--frames 1 --chapter 999", "the chapters are 1 to 19 and 99 to 103"},
+        {"--frames 1 --chapter 2147483647", "the chapters are 1 to 19 and 99 to 103"},
+        {"--frames 1 --chapter 1 --mission 6", "chapter 1 has missions 1 to 5"},
+        {"--frames 1 --chapter 1 --mission 2147483647", "chapter 1 has missions 1 to 5"},
+        {"--frames 1 --screenshot '" + fifo.string() + "'", "is a FIFO, not a file to replace"},
+        {"--frames 1 --screenshot '" + (dir / "null").string() + "'", "is a symbolic link"},
+        {"--frames 1 --settings /dev/zero", "not a regular file but a device"},
+        {"--frames 1 --settings '" + fifo.string() + "'", "not a regular file but a FIFO"},
+        {"--frames 1 --input '" + fifo.string() + "'", "not a regular file but a FIFO"},
+        {"--frames 1 --settings '" + (dir / "big.json").string() + "'", "larger than 4 MB"},
+        {"--frames 1 --idiom " + longWord, "...(300 bytes)"},
+        {"--frames 1 --data-dir '" + (dir / "afile").string() + "'", "cannot use the data folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.substr(0, 80));
+        const bool ownDataDir = c.arguments.find("--data-dir") != std::string::npos;
+        GameRun run = runGame("--headless " + c.arguments + (ownDataDir ? "" : " " + dataDir()));
         EXPECT_EQ(run.exitCode, 2) << run.output;
         EXPECT_NE(run.output.find(c.mentions), std::string::npos) << run.output;
+        EXPECT_LT(run.output.size(), 2000u) << run.output;  // a value handed in is echoed cut short
+        EXPECT_TRUE(test::resultLine(run.output).empty()) << run.output;
     }
+    EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "null"));
+    // Leading zeros are decimal, not octal.
+    GameRun ten = runGame("--headless --frames 010 " + dataDir());
+    EXPECT_EQ(ten.exitCode, 0) << ten.output;
+    EXPECT_NE(ten.output.find("stopped after 10 refreshes"), std::string::npos) << ten.output;
+}
+
+TEST_F(LaunchTest, ALogFileThatCannotBeWrittenIsSaidAndTheGameRunsOn) {
+    std::filesystem::create_directories(dir / "Library" / "Application Support" / "quietmeridian.log");
+    GameRun run = runGame("--headless --frames 2 " + dataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("cannot write the log file"), std::string::npos) << run.output;
 }
 
 TEST_F(LaunchTest, HeadlessScreenshotWritesTheLastFrameAsAPngOfTheDeviceScreen) {

@@ -86,17 +86,23 @@ TEST_F(MissionRunTest, WithoutAStartTheBriefingWaitsAndPausingStopsTheClock) {
 TEST_F(MissionRunTest, TheDuelArenasAndTheEndlessChapterLoadByNumber) {
     EXPECT_EQ(resultLine(play("--chapter 101 --frames 3").output)["level"], "Level_Multiplayer101");
     EXPECT_EQ(resultLine(play("--chapter 14 --mission 4 --frames 3").output)["level"], "Level_Endless");
-    auto none = resultLine(play("--chapter 50 --frames 3").output);
-    EXPECT_EQ(none["level"], "none");
+    // A chapter the table does not have is a bad command line.
+    GameRun none = play("--chapter 50 --frames 3");
+    EXPECT_EQ(none.exitCode, 2) << none.output;
+    EXPECT_TRUE(resultLine(none.output).empty()) << none.output;
 }
 
 TEST_F(MissionRunTest, ABadScriptIsRefusedBeforeTheGameStarts) {
-    for (const char* bad : {R"([{"frame": 1, "key": "jump"}])", R"([{"frame": 1}])", "not json"}) {
-        SCOPED_TRACE(bad);
+    const std::string hugeKey = R"([{"frame": 1, "key": ")" + std::string(1 << 20, 'k') + R"("}])";
+    for (const std::string& bad :
+         {std::string(R"([{"frame": 1, "key": "jump"}])"), std::string(R"([{"frame": 1}])"), std::string("not json"),
+          hugeKey}) {
+        SCOPED_TRACE(bad.substr(0, 40));
         GameRun run = play("--chapter 1 --frames 3 " + script(bad));
-        EXPECT_EQ(run.exitCode, 2) << run.output;
-        EXPECT_NE(run.output.find("cannot use the input script"), std::string::npos) << run.output;
+        EXPECT_EQ(run.exitCode, 2) << run.output.substr(0, 2000);
+        EXPECT_NE(run.output.find("cannot use the input script"), std::string::npos) << run.output.substr(0, 2000);
         EXPECT_TRUE(resultLine(run.output).empty());
+        EXPECT_LT(run.output.size(), 4000u);  // the unknown key is echoed cut short
     }
 }
 

@@ -1,8 +1,18 @@
 // The player's record outlives the game: what one run wins, the next run finds.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/GameRun.h"
 #include "support/TestSupport.h"
@@ -47,6 +57,93 @@ TEST(RecordKeptTest, AGameLeftWithoutPlayingSavesTheRecordAndItsInstallDate) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "Documents" / "recordsManager.plist")) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "Documents" / "UserRetentionManager.plist")) << run.output;
+}
+
+// Starts the game with these arguments and kills it (SIGKILL) as soon as the
+// `nth` temporary file of a save appears in one of `watched` (a save going on),
+// or after a few seconds; reaps it. True when the kill fell inside a save.
+bool killDuringSave(const std::vector<std::string>& arguments, const std::vector<std::filesystem::path>& watched,
+                    int nth) {
+    const int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (events < 0) return false;
+    for (const auto& folder : watched) ::inotify_add_watch(events, folder.c_str(), IN_CREATE);
+
+    std::vector<char*> argv{const_cast<char*>(QM_EXECUTABLE)};
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&quiet, 1, 2);
+    ::setenv("QM_NTP_HOSTS", "[]", 1);  // a game started by a test asks no public time server
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, QM_EXECUTABLE, &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) {
+        ::close(events);
+        return false;
+    }
+    bool killed = false;
+    int seen = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int status = 0;
+    while (!killed && std::chrono::steady_clock::now() < deadline && ::waitpid(pid, &status, WNOHANG) == 0) {
+        pollfd ready{events, POLLIN, 0};
+        if (::poll(&ready, 1, 10) <= 0) continue;
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t n = ::read(events, buffer, sizeof buffer);
+        for (ssize_t at = 0; n > 0 && at < n && !killed;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && std::string(event->name).find(".tmp-") != std::string::npos && ++seen == nth) {
+                ::kill(pid, SIGKILL);
+                killed = true;
+            }
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    if (!killed) ::kill(pid, SIGKILL);  // the run ended first, or hangs: either way it goes now
+    ::waitpid(pid, &status, 0);
+    ::close(events);
+    return killed;
+}
+
+std::vector<std::filesystem::path> filesNamedWith(const std::filesystem::path& dir, const std::string& part) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+        if (entry.path().filename().string().find(part) != std::string::npos) found.push_back(entry.path());
+    return found;
+}
+
+TEST(RecordKeptTest, KillsDuringSavesLoseNoProgressAndLeaveNoTemporaryFiles) {
+    TempDir dir;
+    const auto data = dir / "player";
+    const auto script = std::filesystem::path(QM_FIXTURE_DIR) / "story" / "ponzi_win.json";
+    GameRun won = runGame("--headless --seed 3 --data-dir '" + data.string() +
+                          "' --chapter 1 --mission 1 --frames 500 --input '" + script.string() + "'");
+    ASSERT_EQ(won.exitCode, 0) << won.output;
+    const int money = std::stoi(test::resultLine(won.output)["money"]);
+
+    // Each run saves while it starts, when the mission is won and when it stops:
+    // each kill falls as one of those saves has begun, a different one each time.
+    const std::vector<std::string> replay = {"--headless", "--seed", "3", "--data-dir", data.string(), "--chapter",
+                                             "1", "--mission", "1", "--frames", "500", "--input", script.string()};
+    const std::vector<std::filesystem::path> folders = {data / "Documents", data / "Library" / "Preferences"};
+    int kills = 0;
+    size_t left = 0;
+    for (int i = 0; i < 24; ++i) {
+        kills += killDuringSave(replay, folders, 1 + i % 8) ? 1 : 0;
+        left += filesNamedWith(data, ".tmp-").size();  // the next run's start sweeps them
+    }
+    EXPECT_GE(kills, 16);
+    EXPECT_GT(left, 0u);  // some kills did cut a save short
+
+    GameRun next = runGame("--headless --seed 3 --data-dir '" + data.string() + "' --chapter 1 --mission 2 --frames 3");
+    ASSERT_EQ(next.exitCode, 0) << next.output;
+    auto result = test::resultLine(next.output);
+    EXPECT_EQ(result["beaten"], "1") << next.output;
+    EXPECT_GE(std::stoi(result["money"]), money) << next.output;
+    EXPECT_TRUE(filesNamedWith(data, ".tmp-").empty());
+    EXPECT_TRUE(filesNamedWith(data, ".corrupt").empty());  // nothing was found damaged
 }
 
 }  // namespace

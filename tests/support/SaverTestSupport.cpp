@@ -1,5 +1,8 @@
 #include "support/SaverTestSupport.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/FileUtil.h"
 #include "core/Log.h"
 #include "core/Paths.h"
@@ -25,6 +28,13 @@ bool CountingSecureStore::set(const std::string& service, const std::string& key
 
 bool CountingSecureStore::remove(const std::string& service, const std::string& key) {
     return items.erase({service, key}) > 0;
+}
+
+bool putUnreadable(const std::filesystem::path& path, Unreadable kind) {
+    std::filesystem::remove_all(path);
+    if (kind == Unreadable::Folder) return std::filesystem::create_directory(path);
+    if (::geteuid() == 0) return false;
+    return atomicWriteFile(path, "unreadable") && ::chmod(path.c_str(), 0) == 0;
 }
 
 void SaverTest::SetUp() {

@@ -25,6 +25,13 @@ public:
     bool refuseWrites = false;
 };
 
+// What can stand where the game expects one of its files, and cannot be read.
+enum class Unreadable { Folder, ShutFile };
+constexpr Unreadable kUnreadableKinds[] = {Unreadable::Folder, Unreadable::ShutFile};
+// Puts one at `path` in place of what is there; false when it would not be
+// unreadable here (the superuser reads a file shut to its owner all the same).
+bool putUnreadable(const std::filesystem::path& path, Unreadable kind);
+
 // Virtual time and a fresh data folder, user defaults there, a secure store in
 // memory and a fresh device identifier; logged errors are collected.
 class SaverTest : public VirtualTimeTest {

@@ -890,7 +890,7 @@ void GameLogic::setLevel(std::shared_ptr<Level> level) { state().level = std::mo
 unsigned GameLogic::getCurrentLevel() {
     LevelManager& manager = LevelManager::sharedLevelManager();
     const int chapter = manager.curChapter() ? manager.curChapter()->number() : 0;
-    return unsigned(chapter * 5 + manager.level() - 5);
+    return unsigned(int64_t(chapter) * 5 + manager.level() - 5);
 }
 
 // ---- textures -------------------------------------------------------------

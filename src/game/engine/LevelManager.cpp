@@ -135,6 +135,17 @@ std::optional<std::string> LevelManager::levelClassNameFromIntAndChapter(int mis
     return cell.normal;
 }
 
+bool LevelManager::isInMissionTable(int mission, int chapter) {
+    const bool chapterInTable =
+        (chapter >= 1 && chapter <= kFastTrackChapter) || (chapter >= kFirstDuelChapter && chapter <= kLastDuelChapter);
+    return chapterInTable && mission >= 1 && mission <= kMissionsPerChapter;
+}
+
+std::string LevelManager::chaptersInMissionTable() {
+    return "1 to " + std::to_string(kFastTrackChapter) + " and " + std::to_string(kFirstDuelChapter) + " to " +
+           std::to_string(kLastDuelChapter);
+}
+
 std::shared_ptr<Level> LevelManager::levelFromIntAndChapter(int mission, int chapter) {
     auto name = levelClassNameFromIntAndChapter(mission, chapter);
     if (!name) return nullptr;

@@ -33,6 +33,12 @@ public:
     // here so that the table reads it without reaching up to the map).
     static int weeklyRewardDif();
     static void setWeeklyRewardDif(int difficulty);
+    // Whether the table has mission `mission` of chapter `chapter` at all, whatever
+    // the A/B groups and the record then choose there.
+    static bool isInMissionTable(int mission, int chapter);
+    static constexpr int kMissionsPerChapter = 5;
+    // The chapters of the table in words: "1 to 19 and 99 to 103".
+    static std::string chaptersInMissionTable();
     // A new script for the cell (the caller keeps it), or none.
     static std::shared_ptr<Level> levelFromIntAndChapter(int mission, int chapter);
     static std::shared_ptr<Level> levelFromInt(int mission);

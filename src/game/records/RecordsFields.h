@@ -7,9 +7,11 @@
 // Type: Int (32-bit), Bool, Float, Time (seconds since 2001, a double), String,
 // Array (a list of values). key: the archive key, or nullptr for a field that
 // lives only while the application runs. check: what a loaded value must
-// satisfy besides its type (Any, NonNegative, Weapon). Defaults are expressions
-// evaluated inside RecordsManager::reset (paid() is the paid edition,
-// setting(k) a build setting, nowSinceReferenceDate() the clock).
+// satisfy besides its type (Any, NonNegative, Weapon; Currency and Owned mark the
+// fields that hold progress, which a damaged record takes from its backup: a
+// currency is never negative, Owned is a weapon or chapter bought or won).
+// Defaults are expressions evaluated inside RecordsManager::reset (paid() is the
+// paid edition, setting(k) a build setting, nowSinceReferenceDate() the clock).
 //
 // The chapters and the two contact lists have their own forms and are handled
 // beside this table; the per-mission flags come from QM_RECORD_MISSION_KEYS.
@@ -26,10 +28,10 @@
     X(Int, aim, setAim, "aim", 0, Weapon)                                                                \
     X(Bool, updateAlertDisabled, setUpdateAlertDisabled, "updateAlertDisabled", false, Any)              \
     /* currencies */                                                                                     \
-    X(Int, money, setMoney, "money", 200, NonNegative)                                                   \
-    X(Int, buck, setBuck, "multiplayer_money", 350, NonNegative)                                         \
-    X(Int, diamante, setDiamante, "diamond", 250, NonNegative)                                           \
-    X(Int, spins, setSpins, "spins", 3, NonNegative)                                                     \
+    X(Int, money, setMoney, "money", 200, Currency)                                                      \
+    X(Int, buck, setBuck, "multiplayer_money", 350, Currency)                                            \
+    X(Int, diamante, setDiamante, "diamond", 250, Currency)                                              \
+    X(Int, spins, setSpins, "spins", 3, Currency)                                                        \
     /* progress */                                                                                       \
     X(Int, levelsPlayed, setLevelsPlayed, "levelsPlayed", 0, NonNegative)                                \
     X(Int, lastChapterStarted, setLastChapterStarted, "lastChapterStarted", 0, Any)                      \
@@ -90,24 +92,24 @@
     X(Int, analyticsMonth1, setAnalyticsMonth1, "analyticsMonth1", 10, Any)                              \
     X(Int, analyticsYear1, setAnalyticsYear1, "analyticsYear1", 2014, Any)                               \
     /* weapons: the first three are owned from the start in the paid edition */                          \
-    X(Bool, unlocked_fastReload, setUnlocked_fastReload, "unlocked_fastReload", paid(), Any)             \
-    X(Bool, unlocked_windAndDistance, setUnlocked_windAndDistance, "unlocked_windAndDistance", paid(), Any) \
-    X(Bool, unlocked_silenced, setUnlocked_silenced, "unlocked_silenced", paid(), Any)                   \
-    X(Bool, unlocked_magic, setUnlocked_magic, "unlocked_magic", false, Any)                             \
-    X(Bool, unlocked_psycho, setUnlocked_psycho, "unlocked_psycho", false, Any)                          \
-    X(Bool, unlocked_gauss, setUnlocked_gauss, "unlocked_gauss", false, Any)                             \
-    X(Bool, unlocked_carbine, setUnlocked_carbine, "unlocked_carbine", false, Any)                       \
-    X(Bool, unlocked_chapter8, setUnlocked_chapter8, "unlocked_chapter8", false, Any)                    \
-    X(Bool, unlocked_chapter9, setUnlocked_chapter9, "unlocked_chapter9", false, Any)                    \
-    X(Bool, unlocked_rocket, setUnlocked_rocket, "unlocked_rocket", false, Any)                          \
-    X(Bool, unlocked_nightVision, setUnlocked_nightVision, "unlocked_nightVision", false, Any)           \
-    X(Bool, unlocked_nightVision2, setUnlocked_nightVision2, "unlocked_nightVision2", false, Any)        \
-    X(Bool, unlocked_nightVision3, setUnlocked_nightVision3, "unlocked_nightVision3", false, Any)        \
-    X(Bool, unlocked_rocket_scope, setUnlocked_rocket_scope, "unlocked_rocket_scope", false, Any)        \
-    X(Bool, unlocked_rocket_body, setUnlocked_rocket_body, "unlocked_rocket_body", false, Any)           \
-    X(Bool, unlocked_rocket_amno, setUnlocked_rocket_amno, "unlocked_rocket_amno", false, Any)           \
-    X(Bool, unlocked_rocket_grip, setUnlocked_rocket_grip, "unlocked_rocket_grip", false, Any)           \
-    X(Bool, wonFastReload, setWonFastReload, "wonFastReload", false, Any)                                \
+    X(Bool, unlocked_fastReload, setUnlocked_fastReload, "unlocked_fastReload", paid(), Owned)           \
+    X(Bool, unlocked_windAndDistance, setUnlocked_windAndDistance, "unlocked_windAndDistance", paid(), Owned) \
+    X(Bool, unlocked_silenced, setUnlocked_silenced, "unlocked_silenced", paid(), Owned)                 \
+    X(Bool, unlocked_magic, setUnlocked_magic, "unlocked_magic", false, Owned)                           \
+    X(Bool, unlocked_psycho, setUnlocked_psycho, "unlocked_psycho", false, Owned)                        \
+    X(Bool, unlocked_gauss, setUnlocked_gauss, "unlocked_gauss", false, Owned)                           \
+    X(Bool, unlocked_carbine, setUnlocked_carbine, "unlocked_carbine", false, Owned)                     \
+    X(Bool, unlocked_chapter8, setUnlocked_chapter8, "unlocked_chapter8", false, Owned)                  \
+    X(Bool, unlocked_chapter9, setUnlocked_chapter9, "unlocked_chapter9", false, Owned)                  \
+    X(Bool, unlocked_rocket, setUnlocked_rocket, "unlocked_rocket", false, Owned)                        \
+    X(Bool, unlocked_nightVision, setUnlocked_nightVision, "unlocked_nightVision", false, Owned)         \
+    X(Bool, unlocked_nightVision2, setUnlocked_nightVision2, "unlocked_nightVision2", false, Owned)      \
+    X(Bool, unlocked_nightVision3, setUnlocked_nightVision3, "unlocked_nightVision3", false, Owned)      \
+    X(Bool, unlocked_rocket_scope, setUnlocked_rocket_scope, "unlocked_rocket_scope", false, Owned)      \
+    X(Bool, unlocked_rocket_body, setUnlocked_rocket_body, "unlocked_rocket_body", false, Owned)         \
+    X(Bool, unlocked_rocket_amno, setUnlocked_rocket_amno, "unlocked_rocket_amno", false, Owned)         \
+    X(Bool, unlocked_rocket_grip, setUnlocked_rocket_grip, "unlocked_rocket_grip", false, Owned)         \
+    X(Bool, wonFastReload, setWonFastReload, "wonFastReload", false, Owned)                              \
     X(Int, offeredWeapon, setOfferedWeapon, "offeredWeapon", 0, Any)                                     \
     /* purchases and offers */                                                                           \
     X(Bool, primeiraCompra, setPrimeiraCompra, "primeiraCompra", false, Any)                             \

@@ -28,8 +28,10 @@ constexpr int32_t kMaxPlausibleTrophies = 9147;
 constexpr int32_t kLastWeaponId = 13;
 
 // What a loaded value must satisfy besides its type.
-enum class Check { Any, NonNegative, Positive, Weapon, Dictionaries, Scalars };
+enum class Check { Any, NonNegative, Positive, Weapon, Dictionaries, Scalars, Currency, Owned };
 constexpr Check Any = Check::Any;
+constexpr Check Currency = Check::Currency;
+constexpr Check Owned = Check::Owned;
 constexpr Check NonNegative = Check::NonNegative;
 constexpr Check Positive = Check::Positive;
 constexpr Check Weapon = Check::Weapon;
@@ -39,7 +41,8 @@ constexpr Check Scalars = Check::Scalars;
 template <class T>
 bool inRange(T value, Check check) {
     switch (check) {
-    case Check::NonNegative: return value >= 0;
+    case Check::NonNegative:
+    case Check::Currency: return value >= 0;
     case Check::Positive: return value > 0;
     case Check::Weapon: return value >= 0 && value <= kLastWeaponId;
     default: return true;
@@ -120,6 +123,22 @@ Value encode(const records::String& v) { return Value(v); }
 Value encode(const records::Array& v) { return Value(v); }
 
 bool isPersisted(const char* key) { return key != nullptr; }
+
+// Fields whose loss the player would feel; a damaged one is taken from the backup.
+bool holdsProgress(Check check) { return check == Check::Currency || check == Check::Owned; }
+
+// The stored chapters as the record writes them: a list of chapter dictionaries.
+bool chaptersIntact(const Value& chapters) {
+    if (!chapters.isArray()) return false;
+    const auto& list = chapters.asArray();
+    return std::all_of(list.begin(), list.end(), [](const Value& c) { return c.isDictionary(); });
+}
+
+std::string joined(const std::vector<std::string>& keys) {
+    std::string text;
+    for (const auto& key : keys) text += (text.empty() ? "" : ", ") + key;
+    return text;
+}
 
 }  // namespace
 
@@ -208,33 +227,39 @@ Value RecordsManager::toDictionary() const {
     return Value(std::move(d));
 }
 
-void RecordsManager::applyDictionary(const Value& stored) {
-    auto rejected = [](const char* key) {
+std::vector<std::string> RecordsManager::applyDictionary(const Value& stored) {
+    std::vector<std::string> damaged;
+    auto rejected = [&damaged](const char* key, bool progress) {
         QM_LOG_ERROR("RecordsManager: stored \"%s\" has a wrong type or is out of range; keeping its default", key);
+        if (progress) damaged.emplace_back(key);
     };
-#define QM_RECORD_DECODE(Type, name, setter, key, def, check)               \
-    if (isPersisted(key) && stored.contains(key ? key : "")) {               \
-        if (!decode(stored[key ? key : ""], name##_, check)) rejected(key);  \
+#define QM_RECORD_DECODE(Type, name, setter, key, def, check)                                    \
+    if (isPersisted(key) && stored.contains(key ? key : "")) {                                    \
+        if (!decode(stored[key ? key : ""], name##_, check)) rejected(key, holdsProgress(check)); \
     }
     QM_RECORD_FIELDS(QM_RECORD_DECODE)
 #undef QM_RECORD_DECODE
 #define QM_RECORD_MISSION_DECODE(k)                                                                        \
     if (stored.contains("achievement_" #k) && !decode(stored["achievement_" #k], achievement_##k##_, Any))   \
-        rejected("achievement_" #k);                                                                       \
+        rejected("achievement_" #k, true);                                                                 \
     if (stored.contains("alreadyPlayed_" #k) && !decode(stored["alreadyPlayed_" #k], alreadyPlayed_##k##_, Any)) \
-        rejected("alreadyPlayed_" #k);
+        rejected("alreadyPlayed_" #k, true);
     QM_RECORD_MISSION_KEYS(QM_RECORD_MISSION_DECODE)
 #undef QM_RECORD_MISSION_DECODE
 
     if (stored.contains("chapters")) {
-        if (stored["chapters"].isArray())
-            chapters_ = Chapter::sortedChaptersListFromArrayOfChapterDics(stored["chapters"].asArray());
-        else
-            rejected("chapters");
+        const Value& chapters = stored["chapters"];
+        // Whatever chapters can be read are kept, unless the backup has them whole.
+        if (!chapters.isArray()) {
+            rejected("chapters", true);
+        } else {
+            chapters_ = Chapter::sortedChaptersListFromArrayOfChapterDics(chapters.asArray());
+            if (!chaptersIntact(chapters)) damaged.emplace_back("chapters");
+        }
     }
     if (stored.contains("addedFriendsContactList")) {
         const Value& list = stored["addedFriendsContactList"];
-        if (!list.isArray()) rejected("addedFriendsContactList");
+        if (!list.isArray()) rejected("addedFriendsContactList", false);
         for (const auto& item : list.asArray()) {
             auto contact = std::make_shared<Contact>();
             if (KeyedArchive::className(item) == Contact::kClassName && contact->initWithCoder(item))
@@ -245,15 +270,15 @@ void RecordsManager::applyDictionary(const Value& stored) {
     }
     if (multiplayer_trophies_ > kMaxPlausibleTrophies)
         multiplayer_trophies_ = RandomHelper::randomIntBetweenAnd(2000, 3000);
+    return damaged;
 }
 
-void RecordsManager::load() {
-    reset();
+std::optional<Value> RecordsManager::readRecordFile(bool& damaged) {
     const auto recordFile = Paths::shared().documents() / (std::string(kRecordKey) + ".plist");
     std::error_code ec;
     std::string error;
     std::optional<Value> stored = fileSaver_->recoverObjectWithKey(kRecordKey, &error);
-    bool recordDamaged = !stored && !error.empty();
+    damaged = !stored && !error.empty();
 
     if (stored && stored->isData()) {
         // The older enciphered form; read it once through an enciphering saver.
@@ -264,43 +289,110 @@ void RecordsManager::load() {
         if (!stored || !stored->isDictionary()) {
             QM_LOG_ERROR("RecordsManager: the enciphered record cannot be read (%s)", error.c_str());
             stored.reset();
-            recordDamaged = true;
+            damaged = true;
         }
     } else if (stored && !stored->isDictionary()) {
         QM_LOG_ERROR("RecordsManager: the record file does not hold a record");
         stored.reset();
-        recordDamaged = true;
+        damaged = true;
     }
-    if (recordDamaged) {
+    if (damaged && std::filesystem::exists(std::filesystem::symlink_status(recordFile, ec))) {
         // Keep what could not be read; the next save must not overwrite it.
-        if (std::filesystem::exists(recordFile, ec)) {
-            auto aside = moveAside(recordFile);
-            QM_LOG_ERROR("RecordsManager: kept the unreadable record as %s", aside.c_str());
-        }
-        error.clear();
-        stored = fileSaver_->recoverObjectWithKey(kBackupKey, &error);
-        if (stored && stored->isDictionary())
-            QM_LOG_WARN("RecordsManager: loaded the record from its backup");
-        else
-            stored.reset();
+        auto aside = moveAside(recordFile);
+        QM_LOG_ERROR("RecordsManager: kept the unreadable record as %s", aside.c_str());
     }
-    if (!stored && std::filesystem::exists(filePath(), ec)) {
-        std::string readError;
-        auto bytes = readFile(filePath(), &readError);
-        if (bytes) stored = parsePropertyList(*bytes, &readError);
-        if (!stored || !stored->isDictionary()) {
-            auto aside = moveAside(filePath());
-            QM_LOG_ERROR("RecordsManager: %s is no record (%s); kept as %s", kLegacyFileName, readError.c_str(),
-                         aside.c_str());
-            stored.reset();
-        }
-    }
-    if (!stored) {
-        if (recordDamaged) QM_LOG_ERROR("RecordsManager: no readable record; starting from the defaults");
-        return;
-    }
+    return stored;
+}
 
-    applyDictionary(*stored);
+std::optional<Value> RecordsManager::readLegacyFile(bool& damaged) {
+    damaged = false;
+    std::error_code ec;
+    if (!std::filesystem::exists(filePath(), ec)) return std::nullopt;
+    std::string readError;
+    std::optional<Value> stored;
+    auto bytes = readFile(filePath(), &readError);
+    if (bytes) stored = parsePropertyList(*bytes, &readError);
+    if (stored && stored->isDictionary()) return stored;
+    auto aside = moveAside(filePath());
+    QM_LOG_ERROR("RecordsManager: %s is no record (%s); kept as %s", kLegacyFileName, readError.c_str(),
+                 aside.c_str());
+    damaged = true;
+    return std::nullopt;
+}
+
+void RecordsManager::load() {
+    reset();
+    backupAllowed_ = false;
+    const auto documents = Paths::shared().documents();
+    const auto recordFile = documents / (std::string(kRecordKey) + ".plist");
+    const auto backupFile = documents / (std::string(kBackupKey) + ".plist");
+    std::error_code ec;
+    const bool recordExisted = std::filesystem::exists(std::filesystem::symlink_status(recordFile, ec));
+
+    bool recordDamaged = false;
+    std::optional<Value> stored = readRecordFile(recordDamaged);
+
+    // The backup is read at every launch, so that one that cannot be read is
+    // known (and mended) before the day it is needed.
+    std::string backupError;
+    std::optional<Value> backup = fileSaver_->recoverObjectWithKey(kBackupKey, &backupError);
+    if (backup && !backup->isDictionary()) {
+        backup.reset();
+        backupError = "it holds no record";
+    }
+    const bool backupUnreadable = !backup && !backupError.empty();
+    if (backupUnreadable) QM_LOG_ERROR("RecordsManager: the record's backup cannot be read (%s)", backupError.c_str());
+
+    // Whole: every field that holds progress came from a good copy (or there was
+    // none to lose). Only such a record may later overwrite the backup.
+    bool whole = false;
+    bool repaired = false;
+    if (stored) {
+        std::vector<std::string> damaged = applyDictionary(*stored);
+        if (!damaged.empty()) {
+            QM_LOG_ERROR("RecordsManager: the record's %s cannot be read", joined(damaged).c_str());
+            std::vector<std::string> lost;
+            if (backup) {
+                Value::Dictionary fromBackup;
+                for (const auto& key : damaged) {
+                    if (backup->contains(key)) fromBackup[key] = (*backup)[key];
+                    else lost.push_back(key);
+                }
+                for (auto& key : applyDictionary(Value(std::move(fromBackup)))) lost.push_back(std::move(key));
+            } else {
+                lost = damaged;
+            }
+            if (lost.size() < damaged.size()) QM_LOG_WARN("RecordsManager: took what was damaged from the backup");
+            if (!lost.empty()) QM_LOG_ERROR("RecordsManager: %s keep their defaults", joined(lost).c_str());
+            whole = lost.empty();
+            // The damaged file is kept aside and the mended record written in its place.
+            auto aside = moveAside(recordFile);
+            QM_LOG_ERROR("RecordsManager: kept the damaged record as %s", aside.c_str());
+            repaired = true;
+        } else {
+            whole = true;
+        }
+    } else if (backup) {
+        QM_LOG_WARN("RecordsManager: %s; loaded the record from its backup",
+                    recordDamaged ? "the record cannot be read" : "the record file is missing");
+        whole = applyDictionary(*backup).empty();
+        repaired = true;
+    } else {
+        bool legacyDamaged = false;
+        stored = readLegacyFile(legacyDamaged);
+        if (stored) {
+            whole = applyDictionary(*stored).empty();
+        } else {
+            if (recordDamaged) QM_LOG_ERROR("RecordsManager: no readable record; starting from the defaults");
+            // A fresh install has nothing to lose; defaults after damage must not replace a backup.
+            whole = !recordDamaged && !backupUnreadable && !legacyDamaged;
+            if (!recordExisted && !whole && !recordDamaged)
+                QM_LOG_ERROR("RecordsManager: the record file is missing and its backup cannot be read");
+            backupAllowed_ = whole;
+            return;
+        }
+    }
+    backupAllowed_ = whole;
 
     // Open the chapter after any chapter with stars and pay star money not yet
     // paid, with one save at the end when that changed something.
@@ -312,7 +404,17 @@ void RecordsManager::load() {
         chapter->updateMoney();
     }
     deferSaves_ = false;
-    if (savePending_) save();
+    if (savePending_ || repaired) save();
+
+    if (backupUnreadable && whole) {
+        // Set aside what could not be read (a folder, a file shut to its owner)
+        // and write the backup anew, with the usual permissions.
+        if (std::filesystem::exists(std::filesystem::symlink_status(backupFile, ec))) {
+            auto aside = moveAside(backupFile);
+            QM_LOG_WARN("RecordsManager: kept the unreadable backup as %s", aside.c_str());
+        }
+        if (writeBackup(toDictionary())) QM_LOG_INFO("RecordsManager: the record's backup is written anew");
+    }
 }
 
 std::filesystem::path RecordsManager::filePath() { return Paths::shared().documents() / kLegacyFileName; }
@@ -333,8 +435,7 @@ bool RecordsManager::writeRecord() {
         return false;
     }
     ++saveCount_;
-    if (saveCount_ % kBackupEverySaves == 0 && !fileSaver_->saveObjectWithKey(record, kBackupKey, &error))
-        QM_LOG_WARN("RecordsManager: writing the backup failed: %s", error.c_str());
+    if (backupAllowed_ && saveCount_ % kBackupEverySaves == 0) writeBackup(record);
 
     std::error_code ec;
     if (std::filesystem::exists(filePath(), ec)) {
@@ -348,6 +449,13 @@ bool RecordsManager::writeRecord() {
         }
     }
     return true;
+}
+
+bool RecordsManager::writeBackup(const Value& record) {
+    std::string error;
+    if (fileSaver_->saveObjectWithKey(record, kBackupKey, &error)) return true;
+    QM_LOG_WARN("RecordsManager: writing the backup failed: %s", error.c_str());
+    return false;
 }
 
 float RecordsManager::getPriceMultFactor() const {

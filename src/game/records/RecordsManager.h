@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -50,8 +51,11 @@ public:
 
     // Every field to its default; no save.
     void reset();
-    // Defaults, then the stored record if there is one (the record file, its
-    // backup when the file is damaged, or the older "records.plist").
+    // Defaults, then the stored record if there is one: the record file, its
+    // backup when the file is missing or unreadable, or the older
+    // "records.plist". Fields that hold progress and fail their check are taken
+    // from the backup; the damaged file is kept aside. A backup that cannot be
+    // read is reported and, when the record loaded whole, written anew.
     void load();
     // Writes the whole record; false (logged) when the write failed.
     bool save();
@@ -122,8 +126,14 @@ private:
     std::string appPageLink(const char* appIdSetting) const;
     double nowSinceReferenceDate() const;
 
-    void applyDictionary(const Value& dictionary);
+    // Stores the dictionary's fields; answers the keys holding progress whose
+    // stored values were damaged.
+    std::vector<std::string> applyDictionary(const Value& dictionary);
+    // The record file (also in its enciphered form); an unreadable one is moved aside.
+    std::optional<Value> readRecordFile(bool& damaged);
+    std::optional<Value> readLegacyFile(bool& damaged);
     bool writeRecord();
+    bool writeBackup(const Value& record);
 
 #define QM_RECORD_MEMBER(Type, name, setter, key, def, check) records::Type name##_{};
     QM_RECORD_FIELDS(QM_RECORD_MEMBER)
@@ -139,6 +149,8 @@ private:
     Contacts facebookFriendsContactList_;
     std::shared_ptr<LarkFileSaver> fileSaver_;
     int saveCount_ = 0;
+    // Only a record that loaded whole (or found nothing to lose) writes the backup.
+    bool backupAllowed_ = false;
     // While loading, saves asked for by the chapters are gathered into one.
     bool deferSaves_ = false;
     bool savePending_ = false;

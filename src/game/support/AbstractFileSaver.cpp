@@ -70,11 +70,14 @@ void AbstractFileSaver::saveToDiskByFileName(const std::string& name) {
 // or damaged (a damaged file is moved aside so that the next save starts clean).
 std::optional<Value> AbstractFileSaver::readSelf(const std::filesystem::path& path, const std::string& name) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return std::nullopt;
     std::string error;
     auto bytes = readFile(path, &error);
     if (!bytes) {
-        QM_LOG_ERROR("AbstractFileSaver: reading %s failed: %s", path.c_str(), error.c_str());
+        // A folder or a file shut to its owner would fail every launch and every save.
+        auto aside = moveAside(path);
+        QM_LOG_ERROR("AbstractFileSaver: reading %s failed (%s); moved aside to %s", path.c_str(), error.c_str(),
+                     aside.c_str());
         return std::nullopt;
     }
     std::optional<Value> root;
@@ -118,6 +121,8 @@ bool AbstractFileSaver::loadFromDisk(const std::string& name) {
                 fields->set(key, (*backup)[key]);
             }
         }
+        // A backup that cannot be read is set aside now, not found on the day it is needed.
+        if (!backupRead) readSelf(paths[1], name);
     } else {
         fields = readSelf(paths[1], name);
         if (fields) QM_LOG_WARN("AbstractFileSaver: %s loaded from its backup", name.c_str());

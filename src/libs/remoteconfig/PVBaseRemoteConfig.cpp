@@ -239,7 +239,7 @@ std::optional<Value> PVBaseRemoteConfig::embeddedDocument() {
     std::filesystem::path location = embeddedDocumentLocation();
     if (location.empty()) return std::nullopt;
     std::string error;
-    std::optional<std::string> text = readFile(location, &error);
+    std::optional<std::string> text = readFile(location, &error, kOutsideFileLimit);
     if (!text) {
         QM_LOG_ERROR("RemoteConfig: embedded document %s unreadable: %s", location.c_str(), error.c_str());
         return std::nullopt;

@@ -80,7 +80,7 @@ bool readEntry(const Value& item, size_t index, InputScript::Entry& entry, std::
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file, std::string* error) {
     std::string why;
-    auto text = readFile(file, &why);
+    auto text = readFile(file, &why, kOutsideFileLimit);
     if (!text) {
         fail(error, "cannot read " + file.string() + ": " + why);
         return std::nullopt;

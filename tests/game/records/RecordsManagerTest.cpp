@@ -13,6 +13,7 @@
 #include "libs/chat/Contact.h"
 #include "libs/filesaver/LarkFileSaver.h"
 #include "libs/filesaver/LarkSecureUDID.h"
+#include "support/LogCapture.h"
 #include "support/RecordsTestSupport.h"
 
 namespace qm {
@@ -282,6 +283,129 @@ TEST_F(RecordsManagerTest, DamagedRecordWithoutBackupGivesDefaultsAndIsNotOverwr
     auto aside = documentsStartingWith("recordsManager.plist.corrupt");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readFile(aside[0]).value_or(""), "garbage");
+}
+
+// The backup as the record's saver keeps it.
+void storeBackup(const Value& dictionary) {
+    auto saver = LarkFileSaver::initWithFileTypeToSaveUseCryptography(LarkFileSaver::kFileTypeFile, false);
+    ASSERT_TRUE(saver->saveObjectWithKey(dictionary, RecordsManager::kBackupKey));
+}
+
+Value storedBackup() {
+    auto saver = LarkFileSaver::initWithFileTypeToSaveUseCryptography(LarkFileSaver::kFileTypeFile, false);
+    return saver->recoverObjectWithKey(RecordsManager::kBackupKey).value_or(Value());
+}
+
+std::filesystem::path backupFile() { return Paths::shared().documents() / "recordsManager.bak0.plist"; }
+
+bool anyErrorMentions(const std::vector<std::string>& errors, const std::string& text) {
+    return std::any_of(errors.begin(), errors.end(), [&](const auto& e) { return e.find(text) != std::string::npos; });
+}
+
+TEST_F(RecordsManagerTest, ARecordDeletedBesideAGoodBackupLoadsTheBackupsProgress) {
+    auto& r = relaunch();
+    r.setMoney(5000);
+    r.chapters()[0]->setHighestLevelBeaten(3);
+    for (int i = 0; i < RecordsManager::kBackupEverySaves; ++i) ASSERT_TRUE(r.save());
+    std::filesystem::remove(Paths::shared().documents() / "recordsManager.plist");
+
+    test::LogCapture warnings(LogLevel::Warning);
+    auto& back = relaunch();
+    EXPECT_EQ(back.money(), 5000);
+    EXPECT_EQ(back.chapters()[0]->highestLevelBeaten(), 3);
+    EXPECT_TRUE(warnings.contains("the record file is missing; loaded the record from its backup"));
+    // Later backups carry that progress on.
+    for (int i = 0; i < RecordsManager::kBackupEverySaves; ++i) ASSERT_TRUE(back.save());
+    EXPECT_EQ(storedBackup()["money"].asInt(), 5000);
+    EXPECT_EQ(storedRecord()["money"].asInt(), 5000);
+}
+
+TEST_F(RecordsManagerTest, ADamagedProgressFieldIsTakenFromTheBackupAndTheRestFromTheRecord) {
+    auto& r = relaunch();
+    r.setMoney(5000);
+    r.setBuck(900);
+    r.setUnlocked_magic(true);
+    r.setAchievement_ponzi(true);
+    r.chapters()[0]->setHighestLevelBeaten(3);
+    Value backup = r.toDictionary();
+    backup.set("energy", 7);
+    Value good = r.toDictionary();
+    good.set("energy", 3);  // newer than the backup
+    struct Case {
+        const char* key;
+        Value damaged;
+    };
+    for (const Case& c : {Case{"chapters", Value("a string")}, Case{"chapters", Value(Value::Array{Value(1)})},
+                          Case{"money", Value("lots")}, Case{"multiplayer_money", Value(-5)},
+                          Case{"unlocked_magic", Value("yes")}, Case{"achievement_ponzi", Value(Value::Array{})}}) {
+        SCOPED_TRACE(c.key);
+        for (const auto& aside : documentsStartingWith("recordsManager.plist.corrupt")) std::filesystem::remove(aside);
+        Value record = good;
+        record.set(c.key, c.damaged);
+        storeBackup(backup);
+        storeRecord(record);
+
+        auto& loaded = relaunch();
+        EXPECT_EQ(loaded.money(), 5000);
+        EXPECT_EQ(loaded.buck(), 900);
+        EXPECT_TRUE(loaded.unlocked_magic());
+        EXPECT_TRUE(loaded.achievement_ponzi());
+        EXPECT_EQ(loaded.chapters()[0]->highestLevelBeaten(), 3);
+        EXPECT_EQ(loaded.energy(), 3);
+        EXPECT_TRUE(anyErrorMentions(loggedErrors(), std::string("the record's ") + c.key + " cannot be read"));
+        // The damaged file is kept aside and the mended record stands in its place.
+        EXPECT_EQ(documentsStartingWith("recordsManager.plist.corrupt").size(), 1u);
+        EXPECT_EQ(storedRecord()["money"].asInt(), 5000);
+        EXPECT_EQ(storedRecord()["energy"].asInt(), 3);
+    }
+}
+
+TEST_F(RecordsManagerTest, ABackupThatCannotBeReadIsReportedAtLaunchAndWrittenAnew) {
+    for (const auto kind : test::kUnreadableKinds) {
+        SCOPED_TRACE(int(kind));
+        auto& r = relaunch();
+        r.setMoney(4000);
+        ASSERT_TRUE(r.save());
+        if (!test::putUnreadable(backupFile(), kind)) continue;
+        const size_t errorsBefore = loggedErrors().size();
+        relaunch();
+        EXPECT_TRUE(anyErrorMentions(loggedErrors(), "backup cannot be read"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(backupFile()));
+        EXPECT_EQ(std::filesystem::status(backupFile()).permissions() & std::filesystem::perms::owner_read,
+                  std::filesystem::perms::owner_read);
+        EXPECT_EQ(storedBackup()["money"].asInt(), 4000);
+        const size_t errorsAfter = loggedErrors().size();
+        EXPECT_GT(errorsAfter, errorsBefore);
+        relaunch();
+        EXPECT_EQ(loggedErrors().size(), errorsAfter);  // mended once for all
+    }
+}
+
+TEST_F(RecordsManagerTest, ARecordThatDidNotLoadWholeNeverOverwritesTheBackup) {
+    struct Case {
+        const char* what;
+        bool recordUnreadable;
+    };
+    for (const Case c : {Case{"progress the backup lacks", false}, Case{"nothing readable at all", true}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(backupFile());
+        if (c.recordUnreadable) {
+            ASSERT_TRUE(atomicWriteFile(Paths::shared().documents() / "recordsManager.plist", "garbage"));
+            std::filesystem::create_directory(backupFile());
+        } else {
+            storeRecord(Value(Value::Dictionary{{"money", "lots"}}));
+            storeBackup(Value(Value::Dictionary{{"energy", 1}}));
+        }
+        auto& r = relaunch();
+        EXPECT_EQ(r.money(), 200);
+        for (int i = 0; i < 2 * RecordsManager::kBackupEverySaves; ++i) ASSERT_TRUE(r.save());
+        if (c.recordUnreadable) {
+            EXPECT_TRUE(std::filesystem::is_directory(backupFile()));
+        } else {
+            EXPECT_FALSE(storedBackup().contains("money"));
+            EXPECT_EQ(storedBackup()["energy"].asInt(), 1);
+        }
+    }
 }
 
 TEST_F(RecordsManagerTest, ImplausibleTrophiesAreRedrawnFrom2000To3000) {

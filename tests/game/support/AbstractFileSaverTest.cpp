@@ -111,6 +111,24 @@ TEST_F(AbstractFileSaverTest, NothingReadableStartsFromDefaults) {
     EXPECT_EQ(tally->value, -1);
 }
 
+TEST_F(AbstractFileSaverTest, AFolderOrUnreadableFileInPlaceOfAFileIsSetAsideOnce) {
+    for (const auto kind : test::kUnreadableKinds) {
+        SCOPED_TRACE(int(kind));
+        if (!test::putUnreadable(mainFile(), kind) || !test::putUnreadable(backupFile(), kind)) continue;
+        const size_t errorsBefore = loggedErrors().size();
+        auto tally = Tally::init();
+        EXPECT_TRUE(tally->wasReset);
+        EXPECT_GT(loggedErrors().size(), errorsBefore);
+        tally->value = 9;
+        for (int n = 1; n <= 3; ++n) ASSERT_TRUE(tally->saveNowWithBasicFileName("Tally"));
+        const size_t errorsAfter = loggedErrors().size();
+        auto again = Tally::init();  // a later launch finds its files and says nothing
+        EXPECT_EQ(again->value, 9);
+        EXPECT_EQ(storedValue(backupFile()), 9);
+        EXPECT_EQ(loggedErrors().size(), errorsAfter);
+    }
+}
+
 TEST_F(AbstractFileSaverTest, FailedWriteIsReported) {
     auto tally = Tally::init();
     tally->value = 5;
