@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "core/Log.h"
 
@@ -12,24 +11,6 @@ namespace {
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
-}
-
-// The link as it may stand in a log line: short, control characters escaped.
-std::string printable(const std::string& url) {
-    constexpr size_t kShown = 120;
-    std::string out;
-    for (size_t i = 0; i < url.size() && i < kShown; ++i) {
-        const unsigned char c = static_cast<unsigned char>(url[i]);
-        if (c < 0x20 || c == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            out += escaped;
-        } else {
-            out += char(c);
-        }
-    }
-    if (url.size() > kShown) out += "...";
-    return out;
 }
 
 }  // namespace
@@ -50,14 +31,14 @@ bool LinkOpener::isOpenable(const std::string& url) {
 
 bool LinkOpener::openURL(const std::string& url) {
     if (!isOpenable(url)) {
-        QM_LOG_WARN("A link that is not an http or https address is not opened: \"%s\"", printable(url).c_str());
+        QM_LOG_WARN("A link that is not an http or https address is not opened: \"%s\"", excerpt(url, 120).c_str());
         return false;
     }
     if (!open(url)) {
-        QM_LOG_WARN("The link could not be opened: %s", printable(url).c_str());
+        QM_LOG_WARN("The link could not be opened: %s", excerpt(url, 120).c_str());
         return false;
     }
-    QM_LOG_INFO("Opened the link %s", printable(url).c_str());
+    QM_LOG_INFO("Opened the link %s", excerpt(url, 120).c_str());
     return true;
 }
 
