@@ -107,6 +107,7 @@ private:
     void setUpTiltInput();
     void resetNetworkTime();
     void downloadRemoteConfiguration();
+    void connectChat();  // when the record holds a Game Center identity and alias
 
     std::shared_ptr<UserRetentionManager> userRetention_;
     std::shared_ptr<ConfigController> configController_;
