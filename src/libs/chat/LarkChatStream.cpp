@@ -80,28 +80,16 @@ int connectWithin(const std::string& host, int port, const Cancelled& cancelled,
     return fd;
 }
 
-// gloox's TCP connection with our own cancellable connect in front.
+// gloox's TCP connection on a socket we connected ourselves (cancellable, and
+// before gloox builds its TLS object, which it never frees: an unreachable
+// server then costs nothing per attempt).
 class ChatConnection : public gloox::ConnectionTCPClient {
 public:
     ChatConnection(gloox::ConnectionDataHandler* handler, const gloox::LogSink& log, const std::string& host,
-                   int port, Cancelled cancelled)
-        : ConnectionTCPClient(handler, log, host, port), cancelled_(std::move(cancelled)) {}
-
-    gloox::ConnectionError connect() override {
-        if (m_socket < 0) {
-            m_socket = connectWithin(m_server, m_port, cancelled_, error_);
-            if (m_socket < 0) {
-                if (m_handler) m_handler->handleDisconnect(this, gloox::ConnConnectionRefused);
-                return gloox::ConnConnectionRefused;
-            }
-        }
-        return ConnectionTCPClient::connect();  // on the socket made above
+                   int port, int socket)
+        : ConnectionTCPClient(handler, log, host, port) {
+        m_socket = socket;  // ConnectionTCPClient::connect() then skips its own lookup
     }
-    const std::string& error() const { return error_; }
-
-private:
-    Cancelled cancelled_;
-    std::string error_;
 };
 
 // The client with raw writes for the stanzas the game builds itself.
@@ -230,9 +218,7 @@ public:
         } else if (stage == Stage::Online) {
             finish(LarkChatStreamEvent::Dropped, describe(e, client_.get()));
         } else {
-            std::string why = connection_ && !connection_->error().empty() ? connection_->error()
-                                                                           : describe(e, client_.get());
-            finish(LarkChatStreamEvent::Unreachable, why);
+            finish(LarkChatStreamEvent::Unreachable, describe(e, client_.get()));
         }
     }
 
@@ -272,6 +258,12 @@ private:
     void begin(Stage stage) {
         drop();
         stage_ = stage;
+        std::string error;
+        int socket = connectWithin(login_.host, login_.port, cancelled_, error);
+        if (socket < 0) {
+            finish(LarkChatStreamEvent::Unreachable, error);
+            return;
+        }
         bool withCredentials = stage != Stage::Register;
         gloox::JID jid;
         jid.setUsername(login_.localPart);
@@ -292,8 +284,8 @@ private:
         client_->presence().setPresence(gloox::Presence::Unavailable);
         client_->logInstance().registerLogHandler(gloox::LogLevelError, gloox::LogAreaAll, &log_);
         client_->registerConnectionListener(this);
-        connection_ = new ChatConnection(client_.get(), client_->logInstance(), login_.host, login_.port, cancelled_);
-        client_->setConnectionImpl(connection_);  // the client owns it
+        client_->setConnectionImpl(
+            new ChatConnection(client_.get(), client_->logInstance(), login_.host, login_.port, socket));  // owned
         if (stage == Stage::Register) {
             registration_ = std::make_unique<gloox::Registration>(client_.get());
             registration_->registerRegistrationHandler(this);
@@ -341,7 +333,6 @@ private:
         client_->disconnect();
         registration_.reset();
         client_.reset();
-        connection_ = nullptr;
         closing_ = wasClosing;
         pingSent_.reset();
         accountRequested_ = false;
@@ -354,7 +345,6 @@ private:
     double pingTimeout_;
     GlooxLog log_;
     std::unique_ptr<ChatClient> client_;
-    ChatConnection* connection_ = nullptr;
     std::unique_ptr<gloox::Registration> registration_;
     Stage stage_ = Stage::Login;
     Stage next_ = Stage::Finished;  // the connection poll() opens next; Finished: none

@@ -410,7 +410,7 @@ TEST_F(LarkChatManagerIntegrationTest, AfterTheStreamIsCutItIsOnlineAgainAfterTh
     EXPECT_TRUE(log.contains("trying again in 1 s"));
     ASSERT_TRUE(waitFor([&] { return chat->isConnected(); }, 8));
     EXPECT_EQ(logins, 2);
-    EXPECT_GE(proxy.connections(), 2);
+    EXPECT_EQ(proxy.connections(), 4);  // login, registration, login, then one after the cut
 }
 
 TEST_F(LarkChatManagerIntegrationTest, DisconnectAbandonsAWaitingLoginWithAnError) {
