@@ -243,6 +243,24 @@ bool prepareWritableFolder(const fs::path& folder, std::string* error) {
     return true;
 }
 
+bool makePrivateDirectory(const fs::path& dir, std::string* error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return fail(error, "cannot create " + dir.string() + ": " + ec.message());
+    if (::chmod(dir.c_str(), 0700) != 0) return fail(error, "cannot restrict " + dir.string(), errno);
+    return true;
+}
+
+bool makePrivateFile(const fs::path& file, std::string* error) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return fail(error, "cannot create " + file.string(), errno);
+    int rc = ::fchmod(fd, 0600);
+    int code = errno;
+    ::close(fd);
+    if (rc != 0) return fail(error, "cannot restrict " + file.string(), code);
+    return true;
+}
+
 void setAtomicWriteFailureForTesting(bool fail) { failBeforeRename.store(fail); }
 
 }  // namespace qm

@@ -38,6 +38,11 @@ size_t removeStaleTemporaries(const std::filesystem::path& folder, std::filesyst
 // Creates the folder when missing; false (and why) when it is no folder or
 // cannot be written.
 bool prepareWritableFolder(const std::filesystem::path& folder, std::string* error = nullptr);
+// Folders and files only the user may read (0700 and 0600), for the local caches
+// that keep other players' messages and profiles. Missing parents are created; a
+// missing file is created empty. False (with the reason) when it cannot be done.
+bool makePrivateDirectory(const std::filesystem::path& dir, std::string* error = nullptr);
+bool makePrivateFile(const std::filesystem::path& file, std::string* error = nullptr);
 
 // Tests: make the next atomic writes fail just before the rename.
 void setAtomicWriteFailureForTesting(bool fail);

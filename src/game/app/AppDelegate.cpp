@@ -27,6 +27,7 @@
 #include "game/time/NetworkTime.h"
 #include "libs/ads/AdsController.h"
 #include "libs/analytics/GameAnalytics.h"
+#include "libs/chat/LarkChatManager.h"
 #include "libs/localpush/BRMLocalNotificationAsPushModule.h"
 #include "platform/Motion.h"
 #include "platform/Notifications.h"
@@ -116,7 +117,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     resetNetworkTime();
     syncTime();
 
-    // The chat connects here with the stored Game Center identity once the chat client exists.
+    LarkChatManager::sharedInstance().setAppToken(Settings::shared().getString("chat.applicationToken"));
+    connectChat();
     NotificationCenter::defaultCenter().addObserver(this, kFacebookGotUserInformation,
                                                     [this](const Notification&) { facebookGotUserInformation(); });
 
@@ -166,20 +168,23 @@ void AppDelegate::applicationWillResignActive() {
 void AppDelegate::applicationDidEnterBackground() {
     if (GameLogic::isInGame() && controladorJogo_) controladorJogo_->handleApplicationDidEnterBackground();
     GameAnalytics::sessionDidEnterBackground();
-    // The two-player screens, the chat and the promotions hear of it here once they exist.
+    if (LarkChatManager::sharedInstance().isConnected()) LarkChatManager::sharedInstance().disconnect();
+    // The two-player screens, the chat room and the promotions hear of it here once they exist.
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     if (GameLogic::isInGame() && controladorJogo_) controladorJogo_->handleApplicationWillEnterForeground();
     GameAnalytics::sessionDidEnterForeground();
     if (configController_) configController_->requestDataFromServer();
-    // The two-player screens hear of it and the chat reconnects here once they exist.
+    connectChat();
+    // The two-player screens hear of it here once they exist.
 }
 
 void AppDelegate::applicationWillTerminate() {
     applicationWillResignActive();
     if (controladorJogo_) controladorJogo_->stopAnimation();
     GameAnalytics::finishSession();
+    LarkChatManager::resetSharedInstance();  // ends the chat session and joins its thread before exit
 }
 
 bool AppDelegate::applicationOpenURLSourceApplicationAnnotation(const std::string& url, const std::string&,
@@ -230,6 +235,16 @@ void AppDelegate::resetNetworkTime() {
 }
 
 void AppDelegate::syncTime() { NetworkTime::syncTime(); }
+
+// The chat logs in as the player's Game Center identity without its "G:".
+void AppDelegate::connectChat() {
+    RecordsManager& record = RecordsManager::sharedRecordsManager();
+    const std::string& identity = record.multiplayer_gamecenterID();
+    const std::string& alias = record.multiplayer_alias();
+    LarkChatManager& chat = LarkChatManager::sharedInstance();
+    if (identity.size() <= 2 || alias.empty() || !chat.isDisconnected()) return;
+    chat.connectWithIDAndNickname(identity.substr(2), alias);
+}
 
 void AppDelegate::downloadRemoteConfiguration() {
     RemoteConfig& remoteConfig = RemoteConfig::sharedInstance();

@@ -107,6 +107,7 @@ private:
     void setUpTiltInput();
     void resetNetworkTime();
     void downloadRemoteConfiguration();
+    void connectChat();  // when the record holds a Game Center identity and alias
 
     std::shared_ptr<ConfigController> configController_;
     std::shared_ptr<MainMenuViewController> controladorMainMenu_;

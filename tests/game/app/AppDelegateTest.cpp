@@ -23,6 +23,7 @@
 #include "libs/ads/AdsController.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "libs/analytics/LarkAnalyticsSession.h"
+#include "libs/chat/LarkChatManager.h"
 #include "libs/localpush/BRMLocalNotificationAsPushModule.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessApp.h"
@@ -59,6 +60,7 @@ protected:
         WeeklyChallenge::resetSharedInstance();
         RecordsManager::resetSharedRecordsManager();
         AdsController::resetInstance();
+        LarkChatManager::resetSharedInstance();
     }
     // The game ends and starts again on the same folders: a new delegate, record and services.
     void newProcess() {
@@ -136,6 +138,23 @@ TEST_F(AppDelegateTest, LaunchReadsTheSavedRecordBeforeTheServicesThatUseItAndTh
     EXPECT_EQ(record().money(), 777);
     EXPECT_FALSE(next.userRetention()->considerNewUserOfApp());
     EXPECT_TRUE(notifications->scheduled().empty()) << "becoming active clears the reminders";
+}
+
+TEST_F(AppDelegateTest, TheChatLogsInAsTheStoredGameCenterIdentityAtLaunchAndOnReturning) {
+    Settings::shared().set("chat.host", "localhost");
+    Settings::shared().set("chat.port", 1);  // nobody answers: the login stays under way
+    AppDelegate& delegate = start();
+    LarkChatManager& chat = LarkChatManager::sharedInstance();
+    EXPECT_EQ(chat.appToken(), Settings::shared().getString("chat.applicationToken"));
+    EXPECT_TRUE(chat.isDisconnected());  // no identity in the record yet
+
+    record().setMultiplayer_gamecenterID("G:1234");
+    record().setMultiplayer_alias("Hawk");
+    delegate.applicationWillEnterForeground();
+    EXPECT_EQ(chat.user(), "1234");
+    EXPECT_EQ(chat.nickname(), "Hawk");
+    EXPECT_FALSE(chat.isDisconnected());
+    delegate.applicationWillTerminate();
 }
 
 TEST_F(AppDelegateTest, ResignAndTerminateEachSaveTheRecordAndTerminateClosesTheAnalyticsSession) {

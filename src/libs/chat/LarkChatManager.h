@@ -1,0 +1,115 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/RunLoop.h"
+
+namespace qm {
+
+class ContactListDelegate;
+class LarkChatStream;
+class MessageDelegate;
+
+// A failed chat operation: the message text as its domain, and a code (0 for the login).
+struct LarkChatError {
+    std::string domain;
+    int code = 0;
+};
+
+// The chat client's session: the chat addresses of players, the login with a
+// password derived from the player's id (registering the account the first time),
+// going online and offline, reconnection with a growing delay, and the listeners
+// and notifications through which the game hears about it. Main thread only; the
+// network runs on the stream's own thread.
+class LarkChatManager {
+public:
+    using ConnectionHandler = std::function<void(const std::optional<LarkChatError>&)>;
+    static constexpr double kFirstReconnectDelay = 1;
+    static constexpr double kLongestReconnectDelay = 60;
+
+    static LarkChatManager& sharedInstance();
+    static void resetSharedInstance();  // tests: ends the session and joins the chat thread
+
+    LarkChatManager();
+    ~LarkChatManager();
+    LarkChatManager(const LarkChatManager&) = delete;
+    LarkChatManager& operator=(const LarkChatManager&) = delete;
+
+    void setAppToken(const std::string& token) { appToken_ = token; }
+    const std::string& appToken() const { return appToken_; }
+    void setNickname(const std::string& nickname) { nickname_ = nickname; }
+    const std::string& nickname() const { return nickname_; }
+    const std::string& user() const { return rawId_; }
+    const std::string& localSender() const { return localSender_; }
+    void setLocalSender(const std::string& sender) { localSender_ = sender; }
+    // The own address, with the server's resource once bound; empty while offline.
+    const std::string& myJID() const { return myJID_; }
+
+    // Online: logged in and announced. Both are false while a login (or a wait
+    // before the next attempt) is under way.
+    bool isConnected() const { return phase_ == Phase::Online; }
+    bool isDisconnected() const { return phase_ == Phase::Disconnected; }
+
+    // Starts the login; false (logged) without token, id, nickname or chat host.
+    // The same id while connecting or online changes nothing; another id logs
+    // the old one out first.
+    bool connectWithIDAndNickname(const std::string& rawId, const std::string& nickname);
+    // The same login; the handler hears once: no error when online, an error
+    // when it was refused, failed or abandoned.
+    void connectWithIDAndNicknameWithCompletionHandler(const std::string& rawId, const std::string& nickname,
+                                                       ConnectionHandler handler);
+    void disconnect();
+    void goOnline();
+    void goOffline();
+    void failedToConnect();  // posts "LoginFailedNotification"
+
+    // Addresses. The password is SHA-1 of the salt and the login address
+    // formatted once more, as 40 lower-case hex digits.
+    std::string generatePassword(const std::string& address) const;
+    std::string loginPrefix() const;
+    std::string jabberURL() const;
+    std::string formatLogin(const std::string& rawId) const;
+    std::string rawIdFromLogin(const std::string& login) const;
+    bool isValidUser(const std::string& address) const;
+
+    void addMessageDelegate(MessageDelegate* delegate);
+    void removeMessageDelegate(MessageDelegate* delegate);
+    void addContactsDelegate(ContactListDelegate* delegate);
+    void removeContactsDelegate(ContactListDelegate* delegate);
+
+    // A ready stanza for the stream; dropped while offline.
+    void sendElement(std::string xml);
+    LarkChatStream& stream() { return *stream_; }
+
+private:
+    enum class Phase { Disconnected, Connecting, Online };
+
+    std::optional<LarkChatError> startLogin(const std::string& rawId, const std::string& nickname);
+    void openStream();
+    void handleStreamEvent(int event, const std::string& detail);
+    void scheduleReconnect(const std::string& reason);
+    void failLogin();
+    void endSession();
+    void answerConnectionObservers(const std::optional<LarkChatError>& error);
+    void createProfileNode();
+
+    std::vector<ConnectionHandler> connectionObservers_;
+    std::string rawId_;
+    std::string appToken_;
+    std::string nickname_;
+    std::string password_;
+    std::string jid_;
+    std::string myJID_;
+    std::string localSender_;
+    std::vector<MessageDelegate*> messageDelegates_;
+    std::vector<ContactListDelegate*> contactsDelegates_;
+    Phase phase_ = Phase::Disconnected;
+    double reconnectDelay_ = kFirstReconnectDelay;
+    TimerId reconnectTimer_ = 0;
+    std::unique_ptr<LarkChatStream> stream_;  // last: goes first, with the chat thread
+};
+
+}  // namespace qm
