@@ -11,6 +11,8 @@ namespace qm {
 // A few services are reached from worker threads, so access is locked; the lock
 // is recursive because some services reach themselves while they are set up.
 // A class with a private constructor names `friend class SharedInstance<T>`.
+// The instance is held shared, so screens (which hand themselves out by
+// shared_from_this) can live here too and outlast a reset while in use.
 template <class T>
 class SharedInstance {
 public:
@@ -36,11 +38,16 @@ public:
         std::lock_guard lock(mutex());
         return slot().get();
     }
+    // The same, as the shared owner (null when none was made).
+    static std::shared_ptr<T> existingShared() {
+        std::lock_guard lock(mutex());
+        return slot();
+    }
 
     // Tests: the next get() makes a new instance. The old one is destroyed
     // outside the lock, so its destructor may reach other services (or this one).
     static void reset() {
-        std::unique_ptr<T> old;
+        std::shared_ptr<T> old;
         {
             std::lock_guard lock(mutex());
             old = std::move(slot());
@@ -48,8 +55,8 @@ public:
     }
 
 private:
-    static std::unique_ptr<T>& slot() {
-        static std::unique_ptr<T> instance;
+    static std::shared_ptr<T>& slot() {
+        static std::shared_ptr<T> instance;
         return instance;
     }
     static std::recursive_mutex& mutex() {

@@ -199,6 +199,7 @@ void GameViewController::drawFrame() {
         if (Window* window = view()->window()) drawViewsOverTheGame(*window);
     eaglView_.presentFramebuffer();
     ++framesDrawn_;
+    ++framesShown_;
 }
 
 void GameViewController::drawViewsOverTheGame(Window& window) {
@@ -225,6 +226,7 @@ void GameViewController::drawViewsOnly() {
     context_->clear(Color{0, 0, 0, 1});
     drawViewsOverTheGame(*window);
     eaglView_.presentFramebuffer();
+    ++framesShown_;
 }
 
 // ---- appearance -----------------------------------------------------------

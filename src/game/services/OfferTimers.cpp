@@ -1,5 +1,7 @@
 #include "game/services/OfferTimers.h"
 
+#include <cmath>
+
 #include "core/Calendar.h"
 #include "core/Clock.h"
 #include "game/config/ABTestManagerSniper.h"
@@ -57,6 +59,33 @@ void updateGunOfTheWeekStatus() {
         record.setGunOfTheWeek_status(-status);
     }
     record.save();
+}
+
+}  // namespace qm
+
+namespace qm {
+
+void shouldShowWeeklyChallenge() {
+    RecordsManager& record = RecordsManager::sharedRecordsManager();
+    const double install = installTime(), now = networkNow();
+    const int weekday = Calendar::weekday(install) + 1;  // 1 is Sunday
+    const double endOfInstallDay = Calendar::startOfDay(Calendar::addDays(install, 1));
+    // The Monday of the install week; a Sunday install counts to the Monday after.
+    const double firstMonday = Calendar::startOfDay(Calendar::addDays(install, 2 - weekday));
+    const int cycle = int(std::floor((now - firstMonday) / (7 * kDay))) + 1;
+    auto leave = [&record] {
+        record.setWeekly_status(-1);
+        record.save();
+    };
+    if (now < endOfInstallDay && nEstrelas() < 10) return leave();
+    if (cycle < 1 || cycle < record.weekly_number() || cycle > 6) return leave();
+    if (cycle == 6 && record.weekly_status() == 2) return leave();
+    if (cycle > record.weekly_number()) {
+        record.setWeekly_status(0);
+        record.setWeekly_number(cycle);
+        record.setWeekly_chances(5);
+        record.save();
+    }
 }
 
 }  // namespace qm

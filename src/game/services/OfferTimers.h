@@ -24,5 +24,10 @@ int32_t shouldScheduleCrazyOffer();
 // and after that day the offer is over (the status turns negative). Saves the
 // record when it changed the status or is within the day.
 void updateGunOfTheWeekStatus();
+// Moves the weekly-chapter cycle on: the player takes part in at most six weekly
+// cycles, counted in calendar weeks from the Monday after install; a new cycle
+// opens with status 0 and five tries, and a player outside the cycles (or on
+// the install day with fewer than ten stars) has status -1. Saves the record.
+void shouldShowWeeklyChallenge();
 
 }  // namespace qm
