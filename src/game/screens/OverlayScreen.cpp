@@ -29,14 +29,20 @@ bool OverlayScreen::isOnTopOfParent() {
     return parent_ && isViewLoaded() && parent_->isViewLoaded() && parent_->view()->containsSubview(view().get());
 }
 
-void OverlayScreen::showSlidingInFromTheLeft(bool animated) {
-    if (!parent_) return;
+void OverlayScreen::layOverParent() {
     const std::shared_ptr<View>& overlay = view();
     overlay->setFrame({{0, 0}, {Utils::getScreenWidth(), Utils::getScreenHeight()}});
     const std::shared_ptr<View>& host = parent_->view();
     if (!host->containsSubview(overlay.get())) host->addSubview(overlay);
     host->bringSubviewToFront(overlay.get());
+}
+
+void OverlayScreen::showSlidingInFromTheLeft(bool animated) {
+    if (!parent_) return;
+    layOverParent();
     if (!animated) return;
+    const std::shared_ptr<View>& overlay = view();
+    const std::shared_ptr<View>& host = parent_->view();
     overlay->setBackgroundColor(Color{1, 1, 1, 1});
     const Size size = host->bounds().size;
     overlay->setCenter({-size.width / 2, size.height / 2});
@@ -46,12 +52,9 @@ void OverlayScreen::showSlidingInFromTheLeft(bool animated) {
 
 void OverlayScreen::showCentredFullScreen() {
     if (!parent_) return;
-    const std::shared_ptr<View>& overlay = view();
-    overlay->setFrame({{0, 0}, {Utils::getScreenWidth(), Utils::getScreenHeight()}});
+    layOverParent();
     const std::shared_ptr<View>& host = parent_->view();
-    if (!host->containsSubview(overlay.get())) host->addSubview(overlay);
-    host->bringSubviewToFront(overlay.get());
-    overlay->setCenter({host->bounds().midX(), host->bounds().midY()});
+    view()->setCenter({host->bounds().midX(), host->bounds().midY()});
 }
 
 void OverlayScreen::takeOffParent() {

@@ -48,6 +48,10 @@ protected:
     void takeOffParent();
 
     ViewController* parent_ = nullptr;
+
+private:
+    // The whole screen, on the parent's view (once) and in front.
+    void layOverParent();
 };
 
 // Whether removing an overlay lets its instance go (the next shared call makes
