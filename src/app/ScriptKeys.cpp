@@ -1,7 +1,14 @@
 #include "app/ScriptKeys.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
+#include <typeinfo>
 
 #include "game/app/AppDelegate.h"
 #include "game/app/GameViewController.h"
@@ -10,6 +17,14 @@
 #include "game/screens/FimDaFaseViewController.h"
 #include "game/screens/MissionViewController.h"
 #include "game/screens/PauseViewController2.h"
+#include "core/Clock.h"
+#include "core/FileUtil.h"
+#include "core/Json.h"
+#include "platform/TouchInput.h"
+#include "ui/AlertView.h"
+#include "ui/LayoutLoader.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
 
 namespace qm {
 namespace {
@@ -57,6 +72,10 @@ const std::map<std::string, std::function<void()>>& actions() {
                  LevelManager::sharedLevelManager().retry();
          }},
         {"next", [] { LevelManager::sharedLevelManager().next(); }},
+        // Escape: the front screen's way back (a mission's pause and resume; an alert's cancel).
+        {"back", [] {
+             if (const auto& window = AppDelegate::sharedAppDelegate().window()) pressBack(*window);
+         }},
         {"menu", [] {
              FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();
              if (result.isOnTopOfParent())
@@ -68,7 +87,118 @@ const std::map<std::string, std::function<void()>>& actions() {
     return table;
 }
 
+// A view the player can see: itself and every view above it shown, not faded out.
+bool isVisible(const View& view) {
+    for (const View* v = &view; v; v = v->superview())
+        if (v->isHidden() || v->alpha() < 0.01f) return false;
+    return true;
+}
+
+// The front-most root view of a screen inside view, by drawing order (later is in front).
+ViewController* frontScreenIn(View& view) {
+    const auto& children = view.subviews();
+    for (size_t i = children.size(); i-- > 0;) {
+        View& child = *children[i];
+        if (child.isHidden()) continue;
+        if (ViewController* inner = frontScreenIn(child)) return inner;
+        if (child.viewController()) return child.viewController();
+    }
+    return nullptr;
+}
+
+View* frontOutletIn(View& view, const std::string& outlet) {
+    const auto& children = view.subviews();
+    for (size_t i = children.size(); i-- > 0;) {
+        if (View* found = frontOutletIn(*children[i], outlet)) return found;
+    }
+    return view.outletName() == outlet && isVisible(view) ? &view : nullptr;
+}
+
+void collectOutlets(const Value& object, std::set<std::string>& names) {
+    if (object.isDictionary()) {
+        if (object["outlet"].isString()) names.insert(object["outlet"].asString());
+        for (const auto& [key, value] : object.asDictionary()) collectOutlets(value, names);
+    } else if (object.isArray()) {
+        for (const auto& value : object.asArray()) collectOutlets(value, names);
+    }
+}
+
 }  // namespace
+
+ViewController* frontScreen(Window& window) {
+    ViewController* top = window.rootViewController().get();
+    if (!top) return nullptr;
+    while (top->presentedViewController()) top = top->presentedViewController();
+    if (!top->isViewLoaded()) return top;
+    ViewController* overlay = frontScreenIn(*top->view());
+    return overlay ? overlay : top;
+}
+
+std::string frontScreenName(Window& window) {
+    ViewController* screen = frontScreen(window);
+    if (!screen) return "none";
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(*screen).name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : typeid(*screen).name();
+    if (name.rfind("qm::", 0) == 0) name.erase(0, 4);
+    return name;
+}
+
+void pressBack(Window& window) {
+    if (AlertView::visibleAlert()) {
+        window.handleTextInput(TextInputEvent{{}, EditKey::Escape});
+        return;
+    }
+    const auto& game = AppDelegate::sharedAppDelegate().controladorJogo();
+    ViewController* front = frontScreen(window);
+    if (!front) return;
+    // The game screen and what lies over it (briefing, pause, result) keep Escape for the mission.
+    if (game && game->isViewLoaded() && front->isViewLoaded() && front->view()->isDescendantOfView(game->view().get())) {
+        game->handleEscapeKey();
+        return;
+    }
+    front->pressBack();
+}
+
+bool isLayoutOutlet(const std::string& name) {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> found;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(LayoutLoader::layoutFolder(), ec)) {
+            if (entry.path().extension() != ".json") continue;
+            if (auto text = readFile(entry.path()))
+                if (auto document = parseJson(*text)) collectOutlets(*document, found);
+        }
+        return found;
+    }();
+    return names.count(name) > 0;
+}
+
+bool tapOutlet(Window& window, TouchInput& touch, const std::string& outlet, std::string* why) {
+    window.layoutIfNeeded();
+    View* view = frontOutletIn(window, outlet);
+    if (!view) {
+        if (why) *why = "no visible view has that name";
+        return false;
+    }
+    const Rect frame = view->convertRectToView(view->bounds(), nullptr);
+    const Point centre{frame.midX(), frame.midY()};
+    View* hit = window.hitTestPoint(centre);
+    if (!hit || !hit->isDescendantOfView(view)) {
+        if (why) *why = "another view covers it" + (hit && !hit->outletName().empty() ? " (" + hit->outletName() + ")" : "");
+        return false;
+    }
+    Touch finger;
+    finger.id = 2;
+    finger.location = finger.previousLocation = centre;
+    finger.timestamp = Clock::shared().monotonic();
+    finger.phase = TouchPhase::Began;
+    touch.deliver(TouchPhase::Began, {finger});
+    finger.phase = TouchPhase::Ended;
+    touch.deliver(TouchPhase::Ended, {finger});
+    return true;
+}
 
 bool pressScriptKey(const std::string& key) {
     auto found = actions().find(key);

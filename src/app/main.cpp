@@ -35,6 +35,8 @@
 #include "game/engine/PracticeLevel.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/MainMenuViewController.h"
+#include "game/screens/WorldViewController.h"
 #include "game/shop/ShopManager.h"
 #include "libs/storekit/BRMStoreKit.h"
 #include "platform/App.h"
@@ -306,6 +308,12 @@ bool loadInputScript(const Options& o, std::optional<qm::InputScript>& script) {
             script.reset();
             break;
         }
+        for (const auto& outlet : script ? script->taps() : std::vector<std::string>{}) {
+            if (qm::isLayoutOutlet(outlet)) continue;
+            error = "no screen has a view named \"" + outlet + "\"";
+            script.reset();
+            break;
+        }
     }
     if (script) return true;
     std::cerr << "quietmeridian: cannot use the input script " << qm::excerpt(o.input, 4 * kEchoLimit) << ": "
@@ -315,26 +323,20 @@ bool loadInputScript(const Options& o, std::optional<qm::InputScript>& script) {
 }
 
 // One machine-readable line of how the mission stands at exit.
-void printResultLine(long frames) {
+void printResultLine(long frames, qm::Window* window) {
     auto level = qm::LevelManager::sharedLevelManager().curLevel();
     auto chapter = qm::LevelManager::sharedLevelManager().curChapter();
     // Kills and shots of the mission's chapter in this run; stars and money as the record holds them.
     const int kills = chapter ? chapter->nKillsTarget() + chapter->nKillsClient() + chapter->nKillsInnocent() : 0;
     std::printf("result state=%d code=%d chapter=%d mission=%d level=%s practice=%d time=%.3f frames=%ld"
-                " beaten=%d money=%d kills=%d shots=%d stars=%d\n",
+                " beaten=%d money=%d kills=%d shots=%d stars=%d screen=%s\n",
                 qm::GameLogic::getCurrentState(), level ? level->myResult : 0, chapter ? chapter->number() : 0,
                 qm::LevelManager::sharedLevelManager().level(), level ? level->className().c_str() : "none",
                 dynamic_cast<qm::PracticeLevel*>(level.get()) ? 1 : 0, qm::GameLogic::getGameTime(), frames,
                 chapter ? chapter->highestLevelBeaten() : 0, qm::RecordsManager::sharedRecordsManager().money(), kills,
-                chapter ? chapter->nShots() : 0, chapter ? chapter->nStars() : 0);
+                chapter ? chapter->nShots() : 0, chapter ? chapter->nStars() : 0,
+                window ? qm::frontScreenName(*window).c_str() : "none");
     std::fflush(stdout);
-}
-
-// The mission after the highest one beaten in chapter N (the last one once all are).
-int nextMissionOfChapter(int n) {
-    for (const auto& chapter : qm::RecordsManager::sharedRecordsManager().chapters())
-        if (chapter && chapter->number() == n) return std::clamp(chapter->highestLevelBeaten() + 1, 1, 5);
-    return 1;
 }
 
 int run(const Options& o, std::optional<qm::InputScript> script) {
@@ -369,11 +371,12 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
         qm::AppDelegate::sharedAppDelegate().setWindow(window);
         if (platform.touch) window->attachTouchInput(platform.touch);
         if (platform.keyboard) {
-            // Keys go to the alerts and text fields first; Escape otherwise pauses and resumes.
-            platform.keyboard->setHandler([w = window.get(), game = gameView.get()](const qm::TextInputEvent& event) {
+            // Keys go to the alerts and text fields first; Escape otherwise is the front screen's back
+            // (in a mission: pause and resume).
+            platform.keyboard->setHandler([w = window.get()](const qm::TextInputEvent& event) {
                 const bool taken = qm::AlertView::visibleAlert() || w->firstResponder();
                 w->handleTextInput(event);
-                if (!taken && event.key == qm::EditKey::Escape) game->handleEscapeKey();
+                if (!taken && event.key == qm::EditKey::Escape) qm::pressBack(*w);
             });
         }
     }
@@ -383,31 +386,25 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
         qm::AppDelegate::sharedAppDelegate().handleAppEvent(event, url);
         if (event == qm::AppEvent::MemoryWarning) gameView->didReceiveMemoryWarning();
     });
-    // The game screen appears (and its frame loop starts) as the window's root screen.
-    if (window) window->setRootViewController(gameView);
-
     app.send(qm::AppEvent::Launched);
+    // The title is the window's root now; the game screen draws it until a mission runs.
+    if (gameView) gameView->composeWhileStopped();
     if (!o.openUrl.empty()) app.send(qm::AppEvent::OpenUrl, o.openUrl);
     app.send(qm::AppEvent::BecameActive);
 
-    // Until the title screen and the map come, a game opened in a window goes straight
-    // to the first mission of chapter 1 the player has not beaten yet.
-    const bool openNextMission = !o.chapter && !o.headless && gameView;
     std::optional<int> chapterToPlay = o.chapter, missionToPlay = o.mission;
-    if (chapterToPlay || openNextMission) {
-        if (!qm::AppDelegate::sharedAppDelegate().hasLaunched()) qm::RecordsManager::sharedRecordsManager().load();
-    }
-    if (openNextMission) {
-        chapterToPlay = 1;
-        missionToPlay = nextMissionOfChapter(1);
-        QM_LOG_INFO("opening chapter 1, mission %d", *missionToPlay);
-    }
+    if (chapterToPlay && !qm::AppDelegate::sharedAppDelegate().hasLaunched())
+        qm::RecordsManager::sharedRecordsManager().load();
     // With --frames 0 the screenshot is of that cover, the first frame of the run.
     const bool shootTheCover = chapterToPlay && gameView && o.frames && *o.frames == 0 && !o.screenshot.empty();
     int status = 0;
     if (chapterToPlay) {
-        // As the chapter gate does: the loading cover is drawn first, and the chapter loads under it.
+        // As from the map: the map over the title, the loading cover drawn first, and the chapter
+        // loading under it; the mission's menu then returns to the map.
+        if (const auto& title = qm::AppDelegate::sharedAppDelegate().controladorMainMenu(); title && window)
+            title->presentViewController(title->controladorMundo(), false);
         if (gameView) {
+            gameView->goToGameViewController();
             gameView->goLoadingViewAnimated(false);
             gameView->drawFrame();
             if (shootTheCover && !writeScreenshot(*platform.graphics, o.screenshot)) status = 1;
@@ -419,6 +416,10 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
         script->setTouchInput(platform.touch);
         script->setMotion(std::dynamic_pointer_cast<qm::ScriptedMotion>(platform.motion));
         script->setKeyHandler(qm::pressScriptKey);
+        if (window && platform.touch)
+            script->setTapHandler([w = window.get(), touch = platform.touch](const std::string& outlet, std::string* why) {
+                return qm::tapOutlet(*w, *touch, outlet, why);
+            });
     }
     const double scriptStart = qm::Clock::shared().monotonic();
     const long framesBeforeLoop = gameView ? gameView->framesDrawn() : 0;
@@ -437,6 +438,11 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
         if (!app.pumpEvents()) break;
         qm::RunLoop::main().runPending();
         if (script) script->step(refreshes + 1, qm::Clock::shared().monotonic() - scriptStart);
+        if (script && script->stopped()) {
+            std::cerr << "quietmeridian: the input script stopped: " << script->stopReason() << "\n";
+            status = 1;
+            break;
+        }
         if (!display.refresh()) break;
         ++refreshes;
         if (pace) {
@@ -447,12 +453,12 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
 
     if (!o.screenshot.empty() && !shootTheCover && !writeScreenshot(*platform.graphics, o.screenshot)) status = 1;
 
-    if (chapterToPlay || script) printResultLine(gameView->framesDrawn() - framesBeforeLoop);
+    if (chapterToPlay || script) printResultLine(gameView->framesDrawn() - framesBeforeLoop, window.get());
     app.send(qm::AppEvent::WillResignActive);
     app.send(qm::AppEvent::DidEnterBackground);
     app.send(qm::AppEvent::WillTerminate);
     QM_LOG_INFO("stopped after %ld refreshes, %ld frames", refreshes,
-                gameView ? gameView->framesDrawn() : gallery->framesDrawn());
+                gameView ? gameView->framesShown() : gallery->framesDrawn());
     app.removeListener(lifecycle);
     if (platform.keyboard) platform.keyboard->setHandler(nullptr);
     window.reset();

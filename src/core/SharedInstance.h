@@ -12,6 +12,8 @@ namespace qm {
 // A few services are reached from worker threads, so access is locked; the lock
 // is recursive because some services reach themselves while they are set up.
 // A class with a private constructor names `friend class SharedInstance<T>`.
+// The instance is held shared, so screens (which hand themselves out by
+// shared_from_this) can live here too and outlast a reset while in use.
 // kKeptAtExit leaves the instance alive when the process ends, for services
 // whose destructor reaches others that may be gone by then.
 template <class T, bool kKeptAtExit = false>
@@ -44,6 +46,11 @@ public:
     static T* existing() {
         std::lock_guard lock(mutex());
         return slot().get();
+    }
+    // The same, as the shared owner (null when none was made).
+    static std::shared_ptr<T> existingShared() {
+        std::lock_guard lock(mutex());
+        return slot();
     }
 
     // Tests: the next get() makes a new instance. The old one is destroyed

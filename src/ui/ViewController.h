@@ -62,6 +62,9 @@ public:
     virtual void viewWillDisappear(bool) {}
     virtual void viewDidDisappear(bool) {}
     virtual void didReceiveMemoryWarning() {}
+    // The screen's way back (Escape on the desktop, a script's "back"): presses it
+    // and answers true, or false when the screen has none.
+    virtual bool pressBack() { return false; }
 
     bool isViewVisible() const { return appearance_ == Appearance::Appeared; }
 

@@ -117,18 +117,22 @@ TEST_F(MissionFlowTest, TheDesktopGameEndsCleanly) {
     EXPECT_EQ(test::foreignLines(run.output), std::vector<std::string>{});
 }
 
-// Until the map exists, a game opened in a window without --chapter plays chapter 1
-// from the first mission the player has not beaten.
-TEST_F(MissionFlowTest, AWindowWithoutAChapterOpensTheFirstMissionNotYetBeaten) {
+// A game opened in a window without --chapter opens on the title; the progress
+// made in a mission is there when it opens again.
+TEST_F(MissionFlowTest, AWindowWithoutAChapterOpensTheTitleAndKeepsTheProgress) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const std::string desktop = "--seed 3 --frames 5 --data-dir '" + (dir.path() / "data").string() + "'";
+    const auto none = dir.path() / "none.json";
+    ASSERT_TRUE(atomicWriteFile(none, "[]"));
+    const std::string desktop =
+        "--seed 3 --frames 5 --input '" + none.string() + "' --data-dir '" + (dir.path() / "data").string() + "'";
     test::GameRun first = test::runGame(desktop);
     if (first.output.find("no game window") != std::string::npos) GTEST_SKIP() << "no GL ES window on this machine";
-    EXPECT_EQ(resultLine(first.output)["level"], "Level_Ponzi") << first.output;
+    EXPECT_EQ(resultLine(first.output)["screen"], "MainMenuViewController") << first.output;
+    EXPECT_EQ(resultLine(first.output)["level"], "none");
 
     ASSERT_EQ(resultLine(play("--frames 560", std::string(kClickStart) + "," + kShootTheTarget).output)["beaten"], "1");
-    auto next = resultLine(test::runGame(desktop).output);
-    EXPECT_EQ(next["mission"], "2");
+    auto next = resultLine(test::runGame(desktop + " --chapter 1 --mission 2").output);
+    EXPECT_EQ(next["beaten"], "1");
     EXPECT_EQ(next["level"], "Level_Meeting");
 }
 

@@ -11,6 +11,7 @@
 #include "game/screens/FimDaFaseViewController.h"
 #include "game/screens/LoadingViewController.h"
 #include "game/screens/MissionViewController.h"
+#include "game/screens/OptionsViewController.h"
 #include "game/screens/PauseViewController2.h"
 #include "game/shop/ShopManager.h"
 #include "support/UiTest.h"
@@ -24,6 +25,7 @@ namespace {
 void resetScreens() {
     PauseViewController2::reset();
     MissionViewController::resetShared();
+    OptionsViewController::resetShared();
     DialogViewController::removeDialogViewController();
     LoadingViewController::resetShared();
     FimDaFaseViewController::reset();

@@ -1,5 +1,6 @@
 #include "UiArt.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Figure.h"
@@ -156,6 +157,98 @@ void button(Canvas& c, const std::string& label) {
                       hex("#5a3000"));
 }
 
+// The title picture: a dusk city seen from a rooftop, a scope's ring over one
+// lit window, and the game's name. Wider pictures show more of the same city.
+void titlePicture(Canvas& c) {
+    const float w = float(c.width()), h = float(c.height());
+    const float u = std::min(h / 320, w / 480);  // laid out in points of the smallest phone screen
+    Path sky;
+    sky.rect(0, 0, w, h);
+    c.fill(sky, Paint::linear({0, 0}, hex("#0b1a33"), {0, h * 0.75f}, hex("#c8643c")));
+    Path sun;
+    sun.circle({w * 0.86f, h * 0.5f}, 40 * u);
+    c.fill(sun, Paint::radial({w * 0.86f, h * 0.5f}, 40 * u, hex("#ffd58a"), hex("#f08a4a")));
+    // Two rows of buildings, the far one paler; the same seed gives the same skyline.
+    for (int row = 0; row < 2; ++row) {
+        Dice dice(row ? 97u : 41u);
+        const float base = h * (row ? 1.0f : 0.86f);
+        const Color body = row ? hex("#121722") : hex("#2b2f45");
+        for (float x = -10 * u; x < w;) {
+            const float bw = dice.uniform(26, 58) * u, bh = dice.uniform(row ? 70 : 90, row ? 150 : 190) * u;
+            Path b;
+            b.rect(x, base - bh, x + bw, base);
+            c.fill(b, body);
+            if (row == 1) {
+                for (float wy = base - bh + 10 * u; wy < base - 12 * u; wy += 16 * u)
+                    for (float wx = x + 6 * u; wx < x + bw - 8 * u; wx += 12 * u) {
+                        if (dice.uniform() > 0.28f) continue;
+                        Path lit;
+                        lit.rect(wx, wy, wx + 5 * u, wy + 7 * u);
+                        c.fill(lit, hex("#ffd980").withAlpha(0.85f));
+                    }
+            }
+            x += bw + dice.uniform(2, 10) * u;
+        }
+    }
+    // The scope over the city.
+    const Vec2 o{w * 0.13f, h * 0.5f};
+    Path ring;
+    ring.ring(o, 44 * u, 50 * u);
+    c.fill(ring, hex("#101010").withAlpha(0.85f));
+    Path cross;
+    cross.rect(o.x - 40 * u, o.y - 1.2f * u, o.x + 40 * u, o.y + 1.2f * u);
+    cross.rect(o.x - 1.2f * u, o.y - 40 * u, o.x + 1.2f * u, o.y + 40 * u);
+    c.fill(cross, hex("#101010").withAlpha(0.85f));
+    Text::drawCentred(c, "QUIET MERIDIAN", w / 2, h * 0.19f, 46 * u, hex("#f4ead0"), w * 0.9f, Text::Face::SerifBold, 3 * u,
+                      hex("#1a0f08"));
+    Text::drawCentred(c, "a sniper's city at dusk", w / 2, h * 0.19f + 42 * u, 15 * u, hex("#f4ead0"), w * 0.8f, Text::Face::Sans);
+}
+
+// A quiet backdrop behind the options, the credits and the map: a dark panel
+// with a faint grid and a scope ring at one side.
+void backdrop(Canvas& c, const std::string& mood) {
+    const float w = float(c.width()), h = float(c.height());
+    const float u = h / 320;
+    const bool map = mood == "map";
+    Path back;
+    back.rect(0, 0, w, h);
+    c.fill(back, Paint::linear({0, 0}, hex(map ? "#2f4a34" : mood == "credits" ? "#141c2a" : "#1a2a36"), {0, h},
+                               hex(map ? "#15261a" : "#0a0f16")));
+    Path grid;
+    for (float x = 0; x < w; x += 32 * u) grid.rect(x, 0, x + 1 * u, h);
+    for (float y = 0; y < h; y += 32 * u) grid.rect(0, y, w, y + 1 * u);
+    c.fill(grid, hex("#ffffff").withAlpha(map ? 0.06f : 0.04f));
+    if (map) {
+        // Roads and a river, as a map would have them.
+        Path river;
+        river.stroke({{0, h * 0.7f}, {w * 0.3f, h * 0.6f}, {w * 0.6f, h * 0.75f}, {w, h * 0.62f}}, 10 * u);
+        c.fill(river, hex("#3a6a8a").withAlpha(0.8f));
+        Path roads;
+        roads.stroke({{w * 0.15f, 0}, {w * 0.25f, h}}, 2 * u);
+        roads.stroke({{0, h * 0.3f}, {w, h * 0.35f}}, 2 * u);
+        roads.stroke({{w * 0.8f, 0}, {w * 0.7f, h}}, 2 * u);
+        c.fill(roads, hex("#d8c890").withAlpha(0.35f));
+    }
+    const Vec2 o{mood == "credits" ? w * 0.88f : w * 0.12f, h * 0.5f};
+    Path ring;
+    ring.ring(o, 90 * u, 96 * u);
+    c.fill(ring, hex("#ffffff").withAlpha(0.07f));
+}
+
+// An on/off switch of the options.
+void switchButton(Canvas& c, bool on) {
+    const float w = float(c.width()), h = float(c.height());
+    Path track;
+    track.roundedRect(w * 0.02f, h * 0.06f, w * 0.98f, h * 0.94f, h * 0.44f);
+    c.fill(track, on ? Paint::linear({0, 0}, hex("#4cc46a"), {0, h}, hex("#23803c"))
+                     : Paint::linear({0, 0}, hex("#6a6e78"), {0, h}, hex("#3a3e46")));
+    Path knob;
+    knob.circle({on ? w - h / 2 : h / 2, h / 2}, h * 0.38f);
+    c.fill(knob, Paint::radial({on ? w - h / 2 : h / 2, h * 0.4f}, h * 0.4f, hex("#ffffff"), hex("#c8ccd4")));
+    Text::drawCentred(c, on ? "ON" : "OFF", on ? (w - h) / 2 + h * 0.1f : w / 2 + h * 0.4f, h / 2, h * 0.42f,
+                      hex("#ffffff"), w * 0.5f);
+}
+
 }  // namespace
 
 bool UiArt::make(const Output& out, const std::string& name, const nlohmann::json& entry, std::string* error) {
@@ -168,6 +261,21 @@ bool UiArt::make(const Output& out, const std::string& name, const nlohmann::jso
     if (kind == "button") {
         Canvas c(entry.value("width", 200), entry.value("height", 64));
         button(c, entry.value("label", std::string()));
+        return out.image(name, c, error);
+    }
+    if (kind == "title") {
+        Canvas c(entry.value("width", 480), entry.value("height", 320));
+        titlePicture(c);
+        return out.image(name, c, error);
+    }
+    if (kind == "backdrop") {
+        Canvas c(entry.value("width", 568), entry.value("height", 320));
+        backdrop(c, entry.value("mood", std::string("options")));
+        return out.image(name, c, error);
+    }
+    if (kind == "switch") {
+        Canvas c(entry.value("width", 80), entry.value("height", 36));
+        switchButton(c, entry.value("on", false));
         return out.image(name, c, error);
     }
     if (kind == "hud") {

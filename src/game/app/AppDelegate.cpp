@@ -13,7 +13,10 @@
 #include "game/engine/GameLogic.h"
 #include "game/records/RecordsManager.h"
 #include "game/records/WeeklyChallenge.h"
+#include "game/screens/CreditsViewController.h"
 #include "game/screens/MainMenuViewController.h"
+#include "game/screens/OptionsViewController.h"
+#include "game/screens/ProfileViewController.h"
 #include "game/screens/WorldViewController.h"
 #include "game/services/ChapterUnlockRules.h"
 #include "game/services/ConfigController.h"
@@ -29,6 +32,7 @@
 #include "libs/analytics/GameAnalytics.h"
 #include "libs/chat/LarkChatManager.h"
 #include "libs/localpush/BRMLocalNotificationAsPushModule.h"
+#include "libs/social/BRMFacebookSessionWithCache.h"
 #include "platform/Motion.h"
 #include "platform/Notifications.h"
 #include "platform/Platform.h"
@@ -63,7 +67,11 @@ void AppDelegate::reset() {
     UserRetentionManager::setCurrent(nullptr);
     ABTestManagerSniper::setGroupsUpdatedHandler(nullptr);
     delegate.configController_.reset();
+    if (delegate.window_ && delegate.window_->rootViewController() == delegate.controladorMainMenu_)
+        delegate.window_->setRootViewController(nullptr);
     delegate.controladorMainMenu_.reset();
+    delegate.controladorProfile_.reset();
+    delegate.controladorCreditos_.reset();
     delegate.window_.reset();
     delegate.setControladorJogo(nullptr);
     delegate.launched_ = false;
@@ -99,10 +107,16 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     record.load();
     ShopManager::sharedShopManager().load();
 
-    // The title screen is made by the entry point's layout when it is a screen;
-    // until then the delegate makes the controller the services call on.
+    // The title screen and the screens it leads to that the delegate keeps.
     if (!controladorMainMenu_) controladorMainMenu_ = std::make_shared<MainMenuViewController>();
-    if (window_) window_->makeKeyAndVisible();
+    if (!controladorProfile_) controladorProfile_ = std::make_shared<ProfileViewController>();
+    if (!controladorCreditos_) controladorCreditos_ = std::make_shared<CreditsViewController>();
+    controladorMainMenu_->setControladorProfile(controladorProfile_);
+    OptionsViewController::sharedOptionsViewController()->setControladorCreditos(controladorCreditos_);
+    if (window_) {
+        window_->setRootViewController(controladorMainMenu_);
+        window_->makeKeyAndVisible();
+    }
 
     // The ad networks, banners and rewarded videos are configured here once the ad layer has them.
     AdsController::instance().setMinInterstitialIntervalInSec(record.intervalToShowInterstitial());
@@ -110,6 +124,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     controladorMainMenu_->updateMultiplayerDisplay();
 
     configController_ = std::make_shared<ConfigController>();
+    controladorMainMenu_->setConfigController(configController_);
     configController_->requestDataFromServer();
 
     setUpTiltInput();
@@ -148,7 +163,7 @@ void AppDelegate::applicationDidBecomeActive() {
     MainMenuViewController::cameBackToApp();
     resetNetworkTime();
     syncTime();
-    // The social network's session hears of the return here once it exists.
+    BRMFacebookSessionWithCache::instance().handleDidBecomeActive();
     downloadRemoteConfiguration();
     updateGunOfTheWeekStatus();
     if (inGroups(kABTest_unlockChapters, {2, 3})) {
@@ -189,9 +204,9 @@ void AppDelegate::applicationWillTerminate() {
 
 bool AppDelegate::applicationOpenURLSourceApplicationAnnotation(const std::string& url, const std::string&,
                                                                 const Value&) {
-    // Links belong to the social network's session, which answers them once it exists.
-    QM_LOG_INFO("AppDelegate: the link %s is not for the game", url.c_str());
-    return false;
+    const bool handled = BRMFacebookSessionWithCache::instance().handleOpenURL(url);
+    if (!handled) QM_LOG_INFO("AppDelegate: the link %s is not for the game", url.c_str());
+    return handled;
 }
 
 void AppDelegate::applicationDidReceiveLocalNotification(const NotificationRequest& notification) {

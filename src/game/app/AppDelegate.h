@@ -10,6 +10,8 @@ namespace qm {
 
 class BRMLocalNotificationAsPushModule;
 class ConfigController;
+class CreditsViewController;
+class ProfileViewController;
 class GameViewController;
 class MainMenuViewController;
 class Motion;
@@ -37,7 +39,7 @@ public:
     void applicationWillEnterForeground();
     // The resign sequence once more, the game screen's loop stopped, the analytics session closed.
     void applicationWillTerminate();
-    // Whether a link was handled (none is yet: the social network answers links).
+    // Whether the social network's session took the link.
     bool applicationOpenURLSourceApplicationAnnotation(const std::string& url, const std::string& source = {},
                                                        const Value& annotation = {});
     void applicationDidReceiveLocalNotification(const NotificationRequest& notification);
@@ -53,10 +55,19 @@ public:
     // The configuration client created at launch; none before.
     const std::shared_ptr<ConfigController>& configController() const { return configController_; }
     void setConfigController(std::shared_ptr<ConfigController> controller) { configController_ = std::move(controller); }
-    // The title screen; made at launch when none was given.
+    // The title screen, the window's root from launch on; made at launch when none was given.
     const std::shared_ptr<MainMenuViewController>& controladorMainMenu() const { return controladorMainMenu_; }
     void setControladorMainMenu(std::shared_ptr<MainMenuViewController> controller) {
         controladorMainMenu_ = std::move(controller);
+    }
+    // The two-player lobby and the credits, made at launch when none was given.
+    const std::shared_ptr<ProfileViewController>& controladorProfile() const { return controladorProfile_; }
+    void setControladorProfile(std::shared_ptr<ProfileViewController> controller) {
+        controladorProfile_ = std::move(controller);
+    }
+    const std::shared_ptr<CreditsViewController>& controladorCreditos() const { return controladorCreditos_; }
+    void setControladorCreditos(std::shared_ptr<CreditsViewController> controller) {
+        controladorCreditos_ = std::move(controller);
     }
     // The application window, which the entry point makes.
     const std::shared_ptr<Window>& window() const { return window_; }
@@ -111,6 +122,8 @@ private:
 
     std::shared_ptr<ConfigController> configController_;
     std::shared_ptr<MainMenuViewController> controladorMainMenu_;
+    std::shared_ptr<ProfileViewController> controladorProfile_;
+    std::shared_ptr<CreditsViewController> controladorCreditos_;
     std::shared_ptr<GameViewController> controladorJogo_;
     std::shared_ptr<Window> window_;
     std::shared_ptr<Motion> motionManager_;

@@ -201,6 +201,7 @@ void GameViewController::drawFrame() {
         if (Window* window = view()->window()) drawViewsOverTheGame(*window);
     eaglView_.presentFramebuffer();
     ++framesDrawn_;
+    ++framesShown_;
 }
 
 void GameViewController::drawViewsOverTheGame(Window& window) {
@@ -227,6 +228,7 @@ void GameViewController::drawViewsOnly() {
     context_->clear(Color{0, 0, 0, 1});
     drawViewsOverTheGame(*window);
     eaglView_.presentFramebuffer();
+    ++framesShown_;
 }
 
 // ---- appearance -----------------------------------------------------------

@@ -97,6 +97,10 @@ public:
     // One display refresh: bind the framebuffer, the game logic's frame, the views, present.
     void drawFrame();
     long framesDrawn() const { return framesDrawn_; }
+    // Every frame put on the display: the game's, and the menus' while the loop is stopped.
+    long framesShown() const { return framesShown_; }
+    // While the loop is stopped, each refresh draws only the key window's views (the menus).
+    void composeWhileStopped();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -234,7 +238,6 @@ private:
     // The frame callback while the loop is stopped: only the key window's views are drawn.
     void drawViewsOnly();
     void drawViewsOverTheGame(Window& window);
-    void composeWhileStopped();
     void stopDisplay();
     // Fade in, wait, fade out, then the kill comment goes (multi-kill, streak, score).
     void fadeComment(Label& label, const std::optional<std::string>& text);
@@ -246,6 +249,7 @@ private:
     bool animating_ = false;
     int animationFrameInterval_ = 1;
     long framesDrawn_ = 0;
+    long framesShown_ = 0;
 
 #define QM_GAME_VIEW_MEMBER(Type, name, setter) std::shared_ptr<Type> name##_;
     QM_GAME_VIEW_OUTLETS(QM_GAME_VIEW_MEMBER)

@@ -1,27 +1,22 @@
 #pragma once
 #include <memory>
 
-#include "ui/ViewController.h"
+#include "game/screens/OverlayScreen.h"
 
 namespace qm {
 
 // The achievement-unlocked banner over the game screen. A stand-in until the
 // banner is built: it keeps its parent and logs.
-class AchievementViewController : public ViewController {
+class AchievementViewController : public SharedOverlay<AchievementViewController, OverlayLife::Persistent, false> {
 public:
-    static AchievementViewController& sharedAchievementViewController();
-    static void reset();  // tests
-
-    // The screen whose view hosts this one (not owned).
-    void setParent(ViewController* parent) { parent_ = parent; }
-    ViewController* parent() const { return parent_; }
+    AchievementViewController() : SharedOverlay("") {}  // its layout comes with the screen
+    static AchievementViewController& sharedAchievementViewController() { return *sharedOverlay(); }
+    static void removeAchievementViewController() { removeSharedOverlay(); }
+    static void reset() { resetSharedOverlay(); }  // tests
 
     void removeAchievementViewAnimated(bool animated);
     // Sets the parent and shows the banner.
     void goAchievementViewAnimatedWithParent(bool animated, ViewController* parent);
-
-private:
-    ViewController* parent_ = nullptr;
 };
 
 }  // namespace qm

@@ -1,20 +1,18 @@
 #pragma once
 #include <memory>
 
-#include "ui/ViewController.h"
+#include "game/screens/OverlayScreen.h"
 
 namespace qm {
 
 // The discounted weapon shop after the bonus-round wheel. A stand-in until the
 // shop is built: it keeps its parent and discount and logs.
-class BonusRoundShopViewController : public ViewController {
+class BonusRoundShopViewController : public SharedOverlay<BonusRoundShopViewController, OverlayLife::Disposable, true> {
 public:
-    static BonusRoundShopViewController& sharedBonusRoundShopViewController();
-    static void reset();  // tests
-
-    // The screen whose view hosts this one (not owned).
-    void setParent(ViewController* parent) { parent_ = parent; }
-    ViewController* parent() const { return parent_; }
+    BonusRoundShopViewController() : SharedOverlay("") {}  // its layout comes with the screen
+    static BonusRoundShopViewController& sharedBonusRoundShopViewController() { return *sharedOverlay(); }
+    static void removeBonusRoundShopViewController() { removeSharedOverlay(); }
+    static void reset() { resetSharedOverlay(); }  // tests
 
     void goBonusRoundShopViewAnimated(bool animated);
     // The discount won on the wheel, in percent (40 or 50).
@@ -22,7 +20,6 @@ public:
     int discount() const { return discount_; }
 
 private:
-    ViewController* parent_ = nullptr;
     int discount_ = 0;
 };
 

@@ -1,26 +1,21 @@
 #pragma once
 #include <memory>
 
-#include "ui/ViewController.h"
+#include "game/screens/OverlayScreen.h"
 
 namespace qm {
 
 // The bonus-round discount wheel shown full screen over the game screen. A
 // stand-in until the wheel is built: it keeps its parent and logs.
-class BonusRoundViewController : public ViewController {
+class BonusRoundViewController : public SharedOverlay<BonusRoundViewController, OverlayLife::Persistent, true> {
 public:
-    static BonusRoundViewController& sharedBonusRoundViewController();
-    static void reset();  // tests
-
-    // The screen whose view hosts this one (not owned).
-    void setParent(ViewController* parent) { parent_ = parent; }
-    ViewController* parent() const { return parent_; }
+    BonusRoundViewController() : SharedOverlay("") {}  // its layout comes with the screen
+    static BonusRoundViewController& sharedBonusRoundViewController() { return *sharedOverlay(); }
+    static void removeBonusRoundViewController() { removeSharedOverlay(); }
+    static void reset() { resetSharedOverlay(); }  // tests
 
     void goBonusRoundViewAnimated(bool animated);
     void removeBonusRoundViewAnimated(bool animated);
-
-private:
-    ViewController* parent_ = nullptr;
 };
 
 }  // namespace qm

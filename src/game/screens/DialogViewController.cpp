@@ -11,26 +11,8 @@
 #include "ui/ViewAnimation.h"
 
 namespace qm {
-namespace {
 
-std::shared_ptr<DialogViewController>& instance() {
-    static std::shared_ptr<DialogViewController> shared;
-    return shared;
-}
-
-}  // namespace
-
-std::shared_ptr<DialogViewController> DialogViewController::sharedDialogViewController() {
-    if (!instance()) instance() = std::make_shared<DialogViewController>();
-    return instance();
-}
-
-void DialogViewController::removeDialogViewController() { instance().reset(); }
-
-bool DialogViewController::hasSharedInstance() { return bool(instance()); }
-
-DialogViewController::DialogViewController(ViewController* parent)
-    : ViewController("DialogViewController"), parent_(parent) {}
+DialogViewController::DialogViewController(ViewController* parent) : SharedOverlay("DialogViewController", parent) {}
 
 const LayoutBindings& DialogViewController::layoutBindings() const {
     static const LayoutBindings bindings = LayoutBindings().outlet("lb_comment", &DialogViewController::lb_comment);
@@ -66,9 +48,9 @@ void DialogViewController::updateComment() {
 }
 
 void DialogViewController::removeDialogViewAnimated(bool animated) {
-    if (!instance()) return;
+    if (!hasSharedInstance()) return;
     // Keeps this instance alive through its own release.
-    std::shared_ptr<DialogViewController> self = instance();
+    std::shared_ptr<DialogViewController> self = sharedDialogViewController();
     if (!animated) {
         if (isViewLoaded()) view()->removeFromSuperview();
         removeDialogViewController();
@@ -79,7 +61,7 @@ void DialogViewController::removeDialogViewAnimated(bool animated) {
     slideOverlayOutUpwards(dialog, parent_->view()->bounds().size.width, ViewAnimationOptionAllowUserInteraction,
                            [dialog, self] {
                                dialog->removeFromSuperview();
-                               if (instance() == self) removeDialogViewController();
+                               if (SharedInstance<DialogViewController>::existing() == self.get()) removeDialogViewController();
                            });
 }
 

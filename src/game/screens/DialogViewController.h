@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "ui/ViewController.h"
+#include "game/screens/OverlayScreen.h"
 
 namespace qm {
 
@@ -9,18 +9,15 @@ class Label;
 
 // The tutor's comment over the game screen: the current mission's hint, never
 // over the briefing. Made afresh after each removal.
-class DialogViewController : public ViewController {
+class DialogViewController : public SharedOverlay<DialogViewController, OverlayLife::Disposable, false> {
 public:
-    static std::shared_ptr<DialogViewController> sharedDialogViewController();
+    static std::shared_ptr<DialogViewController> sharedDialogViewController() { return sharedOverlay(); }
     // Lets the instance go; the next shared call makes a new one.
-    static void removeDialogViewController();
-    static bool hasSharedInstance();
+    static void removeDialogViewController() { removeSharedOverlay(); }
+    static bool hasSharedInstance() { return hasSharedOverlay(); }
 
     explicit DialogViewController(ViewController* parent = nullptr);
     const LayoutBindings& layoutBindings() const override;
-
-    ViewController* parent() const { return parent_; }
-    void setParent(ViewController* parent) { parent_ = parent; }
 
     void goDialogViewAnimated(bool animated);
     void removeDialogViewAnimated(bool animated);
@@ -28,9 +25,6 @@ public:
     void updateComment();
 
     std::shared_ptr<Label> lb_comment;
-
-private:
-    ViewController* parent_ = nullptr;
 };
 
 }  // namespace qm

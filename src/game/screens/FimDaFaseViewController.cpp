@@ -15,29 +15,7 @@
 #include "ui/ViewAnimation.h"
 
 namespace qm {
-namespace {
-
-std::shared_ptr<FimDaFaseViewController>& instance() {
-    static std::shared_ptr<FimDaFaseViewController> shared;
-    return shared;
-}
-
-}  // namespace
-
-FimDaFaseViewController::FimDaFaseViewController() : ViewController("FimDaFaseViewController") {}
-
-FimDaFaseViewController& FimDaFaseViewController::sharedFimDaFaseViewController() {
-    if (!instance()) {
-        instance() = std::make_shared<FimDaFaseViewController>();
-        if (Utils::isFourInchDisplay()) Utils::resizeAndCenterView(*instance()->view());
-    }
-    return *instance();
-}
-
-void FimDaFaseViewController::reset() {
-    if (instance() && instance()->isViewLoaded()) instance()->view()->removeFromSuperview();
-    instance().reset();
-}
+FimDaFaseViewController::FimDaFaseViewController() : SharedOverlay("FimDaFaseViewController") {}
 
 const LayoutBindings& FimDaFaseViewController::layoutBindings() const {
     using F = FimDaFaseViewController;
@@ -85,20 +63,14 @@ void FimDaFaseViewController::goFimDaFaseViewAnimatedGameResult(bool animated, i
 
 void FimDaFaseViewController::removeFimDaFaseViewAnimated(bool) {
     if (!isViewLoaded()) return;
-    view()->removeAllAnimations();
     vi_main->setAlpha(1);
-    view()->removeFromSuperview();
-    removeFimDaFaseViewController();
+    removePlainly();
 }
 
 void FimDaFaseViewController::showSpecialRatingPopup() { logOverlayStandIn("result screen", "showSpecialRatingPopup"); }
 
 void FimDaFaseViewController::closeSpecialRatingPopup() {
     logOverlayStandIn("result screen", "closeSpecialRatingPopup");
-}
-
-bool FimDaFaseViewController::isOnTopOfParent() {
-    return parent_ && isViewLoaded() && parent_->view()->containsSubview(view().get());
 }
 
 void FimDaFaseViewController::retry(View*) {

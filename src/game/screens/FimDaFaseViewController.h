@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "ui/ViewController.h"
+#include "game/screens/OverlayScreen.h"
 
 namespace qm {
 
@@ -12,19 +12,16 @@ class View;
 // The end-of-mission result screen over the game screen. For now a plain one:
 // the win or loss panel with the mission's comment and the result code, and
 // the retry and menu buttons. One shared screen, kept for the whole run.
-class FimDaFaseViewController : public ViewController {
+class FimDaFaseViewController : public SharedOverlay<FimDaFaseViewController, OverlayLife::Persistent, true> {
 public:
     FimDaFaseViewController();
-    static FimDaFaseViewController& sharedFimDaFaseViewController();
+    static FimDaFaseViewController& sharedFimDaFaseViewController() { return *sharedOverlay(); }
     // Does nothing: the screen is kept.
-    static void removeFimDaFaseViewController() {}
-    static void reset();  // tests
+    static void removeFimDaFaseViewController() { removeSharedOverlay(); }
+    static void reset() { resetSharedOverlay(); }  // tests
 
     const LayoutBindings& layoutBindings() const override;
 
-    // The screen whose view hosts this one (not owned).
-    void setParent(ViewController* parent) { parent_ = parent; }
-    ViewController* parent() const { return parent_; }
     int result() const { return result_; }
 
     // Lays the screen over the whole parent with the panel of the result code
@@ -33,8 +30,6 @@ public:
     void removeFimDaFaseViewAnimated(bool animated);
     void showSpecialRatingPopup();
     void closeSpecialRatingPopup();
-    // YES when the result screen's view is among its parent view's subviews.
-    bool isOnTopOfParent();
 
     // Buttons: the same mission again, or back to the menu.
     void retry(View* sender = nullptr);
@@ -45,7 +40,6 @@ public:
     std::shared_ptr<Button> bt_menu, bt_retrySuccess, bt_menuFailed, bt_retry;
 
 private:
-    ViewController* parent_ = nullptr;
     int result_ = 0;
 };
 

@@ -7,32 +7,9 @@
 #include "ui/ViewAnimation.h"
 
 namespace qm {
-namespace {
-
-std::shared_ptr<LoadingViewController>& instance() {
-    static std::shared_ptr<LoadingViewController> shared;
-    return shared;
-}
-
-}  // namespace
-
-std::shared_ptr<LoadingViewController> LoadingViewController::sharedLoadingViewController() {
-    if (!instance()) {
-        instance() = std::make_shared<LoadingViewController>();
-        if (Utils::isFourInchDisplay()) Utils::resizeAndCenterView(*instance()->view());
-    }
-    return instance();
-}
-
-bool LoadingViewController::hasSharedInstance() { return bool(instance()); }
-
-void LoadingViewController::resetShared() {
-    if (instance() && instance()->isViewLoaded()) instance()->view()->removeFromSuperview();
-    instance().reset();
-}
 
 LoadingViewController::LoadingViewController(ViewController* parent)
-    : ViewController("LoadingViewController"), parent_(parent) {}
+    : SharedOverlay("LoadingViewController", parent) {}
 
 const LayoutBindings& LoadingViewController::layoutBindings() const {
     static const LayoutBindings bindings =
@@ -66,7 +43,7 @@ void LoadingViewController::goLoadingViewAnimated(bool animated) {
 }
 
 void LoadingViewController::removeLoadingViewAnimated(bool animated) {
-    if (!instance()) return;
+    if (!hasSharedInstance()) return;
     std::shared_ptr<View> overlay = view();
     if (!animated || !parent_) {
         overlay->removeFromSuperview();

@@ -1,13 +1,197 @@
 #include "game/screens/MainMenuViewController.h"
 
+#include "core/Log.h"
 #include "game/config/ABTestManagerSniper.h"
+#include "game/engine/LevelManager.h"
+#include "game/records/Chapter.h"
+#include "game/records/RecordsManager.h"
+#include "game/screens/OptionsViewController.h"
+#include "game/screens/OverlayStandIn.h"
+#include "game/screens/WorldViewController.h"
+#include "game/services/ConfigController.h"
+#include "game/services/OfferTimers.h"
+#include "game/shop/WeaponUpgradeParameters.h"
 #include "game/support/LocalNotification.h"
+#include "game/support/SoundManager.h"
+#include "game/support/Utils.h"
+#include "libs/analytics/GameAnalytics.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/ImageAsset.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/LayoutBindings.h"
 
 namespace qm {
+namespace {
+
+void forwardClick() { SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false); }
+
+void alert(const std::string& title, const std::string& message) {
+    AlertView::create(title, message, nullptr, "OK")->show();
+}
+
+}  // namespace
+
+MainMenuViewController::MainMenuViewController()
+    : ViewController("MainMenuViewController"), controladorMundo_(std::make_shared<WorldViewController>()) {}
+
+MainMenuViewController::~MainMenuViewController() {
+    for (TimerId* timer : {&timerStartersPack, &timerAnniversaryPack, &timerBonusSession, &timerWeeklyChallenge})
+        cancel(*timer);
+}
+
+const LayoutBindings& MainMenuViewController::layoutBindings() const {
+    using M = MainMenuViewController;
+    static const LayoutBindings bindings = LayoutBindings()
+                                               .outlet("imgBackground", &M::imgBackground)
+                                               .outlet("bt_play", &M::bt_play)
+                                               .outlet("bt_options", &M::bt_options)
+                                               .outlet("bt_twoPlayer", &M::bt_twoPlayer)
+                                               .optionalOutlet("buttonMultiplayer", &M::buttonMultiplayer)
+                                               .optionalOutlet("buttonSingleplayer", &M::buttonSingleplayer)
+                                               .optionalOutlet("imageViewMultiplayerLock", &M::imageViewMultiplayerLock)
+                                               .optionalOutlet("viewStartersPack", &M::viewStartersPack)
+                                               .optionalOutlet("lb_timeShowStartersPack", &M::lb_timeShowStartersPack)
+                                               .optionalOutlet("viewAnniversaryPack", &M::viewAnniversaryPack)
+                                               .optionalOutlet("lb_timeShowAnniversaryPack", &M::lb_timeShowAnniversaryPack)
+                                               .optionalOutlet("viewBonusSession", &M::viewBonusSession)
+                                               .optionalOutlet("lb_timeShowBonusSession", &M::lb_timeShowBonusSession)
+                                               .optionalOutlet("vi_weekly_badge", &M::vi_weekly_badge)
+                                               .optionalOutlet("img_weekly_badge", &M::img_weekly_badge)
+                                               .optionalOutlet("lb_weekly_badge_timeRemaining",
+                                                               &M::lb_weekly_badge_timeRemaining)
+                                               .action("goPlayMenu", &M::goPlayMenu)
+                                               .action("goMultiplayer", &M::goMultiplayer)
+                                               .action("goOptions", &M::goOptions)
+                                               .action("goStartersPack", &M::goStartersPack)
+                                               .action("goAnniversaryPack", &M::goAnniversaryPack)
+                                               .action("goBonusSession", &M::goBonusSession)
+                                               .action("goChapter", &M::goChapter)
+                                               .action("clicked_showWeekly", &M::clicked_showWeekly);
+    return bindings;
+}
+
+// ---- appearance ---------------------------------------------------------------
+
+void MainMenuViewController::viewDidLoad() {
+    SoundManager::playMusic_Menu();
+    if (Utils::isFourInchDisplay()) imgBackground->setImage(ImageAsset::named("inicial_iphone5.png"));
+    buttonMultiplayer->setHidden(true);
+}
+
+void MainMenuViewController::viewWillAppear(bool) {
+    updateMultiplayerDisplay();
+    updateStartersPack();
+    updateAnniversaryPack();
+    updateBonusSession();
+    updateWeeklyChallenge();
+    shouldShowWeeklyChallenge();
+}
+
+void MainMenuViewController::viewWillDisappear(bool) {
+    for (TimerId* timer : {&timerStartersPack, &timerAnniversaryPack, &timerBonusSession, &timerWeeklyChallenge})
+        cancel(*timer);
+}
+
+void MainMenuViewController::viewDidUnload() { SoundManager::releaseMusic_Menu(); }
 
 void MainMenuViewController::updateMultiplayerDisplay() {
     ABTestManagerSniper::sharedABTestManager().getTestForTestKey(kABTest_sniperMultiplayer);
     ++multiplayerDisplayUpdates_;
+    // The old two-player and single-player entries stay hidden in every group.
+    if (!isViewLoaded()) return;
+    buttonMultiplayer->setHidden(true);
+    buttonSingleplayer->setHidden(true);
+    imageViewMultiplayerLock->setHidden(true);
+}
+
+void MainMenuViewController::updateStartersPack() { viewStartersPack->setHidden(true); }
+void MainMenuViewController::updateAnniversaryPack() { viewAnniversaryPack->setHidden(true); }
+void MainMenuViewController::updateBonusSession() { viewBonusSession->setHidden(true); }
+
+void MainMenuViewController::updateWeeklyChallenge() {
+    shouldShowWeeklyChallenge();
+    vi_weekly_badge->setHidden(true);
+}
+
+void MainMenuViewController::cancel(TimerId& timer) {
+    if (!timer) return;
+    RunLoop::main().cancel(timer);
+    timer = 0;
+}
+
+void MainMenuViewController::schedule(TimerId& timer, void (MainMenuViewController::*check)()) {
+    (this->*check)();
+    cancel(timer);
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    timer = RunLoop::main().every(1.0, [this, weak, check] {
+        if (!weak.expired()) (this->*check)();
+    });
+}
+
+void MainMenuViewController::setTimerStartersPack() { schedule(timerStartersPack, &MainMenuViewController::checkStartersPack); }
+void MainMenuViewController::setTimerAnniversaryPack() { schedule(timerAnniversaryPack, &MainMenuViewController::checkAnniversaryPack); }
+void MainMenuViewController::setTimerBonusSession() { schedule(timerBonusSession, &MainMenuViewController::checkBonusSession); }
+void MainMenuViewController::setTimerWeeklyChallenge() { schedule(timerWeeklyChallenge, &MainMenuViewController::checkWeeklyChallenge); }
+
+// ---- buttons ------------------------------------------------------------------
+
+void MainMenuViewController::goPlayMenu(View*) {
+    presentViewController(controladorMundo_, true);
+    forwardClick();
+}
+
+void MainMenuViewController::goMultiplayer(View*) {
+    const auto& chapters = RecordsManager::sharedRecordsManager().chapters();
+    if (chapters.size() < 4 || !chapters[3] || !chapters[3]->isUnlocked()) {
+        alert("Multiplayer locked", "Please complete chapter 3 to unlock it.");
+        return;
+    }
+    if (!checkIfShouldProceed()) return;
+    GameAnalytics::sendEvent("MULTIPLAYER - Jogador entrou na tela de profile.");
+    if (controladorProfile_) presentViewController(controladorProfile_, true);
+}
+
+bool MainMenuViewController::checkIfShouldProceed() {
+    if (!configController_ || !configController_->hasReceivedData() || !WeaponUpgradeParameters::getNtpOffset_retrieved()) {
+        alert("Network check in progress",
+              "Please make sure you are connected to the internet and try again in a couple of seconds.");
+        return false;
+    }
+    if (configController_->isMultiplayerHardUpdateAvailable()) {
+        configController_->showUpdateAlert();
+        return false;
+    }
+    if (configController_->isMultiplayerSoftUpdateAvailable()) configController_->showUpdateAlert();
+    forwardClick();
+    return true;
+}
+
+void MainMenuViewController::goOptions(View*) {
+    auto options = OptionsViewController::sharedOptionsViewController();
+    options->setParent(this);
+    options->goOptionsViewAnimated(true);
+    forwardClick();
+}
+
+void MainMenuViewController::goStartersPack(View*) {
+    forwardClick();
+    logOverlayStandIn("story weapon screen", "goWeaponsViewAnimated");
+}
+
+void MainMenuViewController::goAnniversaryPack(View*) {
+    forwardClick();
+    logOverlayStandIn("story weapon screen", "goWeaponsViewAnimated");
+}
+
+void MainMenuViewController::goBonusSession(View*) { logOverlayStandIn("bonus-session wheel", "goBonusSession"); }
+
+void MainMenuViewController::goChapter(View*) { LevelManager::sharedLevelManager().goChapter(1); }
+
+void MainMenuViewController::clicked_showWeekly(View*) {
+    goPlayMenu();
+    controladorMundo_->clicked_showWeekly();
 }
 
 void MainMenuViewController::cameBackToApp() { LocalNotification::clearAllNotifications(); }

@@ -24,11 +24,6 @@
 namespace qm {
 namespace {
 
-std::shared_ptr<MissionViewController>& instance() {
-    static std::shared_ptr<MissionViewController> shared;
-    return shared;
-}
-
 std::string upperCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     return text;
@@ -43,21 +38,7 @@ void fill(Label& label, const Rect& layoutFrame, const std::optional<std::string
 
 }  // namespace
 
-std::shared_ptr<MissionViewController> MissionViewController::sharedMissionViewController() {
-    if (!instance()) {
-        instance() = std::make_shared<MissionViewController>();
-        if (Utils::isFourInchDisplay()) Utils::resizeAndCenterView(*instance()->view());
-    }
-    return instance();
-}
-
-void MissionViewController::resetShared() {
-    if (instance() && instance()->isViewLoaded()) instance()->view()->removeFromSuperview();
-    instance().reset();
-}
-
-MissionViewController::MissionViewController(ViewController* parent)
-    : ViewController("MissionViewController"), parent_(parent) {}
+MissionViewController::MissionViewController(ViewController* parent) : SharedOverlay("MissionViewController", parent) {}
 
 const LayoutBindings& MissionViewController::layoutBindings() const {
     using M = MissionViewController;
@@ -117,14 +98,7 @@ void MissionViewController::goMissionViewAnimated(bool animated) {
     ViewAnimation::animate(1.5, 0, 0, [this] { mainView->setAlpha(1); });
 }
 
-bool MissionViewController::isOnTopOfParent() {
-    return parent_ && isViewLoaded() && parent_->view()->containsSubview(view().get());
-}
-
-void MissionViewController::removeMissionViewAnimated(bool) {
-    view()->removeAllAnimations();
-    view()->removeFromSuperview();
-}
+void MissionViewController::removeMissionViewAnimated(bool) { removePlainly(); }
 
 void MissionViewController::viewDidLoad() {
     // Touchable only once the game screen switches it on, after the loading overlay has gone.

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "platform/Geometry.h"
-#include "ui/ViewController.h"
+#include "game/screens/OverlayScreen.h"
 
 namespace qm {
 
@@ -15,22 +15,19 @@ class View;
 // and achievement, or the survival bests. Its start control starts the mission.
 // One shared instance for the whole run; it also decides whether an
 // interstitial is shown or pre-loaded before a mission.
-class MissionViewController : public ViewController {
+class MissionViewController : public SharedOverlay<MissionViewController, OverlayLife::Persistent, true> {
 public:
-    static std::shared_ptr<MissionViewController> sharedMissionViewController();
-    static void removeMissionViewController() {}  // the briefing lives for the whole run
-    static void resetShared();  // tests
+    static std::shared_ptr<MissionViewController> sharedMissionViewController() { return sharedOverlay(); }
+    static void removeMissionViewController() { removeSharedOverlay(); }  // the briefing lives for the whole run
+    static void resetShared() { resetSharedOverlay(); }  // tests
 
     explicit MissionViewController(ViewController* parent = nullptr);
     const LayoutBindings& layoutBindings() const override;
 
-    ViewController* parent() const { return parent_; }
-    void setParent(ViewController* parent) { parent_ = parent; }
     const std::shared_ptr<View>& main() const { return mainView; }
     void setMain(std::shared_ptr<View> view) { mainView = std::move(view); }
 
     void goMissionViewAnimated(bool animated);
-    bool isOnTopOfParent();
     void removeMissionViewAnimated(bool animated);
 
     void viewDidLoad() override;
@@ -59,9 +56,6 @@ public:
     std::shared_ptr<Label> lb_highestScore, lb_maxStreak, lb_maxKills;
 
     Rect labelTargetName, frameIntel, labelObjectiveFrame;
-
-private:
-    ViewController* parent_ = nullptr;
 };
 
 }  // namespace qm

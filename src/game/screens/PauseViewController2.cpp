@@ -30,11 +30,6 @@
 namespace qm {
 namespace {
 
-std::shared_ptr<PauseViewController2>& instance() {
-    static std::shared_ptr<PauseViewController2> shared;
-    return shared;
-}
-
 void leaveClick() { SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false); }
 void closeClick() { SoundManager::playSoundFileFormatInLoop("loading_2", "wav", false); }
 
@@ -69,14 +64,7 @@ void showPack(Label& price, Label& top, Label& center, const std::string& produc
 
 }  // namespace
 
-PauseViewController2::PauseViewController2() : ViewController("PauseViewController2") {}
-
-PauseViewController2& PauseViewController2::sharedPauseViewController2() {
-    if (!instance()) instance() = std::make_shared<PauseViewController2>();
-    return *instance();
-}
-
-void PauseViewController2::reset() { instance().reset(); }
+PauseViewController2::PauseViewController2() : SharedOverlay("PauseViewController2") {}
 
 std::string PauseViewController2::smallPackProductId() {
     return Edition::isPaid() ? "quietmeridianpro.kelptide.extralifesmall" : "quietmeridian.kelptide.extralifesmall";
@@ -146,20 +134,11 @@ void PauseViewController2::viewWillAppear(bool) {
 
 void PauseViewController2::viewDidUnload() { bannerView.reset(); }
 
-void PauseViewController2::initWithParent(ViewController* parent) {
-    parent_ = parent;
-    view();
-}
-
 // ---- opening and closing --------------------------------------------------
 
 void PauseViewController2::goPauseViewAnimated(bool animated) {
     if (!parent_) return;
-    const std::shared_ptr<View>& overlay = view();
-    overlay->setFrame({{0, 0}, {Utils::getScreenWidth(), Utils::getScreenHeight()}});
-    const std::shared_ptr<View>& host = parent_->view();
-    host->addSubview(overlay);
-    host->bringSubviewToFront(overlay.get());
+    showSlidingInFromTheLeft(animated);
 
     vi_loading->setHidden(true);
     vi_popup_life->setHidden(true);
@@ -183,28 +162,14 @@ void PauseViewController2::goPauseViewAnimated(bool animated) {
     }
     bt_retryUsingLife->setHidden(true);
     vi_lives->setHidden(true);
-
-    if (animated) {
-        overlay->setBackgroundColor(Color{1, 1, 1, 1});
-        const Size size = host->bounds().size;
-        overlay->setCenter({-size.width / 2, size.height / 2});
-        std::shared_ptr<View> sliding = overlay;
-        ViewAnimation::animate(0.2, [sliding, size] { sliding->setCenter({size.width / 2, size.height / 2}); });
-    }
 }
 
 void PauseViewController2::removePauseViewAnimated(bool) {
     if (!isViewLoaded() || !view()->superview()) return;
-    view()->removeAllAnimations();
-    view()->removeFromSuperview();
-    removePauseViewController2();
+    removePlainly();
 }
 
 void PauseViewController2::close(bool animated) { removePauseViewAnimated(animated); }
-
-bool PauseViewController2::isOnTopOfParent() {
-    return parent_ && isViewLoaded() && parent_->isViewLoaded() && parent_->view()->containsSubview(view().get());
-}
 
 // ---- buttons --------------------------------------------------------------
 

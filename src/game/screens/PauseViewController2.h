@@ -4,7 +4,7 @@
 
 #include "game/shop/ShopEventListener.h"
 #include "ui/AlertViewDelegate.h"
-#include "ui/ViewController.h"
+#include "game/screens/OverlayScreen.h"
 
 namespace qm {
 
@@ -18,17 +18,19 @@ class View;
 // aim and, in a duel, resigning. It carries the lives pop-up, which retries with
 // lives and sells two packs of them. One shared overlay, added to and removed
 // from its parent's view, never destroyed.
-class PauseViewController2 : public ViewController, public ShopEventListener, public AlertViewDelegate {
+class PauseViewController2 : public SharedOverlay<PauseViewController2, OverlayLife::Persistent, false>,
+                             public ShopEventListener,
+                             public AlertViewDelegate {
 public:
     // The life packs: 3 and 10 lives.
     static constexpr int kSmallPackLives = 3;
     static constexpr int kBigPackLives = 10;
 
     PauseViewController2();
-    static PauseViewController2& sharedPauseViewController2();
-    static void reset();  // tests
+    static PauseViewController2& sharedPauseViewController2() { return *sharedOverlay(); }
+    static void reset() { resetSharedOverlay(); }  // tests
     // Does nothing: the overlay is kept.
-    static void removePauseViewController2() {}
+    static void removePauseViewController2() { removeSharedOverlay(); }
     // The edition's product identifiers of the two packs.
     static std::string smallPackProductId();
     static std::string bigPackProductId();
@@ -39,15 +41,9 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidUnload();
 
-    // Loads the layout (PauseViewController2iPad on a tablet) and keeps the parent.
-    void initWithParent(ViewController* parent);
-    ViewController* parent() const { return parent_; }
-    void setParent(ViewController* parent) { parent_ = parent; }
 
     void goPauseViewAnimated(bool animated);
     void removePauseViewAnimated(bool animated);
-    // YES while the overlay's view is one of the parent view's subviews.
-    bool isOnTopOfParent();
 
     // Buttons.
     void back();
@@ -91,8 +87,6 @@ public:
 private:
     void buy(const std::string& productId);
     void close(bool animated);
-
-    ViewController* parent_ = nullptr;
 };
 
 }  // namespace qm

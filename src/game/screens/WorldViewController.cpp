@@ -1,11 +1,58 @@
 #include "game/screens/WorldViewController.h"
 
+#include "core/RunLoop.h"
 #include "game/engine/LevelManager.h"
 #include "game/services/ChapterUnlockRules.h"
 #include "game/services/OfferTimers.h"
+#include "game/screens/LoadingViewController.h"
+#include "game/screens/OverlayStandIn.h"
+#include "game/support/SoundManager.h"
 #include "game/time/NtpOffsetHolder.h"
+#include "ui/Button.h"
+#include "ui/LayoutBindings.h"
 
 namespace qm {
+
+WorldViewController::WorldViewController() : ViewController("WorldViewController") {}
+
+const LayoutBindings& WorldViewController::layoutBindings() const {
+    using W = WorldViewController;
+    static const LayoutBindings bindings = LayoutBindings()
+                                               .outlet("bt_chapter1", &W::bt_chapter1)
+                                               .outlet("bt_back", &W::bt_back)
+                                               .action("goBack", &W::goBack)
+                                               .action("goChapter1", &W::goChapter1);
+    return bindings;
+}
+
+bool WorldViewController::pressBack() {
+    goBack();
+    return true;
+}
+
+void WorldViewController::goBack(View*) {
+    dismissViewController(true);
+    SoundManager::playSoundFileFormatInLoop("loading_2", "wav", false);
+}
+
+void WorldViewController::goLoading() {
+    auto loading = LoadingViewController::sharedLoadingViewController();
+    loading->setParent(this);
+    loading->goLoadingViewAnimated(false);
+}
+
+void WorldViewController::goChapter1(View*) {
+    goLoading();
+    // The chapter starts once the loading overlay has been drawn.
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    RunLoop::main().after(0, [weak] {
+        if (auto map = weak.lock()) static_cast<WorldViewController&>(*map).goChapter1Indeed();
+    });
+}
+
+void WorldViewController::goChapter1Indeed() { LevelManager::sharedLevelManager().goChapter(1); }
+
+void WorldViewController::clicked_showWeekly(View*) { logOverlayStandIn("weekly challenge panel", "clicked_showWeekly"); }
 
 NtpOffsetHolder& WorldViewController::ntpOffsetHolder() { return worldMapNtpOffset(); }
 

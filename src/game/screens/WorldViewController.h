@@ -1,15 +1,36 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <memory>
+
+#include "ui/ViewController.h"
 
 namespace qm {
 
+class Button;
 class NtpOffsetHolder;
+class View;
 
-// The chapter map. For now only its copy of the server-time offset, which the
-// network-time query writes and the timed features read.
-class WorldViewController {
+// The chapter map, presented by the title screen and dismissed back to it. For
+// now it leads into chapter 1 through the loading overlay and back to the
+// title; it also keeps the server-time offset that the network-time query
+// writes and the timed features read.
+class WorldViewController : public ViewController {
 public:
+    WorldViewController();
+    const LayoutBindings& layoutBindings() const override;
+    bool pressBack() override;
+
+    // Back to the title.
+    void goBack(View* sender = nullptr);
+    // The first chapter: the loading overlay over the map, then the chapter once it is drawn.
+    void goChapter1(View* sender = nullptr);
+    void goChapter1Indeed();
+    // The loading overlay over the map, not animated.
+    void goLoading();
+    // The weekly panel; it comes with the map's weekly challenge.
+    void clicked_showWeekly(View* sender = nullptr);
+
     static void setNtpOffset(double seconds);  // also sets the retrieved flag
     static void setNtpOffset_retrieved(bool retrieved);
     static double getNtpOffset();  // 0 before any success; the last good value after a failure
@@ -32,6 +53,7 @@ public:
     static double timeRemainingToUnlockHoliday();
     static std::string missingTimeToUnlockChapterHoliday();
     static bool canOfferUnlockChapters();
+    std::shared_ptr<Button> bt_chapter1, bt_back;
 };
 
 }  // namespace qm

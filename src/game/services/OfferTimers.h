@@ -25,6 +25,11 @@ int32_t shouldScheduleCrazyOffer();
 // and after that day the offer is over (the status turns negative). Saves the
 // record when it changed the status or is within the day.
 void updateGunOfTheWeekStatus();
+// Moves the weekly-chapter cycle on: the player takes part in at most six weekly
+// cycles, counted in calendar weeks from the Monday after install; a new cycle
+// opens with status 0 and five tries, and a player outside the cycles (or on
+// the install day with fewer than ten stars) has status -1. Saves the record.
+void shouldShowWeeklyChallenge();
 
 // Gift cards (rocket-weapon groups 4 and 5). A card's status: 0 not earned,
 // 1 current, 2 waiting behind the other, 3 expired or withdrawn, 4 used.
@@ -50,12 +55,6 @@ void setJustUnlockedGiftCard10(bool value);
 bool shouldOfferRocketOnTheTop();
 // In the rocket offer's groups while the star total is below 4, whatever is owned.
 bool shouldOfferRocketHiddenOnTheBottom();
-
-// Advances the weekly chapter's cycle: at most six cycles, counted in weeks from
-// the Monday of the install week (a Sunday install counts to the next Monday);
-// a new cycle is announced with status 0 and five tries, and outside the six the
-// status is -1. The install day itself needs 10 stars. Always saves.
-void shouldShowWeeklyChallenge();
 
 // After a chapter is completed in the gun-of-the-week groups: every chapter of
 // 1 to 13 opens at once when one is still locked and now lies strictly within

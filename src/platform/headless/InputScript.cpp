@@ -36,9 +36,25 @@ bool readEntry(const Value& item, size_t index, InputScript::Entry& entry, std::
     if (entry.frame.has_value() == entry.time.has_value())
         return fail(error, where + "needs exactly one of \"frame\" and \"time\"");
 
-    const int kinds = int(item.contains("touch")) + int(item.contains("tilt")) + int(item.contains("key"));
-    if (kinds != 1) return fail(error, where + "needs exactly one of \"touch\", \"tilt\" and \"key\"");
-    if (item.contains("touch")) {
+    const int kinds = int(item.contains("touch")) + int(item.contains("tilt")) + int(item.contains("key")) +
+                      int(item.contains("tap")) + int(item.contains("wheel"));
+    if (kinds != 1)
+        return fail(error, where + "needs exactly one of \"touch\", \"tilt\", \"key\", \"tap\" and \"wheel\"");
+    if (item.contains("tap")) {
+        entry.kind = InputScript::Entry::Kind::Tap;
+        if (!item["tap"].isString() || item["tap"].asString().empty())
+            return fail(error, where + "\"tap\" must name a view");
+        entry.action = item["tap"].asString();
+    } else if (item.contains("wheel")) {
+        entry.kind = InputScript::Entry::Kind::Wheel;
+        if (!finiteNumber(item["wheel"]) || std::fabs(item["wheel"].asDouble()) > 100)
+            return fail(error, where + "\"wheel\" must be notches within +-100");
+        entry.wheel = item["wheel"].asDouble();
+        const Value& at = item["at"];
+        if (!at.isArray() || at.asArray().size() != 2 || !finiteNumber(at.at(0)) || !finiteNumber(at.at(1)))
+            return fail(error, where + "a wheel needs \"at\": [x, y] in points");
+        entry.at = Point{float(at.at(0).asDouble()), float(at.at(1).asDouble())};
+    } else if (item.contains("touch")) {
         entry.kind = InputScript::Entry::Kind::Touch;
         entry.action = item["touch"].asString();
         if (entry.action != "down" && entry.action != "move" && entry.action != "up")
@@ -117,22 +133,43 @@ std::vector<std::string> InputScript::keys() const {
     return names;
 }
 
+std::vector<std::string> InputScript::taps() const {
+    std::vector<std::string> names;
+    for (const auto& e : entries_)
+        if (e.kind == Entry::Kind::Tap) names.push_back(e.action);
+    return names;
+}
+
 void InputScript::step(long frame, double seconds) {
     // Each entry plays once, as soon as it is due; file order decides among the due ones.
-    for (size_t i = 0; i < entries_.size(); ++i) {
+    for (size_t i = 0; i < entries_.size() && !stopped_; ++i) {
         const Entry& e = entries_[i];
         const bool due = e.frame ? *e.frame <= frame : *e.time <= seconds + 1e-9;
         if (!due || played_[i]) continue;
         played_[i] = true;
         ++playedCount_;
         play(e);
+        if (stopped_) QM_LOG_ERROR("input: the replay stops at entry %zu: %s", i + 1, stopReason_.c_str());
     }
 }
 
 void InputScript::play(const Entry& e) {
     switch (e.kind) {
         case Entry::Kind::Key:
-            if (keyHandler_ && !keyHandler_(e.action)) QM_LOG_WARN("input: key \"%s\" does nothing here", e.action.c_str());
+            if (keyHandler_ && !keyHandler_(e.action)) {
+                stopped_ = true;
+                stopReason_ = "the key \"" + e.action + "\" does nothing here";
+            }
+            break;
+        case Entry::Kind::Tap: {
+            std::string why = "nothing takes taps in this run";
+            if (tapHandler_ && tapHandler_(e.action, &why)) break;
+            stopped_ = true;
+            stopReason_ = "cannot tap \"" + e.action + "\": " + why;
+            break;
+        }
+        case Entry::Kind::Wheel:
+            if (touch_) touch_->deliverWheel(WheelEvent{*e.at, 0, float(e.wheel)});
             break;
         case Entry::Kind::Tilt:
             if (!motion_) {

@@ -20,37 +20,49 @@ class TouchInput;
 //   {"frame": 2, "key": "start"}
 //   {"time": 0.5, "tilt": {"pitch": 0.1, "roll": -0.05}}    (radians; "ramp": seconds to get there)
 //   {"frame": 90, "touch": "down", "at": [284, 160]}         (view points; also "move", and "up")
+//   {"time": 1.0, "tap": "bt_play"}                          (a finger down and up on a named view)
+//   {"frame": 30, "wheel": -3, "at": [284, 160]}             (wheel notches, > 0 away from the player)
 // Touches go to the touch input as one finger, tilt to the scripted motion,
-// keys to the key handler (the application decides what a key does).
+// keys to the key handler and taps to the tap handler (the application decides
+// what a key is and where a named view lies). A tap or key its handler refuses
+// stops the replay: nothing after it plays.
 class InputScript {
 public:
     struct Entry {
         std::optional<long> frame;
         std::optional<double> time;
-        enum class Kind { Touch, Tilt, Key } kind = Kind::Key;
-        std::string action;  // touch: "down", "move", "up"; key: its name
+        enum class Kind { Touch, Tilt, Key, Tap, Wheel } kind = Kind::Key;
+        std::string action;  // touch: "down", "move", "up"; key: its name; tap: the view's name
+        double wheel = 0;    // notches
         std::optional<Point> at;
         Attitude attitude;
         double ramp = 0;
     };
     using KeyHandler = std::function<bool(const std::string& key)>;
+    // Taps the named view; false (with why) when it cannot be tapped.
+    using TapHandler = std::function<bool(const std::string& name, std::string* why)>;
 
     // The script of a file, or why it cannot be played (an entry is named by its place).
     static std::optional<InputScript> load(const std::filesystem::path& file, std::string* error);
     static std::optional<InputScript> parse(const std::string& text, std::string* error);
 
     const std::vector<Entry>& entries() const { return entries_; }
-    // Every key the script presses, for the application to check before playing.
+    // Every key the script presses and every view it taps, for the application to check before playing.
     std::vector<std::string> keys() const;
+    std::vector<std::string> taps() const;
 
     void setTouchInput(std::shared_ptr<TouchInput> touch) { touch_ = std::move(touch); }
     void setMotion(std::shared_ptr<ScriptedMotion> motion) { motion_ = std::move(motion); }
     void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
+    void setTapHandler(TapHandler handler) { tapHandler_ = std::move(handler); }
 
     // Before frame `frame` (from 1) at `seconds` since the replay began: plays
     // every entry that is due, in file order.
     void step(long frame, double seconds);
     bool finished() const { return playedCount_ == entries_.size(); }
+    // A tap or key was refused: the replay stopped there, and why.
+    bool stopped() const { return stopped_; }
+    const std::string& stopReason() const { return stopReason_; }
 
 private:
     void play(const Entry& entry);
@@ -61,6 +73,9 @@ private:
     std::shared_ptr<TouchInput> touch_;
     std::shared_ptr<ScriptedMotion> motion_;
     KeyHandler keyHandler_;
+    TapHandler tapHandler_;
+    bool stopped_ = false;
+    std::string stopReason_;
     Point lastTouch_;
     bool fingerDown_ = false;
     bool warnedNoMotion_ = false;

@@ -21,6 +21,7 @@
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "game/time/NtpServerPool.h"
 #include "platform/UdpSocket.h"
+#include "support/SntpResponder.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -28,90 +29,6 @@ namespace {
 
 constexpr double kDeviceTime = 1767225600.0;  // the virtual device clock, 2026-01-01T00:00:00Z
 constexpr int64_t kHourMs = 3600000;
-
-// A tiny SNTP server on one loopback address, answering in the way it is told.
-class SntpResponder {
-public:
-    enum class Behaviour { Correct, Silent, Late, WrongOriginate, Truncated, ServerMode3, FromAnotherPort };
-
-    SntpResponder(std::string address, uint16_t port, Behaviour behaviour, int64_t aheadMs = kHourMs)
-        : address_(std::move(address)), behaviour_(behaviour), aheadMs_(aheadMs) {
-        ok_ = socket_.open() && socket_.bind(address_, port) && socket_.setReceiveTimeout(20);
-        port_ = socket_.localPort();
-        if (ok_) thread_ = std::thread([this] { run(); });
-    }
-    ~SntpResponder() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-    }
-
-    bool ok() const { return ok_; }
-    uint16_t port() const { return port_; }
-    int requests() const { return requests_; }
-    NtpClient::Packet lastRequest() const {
-        std::lock_guard lock(mutex_);
-        return lastRequest_;
-    }
-
-private:
-    void run() {
-        while (!stop_) {
-            NtpClient::Packet request{};
-            std::string from;
-            uint16_t fromPort = 0;
-            // The receive timeout only lets the loop notice stop_.
-            long received = socket_.receiveFrom(request.data(), request.size(), &from, &fromPort);
-            if (received < 0) continue;
-            ++requests_;
-            {
-                std::lock_guard lock(mutex_);
-                lastRequest_ = request;
-            }
-            answer(request, from, fromPort);
-        }
-    }
-
-    void answer(const NtpClient::Packet& request, const std::string& to, uint16_t toPort) {
-        if (behaviour_ == Behaviour::Silent) return;
-        NtpClient::Packet reply{};
-        reply[0] = (3 << 3) | 4;
-        reply[1] = 2;
-        std::memcpy(reply.data() + 24, request.data() + 40, 8);
-        int64_t serverMs = NtpClient::readTimestamp(request.data() + 40) + aheadMs_;
-        NtpClient::writeTimestamp(reply.data() + 32, serverMs, 0);
-        NtpClient::writeTimestamp(reply.data() + 40, serverMs, 0);
-        size_t length = reply.size();
-        switch (behaviour_) {
-        case Behaviour::WrongOriginate: reply[25] ^= 0xFF; break;
-        case Behaviour::Truncated: length = 40; break;
-        case Behaviour::ServerMode3: reply[0] = 0x1B; break;
-        case Behaviour::Late: {
-            // Past the client's wait: it has given this address up by then.
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            break;
-        }
-        case Behaviour::FromAnotherPort: {
-            UdpSocket other;
-            if (other.open() && other.bind(address_, 0)) other.sendTo(reply.data(), length, to, toPort);
-            return;
-        }
-        default: break;
-        }
-        socket_.sendTo(reply.data(), length, to, toPort);
-    }
-
-    std::string address_;
-    Behaviour behaviour_;
-    int64_t aheadMs_;
-    UdpSocket socket_;
-    uint16_t port_ = 0;
-    bool ok_ = false;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> requests_{0};
-    mutable std::mutex mutex_;
-    NtpClient::Packet lastRequest_{};
-};
 
 class NetworkTimeTest : public ::testing::Test {
 protected:
@@ -153,7 +70,7 @@ protected:
 };
 
 TEST_F(NetworkTimeTest, ServerAnHourAheadGivesAnOffsetOfAnHour) {
-    SntpResponder server("127.0.0.2", port, SntpResponder::Behaviour::Correct);
+    test::SntpResponder server("127.0.0.2", port, test::SntpResponder::Behaviour::Correct);
     ASSERT_TRUE(server.ok());
     useHosts({"127.0.0.2"});
     NtpServerPool p = pool();
@@ -172,7 +89,7 @@ TEST_F(NetworkTimeTest, ServerAnHourAheadGivesAnOffsetOfAnHour) {
 }
 
 TEST_F(NetworkTimeTest, BadOrMissingAnswersMoveOnToTheNextAddress) {
-    using B = SntpResponder::Behaviour;
+    using B = test::SntpResponder::Behaviour;
     struct Case {
         const char* name;
         B behaviour;
@@ -186,8 +103,8 @@ TEST_F(NetworkTimeTest, BadOrMissingAnswersMoveOnToTheNextAddress) {
         {"answers from another port", B::FromAnotherPort},
     };
     for (const Case& c : cases) {
-        SntpResponder bad("127.0.0.3", port, c.behaviour);
-        SntpResponder good("127.0.0.4", port, B::Correct, -2500);
+        test::SntpResponder bad("127.0.0.3", port, c.behaviour);
+        test::SntpResponder good("127.0.0.4", port, B::Correct, -2500);
         ASSERT_TRUE(bad.ok() && good.ok()) << c.name;
         useHosts({"127.0.0.3", "127.0.0.4"});
         NtpServerPool p = pool();
@@ -199,7 +116,7 @@ TEST_F(NetworkTimeTest, BadOrMissingAnswersMoveOnToTheNextAddress) {
 }
 
 TEST_F(NetworkTimeTest, HostThatDoesNotResolveIsSkipped) {
-    SntpResponder server("127.0.0.5", port, SntpResponder::Behaviour::Correct);
+    test::SntpResponder server("127.0.0.5", port, test::SntpResponder::Behaviour::Correct);
     useHosts({"nonexistent.invalid", "127.0.0.5"});
     NtpServerPool p = pool();
     ASSERT_TRUE(p.requestTimeFromPool());
@@ -207,7 +124,7 @@ TEST_F(NetworkTimeTest, HostThatDoesNotResolveIsSkipped) {
 }
 
 TEST_F(NetworkTimeTest, NoServerAnswersNo) {
-    SntpResponder silent("127.0.0.6", port, SntpResponder::Behaviour::Silent);
+    test::SntpResponder silent("127.0.0.6", port, test::SntpResponder::Behaviour::Silent);
     for (std::vector<std::string> hosts : {std::vector<std::string>{}, {"nonexistent.invalid"}, {"127.0.0.6"}}) {
         useHosts(hosts);
         NtpServerPool p = pool();
@@ -217,7 +134,7 @@ TEST_F(NetworkTimeTest, NoServerAnswersNo) {
 }
 
 TEST_F(NetworkTimeTest, SyncPublishesBothHoldersTogetherOnTheMainThread) {
-    SntpResponder server("127.0.0.7", port, SntpResponder::Behaviour::Correct);
+    test::SntpResponder server("127.0.0.7", port, test::SntpResponder::Behaviour::Correct);
     useHosts({"127.0.0.7"});
     ASSERT_TRUE(NetworkTime::syncBlock());  // as the background queue runs it
     // Nothing is visible until the main loop runs the publication.
@@ -232,7 +149,7 @@ TEST_F(NetworkTimeTest, SyncPublishesBothHoldersTogetherOnTheMainThread) {
 }
 
 TEST_F(NetworkTimeTest, SyncTimeRunsInTheBackgroundAndAFailureClearsOnlyTheFlags) {
-    SntpResponder server("127.0.0.8", port, SntpResponder::Behaviour::Correct);
+    test::SntpResponder server("127.0.0.8", port, test::SntpResponder::Behaviour::Correct);
     useHosts({"127.0.0.8"});
     NetworkTime::syncTime();
     EXPECT_EQ(NetworkTime::runningSyncs(), 1u);
@@ -249,7 +166,7 @@ TEST_F(NetworkTimeTest, SyncTimeRunsInTheBackgroundAndAFailureClearsOnlyTheFlags
 }
 
 TEST_F(NetworkTimeTest, TwoSyncsMayRunAtOnce) {
-    SntpResponder server("127.0.0.9", port, SntpResponder::Behaviour::Correct);
+    test::SntpResponder server("127.0.0.9", port, test::SntpResponder::Behaviour::Correct);
     useHosts({"127.0.0.9"});
     NetworkTime::syncTime();
     NetworkTime::syncTime();

@@ -1,0 +1,21 @@
+#include "game/multiplayer/SingletonRankingManager.h"
+
+#include "core/Log.h"
+#include "core/SharedInstance.h"
+
+namespace qm {
+
+SingletonRankingManager& SingletonRankingManager::getInstance() { return SharedInstance<SingletonRankingManager>::get(); }
+
+void SingletonRankingManager::reset() { SharedInstance<SingletonRankingManager>::reset(); }
+
+void SingletonRankingManager::sendPlayerFacebookIDWithCompletionHandler(const std::string& facebookId,
+                                                                        std::function<void(bool)> completion) {
+    if (facebookId != playerFacebookID_) {
+        playerFacebookID_ = facebookId;
+        QM_LOG_INFO("ranking: the player's social id is kept until the ranking server knows the player");
+    }
+    if (completion) completion(true);
+}
+
+}  // namespace qm

@@ -1,0 +1,107 @@
+// The menus clicked through as a player would, by input scripts that tap the
+// screens' buttons by name, on a small phone, the four-inch phone and a tablet.
+#include <gtest/gtest.h>
+
+#include "core/FileUtil.h"
+#include "core/Json.h"
+#include "support/GameRun.h"
+#include "support/TestSupport.h"
+
+namespace qm {
+namespace {
+
+class MenuRunTest : public ::testing::Test {
+protected:
+    // The first `steps` entries of a menu script, as a file of their own.
+    std::string prefixOf(const std::string& fixture, size_t steps) {
+        auto text = readFile(std::string(QM_FIXTURE_DIR) + "/menus/" + fixture);
+        EXPECT_TRUE(text);
+        Value all = text ? parseJson(*text).value_or(Value()) : Value();
+        Value some = Value::array();
+        for (size_t i = 0; i < steps && i < all.asArray().size(); ++i) some.push(all.at(i));
+        const auto file = dir.path() / ("script" + std::to_string(++files_) + ".json");
+        EXPECT_TRUE(atomicWriteFile(file, toJson(some)));
+        return file.string();
+    }
+    std::string common(const std::string& device) {
+        return "--headless --seed 5 --device " + device + " --data-dir '" + (dir.path() / device).string() + "'";
+    }
+    test::TempDir dir;
+
+private:
+    int files_ = 0;
+};
+
+TEST_F(MenuRunTest, TitleOptionsCreditsBackBackPlayMapBackOnEveryScreenSize) {
+    // Where each tap of the script leads; the taps come every 30 frames from frame 10.
+    const char* const expected[] = {"MainMenuViewController", "OptionsViewController",   "CreditsViewController",
+                                    "OptionsViewController",  "MainMenuViewController",  "WorldViewController",
+                                    "MainMenuViewController"};
+    for (const char* device : {"iphone4", "iphone5", "ipad3"}) {
+        for (size_t step = 0; step < std::size(expected); ++step) {
+            SCOPED_TRACE(testing::Message() << device << ", after " << step << " taps");
+            const std::string run = common(device) + " --frames " + std::to_string(10 + 30 * step) + " --input '" +
+                                    prefixOf("title-options-credits-map.json", step) + "'";
+            // The title, the options and the credits are also looked at.
+            if (step <= 2) {
+                const auto shot = dir.path() / (std::string(device) + "-" + std::to_string(step) + ".png");
+                auto image = test::runGameForScreenshot(run, shot);
+                if (image) {
+                    // Drawn from edge to edge: no corner is left black.
+                    for (auto [x, y] : {std::pair{4, 4}, {image->width - 5, image->height - 5}}) {
+                        const uint8_t* p = test::pixelOf(*image, x, y);
+                        EXPECT_GT(int(p[0]) + int(p[1]) + int(p[2]), 30) << x << "," << y;
+                    }
+                }
+            }
+            test::GameRun result = test::runGame(run);
+            EXPECT_EQ(result.exitCode, 0) << result.output;
+            EXPECT_EQ(test::resultLine(result.output)["screen"], expected[step]) << result.output;
+        }
+    }
+}
+
+TEST_F(MenuRunTest, TheMenuOfAMissionStartedFromTheCommandLineReturnsToTheMap) {
+    test::GameRun run = test::runGame(common("iphone5") + " --chapter 1 --mission 1 --frames 60 --input '" +
+                                      std::string(QM_FIXTURE_DIR) + "/menus/mission-menu.json'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    auto result = test::resultLine(run.output);
+    EXPECT_EQ(result["screen"], "WorldViewController") << run.output;
+    EXPECT_EQ(result["state"], "0");
+}
+
+TEST_F(MenuRunTest, EscapeIsTheFrontScreensWayBack) {
+    const auto file = dir.path() / "escape.json";
+    ASSERT_TRUE(atomicWriteFile(file, R"([{"frame": 5, "tap": "bt_options"}, {"frame": 30, "tap": "bt_credits"},
+                                         {"frame": 40, "key": "back"}, {"frame": 50, "key": "back"}])"));
+    test::GameRun run = test::runGame(common("iphone5") + " --frames 60 --input '" + file.string() + "'");
+    EXPECT_EQ(test::resultLine(run.output)["screen"], "MainMenuViewController") << run.output;
+}
+
+TEST_F(MenuRunTest, AScriptThatTapsWhatIsNotThereStops) {
+    struct Case {
+        const char* what;
+        const char* script;
+        int exitCode;
+        const char* says;
+        const char* screen;  // where the run stopped
+    } cases[] = {
+        {"no screen names it", R"([{"frame": 5, "tap": "bt_nowhere"}])", 2, "bt_nowhere", ""},
+        {"hidden", R"([{"frame": 5, "tap": "buttonMultiplayer"}, {"frame": 10, "tap": "bt_options"}])", 1,
+         "no visible view", "MainMenuViewController"},
+        {"covered by the options", R"([{"frame": 5, "tap": "bt_options"}, {"frame": 30, "tap": "bt_play"}])", 1,
+         "covers", "OptionsViewController"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = dir.path() / "bad.json";
+        ASSERT_TRUE(atomicWriteFile(file, c.script));
+        test::GameRun run = test::runGame(common("iphone5") + " --frames 60 --input '" + file.string() + "'");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        if (c.exitCode == 1) EXPECT_EQ(test::resultLine(run.output)["screen"], c.screen) << run.output;
+    }
+}
+
+}  // namespace
+}  // namespace qm
