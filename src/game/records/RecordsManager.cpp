@@ -28,13 +28,14 @@ constexpr int32_t kMaxPlausibleTrophies = 9147;
 constexpr int32_t kLastWeaponId = 13;
 
 // What a loaded value must satisfy besides its type.
-enum class Check { Any, NonNegative, Positive, Weapon, Dictionaries, Scalars };
+enum class Check { Any, NonNegative, Positive, Weapon, Dictionaries, Scalars, Texts };
 constexpr Check Any = Check::Any;
 constexpr Check NonNegative = Check::NonNegative;
 constexpr Check Positive = Check::Positive;
 constexpr Check Weapon = Check::Weapon;
 constexpr Check Dictionaries = Check::Dictionaries;
 constexpr Check Scalars = Check::Scalars;
+constexpr Check Texts = Check::Texts;
 
 template <class T>
 bool inRange(T value, Check check) {
@@ -95,8 +96,10 @@ bool decode(const Value& v, records::String& out, Check) {
 bool decode(const Value& v, records::Array& out, Check check) {
     if (!v.isArray()) return false;
     const auto& items = v.asArray();
-    if (check == Check::Scalars) {
-        if (!std::all_of(items.begin(), items.end(), [](const Value& e) { return e.isString() || e.isNumber(); }))
+    if (check == Check::Scalars || check == Check::Texts) {
+        const bool texts = check == Check::Texts;
+        if (!std::all_of(items.begin(), items.end(),
+                         [texts](const Value& e) { return e.isString() || (!texts && e.isNumber()); }))
             return false;
         out = items;
         return true;
