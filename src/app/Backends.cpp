@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/RunLoop.h"
+#include "core/Settings.h"
 #include "platform/Display.h"
 #include "platform/KeyboardInput.h"
 #include "platform/StoreCatalogue.h"
@@ -53,6 +54,16 @@ SdlWindow::Options windowOptions(const BackendOptions& options, const DeviceProf
     w.height = int(pixels.height);
     w.offscreen = offscreen;
     return w;
+}
+
+// Payments settle by "store.paymentPolicy" with nobody to ask ("ask" approves). The
+// queue lives in memory unless "store.headlessBackend" is "local": then it is the
+// sandbox store's, kept in the data folder beyond the process.
+std::shared_ptr<Store> headlessStore() {
+    if (Settings::shared().getString("store.headlessBackend") == "local") return LocalStore::createDefault();
+    auto store = std::make_shared<ScriptedStore>(StoreCatalogue::loadDefault());
+    store->setDefaultOutcome(LocalStore::unattendedOutcome(LocalStore::policyFromSettings()));
+    return store;
 }
 
 }  // namespace
@@ -106,7 +117,7 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
     p.keyboard = std::make_shared<KeyboardInput>();
     p.secureStore = std::make_shared<MemorySecureStore>();
     p.notifications = std::make_shared<ScheduledNotifications>();
-    p.store = std::make_shared<ScriptedStore>(StoreCatalogue::loadDefault());  // every payment approved
+    p.store = headlessStore();
     p.audio = std::make_shared<SilentAudio>();
     p.motion = std::make_shared<ScriptedMotion>();
     p.http = std::make_shared<CurlHttp>();  // real URL loading in every run; tests point it at loopback

@@ -17,6 +17,10 @@ enum class AppEvent {
 
 const char* appEventName(AppEvent e);
 
+// Where the application stands: in front and taking input, in front but not
+// taking it (starting, or an interruption), or out of sight.
+enum class AppState { Active, Inactive, Background };
+
 // Application lifecycle: the window's focus, minimise and close on the desktop,
 // called directly by tests headless. Also pumps the platform's input events.
 class App {
@@ -31,6 +35,8 @@ public:
     // Reads pending window and input events; false once the user asked to quit.
     virtual bool pumpEvents() = 0;
     virtual void requestQuit() = 0;
+    // Follows the events sent: Inactive until the first BecameActive.
+    virtual AppState applicationState() const = 0;
 };
 
 }  // namespace qm

@@ -20,9 +20,10 @@ TEST(StoreCatalogueTest, BundledCatalogueSellsBothEditionsAndTheFreeNoAds) {
     std::string error;
     auto products = StoreCatalogue::load(StoreCatalogue::defaultFile(), "", &error);
     ASSERT_TRUE(products) << error;
-    EXPECT_EQ(products->size(), 87u);  // 43 words in each edition and one "noAds"
+    EXPECT_EQ(products->size(), 97u);  // 48 words in each edition and one "noAds"
     for (const char* prefix : {"quietmeridian.kelptide.", "quietmeridianpro.kelptide."}) {
-        for (const char* word : {"stuffedwallet", "chestofdiamonds", "magicsniperft", "offerpsycho", "startersdiscount"})
+        for (const char* word : {"stuffedwallet", "chestofdiamonds", "magicsniperft", "offerpsycho", "startersdiscount",
+                                 "extrabullets", "extrachances", "saveft", "anniversarypack", "specialpack"})
             EXPECT_TRUE(find(*products, std::string(prefix) + word)) << prefix << word;
     }
     EXPECT_TRUE(find(*products, "quietmeridian.kelptide.noAds"));

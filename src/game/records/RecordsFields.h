@@ -119,6 +119,14 @@
     X(Bool, jaUsouSpecialPack, setJaUsouSpecialPack, "jaUsouSpecialPack", false, Any)                    \
     X(Bool, jaUsouOfferAfterIAP, setJaUsouOfferAfterIAP, "jaUsouOfferAfterIAP", false, Any)              \
     X(Bool, startedOfferingRocket, setStartedOfferingRocket, "startedOfferingRocket", false, Any)        \
+    /* the store transactions already credited, oldest first (a bounded list of texts) */                \
+    X(Array, creditedTransactions, setCreditedTransactions, "creditedTransactions", {}, Texts)           \
+    /* a replay of one mission bought (paid) or being bought, for that chapter and mission */            \
+    X(Int, paidReplayChapter, setPaidReplayChapter, "paidReplayChapter", 0, NonNegative)                 \
+    X(Int, paidReplayMission, setPaidReplayMission, "paidReplayMission", 0, NonNegative)                 \
+    X(Bool, paidReplayPaid, setPaidReplayPaid, "paidReplayPaid", false, Any)                             \
+    /* bought bullets of the weekly chapter not spent yet */                                             \
+    X(Int, weekly_boughtBullets, setWeekly_boughtBullets, "weekly_boughtBullets", 0, NonNegative)        \
     /* multiplayer gear, upgrades and energy */                                                          \
     X(Int, level_targetArea, setLevel_targetArea, "targetArea", 0, NonNegative)                          \
     X(Int, level_movingSpeed, setLevel_movingSpeed, "movingSpeed", 0, NonNegative)                       \

@@ -28,7 +28,7 @@ constexpr int32_t kMaxPlausibleTrophies = 9147;
 constexpr int32_t kLastWeaponId = 13;
 
 // What a loaded value must satisfy besides its type.
-enum class Check { Any, NonNegative, Positive, Weapon, Dictionaries, Scalars, Currency, Owned };
+enum class Check { Any, NonNegative, Positive, Weapon, Dictionaries, Scalars, Texts, Currency, Owned };
 constexpr Check Any = Check::Any;
 constexpr Check Currency = Check::Currency;
 constexpr Check Owned = Check::Owned;
@@ -37,6 +37,7 @@ constexpr Check Positive = Check::Positive;
 constexpr Check Weapon = Check::Weapon;
 constexpr Check Dictionaries = Check::Dictionaries;
 constexpr Check Scalars = Check::Scalars;
+constexpr Check Texts = Check::Texts;
 
 template <class T>
 bool inRange(T value, Check check) {
@@ -98,8 +99,10 @@ bool decode(const Value& v, records::String& out, Check) {
 bool decode(const Value& v, records::Array& out, Check check) {
     if (!v.isArray()) return false;
     const auto& items = v.asArray();
-    if (check == Check::Scalars) {
-        if (!std::all_of(items.begin(), items.end(), [](const Value& e) { return e.isString() || e.isNumber(); }))
+    if (check == Check::Scalars || check == Check::Texts) {
+        const bool texts = check == Check::Texts;
+        if (!std::all_of(items.begin(), items.end(),
+                         [texts](const Value& e) { return e.isString() || (!texts && e.isNumber()); }))
             return false;
         out = items;
         return true;

@@ -299,16 +299,9 @@ void PauseViewController2::finishWaitingState() {
 
 void PauseViewController2::handleOnShopTransactionFailed(const std::string&) { finishWaitingState(); }
 
-void PauseViewController2::handleOnShopTransactionCompleted(const std::string& productId) {
+// The shop has credited and saved the lives already; the overlay only moves on.
+void PauseViewController2::handleOnShopTransactionCompleted(const std::string&) {
     finishWaitingState();
-    RecordsManager& record = theRecord();
-    int bought = 0;
-    if (productId == smallPackProductId()) bought = kSmallPackLives;
-    if (productId == bigPackProductId()) bought = kBigPackLives;
-    if (bought) {
-        record.setLivesRemaining(record.livesRemaining() + bought);
-        record.setLivesBoughtRemaining(record.livesBoughtRemaining() + bought);
-    }
     retryUsingLife();
     vi_popup_life->setHidden(true);
     ShopManager::sharedShopManager().scheduleFutureOffer();

@@ -135,7 +135,7 @@ void BRMStoreKit::buyProductWithAnalyticsParameters(const std::string& identifie
 bool BRMStoreKit::buyReturningPurchaseStartedProduct(const std::string& identifier) {
     auto delegate = storeDelegate_;
     if (identifier.empty()) {
-        if (delegate) delegate->purchaseFinishedWithError(BRMStoreKitErrorHelper::createErrorWrongProductId());
+        if (delegate) delegate->purchaseFailedForProductId(identifier, BRMStoreKitErrorHelper::createErrorWrongProductId());
         return false;
     }
     if (currentBeingProcessedPurchases_.count(identifier)) {
@@ -149,7 +149,8 @@ bool BRMStoreKit::buyReturningPurchaseStartedProduct(const std::string& identifi
         return true;
     }
     sendEventWithErrorProductIdTransaction("IAP_01_ProductNotLoaded", nullptr, identifier, nullptr);
-    if (delegate) delegate->purchaseFinishedWithError(BRMStoreKitErrorHelper::createErrorCouldNotLoadProducts());
+    if (delegate)
+        delegate->purchaseFailedForProductId(identifier, BRMStoreKitErrorHelper::createErrorCouldNotLoadProducts());
     return false;
 }
 
@@ -198,7 +199,7 @@ void BRMStoreKit::processPaymentQueue(const std::vector<StoreTransaction>& trans
             // Finished (and the product free again) before the delegate hears of the
             // failure, so that it may offer the purchase again straight away.
             finishTransactionValidated(t);
-            if (auto delegate = storeDelegate_) delegate->purchaseFinishedWithError(error);
+            if (auto delegate = storeDelegate_) delegate->purchaseFailedForProductId(productId, error);
             break;
         }
         case TransactionState::Restored:

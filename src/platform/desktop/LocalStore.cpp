@@ -77,23 +77,26 @@ LocalStore::Policy LocalStore::policyFromSettings() {
     if (name == "approve") return Policy::Approve;
     if (name == "decline") return Policy::Decline;
     if (name == "cancel") return Policy::Cancel;
-    QM_LOG_ERROR("store: unknown payment policy \"%s\" (ask, approve, decline or cancel); asking", name.c_str());
+    if (name == "hold") return Policy::Hold;
+    QM_LOG_ERROR("store: unknown payment policy \"%s\" (ask, approve, decline, cancel or hold); asking", name.c_str());
     return Policy::Ask;
 }
 
-void LocalStore::chooseOutcome(const StoreProduct& product, std::function<void(PaymentOutcome)> answer) {
-    switch (policy_) {
-    case Policy::Approve:
-        answer(PaymentOutcome::Approve);
-        return;
-    case Policy::Decline:
-        answer(PaymentOutcome::Decline);
-        return;
-    case Policy::Cancel:
-        answer(PaymentOutcome::Cancel);
-        return;
+PaymentOutcome LocalStore::unattendedOutcome(Policy policy) {
+    switch (policy) {
+    case Policy::Decline: return PaymentOutcome::Decline;
+    case Policy::Cancel: return PaymentOutcome::Cancel;
+    case Policy::Hold: return PaymentOutcome::Hold;
     case Policy::Ask:
-        break;
+    case Policy::Approve: break;
+    }
+    return PaymentOutcome::Approve;
+}
+
+void LocalStore::chooseOutcome(const StoreProduct& product, std::function<void(PaymentOutcome)> answer) {
+    if (policy_ != Policy::Ask) {
+        answer(unattendedOutcome(policy_));
+        return;
     }
     if (!prompt_) {
         Log::once("store.noPrompt", LogLevel::Warning,

@@ -9,13 +9,13 @@ namespace qm {
 
 // The desktop's sandbox store: it sells the products of the local catalogue and
 // settles each payment by its policy (the "store.paymentPolicy" setting: "ask",
-// "approve", "decline" or "cancel"). Nothing is charged. The payment queue and the
+// "approve", "decline", "cancel" or "hold", which leaves it purchasing). Nothing is charged. The payment queue and the
 // products owned once are kept in a JSON file in the data folder, rewritten
 // atomically on every change, so a transaction left unfinished at exit is offered
 // again at the next start, as a real store does.
 class LocalStore : public ScriptedStore {
 public:
-    enum class Policy { Ask, Approve, Decline, Cancel };
+    enum class Policy { Ask, Approve, Decline, Cancel, Hold };
 
     // Asks the player whether to buy the product; answer(true) buys it, answer(false)
     // cancels. The answer may come later (a dialog).
@@ -28,6 +28,8 @@ public:
 
     static std::filesystem::path defaultFile();  // Paths::applicationSupport()/store.json
     static Policy policyFromSettings();          // unknown values are logged and read as "ask"
+    // How a store with nobody to ask settles a payment under that policy ("ask" approves).
+    static PaymentOutcome unattendedOutcome(Policy policy);
     const std::filesystem::path& file() const { return file_; }
 
     Policy policy() const { return policy_; }

@@ -13,6 +13,9 @@ int HeadlessApp::addListener(Listener listener) {
 void HeadlessApp::removeListener(int id) { listeners_.erase(id); }
 
 void HeadlessApp::send(AppEvent event, const std::string& url) {
+    if (event == AppEvent::BecameActive) state_ = AppState::Active;
+    if (event == AppEvent::WillResignActive || event == AppEvent::WillEnterForeground) state_ = AppState::Inactive;
+    if (event == AppEvent::DidEnterBackground) state_ = AppState::Background;
     // Listeners may add or remove listeners while being called: walk a snapshot of
     // the ids and skip any that were removed on the way.
     std::vector<int> ids;

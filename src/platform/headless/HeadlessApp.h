@@ -14,11 +14,13 @@ public:
     void send(AppEvent event, const std::string& url = {}) override;
     bool pumpEvents() override;
     void requestQuit() override;
+    AppState applicationState() const override { return state_; }
 
 private:
     std::map<int, Listener> listeners_;
     int nextId_ = 1;
     bool quitRequested_ = false;
+    AppState state_ = AppState::Inactive;
 };
 
 }  // namespace qm

@@ -349,6 +349,8 @@ TEST_F(PauseViewController2Test, ABoughtPackAddsItsLivesAndRetries) {
         record().setIAPmode(8);
         game->goPause();
         overlay().showPopupLives();
+        // The shop credits the pack, then tells the overlay.
+        ASSERT_TRUE(ShopManager::sharedShopManager().provideContent(c.product));
         overlay().handleOnShopTransactionCompleted(c.product);
         EXPECT_EQ(record().IAPmode(), 2);
         EXPECT_EQ(record().livesBoughtRemaining(), 1 + c.lives - 3);

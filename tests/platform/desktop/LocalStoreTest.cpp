@@ -36,15 +36,18 @@ protected:
 };
 
 TEST_F(LocalStoreTest, PolicyComesFromTheSettings) {
-    const std::pair<const char*, LocalStore::Policy> cases[] = {
-        {"ask", LocalStore::Policy::Ask},
-        {"approve", LocalStore::Policy::Approve},
-        {"decline", LocalStore::Policy::Decline},
-        {"cancel", LocalStore::Policy::Cancel},
+    // With nobody to ask (a headless run), "ask" approves.
+    const std::tuple<const char*, LocalStore::Policy, PaymentOutcome> cases[] = {
+        {"ask", LocalStore::Policy::Ask, PaymentOutcome::Approve},
+        {"approve", LocalStore::Policy::Approve, PaymentOutcome::Approve},
+        {"decline", LocalStore::Policy::Decline, PaymentOutcome::Decline},
+        {"cancel", LocalStore::Policy::Cancel, PaymentOutcome::Cancel},
+        {"hold", LocalStore::Policy::Hold, PaymentOutcome::Hold},
     };
-    for (const auto& [name, policy] : cases) {
+    for (const auto& [name, policy, unattended] : cases) {
         Settings::shared().set("store.paymentPolicy", name);
         EXPECT_EQ(LocalStore::policyFromSettings(), policy) << name;
+        EXPECT_EQ(LocalStore::unattendedOutcome(policy), unattended) << name;
     }
     Settings::shared().set("store.paymentPolicy", "always");
     test::LogCapture errors;
