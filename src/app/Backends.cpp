@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/RunLoop.h"
+#include "libs/ads/AdPlaceholderViewController.h"
 #include "platform/Display.h"
 #include "platform/KeyboardInput.h"
 #include "platform/StoreCatalogue.h"
@@ -13,6 +14,7 @@
 #include "platform/desktop/DesktopMotion.h"
 #include "platform/desktop/FileSecureStore.h"
 #include "platform/desktop/GlGraphics.h"
+#include "platform/desktop/HouseAdNetwork.h"
 #include "platform/desktop/JsonLinesAnalyticsService.h"
 #include "platform/desktop/LocalStore.h"
 #include "platform/desktop/OpenAlAudio.h"
@@ -53,6 +55,16 @@ SdlWindow::Options windowOptions(const BackendOptions& options, const DeviceProf
     w.height = int(pixels.height);
     w.offscreen = offscreen;
     return w;
+}
+
+// The house ads, shown on the game's own placeholder screen.
+std::shared_ptr<HouseAdNetwork> houseAds() {
+    auto ads = std::make_shared<HouseAdNetwork>();
+    ads->setPresenter([](const HouseInterstitials::Presentation& ad) {
+        ViewController* const* over = std::any_cast<ViewController*>(&ad.screen);
+        return AdPlaceholderViewController::present(ad.placement, over ? *over : nullptr, ad.clicked, ad.closed);
+    });
+    return ads;
 }
 
 }  // namespace
@@ -113,6 +125,7 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
     // The analytics service's events land in the data folder, where a headless run can be read afterwards.
     p.analyticsService = std::make_shared<JsonLinesAnalyticsService>();
     p.links = std::make_shared<RecordedLinks>();  // no browser: the links are logged and kept
+    p.ads = houseAds();
 
     if (options.screenshot) {
         // Pixels are wanted: the same GL ES context as the window, on SDL's offscreen driver.
@@ -165,6 +178,7 @@ std::optional<Backends::Choice> Backends::desktop(const BackendOptions& options,
     p.http = std::make_shared<CurlHttp>();
     p.analyticsService = std::make_shared<JsonLinesAnalyticsService>();
     p.links = std::make_shared<SdlLinkOpener>();
+    p.ads = houseAds();
     return choice;
 }
 

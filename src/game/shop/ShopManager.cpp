@@ -11,6 +11,8 @@
 #include "game/shop/ShopEventListener.h"
 #include "game/support/Edition.h"
 #include "libs/storekit/BRMStoreKit.h"
+#include "platform/Device.h"
+#include "platform/Platform.h"
 
 namespace qm {
 namespace {
@@ -27,17 +29,6 @@ constexpr const char* kCatalogueWords[] = {
     "psychosnipergc5", "psychosnipergc10", "offerpsycho",    "psychosniperft",      "rocketsniper",
     "rocketsniper50",  "dailybonus",      "startersdiscount", "noAds",
 };
-
-// The user's locale as "en_US" from the environment ("en_US.UTF-8"); empty for none.
-std::string userLocaleIdentifier() {
-    for (const char* variable : {"LC_ALL", "LC_MONETARY", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (!value || !*value) continue;
-        std::string locale = value;
-        return locale.substr(0, locale.find_first_of(".@"));
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -134,7 +125,10 @@ std::string ShopManager::getStoreCurrencyCode() const {
     return getUserCurrencyCode();
 }
 
-std::string ShopManager::getUserCurrencyCode() { return PriceLocale(userLocaleIdentifier()).currencyCode(); }
+std::string ShopManager::getUserCurrencyCode() {
+    const auto& device = Platform::shared().device;
+    return PriceLocale(device ? device->localeIdentifier() : std::string()).currencyCode();
+}
 
 void ShopManager::buyProductFromExternalSourceWithListener(const std::string& productId,
                                                           std::weak_ptr<ShopEventListener> listener) {
