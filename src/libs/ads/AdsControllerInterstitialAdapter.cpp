@@ -30,8 +30,9 @@ std::vector<long> versionParts(const std::string& version) {
 }  // namespace
 
 AdsControllerInterstitialAdapter::AdsControllerInterstitialAdapter(std::string provider,
-                                                                   std::shared_ptr<InterstitialDelegateList> listeners)
-    : provider_(std::move(provider)), listeners_(std::move(listeners)) {
+                                                                   std::shared_ptr<InterstitialDelegateList> listeners,
+                                                                   bool takesController)
+    : provider_(std::move(provider)), listeners_(std::move(listeners)), takesController_(takesController) {
     if (const auto& ads = Platform::shared().ads) network_ = ads->interstitials(provider_);
 }
 

@@ -21,6 +21,11 @@ public:
     // The platform's network for the provider; null without one (nothing ever loads).
     const std::shared_ptr<InterstitialAdNetwork>& network() const { return network_; }
     const std::shared_ptr<AdsControllerInterstitialController>& controller() const { return controller_; }
+    // Those that take an arbiter keep it here.
+    bool hasSetInterstitialController() const override { return takesController_; }
+    void setInterstitialController(std::shared_ptr<AdsControllerInterstitialController> controller) override {
+        if (takesController_) controller_ = std::move(controller);
+    }
 
     // The platform device's system version compared numerically, dotted part by part.
     static bool systemVersionIsAtLeast(const std::string& version);
@@ -28,7 +33,8 @@ public:
     static bool isTablet();
 
 protected:
-    AdsControllerInterstitialAdapter(std::string provider, std::shared_ptr<InterstitialDelegateList> listeners);
+    AdsControllerInterstitialAdapter(std::string provider, std::shared_ptr<InterstitialDelegateList> listeners,
+                                     bool takesController);
 
     // Makes this adapter the network's listener.
     void listenToNetwork();
@@ -41,9 +47,6 @@ protected:
 
     // The arbiter's answer; yes without one.
     bool arbiterAllows() const;
-    void storeController(std::shared_ptr<AdsControllerInterstitialController> controller) {
-        controller_ = std::move(controller);
-    }
     void tellDismissed(const std::optional<std::string>& location) const;
     void tellClicked(const std::optional<std::string>& location) const;
     // One interstitial event for this provider (or for "global").
@@ -54,6 +57,7 @@ private:
     std::shared_ptr<InterstitialAdNetwork> network_;
     std::shared_ptr<InterstitialDelegateList> listeners_;
     std::shared_ptr<AdsControllerInterstitialController> controller_;
+    bool takesController_;
 };
 
 }  // namespace qm

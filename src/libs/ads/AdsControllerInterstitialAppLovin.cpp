@@ -10,7 +10,7 @@ std::shared_ptr<AdsControllerInterstitialAppLovin> AdsControllerInterstitialAppL
 }
 
 AdsControllerInterstitialAppLovin::AdsControllerInterstitialAppLovin(std::shared_ptr<InterstitialDelegateList> listeners)
-    : AdsControllerInterstitialAdapter("applovin", std::move(listeners)) {}
+    : AdsControllerInterstitialAdapter("applovin", std::move(listeners), false) {}
 
 void AdsControllerInterstitialAppLovin::startSession() {
     if (!network()) return;

@@ -15,7 +15,7 @@ AdsControllerInterstitialChartboost::initWithChartboostIdAndChartboostSignatureA
 AdsControllerInterstitialChartboost::AdsControllerInterstitialChartboost(std::string chartboostId,
                                                                          std::string chartboostSignature,
                                                                          std::shared_ptr<InterstitialDelegateList> listeners)
-    : AdsControllerInterstitialAdapter("chartboost", std::move(listeners)),
+    : AdsControllerInterstitialAdapter("chartboost", std::move(listeners), true),
       chartboostId_(std::move(chartboostId)),
       chartboostSignature_(std::move(chartboostSignature)) {}
 

@@ -20,10 +20,6 @@ public:
     void cacheAdAtLocation(const std::string& location) override;
     bool isAdAvailableAtLocation(const std::string& location) override;
     bool showAdAtLocation(const std::string& location) override;
-    bool hasSetInterstitialController() const override { return true; }
-    void setInterstitialController(std::shared_ptr<AdsControllerInterstitialController> controller) override {
-        storeController(std::move(controller));
-    }
     // The network may always load.
     bool shouldRequestInterstitial(const std::string&) const { return true; }
 

@@ -14,7 +14,7 @@ AdsControllerInterstitialFlurry::initWithRootControllerTestModeAndMulticastInter
 
 AdsControllerInterstitialFlurry::AdsControllerInterstitialFlurry(ViewController* rootViewController, bool testMode,
                                                                  std::shared_ptr<InterstitialDelegateList> listeners)
-    : AdsControllerInterstitialAdapter("flurry", std::move(listeners)),
+    : AdsControllerInterstitialAdapter("flurry", std::move(listeners), true),
       rootViewController_(rootViewController),
       testMode_(testMode) {}
 

@@ -23,10 +23,6 @@ public:
     bool showAdAtLocation(const std::string&) override { return false; }
     bool hasShowAdAtLocationAtViewController() const override { return true; }
     bool showAdAtLocationAtViewController(const std::string& location, ViewController* viewController) override;
-    bool hasSetInterstitialController() const override { return true; }
-    void setInterstitialController(std::shared_ptr<AdsControllerInterstitialController> controller) override {
-        storeController(std::move(controller));
-    }
 
     ViewController* rootViewController() const { return rootViewController_; }
     bool testMode() const { return testMode_; }

@@ -12,7 +12,7 @@ std::shared_ptr<AdsControllerInterstitialIAds> AdsControllerInterstitialIAds::in
 }
 
 AdsControllerInterstitialIAds::AdsControllerInterstitialIAds(std::shared_ptr<InterstitialDelegateList> listeners)
-    : AdsControllerInterstitialAdapter("iads", std::move(listeners)) {}
+    : AdsControllerInterstitialAdapter("iads", std::move(listeners), true) {}
 
 bool AdsControllerInterstitialIAds::deviceSupportsInterstitials() { return isTablet() || systemVersionIsAtLeast("7.0"); }
 

@@ -24,10 +24,6 @@ public:
     bool showAdAtLocation(const std::string&) override { return false; }
     bool hasShowAdAtLocationAtViewController() const override { return true; }
     bool showAdAtLocationAtViewController(const std::string& location, ViewController* viewController) override;
-    bool hasSetInterstitialController() const override { return true; }
-    void setInterstitialController(std::shared_ptr<AdsControllerInterstitialController> controller) override {
-        storeController(std::move(controller));
-    }
 
     // Whether this device can show the platform's interstitials at all.
     static bool deviceSupportsInterstitials();
