@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "core/Settings.h"
+#include "libs/ads/AdPlaceholderViewController.h"
 #include "platform/Display.h"
 #include "platform/KeyboardInput.h"
 #include "platform/StoreCatalogue.h"
@@ -14,6 +15,7 @@
 #include "platform/desktop/DesktopMotion.h"
 #include "platform/desktop/FileSecureStore.h"
 #include "platform/desktop/GlGraphics.h"
+#include "platform/desktop/HouseAdNetwork.h"
 #include "platform/desktop/JsonLinesAnalyticsService.h"
 #include "platform/desktop/LocalStore.h"
 #include "platform/desktop/OpenAlAudio.h"
@@ -64,6 +66,16 @@ std::shared_ptr<Store> headlessStore() {
     auto store = std::make_shared<ScriptedStore>(StoreCatalogue::loadDefault());
     store->setDefaultOutcome(LocalStore::unattendedOutcome(LocalStore::policyFromSettings()));
     return store;
+}
+
+// The house ads, shown on the game's own placeholder screen.
+std::shared_ptr<HouseAdNetwork> houseAds() {
+    auto ads = std::make_shared<HouseAdNetwork>();
+    ads->setPresenter([](const HouseInterstitials::Presentation& ad) {
+        ViewController* const* over = std::any_cast<ViewController*>(&ad.screen);
+        return AdPlaceholderViewController::present(ad.placement, over ? *over : nullptr, ad.clicked, ad.closed);
+    });
+    return ads;
 }
 
 }  // namespace
@@ -124,6 +136,7 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
     // The analytics service's events land in the data folder, where a headless run can be read afterwards.
     p.analyticsService = std::make_shared<JsonLinesAnalyticsService>();
     p.links = std::make_shared<RecordedLinks>();  // no browser: the links are logged and kept
+    p.ads = houseAds();
 
     if (options.screenshot) {
         // Pixels are wanted: the same GL ES context as the window, on SDL's offscreen driver.
@@ -176,6 +189,7 @@ std::optional<Backends::Choice> Backends::desktop(const BackendOptions& options,
     p.http = std::make_shared<CurlHttp>();
     p.analyticsService = std::make_shared<JsonLinesAnalyticsService>();
     p.links = std::make_shared<SdlLinkOpener>();
+    p.ads = houseAds();
     return choice;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/Geometry.h"
@@ -21,6 +22,11 @@ public:
     virtual std::string appVersion() const = 0;     // short version string
     virtual std::string bundleIdentifier() const = 0;
     virtual std::string language() const = 0;       // e.g. "en"
+    // The user's locale, e.g. "pt_BR"; by default the environment's (LC_ALL,
+    // LC_MESSAGES, then LANG, without encoding or modifier), empty when none is set.
+    virtual std::string localeIdentifier() const;
+    // The country of that locale ("BR"); none when it names no region.
+    std::optional<std::string> countryCode() const;
     virtual void vibrate() = 0;
 };
 

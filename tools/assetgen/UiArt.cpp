@@ -249,6 +249,36 @@ void switchButton(Canvas& c, bool on) {
                       hex("#ffffff"), w * 0.5f);
 }
 
+// The game's own poster for the house ads: a dusk skyline seen through a
+// scope, the title and a line that invites the player to the store page.
+void poster(Canvas& c, const std::string& title, const std::string& line) {
+    const float w = float(c.width()), h = float(c.height());
+    Path sky;
+    sky.rect(0, 0, w, h);
+    c.fill(sky, Paint::linear({0, 0}, hex("#1a2448"), {0, h}, hex("#e0784a")));
+    Path sun;
+    sun.circle({w * 0.7f, h * 0.62f}, h * 0.16f);
+    c.fill(sun, Paint::radial({w * 0.7f, h * 0.62f}, h * 0.16f, hex("#ffe0a0"), hex("#f0a050")));
+    Path skyline;
+    const float roofs[] = {0.55f, 0.42f, 0.6f, 0.35f, 0.5f, 0.64f, 0.4f, 0.58f, 0.47f, 0.62f, 0.38f, 0.54f};
+    const int count = int(sizeof(roofs) / sizeof(roofs[0]));
+    for (int i = 0; i < count; ++i)
+        skyline.rect(w * float(i) / float(count), h * roofs[i], w * float(i + 1) / float(count) + 1, h);
+    c.fill(skyline, hex("#141420"));
+    const Vec2 aim{w * 0.7f, h * 0.56f};
+    Path reticle;
+    reticle.ring(aim, h * 0.2f, h * 0.215f);
+    reticle.rect(aim.x - h * 0.28f, aim.y - h * 0.004f, aim.x - h * 0.04f, aim.y + h * 0.004f);
+    reticle.rect(aim.x + h * 0.04f, aim.y - h * 0.004f, aim.x + h * 0.28f, aim.y + h * 0.004f);
+    reticle.rect(aim.x - h * 0.004f, aim.y - h * 0.28f, aim.x + h * 0.004f, aim.y - h * 0.04f);
+    reticle.rect(aim.x - h * 0.004f, aim.y + h * 0.04f, aim.x + h * 0.004f, aim.y + h * 0.28f);
+    c.fill(reticle, hex("#101010"));
+    Text::drawCentred(c, title, w * 0.32f, h * 0.3f, h * 0.12f, hex("#ffffff"), w * 0.58f, Text::Face::SerifBold,
+                      h * 0.01f, hex("#202030"));
+    Text::drawCentred(c, line, w * 0.32f, h * 0.44f, h * 0.06f, hex("#ffe6b0"), w * 0.58f, Text::Face::SansBold,
+                      h * 0.006f, hex("#202030"));
+}
+
 }  // namespace
 
 bool UiArt::make(const Output& out, const std::string& name, const nlohmann::json& entry, std::string* error) {
@@ -276,6 +306,11 @@ bool UiArt::make(const Output& out, const std::string& name, const nlohmann::jso
     if (kind == "switch") {
         Canvas c(entry.value("width", 80), entry.value("height", 36));
         switchButton(c, entry.value("on", false));
+        return out.image(name, c, error);
+    }
+    if (kind == "poster") {
+        Canvas c(entry.value("width", 568), entry.value("height", 320));
+        poster(c, entry.value("title", std::string()), entry.value("line", std::string()));
         return out.image(name, c, error);
     }
     if (kind == "hud") {

@@ -118,8 +118,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
         window_->makeKeyAndVisible();
     }
 
-    // The ad networks, banners and rewarded videos are configured here once the ad layer has them.
-    AdsController::instance().setMinInterstitialIntervalInSec(record.intervalToShowInterstitial());
+    configureAds(record.intervalToShowInterstitial());
 
     controladorMainMenu_->updateMultiplayerDisplay();
 
@@ -140,7 +139,9 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     localAsPushModule_ = std::make_shared<BRMLocalNotificationAsPushModule>();
     RemoteConfig& remoteConfig = RemoteConfig::sharedInstance();
     remoteConfig.mapRemoteKeyPathToLocalClass("LocalNotification", localAsPushModule_);
-    // "promotions", "ads_config" and "ads_video_config" are mapped here once those components exist.
+    // The stored "ads_config" overrides the launch values above.
+    remoteConfig.mapRemoteKeyPathToLocalClass("ads_config", AdsController::remoteConfigReceiver());
+    // "promotions" and "ads_video_config" are mapped here once those components exist.
     remoteConfig.loadDefaults();
     downloadRemoteConfiguration();
     // The promotions engine hears of the launch here once it exists.
@@ -155,7 +156,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
 
 void AppDelegate::applicationDidBecomeActive() {
     if (!GameLogic::isInGame()) SoundManager::playMusic_Menu();
-    // Once the ad layer has its networks, they start here when the configuration download ends.
+    startAdsWhenConfigurationDownloadEnds();
     if (userRetention()) userRetention()->userHasEnteredApplicationWithTimeToSendEvent(GameAnalytics::returnDays());
     ABTestManagerSniper::sharedABTestManager().updateInformationFromServer();
     ShopManager::sharedShopManager().requestProductData();
@@ -269,6 +270,38 @@ void AppDelegate::downloadRemoteConfiguration() {
         return;
     }
     remoteConfig.downloadRemoteFile();
+}
+
+void AppDelegate::configureAds(double minInterstitialInterval) {
+    const Settings& settings = Settings::shared();
+    AdsController& ads = AdsController::instance();
+    ads.initChartboostWithIdSignature(settings.getString("ads.chartboost.appId"),
+                                      settings.getString("ads.chartboost.appSignature"));
+    // The title screen is the ads' root screen once it is a screen; until then the window's root screen.
+    ads.setRootViewController(window_ ? window_->rootViewController().get() : nullptr);
+    ads.setIsInterstitialEnabled(true);
+    ads.setIsInterstitialEnabledOnFirstSession(true);
+    ads.setInterstitialProviders({"chartboost"});
+    ads.setMinInterstitialIntervalInSec(minInterstitialInterval);
+    ads.setAdMobUnitID(settings.getString("ads.bannerAdUnitId"));
+    ads.setAdMobBannerBoost(1);
+    ads.setBannerProviders({"iads"});
+    ads.setIsBannerEnabledOnFirstSession(true);
+    // The rewarded videos are configured here once the ad layer has them.
+}
+
+void AppDelegate::startAdsWhenConfigurationDownloadEnds() {
+    auto start = [] {
+        AdsController& ads = AdsController::instance();
+        ads.initInterstitialProviders();
+        ads.didBecomeActive();
+    };
+    RemoteConfig& remoteConfig = RemoteConfig::sharedInstance();
+    if (remoteConfig.remoteFileLocation().empty()) {
+        start();  // no download will come
+        return;
+    }
+    remoteConfig.executeBlockWhenDownloadedOnFailure(start, [start](const HTTPError&) { start(); });
 }
 
 void AppDelegate::facebookGotUserInformation() {

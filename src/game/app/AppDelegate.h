@@ -119,6 +119,11 @@ private:
     void resetNetworkTime();
     void downloadRemoteConfiguration();
     void connectChat();  // when the record holds a Game Center identity and alias
+    // The ad networks' launch settings; the stored configuration document may override them.
+    void configureAds(double minInterstitialInterval);
+    // Fresh interstitial adapters and the ads' did-become-active, once the
+    // configuration download has ended (at once without a publisher host).
+    void startAdsWhenConfigurationDownloadEnds();
 
     std::shared_ptr<ConfigController> configController_;
     std::shared_ptr<MainMenuViewController> controladorMainMenu_;

@@ -21,6 +21,7 @@
 #include "libs/analytics/GameAnalytics.h"
 #include "libs/storekit/BRMStoreKit.h"
 #include "platform/App.h"
+#include "platform/Device.h"
 #include "platform/Platform.h"
 #include "ui/AlertView.h"
 
@@ -46,17 +47,6 @@ constexpr const char* kScreenWords[] = {"extrabullets", "extrachances", "saveft"
 constexpr const char* kFreePrefix = "quietmeridian.kelptide.";
 constexpr const char* kPaidPrefix = "quietmeridianpro.kelptide.";
 constexpr const char* kNoOffer = "nada";
-
-// The user's locale as "en_US" from the environment ("en_US.UTF-8"); empty for none.
-std::string userLocaleIdentifier() {
-    for (const char* variable : {"LC_ALL", "LC_MONETARY", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (!value || !*value) continue;
-        std::string locale = value;
-        return locale.substr(0, locale.find_first_of(".@"));
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -160,7 +150,10 @@ std::string ShopManager::getStoreCurrencyCode() const {
     return getUserCurrencyCode();
 }
 
-std::string ShopManager::getUserCurrencyCode() { return PriceLocale(userLocaleIdentifier()).currencyCode(); }
+std::string ShopManager::getUserCurrencyCode() {
+    const auto& device = Platform::shared().device;
+    return PriceLocale(device ? device->localeIdentifier() : std::string()).currencyCode();
+}
 
 void ShopManager::buyProductFromExternalSourceWithListener(const std::string& productId,
                                                           std::weak_ptr<ShopEventListener> listener) {

@@ -75,22 +75,6 @@ std::string englishCountryName(const std::string& code) {
     return it == names.end() ? code : it->second;
 }
 
-// The country of the user's locale ("pt_BR.UTF-8" gives "BR"); nothing for the C locale.
-std::optional<std::string> localeCountryCode() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (!value || !*value) continue;
-        std::string locale = value;
-        size_t underscore = locale.find('_');
-        if (underscore == std::string::npos) return std::nullopt;
-        std::string code = locale.substr(underscore + 1, 2);
-        if (code.size() == 2 && std::isupper((unsigned char)code[0]) && std::isupper((unsigned char)code[1]))
-            return code;
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 int timeZoneOffset(double now) {
     std::time_t t = std::time_t(now);
     std::tm parts{};
@@ -727,7 +711,7 @@ std::string LarkAnalyticsSession::blobHeaderStringWithSequenceNumber(int sequenc
     }
     values.deviceModel = deviceModel();
     values.availableMemory = availableMemory();
-    if (auto code = localeCountryCode()) {
+    if (auto code = d ? d->countryCode() : std::nullopt) {
         values.countryCode = code;
         values.country = englishCountryName(*code);
     }

@@ -20,6 +20,9 @@ public:
     std::string appVersion() const override { return appVersion_; }
     std::string bundleIdentifier() const override { return bundleIdentifier_; }
     std::string language() const override { return language_; }
+    std::string localeIdentifier() const override {
+        return localeIdentifier_ ? *localeIdentifier_ : Device::localeIdentifier();
+    }
     void vibrate() override { ++vibrations_; }
 
     void setModel(std::string model) { model_ = std::move(model); }
@@ -32,6 +35,8 @@ public:
     void setAppVersion(std::string version) { appVersion_ = std::move(version); }
     void setBundleIdentifier(std::string identifier) { bundleIdentifier_ = std::move(identifier); }
     void setLanguage(std::string language) { language_ = std::move(language); }
+    // None: the environment's locale.
+    void setLocaleIdentifier(std::optional<std::string> identifier) { localeIdentifier_ = std::move(identifier); }
 
     int vibrationCount() const { return vibrations_; }
 
@@ -46,6 +51,7 @@ private:
     std::string appVersion_;
     std::string bundleIdentifier_;
     std::string language_ = "en";
+    std::optional<std::string> localeIdentifier_;
     int vibrations_ = 0;
 };
 

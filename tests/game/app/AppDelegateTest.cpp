@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Json.h"
 #include "core/NotificationCenter.h"
 #include "core/Paths.h"
 #include "core/Settings.h"
@@ -28,6 +29,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/ScheduledNotifications.h"
+#include "platform/headless/ScriptedAdNetwork.h"
 #include "platform/headless/ScriptedMotion.h"
 #include "support/AnalyticsTest.h"
 
@@ -287,6 +289,37 @@ TEST_F(AppDelegateTest, TheSocialNetworksUserBringsTheNotificationQuestion) {
     NotificationCenter::defaultCenter().post("facebookGotUserInformation");
     EXPECT_TRUE(sent("ApplePopupPush:Display"));
 }
+
+// The launch configures the ads, the stored "ads_config" overrides it, and
+// becoming active without a publisher host starts the providers at once.
+TEST_F(AppDelegateTest, TheAdsAreConfiguredAtLaunchAndStartWhenTheAppBecomesActive) {
+    auto ads = std::make_shared<ScriptedAdNetwork>();
+    Platform::shared().ads = ads;
+    UserDefaults::standard().setObject(RemoteConfig::sharedInstance().defaultsKeyStoredValues(),
+                                       *parseJson(R"({"defaults": {"ads_config": {"min_interstitial_interval": 75,
+                                                      "banner_provider_list": ["admob"]}}})"));
+    RemoteConfig::resetSharedInstance();
+    AdsController& controller = AdsController::instance();
+    AppDelegate& delegate = AppDelegate::sharedAppDelegate();
+    ASSERT_TRUE(delegate.applicationDidFinishLaunchingWithOptions());
+    EXPECT_EQ(controller.interstitialProviders(), std::vector<std::string>{"chartboost"});
+    EXPECT_TRUE(controller.isInterstitialEnabledOnFirstSession());
+    EXPECT_DOUBLE_EQ(controller.minInterstitialIntervalInSec(), 75);  // the stored document's
+    EXPECT_EQ(controller.bannerProviders(), std::vector<std::string>{"admob"});
+    auto launched = controller.adapter("chartboost");
+    ASSERT_NE(launched, nullptr);
+    const std::string started = "start:" + Settings::shared().getString("ads.chartboost.appId") + ":" +
+                                Settings::shared().getString("ads.chartboost.appSignature") + ":0";
+    EXPECT_EQ(ads->scripted("chartboost")->requests(), std::vector<std::string>{started});
+
+    // The launch built Chartboost from the settings without keeping its ids as
+    // fields, so it is not rebuilt: the same adapter connects again.
+    delegate.applicationDidBecomeActive();
+    EXPECT_EQ(controller.adapter("chartboost"), launched);
+    EXPECT_EQ(ads->scripted("chartboost")->requests(), (std::vector<std::string>{started, started}));
+    EXPECT_TRUE(controller.isFirstSession());
+}
+
 
 }  // namespace
 }  // namespace qm
