@@ -13,6 +13,7 @@ namespace qm {
 
 class Aim;
 class Character;
+struct Color;
 class Obstacle;
 class SceneObject;
 
@@ -194,6 +195,9 @@ public:
     virtual void draw();
     virtual void drawMasks() {}
     virtual void drawWindowFrame();
+    // The window frame with its inner, textured rectangle drawn in `inner`
+    // (white is the plain frame); the colour is white again afterwards.
+    void drawWindowFrameTinted(const Color& inner);
     virtual void drawMiniMap() {}
     virtual void drawWindDistanceHelper() {}
     virtual void drawPlayerDeath();
