@@ -498,19 +498,21 @@ std::vector<std::string> Level::texturesArray() const {
 
 void Level::draw() {
     drawBackGround();
-    {
-        ListWalk walk(*this);
-        const size_t count = drawList_.size();
-        for (size_t i = 0; i < count && i < drawList_.size(); ++i) {
-            std::shared_ptr<SceneObject> member = drawList_[i];
-            member->draw();
-        }
-    }
+    drawDrawList();
     drawMasks();
     drawWindowFrame();
     if (auto aim = GameLogic::getAim()) aim->drawAtLevel();
     drawPlayerDeath();
     drawWindDistanceHelper();
+}
+
+void Level::drawDrawList() {
+    ListWalk walk(*this);
+    const size_t count = drawList_.size();
+    for (size_t i = 0; i < count && i < drawList_.size(); ++i) {
+        std::shared_ptr<SceneObject> member = drawList_[i];
+        member->draw();
+    }
 }
 
 void Level::drawBackGround() {

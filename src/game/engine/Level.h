@@ -193,6 +193,8 @@ public:
     // Drawing, in scene units with the camera applied.
     virtual std::vector<std::string> texturesArray() const;
     virtual void draw();
+    // Every member of the draw list, back to front (a script's own draw calls it too).
+    void drawDrawList();
     virtual void drawMasks() {}
     virtual void drawWindowFrame();
     // The window frame with its inner, textured rectangle drawn in `inner`

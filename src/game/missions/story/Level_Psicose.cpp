@@ -77,14 +77,7 @@ std::vector<std::string> Level_Psicose::texturesArray() const {
 
 void Level_Psicose::draw() {
     drawBackGround();
-    {
-        ListWalk walk(*this);
-        const size_t count = drawList_.size();
-        for (size_t i = 0; i < count && i < drawList_.size(); ++i) {
-            std::shared_ptr<SceneObject> member = drawList_[i];
-            member->draw();
-        }
-    }
+    drawDrawList();
     drawCortina();
     assassino_->draw();
     drawMasks();
