@@ -117,14 +117,17 @@ void BM_LevelFrameRecording(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameRecording)->Unit(benchmark::kMicrosecond);
 
-// One frame of each mission of chapter 1 as the mission table gives it.
-void BM_ChapterOneMissionFrame(benchmark::State& state) {
-    BenchGame game(1, int(state.range(0)));
+// One frame of each story mission of chapters 1 and 2 as the mission table gives it.
+void BM_StoryMissionFrame(benchmark::State& state) {
+    BenchGame game(int(state.range(0)), int(state.range(1)));
     game.start();
     for (auto _ : state) game.frame();
     state.SetLabel(qm::GameLogic::getLevel()->className());
     state.counters["characters"] = double(qm::GameLogic::getLevel()->charactersList().size());
 }
-BENCHMARK(BM_ChapterOneMissionFrame)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoryMissionFrame)
+    ->ArgNames({"chapter", "mission"})
+    ->ArgsProduct({{1, 2}, benchmark::CreateDenseRange(1, 5, 1)})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

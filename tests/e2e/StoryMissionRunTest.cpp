@@ -1,28 +1,64 @@
-// The missions of chapter 1 played headless through the real executable, each
-// by the input scripts of tests/fixtures/story: tilt the scope onto a head,
-// hold the finger, lift it; or lose by each of the mission's own rules.
+// The story missions played headless through the real executable, each by the
+// input scripts of tests/fixtures/story: tilt the scope onto a head, hold the
+// finger, lift it; or lose by each of the mission's own rules. Some play from
+// a data folder made first: the easier-levels group, or a record with another
+// scope equipped.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
+#include "core/Paths.h"
+#include "core/Value.h"
+#include "game/records/RecordsManager.h"
+#include "libs/filesaver/LarkFileSaver.h"
 #include "support/GameRun.h"
 #include "support/TestSupport.h"
 
 namespace qm {
 namespace {
 
+// The data folder a run starts from.
+enum class Data {
+    fresh,
+    easierLevels,  // A/B groups that put the player into group 2 of the easier levels
+    rocketScope,   // a record with the rocket scope equipped
+};
+
 struct MissionScript {
-    int mission;
+    int chapter, mission;
     const char* script;  // under tests/fixtures/story
     int frames;
     const char* level;
     int code;
     int kills;
     int shots;
+    Data data = Data::fresh;
 };
 
 void PrintTo(const MissionScript& m, std::ostream* out) { *out << m.script; }
+
+constexpr int32_t kRocketScope = 10;
+
+void prepare(Data data, const std::filesystem::path& dir) {
+    switch (data) {
+        case Data::fresh: break;
+        case Data::easierLevels:
+            std::filesystem::copy(std::string(QM_FIXTURE_DIR) + "/story/easier_levels", dir,
+                                  std::filesystem::copy_options::recursive);
+            break;
+        case Data::rocketScope: {
+            // Stored as the game stores its record; every other field keeps its default.
+            Paths::shared().setDataDir(dir);
+            auto saver = LarkFileSaver::initWithFileTypeToSaveUseCryptography(LarkFileSaver::kFileTypeFile, false);
+            ASSERT_TRUE(saver->saveObjectWithKey(Value(Value::Dictionary{{"aim", Value(kRocketScope)}}),
+                                                 RecordsManager::kRecordKey));
+            Paths::reset();
+            break;
+        }
+    }
+}
 
 class StoryMissionRunTest : public ::testing::TestWithParam<MissionScript> {
 protected:
@@ -31,10 +67,12 @@ protected:
 
 TEST_P(StoryMissionRunTest, TheScriptEndsTheMissionWithItsResult) {
     const MissionScript& r = GetParam();
+    const std::filesystem::path data = dir.path() / "data";
+    prepare(r.data, data);
     const std::string fixture = std::string(QM_FIXTURE_DIR) + "/story/" + r.script;
-    test::GameRun run = test::runGame("--headless --seed 3 --data-dir '" + (dir.path() / "data").string() +
-                                      "' --chapter 1 --mission " + std::to_string(r.mission) + " --frames " +
-                                      std::to_string(r.frames) + " --input '" + fixture + "'");
+    test::GameRun run = test::runGame("--headless --seed 3 --data-dir '" + data.string() + "' --chapter " +
+                                      std::to_string(r.chapter) + " --mission " + std::to_string(r.mission) +
+                                      " --frames " + std::to_string(r.frames) + " --input '" + fixture + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     auto result = test::resultLine(run.output);
     EXPECT_EQ(result["level"], r.level) << run.output;
@@ -47,28 +85,53 @@ TEST_P(StoryMissionRunTest, TheScriptEndsTheMissionWithItsResult) {
     EXPECT_EQ(result["stars"], "0");
 }
 
+std::string scriptName(const ::testing::TestParamInfo<MissionScript>& info) {
+    const std::string script = info.param.script;
+    return script.substr(0, script.find('.'));
+}
+
 // Copies stand on the spots of Lionel and his agent and of the singer and his
 // dancers: one bullet kills a person and its copy. Kills and shots are the
 // player's: the agents the sharks shoot are no kills of his.
 INSTANTIATE_TEST_SUITE_P(
     ChapterOne, StoryMissionRunTest,
-    ::testing::Values(MissionScript{1, "ponzi_win.json", 400, "Level_Ponzi", 1, 1, 1},
-                      MissionScript{2, "meeting_win.json", 400, "Level_Meeting", 1, 1, 1},
-                      MissionScript{2, "meeting_friend_shot.json", 400, "Level_Meeting", 8, 1, 1},
-                      MissionScript{2, "meeting_target_ran_off.json", 400, "Level_Meeting", 13, 0, 1},
-                      MissionScript{3, "walk_win.json", 800, "Level_Walk", 1, 1, 1},
-                      MissionScript{3, "walk_walked_off.json", 1200, "Level_Walk", 15, 0, 0},
-                      MissionScript{3, "walk_scared_off.json", 500, "Level_Walk", 15, 0, 1},
-                      MissionScript{4, "poker_win.json", 400, "Level_Poker", 1, 2, 1},
-                      MissionScript{4, "poker_agent_shot.json", 400, "Level_Poker", 9, 2, 1},
-                      MissionScript{4, "poker_shark_scared.json", 400, "Level_Poker", 14, 0, 1},
-                      MissionScript{4, "poker_agent_killed.json", 600, "Level_Poker", 10, 0, 0},
-                      MissionScript{5, "kaldo_win.json", 400, "Level_Kaldo", 1, 2, 1},
-                      MissionScript{5, "kaldo_dancer_shot.json", 400, "Level_Kaldo", 8, 2, 1},
-                      MissionScript{5, "kaldo_singer_ran_off.json", 600, "Level_Kaldo", 15, 0, 1}),
+    ::testing::Values(MissionScript{1, 1, "ponzi_win.json", 400, "Level_Ponzi", 1, 1, 1},
+                      MissionScript{1, 2, "meeting_win.json", 400, "Level_Meeting", 1, 1, 1},
+                      MissionScript{1, 2, "meeting_friend_shot.json", 400, "Level_Meeting", 8, 1, 1},
+                      MissionScript{1, 2, "meeting_target_ran_off.json", 400, "Level_Meeting", 13, 0, 1},
+                      MissionScript{1, 3, "walk_win.json", 800, "Level_Walk", 1, 1, 1},
+                      MissionScript{1, 3, "walk_walked_off.json", 1200, "Level_Walk", 15, 0, 0},
+                      MissionScript{1, 3, "walk_scared_off.json", 500, "Level_Walk", 15, 0, 1},
+                      MissionScript{1, 4, "poker_win.json", 400, "Level_Poker", 1, 2, 1},
+                      MissionScript{1, 4, "poker_agent_shot.json", 400, "Level_Poker", 9, 2, 1},
+                      MissionScript{1, 4, "poker_shark_scared.json", 400, "Level_Poker", 14, 0, 1},
+                      MissionScript{1, 4, "poker_agent_killed.json", 600, "Level_Poker", 10, 0, 0},
+                      MissionScript{1, 5, "kaldo_win.json", 400, "Level_Kaldo", 1, 2, 1},
+                      MissionScript{1, 5, "kaldo_dancer_shot.json", 400, "Level_Kaldo", 8, 2, 1},
+                      MissionScript{1, 5, "kaldo_singer_ran_off.json", 600, "Level_Kaldo", 15, 0, 1}),
+    scriptName);
+
+// The mobsters stand twice too; the girl the killer shoots is no kill of the player's.
+INSTANTIATE_TEST_SUITE_P(
+    ChapterTwo, StoryMissionRunTest,
+    ::testing::Values(
+        MissionScript{2, 1, "hide_win.json", 300, "Level_Hide", 1, 1, 1},
+        MissionScript{2, 1, "hide_wrong_guy.json", 300, "Level_Hide", 8, 1, 1},
+        // The rocket scope is silenced too: the miss goes unnoticed and he stays on the phone.
+        MissionScript{2, 1, "hide_rocket_miss_unnoticed.json", 600, "Level_Hide", 1, 1, 2, Data::rocketScope},
+        MissionScript{2, 2, "stick_win.json", 500, "Level_Stick", 1, 2, 2},
+        MissionScript{2, 2, "stick_twin_escaped.json", 500, "Level_Stick", 15, 1, 1},
+        MissionScript{2, 3, "order_win.json", 800, "Level_Order", 1, 4, 4},
+        MissionScript{2, 3, "order_alarm.json", 400, "Level_Order", 13, 1, 1},
+        MissionScript{2, 4, "gangmeeting_win.json", 600, "Level_GangMeeting", 1, 6, 3},
+        MissionScript{2, 4, "gangmeeting_mobsters_escaped.json", 600, "Level_GangMeeting", 15, 2, 1},
+        MissionScript{2, 5, "psicose_win.json", 500, "Level_Psicose", 1, 1, 1},
+        MissionScript{2, 5, "psicose_girl_shot.json", 500, "Level_Psicose", 8, 1, 1},
+        MissionScript{2, 5, "psicose_no_shot.json", 500, "Level_Psicose", 26, 0, 0},
+        // The easier levels play the shower third.
+        MissionScript{2, 3, "psicose_no_shot.json", 500, "Level_Psicose", 26, 0, 0, Data::easierLevels}),
     [](const ::testing::TestParamInfo<MissionScript>& info) {
-        const std::string script = info.param.script;
-        return script.substr(0, script.find('.'));
+        return scriptName(info) + (info.param.data == Data::easierLevels ? "_easier_levels" : "");
     });
 
 }  // namespace

@@ -1050,31 +1050,61 @@ void securityHall(SceneCanvas& s, const std::string& part) {
     }
 }
 
+// The motel's back wall: its windows look into the rooms, the widest into the
+// bathroom with the shower. The inside is the background, the wall with its
+// openings the layer drawn over the people, the shower curtain in between.
 void motel(SceneCanvas& s, const std::string& part) {
     Look l = lookFor(s);
+    // The openings of the wall, left to right; the last is the bathroom's.
+    struct Opening {
+        float x0, y0, x1, y1;
+    };
+    const Opening openings[] = {{-0.85f, -0.5f, -0.52f, 0.12f}, {-0.38f, -0.5f, -0.08f, 0.12f}, {0.0f, -0.52f, 0.45f, 0.16f}};
     if (part == "bg") {
         s.sky(l.skyTop, l.skyLow);
         s.stars(0.4f, 100);
         moon(s, {-1.2f, 1.3f}, 0.09f);
-        // The old house on the hill, then the low motel with its office.
-        s.poly({{-H, 0.2f}, {-0.4f, 0.55f}, {0.4f, 0.3f}, {H, 0.15f}, {H, -0.3f}, {-H, -0.3f}}, hex("#3a4a32"));
-        s.rect(0.6f, 0.4f, 1.2f, 1.0f, hex("#4a3e36"));
-        s.poly({{0.55f, 1.0f}, {1.25f, 1.0f}, {0.9f, 1.3f}}, hex("#2a221e"));
-        s.window(0.8f, 0.6f, 1.0f, 0.85f, hex("#2a221e"), hex("#1a1a20"), true);
-        s.rect(-H, -0.8f, H, -0.05f, hex("#c8b898"));
-        s.rect(-H, -0.05f, H, 0.05f, hex("#6a3a2a"));
-        for (int i = 0; i < 6; ++i) {
-            float x = -1.6f + 0.55f * float(i);
-            s.door(x, -0.8f, x + 0.2f, -0.3f, hex("#5a6a7a"));
-            s.window(x + 0.26f, -0.55f, x + 0.46f, -0.3f, hex("#6a5a4a"), hex("#4a5a6a"), l.night && i % 2 == 0);
+        // The old house on the hill above the motel's roof.
+        s.poly({{-H, 0.5f}, {-0.4f, 0.85f}, {0.4f, 0.6f}, {H, 0.45f}, {H, 0.3f}, {-H, 0.3f}}, hex("#3a4a32"));
+        s.rect(0.6f, 0.7f, 1.2f, 1.3f, hex("#4a3e36"));
+        s.poly({{0.55f, 1.3f}, {1.25f, 1.3f}, {0.9f, 1.6f}}, hex("#2a221e"));
+        s.window(0.8f, 0.9f, 1.0f, 1.15f, hex("#2a221e"), hex("#1a1a20"), true);
+        // Inside: the rooms' papered walls, then the tiled bathroom with its tub and shower.
+        s.rect(-H, -0.8f, 0.0f, 0.3f, hex("#b8a888"));
+        s.rect(0.0f, -0.8f, H, 0.3f, hex("#dfe6ea"));
+        for (float y = -0.8f; y < 0.3f; y += 0.08f) s.rect(0.0f, y, H, y + 0.006f, hex("#b8c4cc"));
+        for (float x = 0.0f; x < H; x += 0.08f) s.rect(x, -0.8f, x + 0.006f, 0.3f, hex("#b8c4cc"));
+        s.rect(-0.05f, -0.5f, 0.5f, -0.36f, hex("#f4f6f8"));
+        s.rect(0.3f, 0.1f, 0.34f, 0.2f, hex("#9aa4ac"));
+        s.circle({0.32f, 0.09f}, 0.035f, hex("#9aa4ac"));
+        s.pavement(-0.8f, -1.1f, hex("#9a968e"));
+        s.road(-1.1f, -H);
+    }
+    if (part == "curtain") {
+        // A half-clear shower curtain on its rail: the girl shows through it.
+        s.rect(0.02f, 0.17f, 0.43f, 0.19f, hex("#8a9aa4"));
+        for (float x = 0.02f; x < 0.43f; x += 0.06f)
+            s.rect(x, -0.45f, x + 0.05f, 0.17f,
+                   Paint::linear(s.at({x, 0}), hex("#b8d8e8").withAlpha(0.6f), s.at({x + 0.05f, 0}),
+                                 hex("#7aa8c0").withAlpha(0.6f)));
+    }
+    if (part == "layer") {
+        // The wall from the ground to the roof, open only at the windows.
+        Path wall = s.path();
+        wall.rect(-H, -0.8f, H, 0.3f);
+        for (const Opening& o : openings) wall.rect(o.x0, o.y0, o.x1, o.y1).hole();
+        s.fill(wall, hex("#c8b898"));
+        s.rect(-H, 0.3f, H, 0.4f, hex("#6a3a2a"));
+        for (const Opening& o : openings) {
+            s.rect(o.x0 - 0.02f, o.y0 - 0.03f, o.x1 + 0.02f, o.y0, hex("#6a5a4a"));
+            s.rect(o.x0 - 0.02f, o.y1, o.x1 + 0.02f, o.y1 + 0.02f, hex("#6a5a4a"));
         }
+        for (float x : {-1.5f, 0.8f, 1.3f}) s.door(x, -0.8f, x + 0.22f, -0.3f, hex("#5a6a7a"));
         {
             SceneCanvas::LightScope light(s);
             s.text("MOTEL", {-0.9f, 0.35f}, 0.16f, l.night ? hex("#ff4a6a") : hex("#c8202a"), 1.0f);
             s.glow({-0.9f, 0.35f}, 0.4f, hex("#ff4a6a"), 0.6f);
         }
-        s.pavement(-0.8f, -1.1f, hex("#9a968e"));
-        s.road(-1.1f, -H);
     }
 }
 

@@ -498,19 +498,21 @@ std::vector<std::string> Level::texturesArray() const {
 
 void Level::draw() {
     drawBackGround();
-    {
-        ListWalk walk(*this);
-        const size_t count = drawList_.size();
-        for (size_t i = 0; i < count && i < drawList_.size(); ++i) {
-            std::shared_ptr<SceneObject> member = drawList_[i];
-            member->draw();
-        }
-    }
+    drawDrawList();
     drawMasks();
     drawWindowFrame();
     if (auto aim = GameLogic::getAim()) aim->drawAtLevel();
     drawPlayerDeath();
     drawWindDistanceHelper();
+}
+
+void Level::drawDrawList() {
+    ListWalk walk(*this);
+    const size_t count = drawList_.size();
+    for (size_t i = 0; i < count && i < drawList_.size(); ++i) {
+        std::shared_ptr<SceneObject> member = drawList_[i];
+        member->draw();
+    }
 }
 
 void Level::drawBackGround() {
@@ -519,15 +521,18 @@ void Level::drawBackGround() {
     drawWithXSize(FrameRegistry::shared().frame("tc_background"), o.x, o.y, bg_size());
 }
 
-void Level::drawWindowFrame() {
+void Level::drawWindowFrame() { drawWindowFrameTinted(Color{1, 1, 1, 1}); }
+
+void Level::drawWindowFrameTinted(const Color& inner) {
     const Point o = bg_origin();
     const double s = bg_size();
     const float x = float(double(o.x) - 0.0043 * s), y = float(double(o.y) + 0.002 * s);
     ImageManager::sharedImageManager().bind_windowFrame();
     setColor({0, 0, 0, 1});
     drawRectangle2(x, y, float(1.562 * s), float(1.45 * s));
-    setColor({1, 1, 1, 1});
+    setColor(inner);
     drawRectangle2(x, y, float(1.42 * s), float(1.45 * s));
+    setColor({1, 1, 1, 1});
 }
 
 void Level::drawPlayerDeath() {

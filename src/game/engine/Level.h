@@ -13,6 +13,7 @@ namespace qm {
 
 class Aim;
 class Character;
+struct Color;
 class Obstacle;
 class SceneObject;
 
@@ -192,8 +193,13 @@ public:
     // Drawing, in scene units with the camera applied.
     virtual std::vector<std::string> texturesArray() const;
     virtual void draw();
+    // Every member of the draw list, back to front (a script's own draw calls it too).
+    void drawDrawList();
     virtual void drawMasks() {}
     virtual void drawWindowFrame();
+    // The window frame with its inner, textured rectangle drawn in `inner`
+    // (white is the plain frame); the colour is white again afterwards.
+    void drawWindowFrameTinted(const Color& inner);
     virtual void drawMiniMap() {}
     virtual void drawWindDistanceHelper() {}
     virtual void drawPlayerDeath();

@@ -25,6 +25,12 @@ void StoryMissionForm::sendFirstPlayEvent(Level& level) const {
     level.sendEventFirstTime();
 }
 
+std::optional<std::string> StoryMissionForm::commentFor(int32_t code) const {
+    for (const auto& [c, text] : info_.texts.resultComments)
+        if (c == code) return text;
+    return std::nullopt;
+}
+
 bool StoryMissionForm::hasAccomplishedAchievement() const {
     if (!info_.key.achievement) return true;
     return (RecordsManager::sharedRecordsManager().*info_.key.achievement)();
@@ -68,6 +74,8 @@ std::shared_ptr<Aim> StoryMissionForm::lentSilencedScope(float radius, Point pos
 void StoryMissionForm::silenceScope(const std::shared_ptr<Aim>& aim) {
     if (aim && aim->canBeSilenced()) aim->setIsSilenced(true);
 }
+
+std::shared_ptr<Aim> StoryMissionForm::currentScope() { return GameLogic::getAim(); }
 
 std::vector<std::string> StoryMissionForm::textures(std::initializer_list<TextureGetter> getters) {
     ImageManager& images = ImageManager::sharedImageManager();

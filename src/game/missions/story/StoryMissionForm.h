@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -41,6 +42,9 @@ struct StoryTexts {
     // The tip of the result screen, the same for every result code.
     std::optional<std::string> tip;
     std::string achievement;
+    // Comments that replace the engine's for these result codes (the win's
+    // among them when it has one); other codes keep the engine's.
+    std::vector<std::pair<int32_t, std::string>> resultComments = {};
 };
 
 // What a story mission is known by: its record key word, the word of its
@@ -75,6 +79,9 @@ public:
     // own first-time event. Nothing once the flag is set.
     void sendFirstPlayEvent(Level& level) const;
 
+    // The comment of the texts' table for a result code; none keeps the engine's.
+    std::optional<std::string> commentFor(int32_t code) const;
+
     bool hasAccomplishedAchievement() const;
     // The reward of the edition that runs.
     int32_t achievementReward() const;
@@ -92,6 +99,7 @@ public:
     static std::shared_ptr<Aim> lentSilencedScope(float radius, Point pos);
     // Silences the scope (the mission's modifyAim passes the current one) when it can be silenced.
     static void silenceScope(const std::shared_ptr<Aim>& aim);
+    static void silenceCurrentScope() { silenceScope(currentScope()); }
 
     // The mission's textures in order; kAimTexture gives the current scope's.
     static std::vector<std::string> textures(std::initializer_list<TextureGetter> getters);
@@ -100,6 +108,8 @@ public:
     static void drawSceneQuad(TextureBinder bind, Point centre, float size);
 
 private:
+    static std::shared_ptr<Aim> currentScope();
+
     StoryMissionInfo info_;
 };
 
@@ -118,3 +128,11 @@ private:
     bool hasAccomplishedAchievement() override { return form.hasAccomplishedAchievement(); }                  \
     void provideAchievementReward() override { form.provideAchievementReward(timeOfAchievement_); }            \
     int32_t achievementReward() override { return form.achievementReward(); }
+
+// The scope operations of a mission that lends its silenced scope. Put in the
+// public part of the mission's class.
+#define QM_STORY_LENT_SILENCED_SCOPE                                              \
+    std::shared_ptr<::qm::Aim> aimWithRadiusPos(float radius, Point pos) override { \
+        return ::qm::StoryMissionForm::lentSilencedScope(radius, pos);            \
+    }                                                                             \
+    void modifyAim() override { ::qm::StoryMissionForm::silenceCurrentScope(); }

@@ -21,6 +21,20 @@ bool StoryRules::allDead(std::initializer_list<std::shared_ptr<Character>> peopl
     return deadCount(people) == int32_t(people.size());
 }
 
+int32_t StoryRules::deadInDrawList(const Level& level) {
+    int32_t dead = 0;
+    for (const auto& member : level.drawList()) {
+        const auto* person = dynamic_cast<const Character*>(member.get());
+        if (person && !person->isAlive()) ++dead;
+    }
+    return dead;
+}
+
+bool StoryRules::anyTargetOutOfBounds(Level& level) {
+    const CharacterList& targets = level.killList();
+    return std::any_of(targets.begin(), targets.end(), [&level](const auto& t) { return level.isOutOfBounds(t); });
+}
+
 bool StoryRules::outOfBoundsAfter(Level& level, const std::shared_ptr<Character>& person, double seconds) {
     return GameLogic::getGameTime() > seconds && level.isOutOfBounds(person);
 }

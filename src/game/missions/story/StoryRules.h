@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <memory>
 #include <span>
+#include <typeinfo>
 
 #include "game/engine/Character.h"
 
@@ -24,11 +25,17 @@ public:
     // How many of these people are dead (none counts as alive).
     static int32_t deadCount(std::initializer_list<std::shared_ptr<Character>> people);
     static bool allDead(std::initializer_list<std::shared_ptr<Character>> people);
-    // The person's previous behaviour is of that class.
+    // How many people of the draw list are dead; its props are nobody.
+    static int32_t deadInDrawList(const Level& level);
+    // The person's previous behaviour is of that very class: a subclass (a run
+    // that only goes on forth, say) does not count.
     template <class BehaviorClass>
     static bool previousBehaviorIs(const std::shared_ptr<Character>& person) {
-        return person && std::dynamic_pointer_cast<BehaviorClass>(person->prevBehavior()) != nullptr;
+        const Behavior* previous = person ? person->prevBehavior().get() : nullptr;
+        return previous && typeid(*previous) == typeid(BehaviorClass);
     }
+    // Some target of the kill list has left the scene's bounds.
+    static bool anyTargetOutOfBounds(Level& level);
     // Out of the scene's bounds once more than `seconds` of game time have passed.
     static bool outOfBoundsAfter(Level& level, const std::shared_ptr<Character>& person, double seconds);
     // The person has reacted to a shot (its own reaction time stamp is set).

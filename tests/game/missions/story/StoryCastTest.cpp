@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "game/behaviors/Behavior_Death.h"
+#include "game/behaviors/Behavior_Running_Desperate.h"
+#include "game/behaviors/Behavior_Shooting.h"
 #include "game/engine/Human.h"
 #include "game/engine/Level.h"
+#include "game/engine/Obstacle.h"
 #include "support/StoryMissionTest.h"
 
 namespace qm {
@@ -56,6 +59,56 @@ TEST_F(StoryCastTest, AnObjectsDeathIsNoLossAndSceneryCannotBeHit) {
     EXPECT_TRUE(people[1]->isAlive());
     frames(2);
     EXPECT_EQ(level->myResult, 0);
+}
+
+TEST_F(StoryCastTest, ADrawOrderPutsPropsBetweenPeopleAndLeavesTheOtherListsInTableOrder) {
+    Level level;
+    const StoryCastMember rows[] = {
+        {.make = standingAt(-1), .target = true},
+        {.make = standingAt(0)},
+        {.make = standingAt(1), .drawn = false},  // the order decides, not the flag
+    };
+    const auto booth = Obstacle::initWithPosSize({0, 0}, 0.3f);
+    const StoryDrawPlace order[] = {StoryDrawPlace::person(2), StoryDrawPlace::prop(booth),
+                                    StoryDrawPlace::person(0), StoryDrawPlace::person(7)};
+    const auto people = StoryCast::build(level, rows, order);
+    EXPECT_EQ(level.charactersList(), (CharacterList{people[0], people[1], people[2]}));
+    EXPECT_EQ(level.killList(), (CharacterList{people[0]}));
+    // A row the cast lacks is left out, logged.
+    const DrawList drawn{people[2], booth, people[0]};
+    EXPECT_EQ(level.drawList(), drawn);
+}
+
+TEST_F(StoryCastTest, ReactionsRunsLoopTailsAndWatchersAreSetFromTheRows) {
+    Level level;
+    StoryCastMember rows[] = {
+        {.make = standingAt(-1), .watches = std::vector<size_t>{1, 2}},  // names a row below its own
+        {.make = standingAt(0), .exclamate = true, .watches = std::vector<size_t>{}},
+        {.make = standingAt(1),
+         .reactionRun = StoryCastMember::Run{{10, 0}, 1.25f, Behavior::East},
+         .loopTail = [](const StoryCastMember::People& above) -> BehaviorList {
+             return {Behavior_Shooting::atDirSizeVictimNShotsToKill(Behavior::East, 0.4f, above.at(0), 0)};
+         }},
+    };
+    const auto people = StoryCast::build(level, rows);
+    ASSERT_TRUE(people[0]->visionList());
+    ASSERT_EQ(people[0]->visionList()->size(), 2u);
+    EXPECT_EQ(people[0]->visionList()->at(1).lock(), people[2]);
+    ASSERT_TRUE(people[1]->visionList());
+    EXPECT_TRUE(people[1]->visionList()->empty());
+    EXPECT_FALSE(people[2]->visionList());
+    EXPECT_TRUE(people[1]->shouldExclamate());
+    EXPECT_FALSE(people[2]->shouldExclamate());
+    ASSERT_TRUE(people[2]->reactionBehaviorList());
+    ASSERT_EQ(people[2]->reactionBehaviorList()->size(), 1u);
+    auto run = std::dynamic_pointer_cast<Behavior_Running_Desperate>(people[2]->reactionBehaviorList()->front());
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->destination(), (Point{10, 0}));
+    EXPECT_FLOAT_EQ(run->speed(), 1.25f);
+    ASSERT_EQ(people[2]->behaviorList().size(), 2u);
+    auto shot = std::dynamic_pointer_cast<Behavior_Shooting>(people[2]->behaviorList().back());
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->victim, people[0]);
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "game/behaviors/Behavior_Sitting_Car.h"
 #include "game/behaviors/Behavior_Standing.h"
 #include "game/behaviors/Behavior_Talking.h"
+#include "game/behaviors/Behavior_Walking.h"
 #include "game/engine/Human.h"
+#include "game/engine/Level.h"
+#include "game/engine/Obstacle.h"
 #include "support/StoryMissionTest.h"
 
 namespace qm {
@@ -44,6 +48,29 @@ TEST_F(StoryRulesTest, ReactionsCountFromTheirOwnTimeAndThePreviousBehaviourIsKn
     talker->die();
     EXPECT_EQ(StoryRules::deadCount({talker, nullptr}), 1);
     EXPECT_FALSE(StoryRules::allDead({talker, nullptr}));
+}
+
+// A kin of the class (a car seat is a kind of walk) is not the class itself.
+TEST_F(StoryRulesTest, ThePreviousBehaviourMustBeOfTheVeryClass) {
+    load(1, 1);
+    auto rider = Human::sittingFromOnCarToSpeedDirSize({0, 0}, {1, 0}, 0.3f, Behavior::East, 0.4f);
+    auto walker = Human::walkingFromToSpeedDirSize({0, 0}, {1, 0}, 0.3f, Behavior::East, 0.4f);
+    for (const auto& person : {rider, walker}) person->die();
+    EXPECT_FALSE(StoryRules::previousBehaviorIs<Behavior_Walking>(rider));
+    EXPECT_TRUE(StoryRules::previousBehaviorIs<Behavior_Sitting_Car>(rider));
+    EXPECT_TRUE(StoryRules::previousBehaviorIs<Behavior_Walking>(walker));
+    EXPECT_FALSE(StoryRules::previousBehaviorIs<Behavior_Walking>(nullptr));
+}
+
+TEST_F(StoryRulesTest, TheDeadOfTheDrawListAreItsPeopleNotItsProps) {
+    Level level;
+    auto a = Human::standingAtDirSize({0, 0}, Behavior::East, 0.4f);
+    auto b = Human::standingAtDirSize({1, 0}, Behavior::East, 0.4f);
+    level.setDrawList({a, Obstacle::initWithPosSize({0, 0}, 0.3f), b});
+    EXPECT_EQ(StoryRules::deadInDrawList(level), 0);
+    a->die();
+    b->die();
+    EXPECT_EQ(StoryRules::deadInDrawList(level), 2);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
-// The first frame of each mission of chapter 1: its background, every member
-// of its draw list in order, its foreground layers, then the window frame.
+// The first frame of each story mission: its background, every member of its
+// draw list in order (people and props), its foreground layers, then the
+// window frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/engine/GameLogic.h"
 #include "game/engine/Level.h"
+#include "platform/Graphics.h"
 #include "support/StoryMissionTest.h"
 
 namespace qm {
@@ -16,20 +19,24 @@ class StoryScenesTest : public test::StoryMissionTest {};
 
 TEST_F(StoryScenesTest, TheFirstFrameDrawsTheSceneItsPeopleAndItsLayersInOrder) {
     struct Case {
-        int mission;
+        int chapter, mission;
         std::vector<std::string> background;  // then the sprites of the draw list's members
         std::vector<std::string> masks;
     };
     const Case cases[] = {
-        {1, {"hotel.png"}, {}},
-        {2, {"window.png"}, {}},
-        {3, {"graffitti.png"}, {}},
-        {4, {"cafe.png"}, {}},
-        {5, {"park.png", "kaldo_radio.png"}, {"park_layers.png"}},
+        {1, 1, {"hotel.png"}, {}},
+        {1, 2, {"window.png"}, {}},
+        {1, 3, {"graffitti.png"}, {}},
+        {1, 4, {"cafe.png"}, {}},
+        {1, 5, {"park.png", "kaldo_radio.png"}, {"park_layers.png"}},
+        {2, 1, {"phonebooth.png"}, {}},
+        {2, 2, {"train.png"}, {}},
+        {2, 3, {"hangar.png"}, {}},
+        {2, 4, {"cafe.png"}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mission);
-        load(1, c.mission);
+        SCOPED_TRACE(std::to_string(c.chapter) + "." + std::to_string(c.mission));
+        load(c.chapter, c.mission);
         frames(1);
         graphics->clearCalls();
         frames(1);
@@ -53,6 +60,33 @@ TEST_F(StoryScenesTest, TheFirstFrameDrawsTheSceneItsPeopleAndItsLayersInOrder) 
         }
         EXPECT_EQ(drawn[at], "windowFrame.png");
     }
+}
+
+// The killer is drawn after the curtain and before the window wall, so he
+// shows only through its openings; the frame's inner part is tinted.
+TEST_F(StoryScenesTest, TheShowerDrawsGirlCurtainKillerLayersAndATintedFrameInOrder) {
+    load(2, 5);
+    frames(1);
+    graphics->clearCalls();
+    frames(1);
+    std::vector<std::string> drawn;
+    for (const auto& strip : graphics->strips()) drawn.push_back(strip.textureName);
+    const auto at = [&](const std::string& name) {
+        return size_t(std::find(drawn.begin(), drawn.end(), name) - drawn.begin());
+    };
+    ASSERT_GE(drawn.size(), 7u);
+    EXPECT_EQ(drawn[0], "psicose.png");
+    EXPECT_EQ(drawn[1], "woman_psicose.png");
+    const size_t curtain = at("psicose_cortina.png"), layers = at("psicose_layers.png"), frame = at("windowFrame.png");
+    ASSERT_LT(curtain, drawn.size());
+    EXPECT_EQ(drawn[curtain + 1], "walking_psicose.png");
+    EXPECT_EQ(layers, curtain + 2);
+    EXPECT_EQ(frame, layers + 1);
+    const auto strips = graphics->strips();
+    ASSERT_GT(strips.size(), frame + 1);
+    EXPECT_EQ(strips[frame].color, (Color{0, 0, 0, 1}));
+    EXPECT_EQ(strips[frame + 1].color, (Color{0.53f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(graphics->color(), (Color{1, 1, 1, 1}));  // white again for the scope
 }
 
 TEST_F(StoryScenesTest, TheBackgroundIsTheWholeTextureOnTheScenesSquare) {
