@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "core/Log.h"
 #include "core/Paths.h"
@@ -15,7 +14,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static qm::LarkChatManager* chat = [] {
         qm::Log::setStderr(false);
-        auto dir = std::filesystem::temp_directory_path() / ("qm-chat-fuzz-" + std::to_string(::getpid()));
+        // The store of received rows lives beside the fuzzer's build, fresh each run.
+        auto dir = std::filesystem::path(QM_GENERATED_DIR) / "chat-data";
+        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         qm::Paths::shared().setDataDir(dir);
         qm::Settings::shared().set("chat.host", "localhost");

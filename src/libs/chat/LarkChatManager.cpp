@@ -48,6 +48,17 @@ bool sameDomain(const std::string& a, const std::string& b) {
 
 Value::Date dateOf(double secondsSince1970) { return Value::Date{secondsSince1970 - kReferenceDateOffset}; }
 
+// A chat message as the listeners get it; peerKey names the other player.
+Value messageDictionary(const std::string& text, const char* peerKey, const std::string& peer, bool read, double date,
+                        int id) {
+    return Value(Value::Dictionary{{"message", text},
+                                   {peerKey, peer},
+                                   {"read", read},
+                                   {"createdAt", dateOf(date)},
+                                   {"updatedAt", dateOf(date)},
+                                   {"id", id}});
+}
+
 // The message date: the first "delay" child's stamp, or now when there is none
 // or it does not read as a date.
 double messageDate(const XmlElement& message) {
@@ -339,12 +350,7 @@ bool LarkChatManager::sendMessageTo(const std::string& text, const std::string& 
     int id = LarkChatDatabase::sharedInstance().insertMessageSenderReceiverStatusCreatedAtRead(text, rawId_, receiver,
                                                                                                "sent", now, true);
     double dated = Clock::shared().now();
-    Value sent(Value::Dictionary{{"message", text},
-                                 {"receiver", receiver},
-                                 {"read", true},
-                                 {"createdAt", dateOf(dated)},
-                                 {"updatedAt", dateOf(dated)},
-                                 {"id", id}});
+    Value sent = messageDictionary(text, "receiver", receiver, true, dated, id);
     notifyMessageDelegates([&](MessageDelegate& d) { d.newMessageSent(sent); });
     return true;
 }
@@ -416,12 +422,7 @@ void LarkChatManager::streamDidReceiveMessage(const XmlElement& message) {
         NotificationCenter::defaultCenter().post("messageReceived", this, Value(Value::Dictionary{{"sender", bare}}));
         int id = LarkChatDatabase::sharedInstance().insertMessageSenderReceiverStatusCreatedAtRead(
             text, sender, rawId_, "received", date, false);
-        Value received(Value::Dictionary{{"message", text},
-                                         {"sender", sender},
-                                         {"read", false},
-                                         {"createdAt", dateOf(date)},
-                                         {"updatedAt", dateOf(date)},
-                                         {"id", id}});
+        Value received = messageDictionary(text, "sender", sender, false, date, id);
         notifyMessageDelegates([&](MessageDelegate& d) { d.newMessageReceived(received); });
         return;
     }
