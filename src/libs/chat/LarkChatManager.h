@@ -113,6 +113,7 @@ public:
     void fetchBuddies();
     static bool isRosterItem(const XmlElement& item);
     void setSubscriptionApprover(SubscriptionApprover approver) { approver_ = std::move(approver); }
+    const SubscriptionApprover& subscriptionApprover() const { return approver_; }
 
     // The profile node on the own account, and the profiles contacts publish.
     void createProfileNode();
