@@ -14,16 +14,6 @@ std::string& zoneName() {
     return name;
 }
 
-// Days since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
-long daysFromCivil(long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + long(doe) - 719468;
-}
-
 std::tm localParts(double t) {
     std::time_t unix = std::time_t(std::floor(t + kReferenceDateOffset));
     std::tm parts{};
@@ -39,10 +29,20 @@ double fromLocalParts(std::tm parts, double fraction) {
 
 long localDayNumber(double t) {
     std::tm p = localParts(t);
-    return daysFromCivil(p.tm_year + 1900L, unsigned(p.tm_mon + 1), unsigned(p.tm_mday));
+    return Calendar::daysFromCivil(p.tm_year + 1900L, unsigned(p.tm_mon + 1), unsigned(p.tm_mday));
 }
 
 }  // namespace
+
+// Howard Hinnant's algorithm.
+long Calendar::daysFromCivil(long y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + long(doe) - 719468;
+}
 
 void Calendar::setTimeZone(const std::string& name) {
     zoneName() = name;

@@ -30,6 +30,8 @@ public:
     // 0 Sunday to 6 Saturday.
     static int weekday(double t);
     static DayMonthYear dayMonthYear(double t);
+    // Days since 1970-01-01 of a proleptic Gregorian date (month 1 to 12).
+    static long daysFromCivil(long year, unsigned month, unsigned day);
     // The local moment hour:minute:second on that day.
     static double dateFrom(const DayMonthYear& date, int hour, int minute = 0, int second = 0);
 };

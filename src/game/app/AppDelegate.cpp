@@ -132,6 +132,11 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     syncTime();
 
     LarkChatManager::sharedInstance().setAppToken(Settings::shared().getString("chat.applicationToken"));
+    // Only the player's own friends may follow his presence.
+    LarkChatManager::sharedInstance().setSubscriptionApprover([](const std::string& rawId) {
+        const RecordsManager& record = RecordsManager::sharedRecordsManager();
+        return record.hasAddedFriendWithId(rawId) || record.hasFacebookFriendWithId(rawId);
+    });
     connectChat();
     NotificationCenter::defaultCenter().addObserver(this, kFacebookGotUserInformation,
                                                     [this](const Notification&) { facebookGotUserInformation(); });

@@ -1,9 +1,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "core/Value.h"
 
 #include "core/RunLoop.h"
 
@@ -12,6 +16,7 @@ namespace qm {
 class ContactListDelegate;
 class LarkChatStream;
 class MessageDelegate;
+class XmlElement;
 
 // A failed chat operation: the message text as its domain, and a code (0 for the login).
 struct LarkChatError {
@@ -27,6 +32,10 @@ struct LarkChatError {
 class LarkChatManager {
 public:
     using ConnectionHandler = std::function<void(const std::optional<LarkChatError>&)>;
+    // Says whether a player (by raw id) who asks to follow this player's presence
+    // is accepted; the game installs one that knows the player's friends.
+    using SubscriptionApprover = std::function<bool(const std::string& rawId)>;
+    static constexpr const char* kProfileNode = "urn:xmpp:larkchat:profile";
     static constexpr double kFirstReconnectDelay = 1;
     static constexpr double kLongestReconnectDelay = 60;
 
@@ -82,6 +91,36 @@ public:
 
     // A ready stanza for the stream; dropped while offline.
     void sendElement(std::string xml);
+
+    // One-to-one messages. False (nothing sent) while disconnected. Chat messages
+    // are stored; custom messages carry the caller's payload inside their body
+    // and their kind in the type ("custom_" + kind), and are not stored.
+    bool sendMessageTo(const std::string& text, const std::string& receiver);
+    bool sendCustomMessageWithTypeTo(const XmlElement& payload, const std::string& kind, const std::string& receiver);
+    bool sendPlainCustomMessageWithTypeTo(const std::string& text, const std::string& kind,
+                                          const std::string& receiver);
+    static bool isCustomMessage(const XmlElement& message);
+    void streamDidReceiveMessage(const XmlElement& message);
+    // Every stanza the stream hands over, as text: re-read here with the bounded
+    // parser, so whatever a peer sends ends as a handled stanza or a logged drop.
+    void receiveStanza(const std::string& xml);
+    // A sender the client listens to: the login prefix and the chat host's domain.
+    bool isValidSender(const std::string& address) const;
+
+    // Roster and presence.
+    void addBuddies(const std::vector<std::string>& rawIds);
+    void removeBuddies(const std::vector<std::string>& rawIds);
+    void fetchBuddies();
+    static bool isRosterItem(const XmlElement& item);
+    void setSubscriptionApprover(SubscriptionApprover approver) { approver_ = std::move(approver); }
+    const SubscriptionApprover& subscriptionApprover() const { return approver_; }
+
+    // The profile node on the own account, and the profiles contacts publish.
+    void createProfileNode();
+    // Values that are lists give one value per element; keys in the map's order.
+    void publishProfile(const Value::Dictionary& profile);
+    void receiveProfileEventForJID(const XmlElement& profile, const std::string& sender);
+    static std::vector<std::string> featuresForCapabilities();
     LarkChatStream& stream() { return *stream_; }
 
 private:
@@ -94,7 +133,16 @@ private:
     void failLogin();
     void endSession();
     void answerConnectionObservers(const std::optional<LarkChatError>& error);
-    void createProfileNode();
+    void receivePresence(const XmlElement& presence);
+    void receiveSubscriptionRequest(const std::string& from);
+    void receiveIq(const XmlElement& iq);
+    void receiveRosterItem(const XmlElement& item);
+    void receiveProfileEvent(const XmlElement& message);
+    void acceptSubscription(const std::string& bare);
+    void addToRoster(const std::string& bare);
+    std::string nextIqId(const std::string& purpose);
+    void notifyMessageDelegates(const std::function<void(MessageDelegate&)>& call);
+    void notifyContactDelegates(const std::function<void(ContactListDelegate&)>& call);
 
     std::vector<ConnectionHandler> connectionObservers_;
     std::string rawId_;
@@ -106,6 +154,10 @@ private:
     std::string localSender_;
     std::vector<MessageDelegate*> messageDelegates_;
     std::vector<ContactListDelegate*> contactsDelegates_;
+    SubscriptionApprover approver_;
+    std::map<std::string, std::string> roster_;  // bare address -> subscription, this session
+    std::set<std::string> pendingRequests_;      // bare addresses whose request waits for addBuddies
+    int iqCounter_ = 0;
     Phase phase_ = Phase::Disconnected;
     double reconnectDelay_ = kFirstReconnectDelay;
     TimerId reconnectTimer_ = 0;

@@ -1,7 +1,9 @@
 #include "libs/chat/LarkChatStream.h"
 
 #include <fcntl.h>
+#include <gloox/capabilities.h>
 #include <gloox/client.h>
+#include <gloox/disco.h>
 #include <gloox/connectionlistener.h>
 #include <gloox/connectiontcpclient.h>
 #include <gloox/eventhandler.h>
@@ -11,6 +13,8 @@
 #include <gloox/tlsdefault.h>
 #include <netdb.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -92,11 +96,34 @@ public:
     }
 };
 
-// The client with raw writes for the stanzas the game builds itself.
+// The client with raw writes for the stanzas the game builds itself, and raw
+// reads of what the game handles: every message and presence once logged in
+// (gloox would refuse the game's own message types), and the iq answers and
+// pushes of the roster and the profile node. Other iqs (ping, disco,
+// registration) stay gloox's.
 class ChatClient : public gloox::Client {
 public:
     using gloox::Client::Client;
+    std::function<void(const std::string&)> onStanza;
+
     void sendXml(const std::string& xml) { gloox::ClientBase::send(xml); }
+
+    void handleTag(gloox::Tag* tag) override {
+        if (tag && onStanza && authed() && isForTheGame(*tag)) {
+            onStanza(tag->xml());
+            return;
+        }
+        gloox::Client::handleTag(tag);
+    }
+
+private:
+    static bool isForTheGame(const gloox::Tag& tag) {
+        const std::string& name = tag.name();
+        if (name == "message" || name == "presence") return true;
+        if (name != "iq") return false;
+        if (tag.findAttribute("id").rfind("lc-", 0) == 0) return true;  // answers to the game's own iqs
+        return tag.findChild("query", "xmlns", "jabber:iq:roster") != nullptr;
+    }
 };
 
 // gloox's own log, warnings and errors only: its traffic lines would carry the
@@ -185,6 +212,11 @@ public:
         if (stage_ == Stage::Online && client_) client_->sendXml(xml);
     }
 
+    void setAvailable(bool available) {
+        if (stage_ == Stage::Online && client_)
+            client_->setPresence(available ? gloox::Presence::Available : gloox::Presence::Unavailable, 0);
+    }
+
     // Ends the session; nothing more is reported.
     void close() {
         closing_ = true;
@@ -259,7 +291,8 @@ private:
         drop();
         stage_ = stage;
         std::string error;
-        int socket = connectWithin(login_.host, login_.port, cancelled_, error);
+        const std::string& address = login_.address.empty() ? login_.host : login_.address;
+        int socket = connectWithin(address, login_.port, cancelled_, error);
         if (socket < 0) {
             finish(LarkChatStreamEvent::Unreachable, error);
             return;
@@ -282,8 +315,13 @@ private:
         // gloox sends this presence at login; the game announces itself once it
         // has heard of the login, so until then the session stays unavailable.
         client_->presence().setPresence(gloox::Presence::Unavailable);
+        if (withCredentials) {
+            for (const auto& feature : login_.features) client_->disco()->addFeature(feature);
+            client_->addPresenceExtension(new gloox::Capabilities(client_->disco()));  // owned
+        }
         client_->logInstance().registerLogHandler(gloox::LogLevelError, gloox::LogAreaAll, &log_);
         client_->registerConnectionListener(this);
+        client_->onStanza = [this](const std::string& xml) { post_(LarkChatStreamEvent::Stanza, xml); };
         client_->setConnectionImpl(
             new ChatConnection(client_.get(), client_->logInstance(), login_.host, login_.port, socket));  // owned
         if (stage == Stage::Register) {
@@ -403,7 +441,15 @@ struct LarkChatStream::Impl {
 };
 
 LarkChatStream::LarkChatStream() : impl_(std::make_unique<Impl>()) {
-    impl_->thread = std::thread([impl = impl_.get()] { impl->loop(); });
+    impl_->thread = std::thread([impl = impl_.get()] {
+        // gloox writes with plain send(): a server that has gone away must give
+        // EPIPE on this thread, not a signal that ends the game.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        impl->loop();
+    });
 }
 
 LarkChatStream::~LarkChatStream() {
@@ -454,6 +500,13 @@ void LarkChatStream::sendElement(std::string xml) {
     Impl* impl = impl_.get();
     impl->enqueue([impl, xml = std::move(xml)] {
         if (impl->session) impl->session->send(xml);
+    });
+}
+
+void LarkChatStream::setAvailable(bool available) {
+    Impl* impl = impl_.get();
+    impl->enqueue([impl, available] {
+        if (impl->session) impl->session->setAvailable(available);
     });
 }
 

@@ -2,16 +2,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qm {
 
 // What one login needs: where the server is, which CA vouches for it, and the account.
 struct LarkChatLogin {
     std::string host;  // the chat host: the address domain and the certificate's name
+    std::string address;  // where to connect when it is not the chat host itself; empty: the host
     int port = 5222;
     std::string caFile;
     std::string localPart;  // login prefix + raw id
     std::string password;
+    std::vector<std::string> features;  // extra features advertised through entity capabilities
 };
 
 // What a login attempt reports to the main thread.
@@ -23,6 +26,7 @@ enum class LarkChatStreamEvent {
     InsecureServer,       // no STARTTLS or a certificate we do not trust: no credentials went out
     Unreachable,          // the connection could not be made or broke before the login ended
     Dropped,              // an established session was lost (stream error, closed, keep-alive)
+    Stanza,               // a message, presence or iq for the game; the detail is its XML text
 };
 
 // The XMPP stream, run by gloox on a chat thread of its own: the connect, the TLS
@@ -44,6 +48,9 @@ public:
     void close();
     // A ready stanza, written as it is; dropped when the session is not online.
     void sendElement(std::string xml);
+    // Announces the session as available (with its capabilities) or unavailable;
+    // dropped when the session is not online.
+    void setAvailable(bool available);
 
     // The keep-alive ping: sent after this many idle seconds; no answer within the
     // time-out counts as a lost connection.

@@ -24,6 +24,7 @@
 #include "libs/ads/AdsController.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "libs/analytics/LarkAnalyticsSession.h"
+#include "libs/chat/Contact.h"
 #include "libs/chat/LarkChatManager.h"
 #include "libs/localpush/BRMLocalNotificationAsPushModule.h"
 #include "platform/Platform.h"
@@ -157,6 +158,17 @@ TEST_F(AppDelegateTest, TheChatLogsInAsTheStoredGameCenterIdentityAtLaunchAndOnR
     EXPECT_EQ(chat.nickname(), "Hawk");
     EXPECT_FALSE(chat.isDisconnected());
     delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateTest, OnlyTheRecordsAddedAndSocialNetworkFriendsMayFollowThePlayer) {
+    start();
+    record().addContact(Contact::contactWithId("added7"));
+    record().addFacebookContact(Contact::contactWithId("social8"));
+    const auto& approver = LarkChatManager::sharedInstance().subscriptionApprover();
+    ASSERT_TRUE(approver);
+    EXPECT_TRUE(approver("added7"));
+    EXPECT_TRUE(approver("social8"));
+    EXPECT_FALSE(approver("stranger9"));
 }
 
 TEST_F(AppDelegateTest, ResignAndTerminateEachSaveTheRecordAndTerminateClosesTheAnalyticsSession) {

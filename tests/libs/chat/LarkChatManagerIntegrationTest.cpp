@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,6 +27,8 @@
 #include "core/RunLoop.h"
 #include "core/Settings.h"
 #include "libs/chat/LarkChatDatabase.h"
+#include "libs/chat/XmlElement.h"
+#include "support/ChatRecorder.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
@@ -90,6 +93,10 @@ public:
 
 private:
     void run() {
+        sigset_t pipe;  // a side that is gone gives EPIPE here, not a signal
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         std::vector<std::pair<int, int>> pairs;
         while (!stop_) {
             if (cut_.exchange(false)) {
@@ -422,6 +429,155 @@ TEST_F(LarkChatManagerIntegrationTest, DisconnectAbandonsAWaitingLoginWithAnErro
     settle(1.0);  // the abandoned attempt's events are dropped
     EXPECT_EQ(logins, 0);
     EXPECT_TRUE(chat->isDisconnected());
+}
+
+// Two (or more) players online at once, each with its own recorder.
+class LarkChatTwoPlayersTest : public LarkChatManagerIntegrationTest {
+protected:
+    struct Player {
+        std::string id;
+        std::unique_ptr<LarkChatManager> chat;
+        test::ChatRecorder recorder;
+    };
+    std::unique_ptr<Player> online(const std::string& tag, const std::string& token = "larkrow_vessel") {
+        auto p = std::make_unique<Player>();
+        p->id = freshId(tag);
+        p->chat = std::make_unique<LarkChatManager>();
+        p->chat->setAppToken(token);
+        p->chat->addMessageDelegate(&p->recorder);
+        p->chat->addContactsDelegate(&p->recorder);
+        EXPECT_TRUE(p->chat->connectWithIDAndNickname(p->id, "Nick " + tag));
+        EXPECT_TRUE(waitFor([&] { return p->chat->isConnected(); })) << tag;
+        return p;
+    }
+    static std::string message(const std::string& type, const std::string& to, const std::string& inner) {
+        return "<message type='" + type + "' to='" + to + "'>" + inner + "</message>";
+    }
+};
+
+TEST_F(LarkChatTwoPlayersTest, ChatAndCustomMessagesArriveWithTheirRowsAndDictionaries) {
+    auto a = online("ma");
+    auto b = online("mb");
+    test::ChatRecorder second;
+    b->chat->addMessageDelegate(&second);
+    ASSERT_TRUE(a->chat->sendMessageTo("hello <there> & you", b->id));
+    ASSERT_EQ(a->recorder.sent.size(), 1u);
+    EXPECT_EQ(a->recorder.sent[0].asDictionary().at("receiver").asString(), b->id);
+    EXPECT_TRUE(a->recorder.sent[0].asDictionary().at("read").asBool());
+    EXPECT_TRUE(a->chat->sendMessageTo("", b->id));  // nothing sent, nothing stored
+
+    XmlElement payload("invite", "urn:x:duel");
+    payload.setAttribute("token", "t-1");
+    ASSERT_TRUE(a->chat->sendCustomMessageWithTypeTo(payload, "match_accept", b->id));
+    ASSERT_TRUE(a->chat->sendCustomMessageWithTypeTo(payload, "", b->id));
+    ASSERT_TRUE(waitFor([&] { return b->recorder.kinds.size() == 2 && second.kinds.size() == 2; }));
+    ASSERT_EQ(b->recorder.received.size(), 1u);
+    EXPECT_EQ(second.received.size(), 1u);
+    EXPECT_EQ(b->recorder.kinds, (std::vector<std::string>{"match_accept", ""}));
+    const auto& m = b->recorder.received[0].asDictionary();
+    EXPECT_EQ(m.at("message").asString(), "hello <there> & you");
+    EXPECT_EQ(m.at("sender").asString(), a->id);
+    EXPECT_NEAR(m.at("createdAt").asDate().sinceReferenceDate, Clock::shared().sinceReferenceDate(), 5);
+    auto body = XmlElement::parse(b->recorder.custom[0].asDictionary().at("body").asString());
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->child("invite", "urn:x:duel")->attribute("token"), "t-1");
+    EXPECT_EQ(a->recorder.customSent.size(), 2u);
+    EXPECT_EQ(b->recorder.offThread + second.offThread + a->recorder.offThread, 0);
+
+    auto rows = LarkChatDatabase::sharedInstance().getMessagesBetweenAndUserLimit(a->id, b->id, 10);
+    ASSERT_EQ(rows.size(), 2u);  // both players keep their rows in this one process's store
+    std::multiset<std::string> statuses;
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.asDictionary().at("sender").asString(), a->id);
+        EXPECT_EQ(row.asDictionary().at("receiver").asString(), b->id);
+        statuses.insert(row.asDictionary().at("status").asString());
+    }
+    EXPECT_EQ(statuses, (std::multiset<std::string>{"received", "sent"}));
+}
+
+TEST_F(LarkChatTwoPlayersTest, SendersOfAnotherApplicationOrServerAndGroupChatsGetNothingThrough) {
+    auto b = online("fb");
+    std::string bAddress = b->chat->formatLogin(b->id);
+    auto other = online("fo", "otherapp");
+    other->chat->sendElement(message("chat", bAddress, "<body>psst</body>"));
+    ASSERT_TRUE(waitFor([&] { return b->chat->localSender() == other->chat->formatLogin(other->id); }));
+
+    Settings::shared().set("chat.host", "elsewhere.localhost");
+    Settings::shared().set("chat.serverAddress", "127.0.0.1");
+    auto far = online("fe");
+    std::string farAddress = far->chat->formatLogin(far->id);
+    Settings::shared().set("chat.host", "localhost");
+    far->chat->sendElement(message("chat", bAddress, "<body>psst</body>"));
+    far->chat->sendElement(message("custom_match_invite", bAddress, "<body><invite/></body>"));
+    ASSERT_TRUE(waitFor([&] { return b->chat->localSender() == farAddress; }));
+
+    auto a = online("fa");
+    a->chat->sendElement(message("groupchat", b->chat->myJID(), "<body>room talk</body>"));
+    ASSERT_TRUE(a->chat->sendMessageTo("direct", b->id));
+    ASSERT_TRUE(waitFor([&] { return !b->recorder.received.empty(); }));
+    settle(0.3);
+    ASSERT_EQ(b->recorder.received.size(), 1u);
+    EXPECT_EQ(b->recorder.received[0].asDictionary().at("message").asString(), "direct");
+    EXPECT_TRUE(b->recorder.custom.empty());
+    EXPECT_TRUE(LarkChatDatabase::sharedInstance().getMessagesBetweenAndUserLimit(far->id, b->id, 10).empty());
+}
+
+TEST_F(LarkChatTwoPlayersTest, FriendsAreAcceptedStrangersWaitUntilAddedAndTheRosterIsReported) {
+    auto a = online("ra");
+    auto b = online("rb");
+    auto c = online("rc");
+    auto s = online("rs");
+    for (Player* p : {b.get(), c.get()})
+        p->chat->setSubscriptionApprover([id = a->id](const std::string& rawId) { return rawId == id; });
+    s->chat->setSubscriptionApprover([](const std::string&) { return false; });
+
+    LogCapture log(LogLevel::Info);
+    a->chat->addBuddies({b->id, c->id});
+    ASSERT_TRUE(waitFor([&] { return a->recorder.hasStatus(b->id + " available") &&
+                                     a->recorder.hasStatus(c->id + " available"); }));
+    ASSERT_GE(a->recorder.names.size(), 2u);
+    EXPECT_EQ(a->recorder.names[0], b->id + " -");  // pending, in list order
+    EXPECT_EQ(a->recorder.names[1], c->id + " -");
+
+    a->chat->addBuddies({s->id});
+    ASSERT_TRUE(waitFor([&] { return log.contains("waits until the player adds him"); }));
+    settle(0.5);
+    EXPECT_FALSE(a->recorder.hasStatus(s->id + " available"));
+    s->chat->addBuddies({a->id});
+    ASSERT_TRUE(waitFor([&] { return a->recorder.hasStatus(s->id + " available"); }));
+
+    // b's item at a is now "to": a granted b in advance, so b's own request is
+    // approved by the server without reaching a.
+    settle(0.3);
+    b->chat->addBuddies({a->id});
+    ASSERT_TRUE(waitFor([&] { return b->recorder.hasStatus(a->id + " available"); }));
+    EXPECT_FALSE(log.contains("Presence subscription request from larkrow_vessel_" + b->id));
+    EXPECT_EQ(a->recorder.offThread, 0);
+}
+
+TEST_F(LarkChatTwoPlayersTest, APublishedProfileReachesAContactAndTheNodeIsCreatedOnce) {
+    auto a = online("pa");
+    auto b = online("pb");
+    ASSERT_TRUE(waitFor([&] {
+        return LarkChatDatabase::sharedInstance().getBoolSettingForUserAndKey(a->id, "profile_created");
+    }));
+    a->chat->setSubscriptionApprover([id = b->id](const std::string& rawId) { return rawId == id; });
+    b->chat->setSubscriptionApprover([id = a->id](const std::string& rawId) { return rawId == id; });
+    b->chat->addBuddies({a->id});
+    a->chat->addBuddies({b->id});
+    ASSERT_TRUE(waitFor([&] { return a->recorder.hasStatus(b->id + " available") &&
+                                     b->recorder.hasStatus(a->id + " available"); }));
+    a->chat->publishProfile({{"k", Value(Value::Array{1, 2})}});
+    ASSERT_TRUE(waitFor([&] { return !b->recorder.profiles.empty(); }));
+    EXPECT_EQ(b->recorder.profiles.back().first, Value(Value::Dictionary{{"k", "1"}}));
+    EXPECT_EQ(b->recorder.profiles.back().second, a->id);
+
+    LogCapture log(LogLevel::Info);
+    a->chat->disconnect();
+    ASSERT_TRUE(a->chat->connectWithIDAndNickname(a->id, "Nick"));
+    ASSERT_TRUE(waitFor([&] { return a->chat->isConnected(); }));
+    settle(0.3);
+    EXPECT_FALSE(log.contains("create profile"));
 }
 
 }  // namespace
