@@ -170,6 +170,8 @@ void AppDelegate::applicationDidBecomeActive() {
         if (shouldUnlockChapters()) doUnlockChapters();
         clearUnlockChapter();
     }
+    // The map refreshes itself even while another screen covers it.
+    NotificationCenter::defaultCenter().post(WorldViewController::kApplicationDidBecomeActive);
 }
 
 void AppDelegate::applicationWillResignActive() {
