@@ -242,8 +242,8 @@ bool WorldViewController::shouldCreateBannersManager() {
 }
 
 bool WorldViewController::shouldShowBannerSlot() {
-    // No system here is older than the banners need.
-    return group(kABTest_sniperBanners) == 1 && noPurchaseInFreeEdition() && !Utils::isUsingSystemPreiOS7();
+    // Every system the game runs on is new enough for the banners.
+    return group(kABTest_sniperBanners) == 1 && noPurchaseInFreeEdition();
 }
 
 // ---- slots -----------------------------------------------------------------------
