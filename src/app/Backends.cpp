@@ -1,6 +1,7 @@
 #include "app/Backends.h"
 
 #include <memory>
+#include <random>
 
 #include "core/Clock.h"
 #include "core/Log.h"
@@ -106,7 +107,12 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
     p.keyboard = std::make_shared<KeyboardInput>();
     p.secureStore = std::make_shared<MemorySecureStore>();
     p.notifications = std::make_shared<ScheduledNotifications>();
-    p.store = std::make_shared<ScriptedStore>(StoreCatalogue::loadDefault());  // every payment approved
+    auto store = std::make_shared<ScriptedStore>(StoreCatalogue::loadDefault());  // every payment approved
+    // A later run on the same data folder must not repeat an identifier: the purchase
+    // module would take its new purchase for one it has already delivered.
+    std::random_device entropy;
+    store->setNextTransactionIdentifier(1000000000000000ull + ((uint64_t(entropy()) << 32) ^ entropy()) % 9000000000000000ull);
+    p.store = store;
     p.audio = std::make_shared<SilentAudio>();
     p.motion = std::make_shared<ScriptedMotion>();
     p.http = std::make_shared<CurlHttp>();  // real URL loading in every run; tests point it at loopback

@@ -61,6 +61,59 @@ TEST_F(MenuRunTest, TitleOptionsCreditsBackBackPlayMapBackOnEveryScreenSize) {
     }
 }
 
+// The map: down to its foot, the lives pop-up, the small pack, back to the title,
+// and again to the map and into chapter 1's briefing; then the pack once more in a
+// second run on the same data folder.
+TEST_F(MenuRunTest, TitleMapLivesPackTitleMapChapterOneOnEveryScreenSize) {
+    const char* const expected[] = {"WorldViewController", "WorldViewController",    "WorldViewController",
+                                    "WorldViewController", "MainMenuViewController", "WorldViewController",
+                                    "WorldViewController", "MissionViewController"};
+    const auto approve = dir.path() / "approve.json";
+    ASSERT_TRUE(atomicWriteFile(approve, R"({"store.paymentPolicy": "approve"})"));
+    for (const char* device : {"iphone4", "iphone5", "ipad3"}) {
+        int startLives = -1;
+        for (size_t step = 1; step <= std::size(expected); ++step) {
+            SCOPED_TRACE(testing::Message() << device << ", after " << step << " steps");
+            // Each prefix from a fresh data folder, so that only the last step's purchase counts.
+            const std::string data = (dir.path() / (std::string(device) + "-" + std::to_string(step))).string();
+            const std::string run = "--headless --seed 5 --device " + std::string(device) + " --data-dir '" + data +
+                                    "' --settings '" + approve.string() + "' --frames " + std::to_string(20 + 30 * step) +
+                                    " --input '" + prefixOf("title-map-lives-chapter.json", step) + "'";
+            if (step == 2 || step == 3) {
+                // The map's foot and the lives pop-up are looked at.
+                const auto shot = dir.path() / (std::string(device) + "-map" + std::to_string(step) + ".png");
+                auto image = test::runGameForScreenshot(run, shot);
+                if (image) {
+                    for (auto [x, y] : {std::pair{4, 4}, {image->width - 5, image->height - 5}}) {
+                        const uint8_t* p = test::pixelOf(*image, x, y);
+                        EXPECT_GT(int(p[0]) + int(p[1]) + int(p[2]), 30) << x << "," << y;
+                    }
+                }
+            }
+            test::GameRun result = test::runGame(run);
+            ASSERT_EQ(result.exitCode, 0) << result.output;
+            auto line = test::resultLine(result.output);
+            EXPECT_EQ(line["screen"], expected[step - 1]) << result.output;
+            EXPECT_EQ(line["money"], "200");
+            if (step == 1) startLives = std::stoi(line["lives"]);
+            // The map shows what the record holds; the purchase went through the shop.
+            if (step == 4) {
+                EXPECT_NE(result.output.find("extralifesmall delivered"), std::string::npos) << result.output;
+                EXPECT_GE(std::stoi(line["lives"]), startLives);
+            }
+        }
+        // Again on the same data folder: a new purchase, delivered once.
+        const std::string data = (dir.path() / (std::string(device) + "-4")).string();
+        test::GameRun second = test::runGame("--headless --seed 5 --device " + std::string(device) + " --data-dir '" +
+                                             data + "' --settings '" + approve.string() + "' --frames 140 --input '" +
+                                             prefixOf("title-map-lives-chapter.json", 4) + "'");
+        const size_t delivered = second.output.find("extralifesmall delivered");
+        EXPECT_NE(delivered, std::string::npos) << second.output;
+        EXPECT_EQ(second.output.find("extralifesmall delivered", delivered + 1), std::string::npos) << second.output;
+        EXPECT_EQ(test::resultLine(second.output)["screen"], "WorldViewController");
+    }
+}
+
 TEST_F(MenuRunTest, TheMenuOfAMissionStartedFromTheCommandLineReturnsToTheMap) {
     test::GameRun run = test::runGame(common("iphone5") + " --chapter 1 --mission 1 --frames 60 --input '" +
                                       std::string(QM_FIXTURE_DIR) + "/menus/mission-menu.json'");
