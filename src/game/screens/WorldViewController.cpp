@@ -163,9 +163,11 @@ void WorldViewController::viewDidLoad() {
 
 void WorldViewController::checkSlots() {
     std::string missing;
+    // A piece the layout lacks is a detached stand-in.
+    auto placed = [](const auto& view) { return view && view->superview(); };
     for (int k = 1; k <= kSlots; ++k) {
-        bool whole = slotViews[k] && bt_chapter[k] && (k == 1 || lock[k]);
-        for (const auto& star : estrela[k]) whole = whole && star;
+        bool whole = placed(slotViews[k]) && placed(bt_chapter[k]) && (k == 1 || placed(lock[k]));
+        for (const auto& star : estrela[k]) whole = whole && placed(star);
         skipped_[k] = !whole;
         if (!whole) missing += (missing.empty() ? "" : ", ") + std::to_string(k);
     }

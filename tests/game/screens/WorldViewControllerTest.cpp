@@ -18,7 +18,12 @@
 #include "platform/Platform.h"
 #include "platform/StoreCatalogue.h"
 #include "platform/desktop/LocalStore.h"
+#include "core/FileUtil.h"
+#include "core/Paths.h"
 #include "support/GameScreenTest.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
+#include "ui/LayoutLoader.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageAsset.h"
@@ -156,6 +161,36 @@ TEST_F(WorldViewControllerTest, AShortRecordDrawsTheMissingChaptersLocked) {
         EXPECT_EQ(starsShown(map, slot), (std::vector<bool>{false, false, false}));
     }
     EXPECT_TRUE(map.lock[11]->isHidden());  // chapter 7 is there
+}
+
+TEST_F(WorldViewControllerTest, ALayoutWithoutASlotsLockLeavesThatSlotOutAndTheMapOpens) {
+    test::TempDir folder;
+    const auto layouts = Paths::shared().resources() / "layouts";
+    for (const char* name : {"WorldViewController.json", "WorldViewControlleriPad.json", "MainMenuViewController.json",
+                             "MainMenuViewControlleriPad.json", "LoadingViewController.json"}) {
+        auto text = readFile(layouts / name);
+        ASSERT_TRUE(text) << name;
+        std::string body = *text;
+        if (std::string(name).rfind("WorldViewController", 0) == 0) {
+            const size_t at = body.find("\"outlet\": \"lock9\", ");
+            ASSERT_NE(at, std::string::npos);
+            body.erase(at, std::string("\"outlet\": \"lock9\", ").size());
+        }
+        ASSERT_TRUE(atomicWriteFile(folder.path() / name, body));
+    }
+    LayoutLoader::setLayoutFolder(folder.path());
+    openAll();
+    test::LogCapture log;
+    WorldViewController& map = showMap();
+    LayoutLoader::setLayoutFolder({});
+    EXPECT_EQ(map.loadError(), "");
+    EXPECT_TRUE(map.isSlotSkipped(9));
+    EXPECT_FALSE(map.isSlotSkipped(8));
+    EXPECT_TRUE(map.lock[8]->isHidden());
+    size_t errors = 0;
+    for (const auto& line : log.lines()) errors += line.find("slot(s) 9") != std::string::npos;
+    EXPECT_EQ(errors, 1u);
+    map.goChapter9();  // still its button: the slot's chapter opens as any other
 }
 
 TEST_F(WorldViewControllerTest, TheTwoPlayerButtonWaitsForTheNetworkEvenWithChapterFourOpen) {
