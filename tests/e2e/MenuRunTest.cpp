@@ -4,7 +4,10 @@
 
 #include "core/FileUtil.h"
 #include "core/Json.h"
+#include "game/records/Chapter.h"
+#include "game/records/RecordsManager.h"
 #include "support/GameRun.h"
+#include "support/MenuRunSupport.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -112,6 +115,36 @@ TEST_F(MenuRunTest, TitleMapLivesPackTitleMapChapterOneOnEveryScreenSize) {
         EXPECT_EQ(second.output.find("extralifesmall delivered", delivered + 1), std::string::npos) << second.output;
         EXPECT_EQ(test::resultLine(second.output)["screen"], "WorldViewController");
     }
+}
+
+// The late-holidays arrangement, with its groups served over loopback and a record
+// that has the first chapters won: looked at on the three screens.
+TEST_F(MenuRunTest, TheMapInTheLateHolidaysGroupsOnEveryScreenSize) {
+    test::AbGroupServer groups({{"kABTest_NoSoftCurrencyMode", 1}, {"kABTest_unlockHolidaysLater", 4}});
+    ASSERT_TRUE(groups.start());
+    const auto settings = dir.path() / "late.json";
+    ASSERT_TRUE(atomicWriteFile(settings, groups.settingsJson()));
+    const auto script = dir.path() / "play.json";
+    ASSERT_TRUE(atomicWriteFile(script, R"([{"frame": 90, "tap": "bt_play"}])"));
+    for (const char* device : {"iphone4", "iphone5", "ipad3"}) {
+        SCOPED_TRACE(device);
+        const auto data = dir.path() / (std::string("late-") + device);
+        ASSERT_TRUE(test::writePreparedRecord(data, [](RecordsManager& record) {
+            for (int c = 0; c < 4; ++c) {
+                record.chapters()[c]->setIsUnlocked(true);
+                record.chapters()[c]->setNStars(3 - c % 3);
+            }
+        }));
+        const std::string run = "--headless --seed 5 --device " + std::string(device) + " --data-dir '" +
+                                data.string() + "' --settings '" + settings.string() + "' --frames 130 --input '" +
+                                script.string() + "'";
+        auto image = test::runGameForScreenshot(run, dir.path() / (std::string("late-") + device + ".png"));
+        EXPECT_TRUE(image);
+        test::GameRun result = test::runGame(run);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(test::resultLine(result.output)["screen"], "WorldViewController") << result.output;
+    }
+    EXPECT_GT(groups.requests(), 0);
 }
 
 TEST_F(MenuRunTest, TheMenuOfAMissionStartedFromTheCommandLineReturnsToTheMap) {
