@@ -29,6 +29,15 @@ protected:
     std::string common(const std::string& device) {
         return "--headless --seed 5 --device " + device + " --data-dir '" + (dir.path() / device).string() + "'";
     }
+    // The run's last frame, drawn from edge to edge: no corner is left black.
+    static void expectDrawnToTheCorners(const std::string& run, const std::filesystem::path& shot) {
+        auto image = test::runGameForScreenshot(run, shot);
+        if (!image) return;  // no offscreen drawing here
+        for (auto [x, y] : {std::pair{4, 4}, {image->width - 5, image->height - 5}}) {
+            const uint8_t* p = test::pixelOf(*image, x, y);
+            EXPECT_GT(int(p[0]) + int(p[1]) + int(p[2]), 30) << x << "," << y;
+        }
+    }
     test::TempDir dir;
 
 private:
@@ -48,14 +57,7 @@ TEST_F(MenuRunTest, TitleOptionsCreditsBackBackPlayMapBackOnEveryScreenSize) {
             // The title, the options and the credits are also looked at.
             if (step <= 2) {
                 const auto shot = dir.path() / (std::string(device) + "-" + std::to_string(step) + ".png");
-                auto image = test::runGameForScreenshot(run, shot);
-                if (image) {
-                    // Drawn from edge to edge: no corner is left black.
-                    for (auto [x, y] : {std::pair{4, 4}, {image->width - 5, image->height - 5}}) {
-                        const uint8_t* p = test::pixelOf(*image, x, y);
-                        EXPECT_GT(int(p[0]) + int(p[1]) + int(p[2]), 30) << x << "," << y;
-                    }
-                }
+                expectDrawnToTheCorners(run, shot);
             }
             test::GameRun result = test::runGame(run);
             EXPECT_EQ(result.exitCode, 0) << result.output;
@@ -85,13 +87,7 @@ TEST_F(MenuRunTest, TitleMapLivesPackTitleMapChapterOneOnEveryScreenSize) {
             if (step == 2 || step == 3) {
                 // The map's foot and the lives pop-up are looked at.
                 const auto shot = dir.path() / (std::string(device) + "-map" + std::to_string(step) + ".png");
-                auto image = test::runGameForScreenshot(run, shot);
-                if (image) {
-                    for (auto [x, y] : {std::pair{4, 4}, {image->width - 5, image->height - 5}}) {
-                        const uint8_t* p = test::pixelOf(*image, x, y);
-                        EXPECT_GT(int(p[0]) + int(p[1]) + int(p[2]), 30) << x << "," << y;
-                    }
-                }
+                expectDrawnToTheCorners(run, shot);
             }
             test::GameRun result = test::runGame(run);
             ASSERT_EQ(result.exitCode, 0) << result.output;
@@ -138,8 +134,7 @@ TEST_F(MenuRunTest, TheMapInTheLateHolidaysGroupsOnEveryScreenSize) {
         const std::string run = "--headless --seed 5 --device " + std::string(device) + " --data-dir '" +
                                 data.string() + "' --settings '" + settings.string() + "' --frames 130 --input '" +
                                 script.string() + "'";
-        auto image = test::runGameForScreenshot(run, dir.path() / (std::string("late-") + device + ".png"));
-        EXPECT_TRUE(image);
+        expectDrawnToTheCorners(run, dir.path() / (std::string("late-") + device + ".png"));
         test::GameRun result = test::runGame(run);
         EXPECT_EQ(result.exitCode, 0) << result.output;
         EXPECT_EQ(test::resultLine(result.output)["screen"], "WorldViewController") << result.output;

@@ -7,20 +7,16 @@
 #include "game/config/ABTestManagerSniper.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
-#include "game/app/AlertPrompts.h"
 #include "game/screens/MainMenuViewController.h"
 #include "game/screens/ProfileViewController.h"
 #include "game/screens/WorldViewController.h"
 #include "game/services/ConfigController.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/WeaponUpgradeParameters.h"
-#include "libs/storekit/BRMStoreKit.h"
-#include "platform/Platform.h"
-#include "platform/StoreCatalogue.h"
-#include "platform/desktop/LocalStore.h"
 #include "core/FileUtil.h"
 #include "core/Paths.h"
 #include "support/GameScreenTest.h"
+#include "support/StoreTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "ui/LayoutLoader.h"
@@ -263,12 +259,7 @@ TEST_F(WorldViewControllerTest, TheLivesPopUpsHeadlineAndCaptions) {
 }
 
 TEST_F(WorldViewControllerTest, APackBoughtOnTheMapReportsItsOriginAndLowersItAfterwards) {
-    auto store = std::make_shared<LocalStore>(StoreCatalogue::loadDefault(), dataDir->path() / "store.json");
-    store->setPolicy(LocalStore::Policy::Ask);
-    BRMStoreKit::resetSharedInstance();
-    Platform::shared().store = store;
-    AlertPrompts::install(Platform::shared());
-    ShopManager::sharedShopManager().load();
+    test::installAskingSandboxStore(dataDir->path() / "store.json");
     refresh(1);  // the store describes its products
     WorldViewController& map = showMap();
     struct Case {
@@ -291,8 +282,7 @@ TEST_F(WorldViewControllerTest, APackBoughtOnTheMapReportsItsOriginAndLowersItAf
         EXPECT_EQ(map.vi_popup_life->isHidden(), std::string(c.answer) == "Buy");
         EXPECT_EQ(map.lb_livesRemaining->text(), std::to_string(record().livesRemaining()));
     }
-    AlertPrompts::uninstall(Platform::shared());
-    BRMStoreKit::resetSharedInstance();
+    test::removeSandboxStore();
 }
 
 }  // namespace
