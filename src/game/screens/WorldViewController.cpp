@@ -66,6 +66,11 @@ std::string format(const char* pattern, int value) {
     return text;
 }
 
+WorldViewController::BottomBannerMaker& bottomBannerMaker() {
+    static WorldViewController::BottomBannerMaker maker;
+    return maker;
+}
+
 LayoutBindings makeBindings() {
     LayoutBindings b;
     b.outlet("vi_scroller", &W::vi_scroller)
@@ -159,7 +164,10 @@ void WorldViewController::viewDidLoad() {
     updateView();
     if (vi_popUpRequiredWeapon) vi_popUpRequiredWeapon->setHidden(true);
     if (vi_popup_life) vi_popup_life->setHidden(true);
+    if (shouldCreateBannersManager() && bottomBannerMaker()) bannersManager_ = bottomBannerMaker()(*this);
 }
+
+void WorldViewController::setBottomBannerMaker(BottomBannerMaker maker) { bottomBannerMaker() = std::move(maker); }
 
 void WorldViewController::checkSlots() {
     std::string missing;
@@ -213,6 +221,7 @@ void WorldViewController::updateMainView(bool) {
     // The weekly rule runs here for its bookkeeping.
     shouldShowWeeklyChallenge();
     updateFastTrack();
+    if (bannersManager_) bannersManager_->shouldShowBanners(shouldCreateBannersManager() ? 1 : 0);
     if (vi_lives) vi_lives->setHidden(true);
     updateMultiplayerDisplay();
     if (timerXmasLights) {

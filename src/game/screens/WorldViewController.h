@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,16 @@ public:
     // The two banner rules.
     static bool shouldCreateBannersManager();
     static bool shouldShowBannerSlot();
+    // The bottom banner the application makes for the map (the map cannot reach
+    // the application's banner class); 1 shows it, anything else makes it transparent.
+    class BottomBanner {
+    public:
+        virtual ~BottomBanner() = default;
+        virtual void shouldShowBanners(int flag) = 0;
+    };
+    using BottomBannerMaker = std::function<std::unique_ptr<BottomBanner>(WorldViewController& map)>;
+    static void setBottomBannerMaker(BottomBannerMaker maker);
+    BottomBanner* bannersManager() const { return bannersManager_.get(); }
 
     // Back to the title.
     void goBack(View* sender = nullptr);
@@ -190,6 +201,7 @@ private:
     void fillPackCaptions(const std::string& productId, int lives, Label& price, Label& top, Label& centre);
     void stopTimers();
 
+    std::unique_ptr<BottomBanner> bannersManager_;
     std::shared_ptr<ConfigController> configController_;
     std::shared_ptr<ViewController> controladorProfile_;
     std::array<bool, kSlots + 1> skipped_{};

@@ -226,6 +226,29 @@ TEST_F(WorldViewControllerTest, BannerRules) {
     }
 }
 
+TEST_F(WorldViewControllerTest, OnlyTheBannerGroupsMapMakesItsBottomBannerAndShowsIt) {
+    struct Recorder : WorldViewController::BottomBanner {
+        std::vector<int>* flags;
+        void shouldShowBanners(int flag) override { flags->push_back(flag); }
+    };
+    for (int group : {0, 1}) {
+        SCOPED_TRACE(group);
+        std::vector<int> flags;
+        WorldViewController::setBottomBannerMaker([&flags](WorldViewController&) {
+            auto banner = std::make_unique<Recorder>();
+            banner->flags = &flags;
+            return banner;
+        });
+        setGroup(kABTest_sniperADsWorld, group);
+        title = std::make_shared<MainMenuViewController>();
+        window->setRootViewController(title);
+        WorldViewController& map = showMap();
+        EXPECT_EQ(map.bannersManager() != nullptr, group == 1);
+        EXPECT_EQ(flags, group == 1 ? std::vector<int>{1} : std::vector<int>{});
+    }
+    WorldViewController::setBottomBannerMaker(nullptr);
+}
+
 TEST_F(WorldViewControllerTest, TheLivesPopUpsHeadlineAndCaptions) {
     WorldViewController& map = showMap();
     struct Case {
