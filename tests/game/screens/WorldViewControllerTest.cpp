@@ -130,21 +130,25 @@ TEST_F(WorldViewControllerTest, InTheLateHolidaysVariantChristmasFollowsChapterF
     }
 }
 
-TEST_F(WorldViewControllerTest, UpdateWorldsWhileShownRedrawsTheLocksAndSavesTheRecord) {
-    openAll();
-    record().chapters()[1]->setIsUnlocked(false);
-    WorldViewController& map = showMap();
-    EXPECT_TRUE(map.isObservingNotifications());
-    EXPECT_FALSE(map.lock[2]->isHidden());
-    record().chapters()[1]->setIsUnlocked(true);
-    record().chapters()[1]->setNStars(2);
-    NotificationCenter::defaultCenter().post("UpdateWorlds");
-    EXPECT_TRUE(map.lock[2]->isHidden());
-    EXPECT_EQ(starsShown(map, 2), (std::vector<bool>{true, true, false}));
-    RecordsManager::resetSharedRecordsManager();
-    record().load();
-    EXPECT_TRUE(record().chapters()[1]->isUnlocked());
-    EXPECT_EQ(record().chapters()[1]->nStars(), 2);
+TEST_F(WorldViewControllerTest, UpdateWorldsOrAReturnToTheForegroundRedrawsTheLocksAndSavesTheRecord) {
+    for (const char* name : {"UpdateWorlds", WorldViewController::kApplicationDidBecomeActive}) {
+        SCOPED_TRACE(name);
+        if (title->presentedViewController()) title->dismissViewController(false);
+        openAll();
+        record().chapters()[1]->setIsUnlocked(false);
+        WorldViewController& map = showMap();
+        EXPECT_TRUE(map.isObservingNotifications());
+        EXPECT_FALSE(map.lock[2]->isHidden());
+        record().chapters()[1]->setIsUnlocked(true);
+        record().chapters()[1]->setNStars(2);
+        NotificationCenter::defaultCenter().post(name);
+        EXPECT_TRUE(map.lock[2]->isHidden());
+        EXPECT_EQ(starsShown(map, 2), (std::vector<bool>{true, true, false}));
+        RecordsManager::resetSharedRecordsManager();
+        record().load();
+        EXPECT_TRUE(record().chapters()[1]->isUnlocked());
+        EXPECT_EQ(record().chapters()[1]->nStars(), 2);
+    }
 }
 
 TEST_F(WorldViewControllerTest, AShortRecordDrawsTheMissingChaptersLocked) {
