@@ -1,6 +1,7 @@
 #include "app/Backends.h"
 
 #include <memory>
+#include <random>
 
 #include "core/Clock.h"
 #include "core/Log.h"
@@ -65,6 +66,10 @@ std::shared_ptr<Store> headlessStore() {
     if (Settings::shared().getString("store.headlessBackend") == "local") return LocalStore::createDefault();
     auto store = std::make_shared<ScriptedStore>(StoreCatalogue::loadDefault());
     store->setDefaultOutcome(LocalStore::unattendedOutcome(LocalStore::policyFromSettings()));
+    // A later run on the same data folder must not repeat an identifier: the purchase
+    // module would take its new purchase for one it has already delivered.
+    std::random_device entropy;
+    store->setNextTransactionIdentifier(1000000000000000ull + ((uint64_t(entropy()) << 32) ^ entropy()) % 9000000000000000ull);
     return store;
 }
 

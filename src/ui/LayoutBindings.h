@@ -43,20 +43,30 @@ public:
 
     template <class Owner, class V>
     LayoutBindings& outlet(const std::string& name, std::shared_ptr<V> Owner::*member, bool required = true) {
+        return outletIn<Owner, V>(name, [member](Owner& owner) -> std::shared_ptr<V>& { return owner.*member; },
+                                  required);
+    }
+    // An outlet kept somewhere a member pointer cannot name (an element of an
+    // array of slots): slot(owner) gives the owner's std::shared_ptr<V>.
+    template <class Owner, class V, class Slot>
+    LayoutBindings& outletIn(const std::string& name, Slot slot, bool required = true) {
         Outlet o;
         o.required = required;
         o.expectedClass = V().className();
         o.accepts = [](const std::shared_ptr<View>& view) { return bool(std::dynamic_pointer_cast<V>(view)); };
-        o.bind = [member](LayoutOwner& owner, const std::shared_ptr<View>& view) {
+        o.bind = [slot](LayoutOwner& owner, const std::shared_ptr<View>& view) {
             auto* typed = dynamic_cast<Owner*>(&owner);
             auto cast = std::dynamic_pointer_cast<V>(view);
             if (!typed || !cast) return false;
-            typed->*member = std::move(cast);
+            std::shared_ptr<V>& target = slot(*typed);
+            target = std::move(cast);
             return true;
         };
-        o.fillIfEmpty = [member](LayoutOwner& owner) {
-            if (auto* typed = dynamic_cast<Owner*>(&owner); typed && !(typed->*member))
-                typed->*member = std::make_shared<V>();
+        o.fillIfEmpty = [slot](LayoutOwner& owner) {
+            if (auto* typed = dynamic_cast<Owner*>(&owner)) {
+                std::shared_ptr<V>& target = slot(*typed);
+                if (!target) target = std::make_shared<V>();
+            }
         };
         outlets_[name] = std::move(o);
         return *this;

@@ -4,7 +4,10 @@
 
 #include "core/FileUtil.h"
 #include "core/Json.h"
+#include "game/records/Chapter.h"
+#include "game/records/RecordsManager.h"
 #include "support/GameRun.h"
+#include "support/MenuRunSupport.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -26,6 +29,15 @@ protected:
     std::string common(const std::string& device) {
         return "--headless --seed 5 --device " + device + " --data-dir '" + (dir.path() / device).string() + "'";
     }
+    // The run's last frame, drawn from edge to edge: no corner is left black.
+    static void expectDrawnToTheCorners(const std::string& run, const std::filesystem::path& shot) {
+        auto image = test::runGameForScreenshot(run, shot);
+        if (!image) return;  // no offscreen drawing here
+        for (auto [x, y] : {std::pair{4, 4}, {image->width - 5, image->height - 5}}) {
+            const uint8_t* p = test::pixelOf(*image, x, y);
+            EXPECT_GT(int(p[0]) + int(p[1]) + int(p[2]), 30) << x << "," << y;
+        }
+    }
     test::TempDir dir;
 
 private:
@@ -45,20 +57,85 @@ TEST_F(MenuRunTest, TitleOptionsCreditsBackBackPlayMapBackOnEveryScreenSize) {
             // The title, the options and the credits are also looked at.
             if (step <= 2) {
                 const auto shot = dir.path() / (std::string(device) + "-" + std::to_string(step) + ".png");
-                auto image = test::runGameForScreenshot(run, shot);
-                if (image) {
-                    // Drawn from edge to edge: no corner is left black.
-                    for (auto [x, y] : {std::pair{4, 4}, {image->width - 5, image->height - 5}}) {
-                        const uint8_t* p = test::pixelOf(*image, x, y);
-                        EXPECT_GT(int(p[0]) + int(p[1]) + int(p[2]), 30) << x << "," << y;
-                    }
-                }
+                expectDrawnToTheCorners(run, shot);
             }
             test::GameRun result = test::runGame(run);
             EXPECT_EQ(result.exitCode, 0) << result.output;
             EXPECT_EQ(test::resultLine(result.output)["screen"], expected[step]) << result.output;
         }
     }
+}
+
+// The map: down to its foot, the lives pop-up, the small pack, back to the title,
+// and again to the map and into chapter 1's briefing; then the pack once more in a
+// second run on the same data folder.
+TEST_F(MenuRunTest, TitleMapLivesPackTitleMapChapterOneOnEveryScreenSize) {
+    const char* const expected[] = {"WorldViewController", "WorldViewController",    "WorldViewController",
+                                    "WorldViewController", "MainMenuViewController", "WorldViewController",
+                                    "WorldViewController", "MissionViewController"};
+    const auto approve = dir.path() / "approve.json";
+    ASSERT_TRUE(atomicWriteFile(approve, R"({"store.paymentPolicy": "approve"})"));
+    for (const char* device : {"iphone4", "iphone5", "ipad3"}) {
+        int startLives = -1;
+        for (size_t step = 1; step <= std::size(expected); ++step) {
+            SCOPED_TRACE(testing::Message() << device << ", after " << step << " steps");
+            // Each prefix from a fresh data folder, so that only the last step's purchase counts.
+            const std::string data = (dir.path() / (std::string(device) + "-" + std::to_string(step))).string();
+            const std::string run = "--headless --seed 5 --device " + std::string(device) + " --data-dir '" + data +
+                                    "' --settings '" + approve.string() + "' --frames " + std::to_string(20 + 30 * step) +
+                                    " --input '" + prefixOf("title-map-lives-chapter.json", step) + "'";
+            if (step == 2 || step == 3) {
+                // The map's foot and the lives pop-up are looked at.
+                const auto shot = dir.path() / (std::string(device) + "-map" + std::to_string(step) + ".png");
+                expectDrawnToTheCorners(run, shot);
+            }
+            test::GameRun result = test::runGame(run);
+            ASSERT_EQ(result.exitCode, 0) << result.output;
+            auto line = test::resultLine(result.output);
+            EXPECT_EQ(line["screen"], expected[step - 1]) << result.output;
+            EXPECT_EQ(line["money"], "200");
+            if (step == 1) startLives = std::stoi(line["lives"]);
+            // The map shows what the record holds; the shop credited the small pack: three lives.
+            if (step == 4) EXPECT_EQ(std::stoi(line["lives"]), startLives + 3) << result.output;
+        }
+        // Again on the same data folder: a new purchase, delivered once.
+        const std::string data = (dir.path() / (std::string(device) + "-4")).string();
+        test::GameRun second = test::runGame("--headless --seed 5 --device " + std::string(device) + " --data-dir '" +
+                                             data + "' --settings '" + approve.string() + "' --frames 140 --input '" +
+                                             prefixOf("title-map-lives-chapter.json", 4) + "'");
+        auto secondLine = test::resultLine(second.output);
+        EXPECT_EQ(std::stoi(secondLine["lives"]), startLives + 6) << second.output;  // three more, once
+        EXPECT_EQ(secondLine["screen"], "WorldViewController");
+    }
+}
+
+// The late-holidays arrangement, with its groups served over loopback and a record
+// that has the first chapters won: looked at on the three screens.
+TEST_F(MenuRunTest, TheMapInTheLateHolidaysGroupsOnEveryScreenSize) {
+    test::AbGroupServer groups({{"kABTest_NoSoftCurrencyMode", 1}, {"kABTest_unlockHolidaysLater", 4}});
+    ASSERT_TRUE(groups.start());
+    const auto settings = dir.path() / "late.json";
+    ASSERT_TRUE(atomicWriteFile(settings, groups.settingsJson()));
+    const auto script = dir.path() / "play.json";
+    ASSERT_TRUE(atomicWriteFile(script, R"([{"frame": 90, "tap": "bt_play"}])"));
+    for (const char* device : {"iphone4", "iphone5", "ipad3"}) {
+        SCOPED_TRACE(device);
+        const auto data = dir.path() / (std::string("late-") + device);
+        ASSERT_TRUE(test::writePreparedRecord(data, [](RecordsManager& record) {
+            for (int c = 0; c < 4; ++c) {
+                record.chapters()[c]->setIsUnlocked(true);
+                record.chapters()[c]->setNStars(3 - c % 3);
+            }
+        }));
+        const std::string run = "--headless --seed 5 --device " + std::string(device) + " --data-dir '" +
+                                data.string() + "' --settings '" + settings.string() + "' --frames 130 --input '" +
+                                script.string() + "'";
+        expectDrawnToTheCorners(run, dir.path() / (std::string("late-") + device + ".png"));
+        test::GameRun result = test::runGame(run);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(test::resultLine(result.output)["screen"], "WorldViewController") << result.output;
+    }
+    EXPECT_GT(groups.requests(), 0);
 }
 
 TEST_F(MenuRunTest, TheMenuOfAMissionStartedFromTheCommandLineReturnsToTheMap) {

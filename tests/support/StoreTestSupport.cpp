@@ -1,5 +1,12 @@
 #include "support/StoreTestSupport.h"
 
+#include "game/app/AlertPrompts.h"
+#include "game/shop/ShopManager.h"
+#include "libs/storekit/BRMStoreKit.h"
+#include "platform/Platform.h"
+#include "platform/StoreCatalogue.h"
+#include "platform/desktop/LocalStore.h"
+
 #include <algorithm>
 
 namespace qm::test {
@@ -36,6 +43,21 @@ std::vector<TransactionState> RecordingStoreObserver::statesOf(const std::string
     for (const StoreTransaction& t : updates)
         if (t.transactionIdentifier == transactionIdentifier) states.push_back(t.state);
     return states;
+}
+
+std::shared_ptr<LocalStore> installAskingSandboxStore(const std::filesystem::path& file) {
+    auto store = std::make_shared<LocalStore>(StoreCatalogue::loadDefault(), file);
+    store->setPolicy(LocalStore::Policy::Ask);
+    BRMStoreKit::resetSharedInstance();
+    Platform::shared().store = store;
+    AlertPrompts::install(Platform::shared());
+    ShopManager::sharedShopManager().load();
+    return store;
+}
+
+void removeSandboxStore() {
+    AlertPrompts::uninstall(Platform::shared());
+    BRMStoreKit::resetSharedInstance();
 }
 
 }  // namespace qm::test

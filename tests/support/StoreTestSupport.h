@@ -1,8 +1,14 @@
 #pragma once
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Store.h"
+
+namespace qm {
+class LocalStore;
+}
 
 namespace qm::test {
 
@@ -30,5 +36,10 @@ public:
     int restoresFinished = 0;
     std::vector<StoreError> restoreErrors;
 };
+
+// The sandbox store that asks the player through alerts, as in a window, with
+// its queue in `file`; the shop loaded over it (its products come on the run loop).
+std::shared_ptr<LocalStore> installAskingSandboxStore(const std::filesystem::path& file);
+void removeSandboxStore();
 
 }  // namespace qm::test

@@ -67,6 +67,18 @@ void icon(Canvas& c, const std::string& name) {
         Path hole;
         hole.circle({o.x, w * 0.58f}, w * 0.05f);
         c.fill(hole, hex("#3a2a10"));
+    } else if (name == "lock") {
+        // Closed: the shackle sits down in the body.
+        Path shackle;
+        shackle.arcBand({o.x, w * 0.4f}, w * 0.13f, w * 0.19f, kPi, 2 * kPi);
+        c.fill(shackle, hex("#c8ccd4"));
+        Path body;
+        body.roundedRect(w * 0.24f, w * 0.4f, w * 0.76f, w * 0.82f, w * 0.07f);
+        c.fill(body, Paint::linear({0, w * 0.4f}, hex("#f2c84a"), {0, w * 0.82f}, hex("#9a6a14")));
+        Path hole;
+        hole.circle({o.x, w * 0.58f}, w * 0.06f);
+        hole.rect(o.x - w * 0.025f, w * 0.58f, o.x + w * 0.025f, w * 0.7f);
+        c.fill(hole, hex("#3a2a10"));
     } else {
         int v = int(hashName(name) % 5);
         static const char* metals[] = {"#3a3e46", "#4a4a3a", "#2a2a30", "#5a4a3a", "#30403a"};
@@ -142,14 +154,14 @@ void hudButton(Canvas& c, const std::string& name, bool on) {
     }
 }
 
-void button(Canvas& c, const std::string& label) {
+void button(Canvas& c, const std::string& label, const char* top = "#f0b84a", const char* bottom = "#b06a18") {
     float w = float(c.width()), h = float(c.height());
     Path shadow;
     shadow.roundedRect(w * 0.03f, h * 0.1f, w * 0.97f, h * 0.98f, h * 0.3f);
     c.fill(shadow, hex("#000000").withAlpha(0.4f));
     Path body;
     body.roundedRect(w * 0.02f, h * 0.04f, w * 0.98f, h * 0.9f, h * 0.3f);
-    c.fill(body, Paint::linear({0, h * 0.04f}, hex("#f0b84a"), {0, h * 0.9f}, hex("#b06a18")));
+    c.fill(body, Paint::linear({0, h * 0.04f}, hex(top), {0, h * 0.9f}, hex(bottom)));
     Path shine;
     shine.roundedRect(w * 0.06f, h * 0.08f, w * 0.94f, h * 0.42f, h * 0.2f);
     c.fill(shine, hex("#ffffff").withAlpha(0.25f));
@@ -290,7 +302,24 @@ bool UiArt::make(const Output& out, const std::string& name, const nlohmann::jso
     }
     if (kind == "button") {
         Canvas c(entry.value("width", 200), entry.value("height", 64));
-        button(c, entry.value("label", std::string()));
+        const std::string top = entry.value("top", std::string("#f0b84a"));
+        const std::string bottom = entry.value("bottom", std::string("#b06a18"));
+        button(c, entry.value("label", std::string()), top.c_str(), bottom.c_str());
+        return out.image(name, c, error);
+    }
+    if (kind == "firework") {
+        // One frame of a burst that opens and fades over the frames of its cycle.
+        Canvas c(entry.value("size", 96), entry.value("size", 96));
+        const float w = float(c.width());
+        const int frame = entry.value("frame", 1), frames = entry.value("frames", 18);
+        const float t = float(frame) / float(frames);
+        const Vec2 o{w / 2, w / 2};
+        for (int i = 0; i < 12; ++i) {
+            const float a = 2 * kPi * float(i) / 12;
+            Path spark;
+            spark.circle({o.x + std::cos(a) * w * 0.45f * t, o.y + std::sin(a) * w * 0.45f * t}, w * 0.035f * (1.2f - t));
+            c.fill(spark, hex(i % 2 ? "#ffd040" : "#ff5a40").withAlpha(1.0f - t * 0.8f));
+        }
         return out.image(name, c, error);
     }
     if (kind == "title") {

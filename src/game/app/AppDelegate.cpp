@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
+#include "game/app/BannersManager.h"
 #include "core/Paths.h"
 #include "core/Settings.h"
 #include "core/UserDefaults.h"
@@ -107,6 +108,18 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     record.load();
     ShopManager::sharedShopManager().load();
 
+    // The map's bottom banner, in the group that has one: the application's banner class.
+    WorldViewController::setBottomBannerMaker([](WorldViewController& map) -> std::unique_ptr<WorldViewController::BottomBanner> {
+        struct MapBanner : WorldViewController::BottomBanner {
+            BannersManager banners;
+            void shouldShowBanners(int flag) override { banners.shouldShowBanners(flag); }
+        };
+        auto banner = std::make_unique<MapBanner>();
+        banner->banners.initWithAdMobBannerOnViewRootControllerIsOnCentralizedBottomBannerUnitId(
+            map.view(), &map, true, RecordsManager::sharedRecordsManager().adMob());
+        return banner;
+    });
+
     // The title screen and the screens it leads to that the delegate keeps.
     if (!controladorMainMenu_) controladorMainMenu_ = std::make_shared<MainMenuViewController>();
     if (!controladorProfile_) controladorProfile_ = std::make_shared<ProfileViewController>();
@@ -176,6 +189,8 @@ void AppDelegate::applicationDidBecomeActive() {
         if (shouldUnlockChapters()) doUnlockChapters();
         clearUnlockChapter();
     }
+    // The map refreshes itself even while another screen covers it.
+    NotificationCenter::defaultCenter().post(WorldViewController::kApplicationDidBecomeActive);
 }
 
 void AppDelegate::applicationWillResignActive() {

@@ -7,6 +7,7 @@
 #include "game/records/RecordsManager.h"
 #include "game/screens/OptionsViewController.h"
 #include "game/screens/OverlayStandIn.h"
+#include "game/screens/TwoPlayerEntrance.h"
 #include "game/screens/WorldViewController.h"
 #include "game/services/ConfigController.h"
 #include "game/services/OfferTimers.h"
@@ -27,9 +28,6 @@ namespace {
 
 void forwardClick() { SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false); }
 
-void alert(const std::string& title, const std::string& message) {
-    AlertView::create(title, message, nullptr, "OK")->show();
-}
 
 }  // namespace
 
@@ -70,6 +68,16 @@ const LayoutBindings& MainMenuViewController::layoutBindings() const {
                                                .action("goChapter", &M::goChapter)
                                                .action("clicked_showWeekly", &M::clicked_showWeekly);
     return bindings;
+}
+
+void MainMenuViewController::setConfigController(std::shared_ptr<ConfigController> config) {
+    configController_ = std::move(config);
+    if (controladorMundo_) controladorMundo_->setConfigController(configController_);
+}
+
+void MainMenuViewController::setControladorProfile(std::shared_ptr<ViewController> profile) {
+    controladorProfile_ = std::move(profile);
+    if (controladorMundo_) controladorMundo_->setControladorProfile(controladorProfile_);
 }
 
 // ---- appearance ---------------------------------------------------------------
@@ -143,30 +151,10 @@ void MainMenuViewController::goPlayMenu(View*) {
 }
 
 void MainMenuViewController::goMultiplayer(View*) {
-    const auto& chapters = RecordsManager::sharedRecordsManager().chapters();
-    if (chapters.size() < 4 || !chapters[3] || !chapters[3]->isUnlocked()) {
-        alert("Multiplayer locked", "Please complete chapter 3 to unlock it.");
-        return;
-    }
-    if (!checkIfShouldProceed()) return;
-    GameAnalytics::sendEvent("MULTIPLAYER - Jogador entrou na tela de profile.");
-    if (controladorProfile_) presentViewController(controladorProfile_, true);
+    TwoPlayerEntrance::enter(*this, controladorProfile_, [this] { return checkIfShouldProceed(); });
 }
 
-bool MainMenuViewController::checkIfShouldProceed() {
-    if (!configController_ || !configController_->hasReceivedData() || !WeaponUpgradeParameters::getNtpOffset_retrieved()) {
-        alert("Network check in progress",
-              "Please make sure you are connected to the internet and try again in a couple of seconds.");
-        return false;
-    }
-    if (configController_->isMultiplayerHardUpdateAvailable()) {
-        configController_->showUpdateAlert();
-        return false;
-    }
-    if (configController_->isMultiplayerSoftUpdateAvailable()) configController_->showUpdateAlert();
-    forwardClick();
-    return true;
-}
+bool MainMenuViewController::checkIfShouldProceed() { return TwoPlayerEntrance::checkIfShouldProceed(configController_.get()); }
 
 void MainMenuViewController::goOptions(View*) {
     auto options = OptionsViewController::sharedOptionsViewController();

@@ -68,8 +68,9 @@ public:
 
     // What the application delegate keeps and hands the title at launch: the
     // configuration client and the two-player lobby.
-    void setConfigController(std::shared_ptr<ConfigController> config) { configController_ = std::move(config); }
-    void setControladorProfile(std::shared_ptr<ViewController> profile) { controladorProfile_ = std::move(profile); }
+    // The map gets the same two.
+    void setConfigController(std::shared_ptr<ConfigController> config);
+    void setControladorProfile(std::shared_ptr<ViewController> profile);
 
     const std::shared_ptr<WorldViewController>& controladorMundo() const { return controladorMundo_; }
     void setControladorMundo(std::shared_ptr<WorldViewController> world) { controladorMundo_ = std::move(world); }

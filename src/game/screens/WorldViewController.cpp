@@ -1,38 +1,404 @@
 #include "game/screens/WorldViewController.h"
 
+#include <cstdio>
+
+#include "core/Log.h"
 #include "core/RunLoop.h"
+#include "game/config/ABTestManagerSniper.h"
+#include "game/engine/GameLogic.h"
+#include "game/engine/GameScreen.h"
 #include "game/engine/LevelManager.h"
-#include "game/services/ChapterUnlockRules.h"
-#include "game/services/OfferTimers.h"
+#include "game/records/Chapter.h"
+#include "game/records/RecordsManager.h"
 #include "game/screens/LoadingViewController.h"
 #include "game/screens/OverlayStandIn.h"
+#include "game/screens/TwoPlayerEntrance.h"
+#include "game/services/ChapterUnlockRules.h"
+#include "game/services/OfferTimers.h"
+#include "game/shop/ShopManager.h"
+#include "game/support/Edition.h"
 #include "game/support/SoundManager.h"
+#include "game/support/Utils.h"
 #include "game/time/NtpOffsetHolder.h"
+#include "libs/ads/BannerContainerView.h"
 #include "ui/Button.h"
+#include "ui/ImageAsset.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/LayoutBindings.h"
+#include "ui/ScrollView.h"
 
 namespace qm {
+namespace {
+
+using W = WorldViewController;
+
+constexpr int32_t kSlotChapter[W::kSlots + 1] = {0, 1, 2, 3, 4, 5, 14, 6, 8, 9, 10, 7, 11, 12, 13, 15, 16, 17};
+constexpr int32_t kSurvivalChapter = 14, kJuly4Chapter = 17;
+
+// The view of each chapter's slot, by chapter number.
+const char* const kSlotViewOfChapter[18] = {
+    nullptr,        "vi_chapter1",  "vi_chapter2",  "vi_chapter3",  "vi_chapter4",        "vi_chapter5",
+    "vi_chapter6",  "vi_chapter7",  "vi_chapter8",  "vi_chapter9",  "vi_chapter10",       "vi_chapter11",
+    "vi_chapter12", "vi_chapter13", "vi_chapterSurvival", "vi_chapterChristmas", "vi_chapterEaster", "vi_chapterJuy4"};
+
+RecordsManager& theRecord() { return RecordsManager::sharedRecordsManager(); }
+int group(const char* key) { return ABTestManagerSniper::sharedABTestManager().getTestForTestKey(key); }
+bool noPurchaseInFreeEdition() { return !Edition::isPaid() && !theRecord().primeiraCompra(); }
+
+void forwardClick() { SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false); }
+void backClick() { SoundManager::playSoundFileFormatInLoop("loading_2", "wav", false); }
+
+// Null for a chapter the record does not hold.
+Chapter* chapterAt(int32_t chapter) {
+    auto& chapters = theRecord().chapters();
+    if (chapter < 1 || size_t(chapter) > chapters.size()) return nullptr;
+    return chapters[size_t(chapter - 1)].get();
+}
+bool isOpen(int32_t chapter) {
+    const Chapter* c = chapterAt(chapter);
+    return c && c->isUnlocked();
+}
+
+std::string format(const char* pattern, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+WorldViewController::BottomBannerMaker& bottomBannerMaker() {
+    static WorldViewController::BottomBannerMaker maker;
+    return maker;
+}
+
+LayoutBindings makeBindings() {
+    LayoutBindings b;
+    b.outlet("vi_scroller", &W::vi_scroller)
+        .outlet("bt_back", &W::bt_back)
+        .outlet("lb_money", &W::lb_money)
+        .optionalOutlet("bt_achievements", &W::bt_achievements)
+        .optionalOutlet("btnMultiplayer", &W::btnMultiplayer)
+        .optionalOutlet("viewMultiplayer", &W::viewMultiplayer)
+        .optionalOutlet("bt_shop", &W::bt_shop)
+        .optionalOutlet("bt_lives", &W::bt_lives)
+        .optionalOutlet("bt_shop2", &W::bt_shop2)
+        .optionalOutlet("bt_shop10", &W::bt_shop10)
+        .optionalOutlet("bt_closePopup", &W::bt_closePopup)
+        .optionalOutlet("vi_loading", &W::vi_loading)
+        .optionalOutlet("vi_lives", &W::vi_lives)
+        .optionalOutlet("lb_livesRemaining", &W::lb_livesRemaining)
+        .optionalOutlet("vi_popup_life", &W::vi_popup_life)
+        .optionalOutlet("lb_popup_text", &W::lb_popup_text)
+        .optionalOutlet("lb_popup_lives", &W::lb_popup_lives)
+        .optionalOutlet("lb_price_small", &W::lb_price_small)
+        .optionalOutlet("lb_popup_small_top", &W::lb_popup_small_top)
+        .optionalOutlet("lb_popup_small_center", &W::lb_popup_small_center)
+        .optionalOutlet("lb_price_big", &W::lb_price_big)
+        .optionalOutlet("lb_popup_big_top", &W::lb_popup_big_top)
+        .optionalOutlet("lb_popup_big_center", &W::lb_popup_big_center)
+        .optionalOutlet("vi_popUpRequiredWeapon", &W::vi_popUpRequiredWeapon)
+        .optionalOutlet("xmas_lights", &W::xmas_lights)
+        .optionalOutlet("easter_lights", &W::easter_lights)
+        .optionalOutlet("july4_lights", &W::july4_lights)
+        .optionalOutlet("july4_fireworks", &W::july4_fireworks)
+        .optionalOutlet("vi_fastTrack", &W::vi_fastTrack)
+        .optionalOutlet("vi_weekly_badge", &W::vi_weekly_badge)
+        .optionalOutlet("bannerView", &W::bannerView)
+        .action("goBack", &W::goBack)
+        .action("goMultiplayer", &W::goMultiplayer)
+        .action("goShopPopUp", &W::goShopPopUp)
+        .action("goPopupLives", &W::goPopupLives)
+        .action("clicked_closePopup", &W::clicked_closePopup)
+        .action("clicked_shop2", &W::clicked_shop2)
+        .action("clicked_shop10", &W::clicked_shop10)
+        .action("clicked_showWeekly", &W::clicked_showWeekly)
+        .action("goToFaseFromButton", &W::goToFaseFromButton);
+    void (W::*const go[W::kSlots + 1])(View*) = {
+        nullptr,        &W::goChapter1,  &W::goChapter2,  &W::goChapter3,  &W::goChapter4,  &W::goChapter5,
+        &W::goChapter6, &W::goChapter7,  &W::goChapter8,  &W::goChapter9,  &W::goChapter10, &W::goChapter11,
+        &W::goChapter12, &W::goChapter13, &W::goChapter14, &W::goChapter15, &W::goChapter16, &W::goChapter17};
+    for (int k = 1; k <= W::kSlots; ++k) {
+        const std::string n = std::to_string(k);
+        b.action("goChapter" + n, go[k]);
+        b.outletIn<W, View>(kSlotViewOfChapter[kSlotChapter[k]], [k](W& w) -> std::shared_ptr<View>& { return w.slotViews[k]; },
+                            false);
+        b.outletIn<W, Button>("bt_chapter" + n, [k](W& w) -> std::shared_ptr<Button>& { return w.bt_chapter[k]; }, false);
+        if (k > 1)
+            b.outletIn<W, ImageView>("lock" + n, [k](W& w) -> std::shared_ptr<ImageView>& { return w.lock[k]; }, false);
+        for (int i = 0; i < 3; ++i)
+            b.outletIn<W, ImageView>("estrela" + n + char('A' + i),
+                                     [k, i](W& w) -> std::shared_ptr<ImageView>& { return w.estrela[k][i]; }, false);
+    }
+    return b;
+}
+
+}  // namespace
 
 WorldViewController::WorldViewController() : ViewController("WorldViewController") {}
 
+WorldViewController::~WorldViewController() {
+    stopTimers();
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
 const LayoutBindings& WorldViewController::layoutBindings() const {
-    using W = WorldViewController;
-    static const LayoutBindings bindings = LayoutBindings()
-                                               .outlet("bt_chapter1", &W::bt_chapter1)
-                                               .outlet("bt_back", &W::bt_back)
-                                               .action("goBack", &W::goBack)
-                                               .action("goChapter1", &W::goChapter1);
+    static const LayoutBindings bindings = makeBindings();
     return bindings;
 }
+
+int32_t WorldViewController::chapterForSlot(int slot) { return slot >= 1 && slot <= kSlots ? kSlotChapter[slot] : 0; }
 
 bool WorldViewController::pressBack() {
     goBack();
     return true;
 }
 
+// ---- loading and appearing -------------------------------------------------------
+
+void WorldViewController::viewDidLoad() {
+    const bool pad = Utils::isIPad();
+    vi_scroller->setScrollEnabled(true);
+    vi_scroller->setContentSize(pad ? Size{1024, 1780} : Size{480, 1050});
+    lb_money->setFont(Font::named("Arvo-BoldItalic", pad ? 35 : 18));
+    checkSlots();
+    updateView();
+    if (vi_popUpRequiredWeapon) vi_popUpRequiredWeapon->setHidden(true);
+    if (vi_popup_life) vi_popup_life->setHidden(true);
+    if (shouldCreateBannersManager() && bottomBannerMaker()) bannersManager_ = bottomBannerMaker()(*this);
+}
+
+void WorldViewController::setBottomBannerMaker(BottomBannerMaker maker) { bottomBannerMaker() = std::move(maker); }
+
+void WorldViewController::checkSlots() {
+    std::string missing;
+    // A piece the layout lacks is a detached stand-in.
+    auto placed = [](const auto& view) { return view && view->superview(); };
+    for (int k = 1; k <= kSlots; ++k) {
+        bool whole = placed(slotViews[k]) && placed(bt_chapter[k]) && (k == 1 || placed(lock[k]));
+        for (const auto& star : estrela[k]) whole = whole && placed(star);
+        skipped_[k] = !whole;
+        if (!whole) missing += (missing.empty() ? "" : ", ") + std::to_string(k);
+    }
+    if (!missing.empty())
+        QM_LOG_ERROR("map: the layout lacks part of slot(s) %s; they are left out", missing.c_str());
+}
+
+void WorldViewController::viewWillAppear(bool animated) {
+    if (bannerView) {
+        if (shouldShowBannerSlot()) {
+            bannerView->setupAllBanners();
+            bannerView->setHidden(false);
+        } else {
+            bannerView->setHidden(true);
+        }
+    }
+    updateChapterCoordinates();
+    updateMainView(animated);
+    updateWeeklyBadge();
+}
+
+void WorldViewController::viewDidAppear(bool) { updateNotifications(); }
+
+void WorldViewController::viewWillDisappear(bool) {
+    if (vi_popUpRequiredWeapon) vi_popUpRequiredWeapon->setHidden(true);
+    stopTimers();
+}
+
+void WorldViewController::stopTimers() {
+    for (TimerId* timer :
+         {&timerXmasLights, &timerBonusSession, &timerOfferRocket, &timerWeeklyChallenge, &timerGiftCard, &timerJackpot}) {
+        if (*timer) RunLoop::main().cancel(*timer);
+        *timer = 0;
+    }
+}
+
+void WorldViewController::updateMainView(bool) {
+    mundo_ = 1;
+    showStarsAndLocksFromRecords();
+    updateView();
+    if (vi_loading) vi_loading->setHidden(true);
+    updateBadges();
+    // The weekly rule runs here for its bookkeeping.
+    shouldShowWeeklyChallenge();
+    updateFastTrack();
+    if (bannersManager_) bannersManager_->shouldShowBanners(shouldCreateBannersManager() ? 1 : 0);
+    if (vi_lives) vi_lives->setHidden(true);
+    updateMultiplayerDisplay();
+    if (timerXmasLights) {
+        RunLoop::main().cancel(timerXmasLights);
+        timerXmasLights = 0;
+    }
+}
+
+void WorldViewController::updateBadges() {
+    // The bonus session, rocket offer, gift cards, daily bonus and jackpot badges
+    // arrive with their offers; until then nothing of them shows.
+}
+
+void WorldViewController::updateFastTrack() {
+    if (vi_fastTrack) vi_fastTrack->setHidden(true);
+}
+
+void WorldViewController::updateWeeklyBadge() {
+    if (vi_weekly_badge) vi_weekly_badge->setHidden(true);
+}
+
+void WorldViewController::updateView() {
+    if (lb_money) lb_money->setText(format("%i", theRecord().money()));
+    if (lb_livesRemaining) lb_livesRemaining->setText(format("%i", theRecord().livesRemaining()));
+}
+
+bool WorldViewController::shouldCreateBannersManager() {
+    return group(kABTest_sniperADsWorld) == 1 && noPurchaseInFreeEdition();
+}
+
+bool WorldViewController::shouldShowBannerSlot() {
+    // Every system the game runs on is new enough for the banners.
+    return group(kABTest_sniperBanners) == 1 && noPurchaseInFreeEdition();
+}
+
+// ---- slots -----------------------------------------------------------------------
+
+float WorldViewController::getXfromPositionX0AndDeltaX(int position, float x0, float dx) {
+    return x0 + dx * float((position - 1) % 3);
+}
+
+float WorldViewController::getYfromPositionY0AndDeltaY(int position, float y0, float dy) {
+    return y0 + dy * float((position - 1) / 3);
+}
+
+void WorldViewController::updateChapterCoordinates() {
+    if (!isLateHolidaysVariant()) return;
+    const auto& first = slotViews[1];
+    if (!first || !slotViews[2] || !slotViews[4]) return;
+    const Rect origin = first->frame();
+    const float dx = slotViews[2]->frame().origin.x - origin.origin.x;
+    const float dy = slotViews[4]->frame().origin.y - origin.origin.y;
+    // Chapter -> grid position: the holidays after every fourth story chapter, survival last.
+    static constexpr std::pair<int32_t, int> kPositions[] = {{15, 5},  {5, 6},   {6, 7},   {7, 8},   {16, 9},
+                                                             {8, 10},  {9, 11},  {10, 12}, {17, 13}, {11, 14},
+                                                             {12, 15}, {13, 16}, {14, 17}};
+    for (auto [chapter, position] : kPositions) {
+        for (int k = 1; k <= kSlots; ++k) {
+            if (kSlotChapter[k] != chapter || !slotViews[k]) continue;
+            slotViews[k]->setFrame(Rect{{getXfromPositionX0AndDeltaX(position, origin.origin.x, dx),
+                                         getYfromPositionY0AndDeltaY(position, origin.origin.y, dy)},
+                                        origin.size});
+        }
+    }
+}
+
+void WorldViewController::showStarsAndLocksFromRecords() {
+    refreshChaptersUnlocked();
+    for (int k = 1; k <= kSlots; ++k) showStarsChapter(k, kSlotChapter[k]);
+    if (bt_achievements) bt_achievements->setHidden(false);
+    for (int k = 2; k <= 5; ++k) showLocksStarsLockChapter(k, kSlotChapter[k]);
+    showLocksInfinityStarsLockChapter(6, kSurvivalChapter);
+    for (int k = 7; k <= 14; ++k) showLocksStarsLockChapter(k, kSlotChapter[k]);
+    for (int k = 15; k <= 17; ++k) showLocksHolidayStarsLockChapter(k, kSlotChapter[k]);
+    if (!theRecord().save()) QM_LOG_ERROR("map: the record could not be saved after the refresh");
+}
+
+void WorldViewController::showStarsChapter(int slot, int32_t chapter) {
+    if (isSlotSkipped(slot)) return;
+    const Chapter* c = chapterAt(chapter);
+    const int stars = c ? c->nStars() : 0;
+    for (int i = 0; i < 3; ++i) estrela[slot][i]->setHidden(stars < i + 1);
+}
+
+void WorldViewController::setStarsHidden(int slot, bool hidden) {
+    // Shown again, the group holds the stars that showStarsChapter chose.
+    for (const auto& star : estrela[slot])
+        if (hidden) star->setHidden(true);
+    if (!hidden) showStarsChapter(slot, kSlotChapter[slot]);
+}
+
+void WorldViewController::setSlotBackground(int slot, const char* image) {
+    bt_chapter[slot]->setBackgroundImageForState(ImageAsset::named(image), ControlStateNormal);
+}
+
+void WorldViewController::showLocksStarsLockChapter(int slot, int32_t chapter) {
+    if (isSlotSkipped(slot)) return;
+    if (!Chapter::canPlayChapter(chapter)) {
+        setSlotBackground(slot, "bt_chapterDelay.png");
+        lock[slot]->setHidden(true);
+        setStarsHidden(slot, true);
+    } else if (isOpen(chapter)) {
+        lock[slot]->setHidden(true);
+        setSlotBackground(slot, "bt_chapter.png");
+        checkIfResourcesAreDownloadedForChapter(chapter);
+        setStarsHidden(slot, false);
+    } else {
+        lock[slot]->setHidden(false);
+        setSlotBackground(slot, "bt_chapterLocked.png");
+        setStarsHidden(slot, true);
+    }
+}
+
+void WorldViewController::showLocksInfinityStarsLockChapter(int slot, int32_t chapter) {
+    if (isSlotSkipped(slot)) return;
+    const bool open = isOpen(chapter);
+    lock[slot]->setHidden(open);
+    setSlotBackground(slot, open ? "bt_survival.png" : "bt_survivalLocked.png");
+}
+
+void WorldViewController::showLocksHolidayStarsLockChapter(int slot, int32_t chapter) {
+    if (isSlotSkipped(slot)) return;
+    checkIfResourcesAreDownloadedForChapter(chapter);
+    lock[slot]->setHidden(isOpen(chapter));
+    static const char* const kBackgrounds[] = {"btn_xmas_chapter.png", "btn_easter_chapter.png", "btn_july4_chapter.png"};
+    setSlotBackground(slot, kBackgrounds[chapter - 15]);
+    if (chapter == kJuly4Chapter && july4_fireworks) {
+        std::vector<std::shared_ptr<ImageAsset>> frames;
+        for (int i = 1; i <= 18; ++i) frames.push_back(ImageAsset::named(format("fw_f%02d.png", i)));
+        july4_fireworks->setAnimationImages(std::move(frames));
+        july4_fireworks->setAnimationDuration(1.6);
+        july4_fireworks->startAnimating();
+    }
+}
+
+bool WorldViewController::checkIfResourcesAreDownloadedForChapter(int32_t) {
+    // Every chapter's pictures ship with the game for now.
+    return true;
+}
+
+// ---- notifications ---------------------------------------------------------------
+
+void WorldViewController::updateNotifications() {
+    auto& centre = NotificationCenter::defaultCenter();
+    centre.removeObserver(this);
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    auto forward = [weak](void (W::*handler)(const Notification&)) {
+        return [weak, handler](const Notification& n) {
+            if (auto map = weak.lock()) (static_cast<W&>(*map).*handler)(n);
+        };
+    };
+    centre.addObserver(this, "UpdateWorlds", forward(&W::receivedUpdateWorldsNotification));
+    centre.addObserver(this, "UpdateDailyBonus", forward(&W::receivedUpdateDailyBonusNotification));
+    centre.addObserver(this, kApplicationDidBecomeActive, [weak](const Notification&) {
+        if (auto map = weak.lock()) static_cast<W&>(*map).appDidBecomeActive();
+    });
+    observing_ = true;
+}
+
+void WorldViewController::receivedUpdateWorldsNotification(const Notification& notification) {
+    if (notification.name == "UpdateWorlds") showStarsAndLocksFromRecords();
+}
+
+void WorldViewController::receivedUpdateDailyBonusNotification(const Notification& notification) {
+    if (notification.name == "UpdateDailyBonus") updateBadges();
+}
+
+void WorldViewController::appDidBecomeActive() {
+    updateMainView(false);
+    updateNotifications();
+}
+
+// ---- chapters and missions -------------------------------------------------------
+
 void WorldViewController::goBack(View*) {
     dismissViewController(true);
-    SoundManager::playSoundFileFormatInLoop("loading_2", "wav", false);
+    backClick();
 }
 
 void WorldViewController::goLoading() {
@@ -41,18 +407,163 @@ void WorldViewController::goLoading() {
     loading->goLoadingViewAnimated(false);
 }
 
-void WorldViewController::goChapter1(View*) {
+void WorldViewController::goChapterSlot(int slot) {
+    const int32_t chapter = chapterForSlot(slot);
+    // The gate's alerts come with it; a closed chapter is only refused here.
+    if (!chapter || !isOpen(chapter) || !Chapter::canPlayChapter(chapter)) {
+        backClick();
+        return;
+    }
+    forwardClick();
     goLoading();
     // The chapter starts once the loading overlay has been drawn.
     std::weak_ptr<ViewController> weak = weak_from_this();
-    RunLoop::main().after(0, [weak] {
-        if (auto map = weak.lock()) static_cast<WorldViewController&>(*map).goChapter1Indeed();
+    RunLoop::main().after(0, [weak, chapter] {
+        if (auto map = weak.lock()) static_cast<W&>(*map).goChapterIndeed(chapter);
     });
 }
 
-void WorldViewController::goChapter1Indeed() { LevelManager::sharedLevelManager().goChapter(1); }
+void WorldViewController::goChapterIndeed(int32_t chapter) { LevelManager::sharedLevelManager().goChapter(chapter); }
 
 void WorldViewController::clicked_showWeekly(View*) { logOverlayStandIn("weekly challenge panel", "clicked_showWeekly"); }
+
+void WorldViewController::goToFaseFromButton(View*) {
+    GameLogic::gameScreen().goToGameViewController();
+    carregaFase();
+}
+
+void WorldViewController::carregaFase() { GameLogic::carregaFaseDoMundoReloadTextures(fase_, mundo_, true); }
+
+void WorldViewController::carregaFase(int32_t mission) {
+    fase_ = mission;
+    GameLogic::gameScreen().goToGameViewController();
+    carregaFase();
+}
+
+void WorldViewController::retry() {
+    GameLogic::termina(false);
+    carregaFase();
+}
+
+void WorldViewController::menu() {
+    GameLogic::termina(true);
+    GameLogic::gameScreen().dismissModalViewControllerAnimated(true);
+}
+
+// ---- two players and shop --------------------------------------------------------
+
+void WorldViewController::updateMultiplayerDisplay() {
+    group(kABTest_sniperMultiplayer);  // read for its bookkeeping; no group changes the entrance
+    if (!btnMultiplayer || !viewMultiplayer) return;
+    btnMultiplayer->setHidden(false);
+    viewMultiplayer->setHidden(false);
+    btnMultiplayer->setBackgroundImageForState(
+        ImageAsset::named(TwoPlayerEntrance::isChapterOpen() ? "bt_survivalmulti.png" : "bt_survivalLockedmulti.png"),
+        ControlStateNormal);
+}
+
+void WorldViewController::goMultiplayer(View*) {
+    if (TwoPlayerEntrance::enter(*this, controladorProfile_, [this] { return checkIfShouldProceed(); }))
+        forwardClick();
+}
+
+bool WorldViewController::checkIfShouldProceed() { return TwoPlayerEntrance::checkIfShouldProceed(configController_.get()); }
+
+void WorldViewController::goShopPopUp(View*) {
+    forwardClick();
+    logOverlayStandIn("currency shop pop-up", "goShopPopUp");
+    handleShopPopUpWasClosed();
+}
+
+// ---- lives -----------------------------------------------------------------------
+
+std::string WorldViewController::smallLivesPackProductId() { return ShopManager::productIdForWord("extralifesmall"); }
+std::string WorldViewController::bigLivesPackProductId() { return ShopManager::productIdForWord("extralifebig"); }
+
+void WorldViewController::goPopupLives(View*) { showPopupLives(); }
+
+void WorldViewController::fillPackCaptions(const std::string& productId, int lives, Label& price, Label& top,
+                                           Label& centre) {
+    const auto text = ShopManager::sharedShopManager().priceStringForProductID(productId);
+    price.setText(text.value_or(""));
+    const std::string caption = format("GET %d", lives);
+    top.setText(caption);
+    centre.setText(caption);
+    // With a price the caption sits above it; without one it takes the middle.
+    const bool priced = text && !text->empty();
+    top.setHidden(!priced);
+    centre.setHidden(priced);
+}
+
+void WorldViewController::showPopupLives() {
+    if (!vi_popup_life || !lb_popup_text || !lb_popup_lives || !lb_price_small || !lb_popup_small_top ||
+        !lb_popup_small_center || !lb_price_big || !lb_popup_big_top || !lb_popup_big_center) {
+        QM_LOG_ERROR("map: the layout has no lives pop-up");
+        return;
+    }
+    vi_popup_life->setHidden(false);
+    const int lives = theRecord().livesRemaining();
+    lb_popup_text->setText(lives < 1 ? "No more lives left!" : "Get more lives!");
+    lb_popup_lives->setText(format("%i", lives));
+    fillPackCaptions(smallLivesPackProductId(), kSmallPackLives, *lb_price_small, *lb_popup_small_top,
+                     *lb_popup_small_center);
+    fillPackCaptions(bigLivesPackProductId(), kBigPackLives, *lb_price_big, *lb_popup_big_top, *lb_popup_big_center);
+    const bool pad = Utils::isIPad();
+    lb_popup_text->setFont(Font::named("Arvo-BoldItalic", pad ? 40 : 20));
+    lb_popup_text->setTextColor(Color{1, 1, 1, 1});
+    lb_popup_lives->setFont(Font::named("Arvo-BoldItalic", pad ? 56 : 30));
+    for (Label* label : {lb_price_small.get(), lb_price_big.get()}) label->setFont(Font::named("Arvo-Bold", pad ? 28 : 14));
+    for (Label* label : {lb_popup_small_top.get(), lb_popup_small_center.get(), lb_popup_big_top.get(),
+                         lb_popup_big_center.get()})
+        label->setFont(Font::named("Arvo-Bold", pad ? 32 : 16));
+}
+
+void WorldViewController::clicked_closePopup(View*) {
+    if (vi_popup_life) vi_popup_life->setHidden(true);
+    backClick();
+}
+
+void WorldViewController::clicked_shop2(View*) { buyLivesPack(smallLivesPackProductId()); }
+void WorldViewController::clicked_shop10(View*) { buyLivesPack(bigLivesPackProductId()); }
+
+void WorldViewController::buyLivesPack(const std::string& productId) {
+    RecordsManager& record = theRecord();
+    // The pack's origin: a purchase from the map adds 6 to the loader's codes.
+    raisedIAPmode_ = record.IAPmode() == 0 || record.IAPmode() == 2;
+    if (raisedIAPmode_) record.setIAPmode(record.IAPmode() + 6);
+    if (vi_loading) vi_loading->setHidden(false);
+    backClick();
+    auto self = std::static_pointer_cast<W>(shared_from_this());
+    ShopManager::sharedShopManager().buyProductFromExternalSourceWithListener(
+        productId, std::weak_ptr<ShopEventListener>(std::static_pointer_cast<ShopEventListener>(self)));
+}
+
+void WorldViewController::handleOnShopTransactionCompleted(const std::string& productId) {
+    if (vi_loading) vi_loading->setHidden(true);
+    RecordsManager& record = theRecord();
+    if (raisedIAPmode_) {
+        // Lowered again, so that a later purchase from the map reports its own origin.
+        record.setIAPmode(record.IAPmode() - 6);
+        raisedIAPmode_ = false;
+    }
+    if (productId == smallLivesPackProductId() || productId == bigLivesPackProductId()) {
+        // The shop credited the pack (lives and bought lives) and saved it before
+        // the store finished the purchase; the map only shows it.
+        if (vi_popup_life) vi_popup_life->setHidden(true);
+        updateView();
+    }
+    if (!record.save()) QM_LOG_ERROR("map: the record could not be saved after a purchase");
+}
+
+void WorldViewController::handleOnShopTransactionFailed(const std::string&) {
+    if (vi_loading) vi_loading->setHidden(true);
+    if (raisedIAPmode_) {
+        theRecord().setIAPmode(theRecord().IAPmode() - 6);
+        raisedIAPmode_ = false;
+    }
+}
+
+// ---- server time and unlock rules ------------------------------------------------
 
 NtpOffsetHolder& WorldViewController::ntpOffsetHolder() { return worldMapNtpOffset(); }
 

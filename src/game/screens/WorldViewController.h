@@ -1,35 +1,153 @@
 #pragma once
+#include <array>
 #include <cstdint>
-#include <string>
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "core/NotificationCenter.h"
+#include "core/RunLoop.h"
+#include "game/shop/ShopEventListener.h"
 #include "ui/ViewController.h"
 
 namespace qm {
 
+class BannerContainerView;
 class Button;
+class ConfigController;
+class ImageView;
+class Label;
 class NtpOffsetHolder;
+class ScrollView;
 class View;
 
-// The chapter map, presented by the title screen and dismissed back to it. For
-// now it leads into chapter 1 through the loading overlay and back to the
-// title; it also keeps the server-time offset that the network-time query
+// The chapter map, presented by the title screen and dismissed back to it: a
+// scrolled map of seventeen chapter slots with their stars and locks, the
+// money and lives, the lives pop-up, the shop and two-player entries. Every
+// appearance redraws the slots from the record after the unlock refresh and
+// saves it. It also keeps the server-time offset that the network-time query
 // writes and the timed features read.
-class WorldViewController : public ViewController {
+class WorldViewController : public ViewController, public ShopEventListener {
 public:
+    static constexpr int kSlots = 17;
+    // The lives the two packs hold.
+    static constexpr int kSmallPackLives = 3, kBigPackLives = 10;
+    // Posted by the application each time it comes back to the foreground.
+    static constexpr const char* kApplicationDidBecomeActive = "ApplicationDidBecomeActive";
+
     WorldViewController();
+    ~WorldViewController() override;
     const LayoutBindings& layoutBindings() const override;
     bool pressBack() override;
 
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // The chapter each map slot (1 to 17) shows; 0 outside.
+    static int32_t chapterForSlot(int slot);
+
+    // Appearing and refreshing.
+    void updateMainView(bool animated);
+    void updateView();  // the money
+    void showStarsAndLocksFromRecords();
+    void updateChapterCoordinates();
+    void updateNotifications();
+    void receivedUpdateWorldsNotification(const Notification& notification);
+    void receivedUpdateDailyBonusNotification(const Notification& notification);
+    void appDidBecomeActive();
+    // The badges, panels and timed features other parts of the map bring; each
+    // hides its view until then.
+    void updateBadges();
+    void updateFastTrack();
+    void updateWeeklyBadge();
+
+    // Grid positions (from 1) of the late-holidays arrangement: three columns.
+    static float getXfromPositionX0AndDeltaX(int position, float x0, float dx);
+    static float getYfromPositionY0AndDeltaY(int position, float y0, float dy);
+    // The two banner rules.
+    static bool shouldCreateBannersManager();
+    static bool shouldShowBannerSlot();
+    // The bottom banner the application makes for the map (the map cannot reach
+    // the application's banner class); 1 shows it, anything else makes it transparent.
+    class BottomBanner {
+    public:
+        virtual ~BottomBanner() = default;
+        virtual void shouldShowBanners(int flag) = 0;
+    };
+    using BottomBannerMaker = std::function<std::unique_ptr<BottomBanner>(WorldViewController& map)>;
+    static void setBottomBannerMaker(BottomBannerMaker maker);
+    BottomBanner* bannersManager() const { return bannersManager_.get(); }
+
     // Back to the title.
     void goBack(View* sender = nullptr);
-    // The first chapter: the loading overlay over the map, then the chapter once it is drawn.
-    void goChapter1(View* sender = nullptr);
-    void goChapter1Indeed();
+    // Slot k's button: an open chapter through the loading overlay, a closed one refused.
+    void goChapterSlot(int slot);
+    void goChapterIndeed(int32_t chapter);
+    void goChapter1(View* = nullptr) { goChapterSlot(1); }
+    void goChapter2(View* = nullptr) { goChapterSlot(2); }
+    void goChapter3(View* = nullptr) { goChapterSlot(3); }
+    void goChapter4(View* = nullptr) { goChapterSlot(4); }
+    void goChapter5(View* = nullptr) { goChapterSlot(5); }
+    void goChapter6(View* = nullptr) { goChapterSlot(6); }
+    void goChapter7(View* = nullptr) { goChapterSlot(7); }
+    void goChapter8(View* = nullptr) { goChapterSlot(8); }
+    void goChapter9(View* = nullptr) { goChapterSlot(9); }
+    void goChapter10(View* = nullptr) { goChapterSlot(10); }
+    void goChapter11(View* = nullptr) { goChapterSlot(11); }
+    void goChapter12(View* = nullptr) { goChapterSlot(12); }
+    void goChapter13(View* = nullptr) { goChapterSlot(13); }
+    void goChapter14(View* = nullptr) { goChapterSlot(14); }
+    void goChapter15(View* = nullptr) { goChapterSlot(15); }
+    void goChapter16(View* = nullptr) { goChapterSlot(16); }
+    void goChapter17(View* = nullptr) { goChapterSlot(17); }
+    void goChapter1Indeed() { goChapterIndeed(1); }
     // The loading overlay over the map, not animated.
     void goLoading();
     // The weekly panel; it comes with the map's weekly challenge.
     void clicked_showWeekly(View* sender = nullptr);
+
+    // Missions loaded straight from the map.
+    void goToFaseFromButton(View* sender = nullptr);
+    void carregaFase();
+    void carregaFase(int32_t mission);
+    void retry();
+    void menu();
+    void next() {}
+
+    // The two-player entrance.
+    void updateMultiplayerDisplay();
+    void goMultiplayer(View* sender = nullptr);
+    bool checkIfShouldProceed();
+    void setConfigController(std::shared_ptr<ConfigController> config) { configController_ = std::move(config); }
+    void setControladorProfile(std::shared_ptr<ViewController> profile) { controladorProfile_ = std::move(profile); }
+
+    // The currency shop.
+    void goShopPopUp(View* sender = nullptr);
+    void handleShopPopUpWasClosed() { updateView(); }
+
+    // The lives pop-up.
+    void goPopupLives(View* sender = nullptr);
+    void showPopupLives();
+    void clicked_closePopup(View* sender = nullptr);
+    void clicked_shop2(View* sender = nullptr);
+    void clicked_shop10(View* sender = nullptr);
+    void handleOnShopTransactionCompleted(const std::string& productId) override;
+    void handleOnShopTransactionFailed(const std::string& productId) override;
+    static std::string smallLivesPackProductId();
+    static std::string bigLivesPackProductId();
+
+    int32_t mundo() const { return mundo_; }
+    void setMundo(int32_t chapter) { mundo_ = chapter; }
+    int32_t fase() const { return fase_; }
+    void setFase(int32_t mission) { fase_ = mission; }
+    bool memoryWarningFromPWVC() const { return memoryWarningFromPWVC_; }
+    void setMemoryWarningFromPWVC(bool flag) { memoryWarningFromPWVC_ = flag; }
+    // Slots the layout lacks a piece of (not drawn, not tappable).
+    bool isSlotSkipped(int slot) const { return slot < 1 || slot > kSlots || skipped_[slot]; }
+    // Whether the map is listening for the refresh notifications (after an appearance).
+    bool isObservingNotifications() const { return observing_; }
 
     static void setNtpOffset(double seconds);  // also sets the retrieved flag
     static void setNtpOffset_retrieved(bool retrieved);
@@ -53,7 +171,46 @@ public:
     static double timeRemainingToUnlockHoliday();
     static std::string missingTimeToUnlockChapterHoliday();
     static bool canOfferUnlockChapters();
-    std::shared_ptr<Button> bt_chapter1, bt_back;
+    // Starts the chapter's background downloads; true when its pictures are here.
+    static bool checkIfResourcesAreDownloadedForChapter(int32_t chapter);
+
+    // Outlets. Slot arrays are indexed by slot number (index 0 unused).
+    std::shared_ptr<ScrollView> vi_scroller;
+    std::array<std::shared_ptr<View>, kSlots + 1> slotViews{};
+    std::array<std::shared_ptr<Button>, kSlots + 1> bt_chapter{};
+    std::array<std::shared_ptr<ImageView>, kSlots + 1> lock{};
+    std::array<std::array<std::shared_ptr<ImageView>, 3>, kSlots + 1> estrela{};
+    std::shared_ptr<Button> bt_back, bt_achievements, btnMultiplayer, bt_shop, bt_lives, bt_shop2, bt_shop10, bt_closePopup;
+    std::shared_ptr<View> viewMultiplayer, vi_loading, vi_lives, vi_popup_life, vi_popUpRequiredWeapon;
+    std::shared_ptr<View> xmas_lights, easter_lights, july4_lights, vi_fastTrack, vi_weekly_badge;
+    std::shared_ptr<ImageView> july4_fireworks;
+    std::shared_ptr<Label> lb_money, lb_livesRemaining, lb_popup_text, lb_popup_lives;
+    std::shared_ptr<Label> lb_price_small, lb_popup_small_top, lb_popup_small_center;
+    std::shared_ptr<Label> lb_price_big, lb_popup_big_top, lb_popup_big_center;
+    std::shared_ptr<BannerContainerView> bannerView;
+
+private:
+    void showStarsChapter(int slot, int32_t chapter);
+    void showLocksStarsLockChapter(int slot, int32_t chapter);
+    void showLocksInfinityStarsLockChapter(int slot, int32_t chapter);
+    void showLocksHolidayStarsLockChapter(int slot, int32_t chapter);
+    void setSlotBackground(int slot, const char* image);
+    void setStarsHidden(int slot, bool hidden);
+    void checkSlots();
+    void buyLivesPack(const std::string& productId);
+    void fillPackCaptions(const std::string& productId, int lives, Label& price, Label& top, Label& centre);
+    void stopTimers();
+
+    std::unique_ptr<BottomBanner> bannersManager_;
+    std::shared_ptr<ConfigController> configController_;
+    std::shared_ptr<ViewController> controladorProfile_;
+    std::array<bool, kSlots + 1> skipped_{};
+    int32_t mundo_ = 1, fase_ = 1;
+    bool memoryWarningFromPWVC_ = false;
+    bool observing_ = false;
+    bool raisedIAPmode_ = false;
+    TimerId timerXmasLights = 0, timerBonusSession = 0, timerOfferRocket = 0, timerWeeklyChallenge = 0,
+            timerGiftCard = 0, timerJackpot = 0;
 };
 
 }  // namespace qm

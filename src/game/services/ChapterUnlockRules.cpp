@@ -264,6 +264,8 @@ bool canOfferUnlockChapters() {
     return anyLocked;
 }
 
+bool isLateHolidaysVariant() { return inVariant(); }
+
 void refreshChaptersUnlocked() {
     for (int32_t c = 2; c <= 13; ++c) {
         Chapter* chapter = chapterAt(c);

@@ -47,6 +47,8 @@ std::string missingTimeToUnlockChapterHoliday();
 bool unlockPassForChapter(int32_t chapter);
 // The unlock pass over chapters 1 to 13; true when one of them stays locked.
 bool canOfferUnlockChapters();
+// The late-holidays variant: the holiday chapters follow every fourth story chapter.
+bool isLateHolidaysVariant();
 // The map's refresh of every open flag: story chapters 2 to 13 (a chapter not
 // yet available to play stays shut), the survival chapter and the holiday chapters.
 void refreshChaptersUnlocked();

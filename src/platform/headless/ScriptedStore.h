@@ -38,6 +38,8 @@ public:
     const StoreProduct* product(const std::string& identifier) const;
     void setDefaultOutcome(PaymentOutcome outcome) { defaultOutcome_ = outcome; }
     void queueOutcome(PaymentOutcome outcome) { outcomes_.push_back(outcome); }  // the next payments, in order
+    // Where the transaction identifiers count from (1000000001 unless set).
+    void setNextTransactionIdentifier(uint64_t next) { nextTransaction_ = next; }
     void failProductRequests(int count, StoreError error = makeStoreError(StoreErrorCode::Unknown,
                                                                           "Cannot connect to the store"));
     void failRestores(StoreError error) { restoreError_ = std::move(error); }

@@ -27,6 +27,7 @@
 #include "platform/StoreCatalogue.h"
 #include "platform/desktop/LocalStore.h"
 #include "support/GameScreenTest.h"
+#include "support/StoreTestSupport.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -298,12 +299,7 @@ TEST_F(PauseViewController2Test, APurchaseTheStoreCannotMakeFailsAtOnceAndOnlyRe
 
 // In a window the sandbox store asks the player, naming the pack and its price.
 TEST_F(PauseViewController2Test, BuyingLivesAsksThePlayerAndOnlyABuyCreditsThem) {
-    auto store = std::make_shared<LocalStore>(StoreCatalogue::loadDefault(), dataDir->path() / "store.json");
-    store->setPolicy(LocalStore::Policy::Ask);
-    BRMStoreKit::resetSharedInstance();
-    Platform::shared().store = store;
-    AlertPrompts::install(Platform::shared());
-    ShopManager::sharedShopManager().load();
+    auto store = test::installAskingSandboxStore(dataDir->path() / "store.json");
     advance(0.01);  // the store describes its products
     priceRetries(3);
     setLives(0, 1);
@@ -333,8 +329,7 @@ TEST_F(PauseViewController2Test, BuyingLivesAsksThePlayerAndOnlyABuyCreditsThem)
     EXPECT_TRUE(overlay().vi_popup_life->isHidden());
     EXPECT_TRUE(store->transactions().empty());  // credited, then finished
 
-    AlertPrompts::uninstall(Platform::shared());
-    BRMStoreKit::resetSharedInstance();
+    test::removeSandboxStore();
 }
 
 TEST_F(PauseViewController2Test, ABoughtPackAddsItsLivesAndRetries) {

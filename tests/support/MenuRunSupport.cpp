@@ -1,0 +1,49 @@
+#include "support/MenuRunSupport.h"
+
+#include "core/Json.h"
+#include "core/Paths.h"
+#include "game/config/ABTestManagerSniper.h"
+#include "game/records/RecordsManager.h"
+
+namespace qm::test {
+
+AbGroupServer::AbGroupServer(std::map<std::string, int> groups) : groups_(std::move(groups)) {}
+
+bool AbGroupServer::start() {
+    Value document = Value::dictionary();
+    for (const auto& [key, group] : groups_) {
+        Value percentage = Value::dictionary();
+        percentage.set(std::to_string(group), 100);
+        Value test = Value::dictionary();
+        test.set("percentage", percentage);
+        test.set("version", 1);
+        document.set(key, test);
+    }
+    const std::string body = toJson(document);
+    http_.server().Get(std::string("/") + ABTestManagerSniper::kDocumentPath,
+                       [this, body](const httplib::Request&, httplib::Response& response) {
+                           ++requests_;
+                           response.set_content(body, "application/json");
+                       });
+    return http_.start();
+}
+
+std::string AbGroupServer::settingsJson(const std::string& more) const {
+    return R"({"publisher.freeBaseUrl": ")" + http_.url("/") + "\"" + (more.empty() ? "" : ", " + more) + "}";
+}
+
+bool writePreparedRecord(const std::filesystem::path& dataDir, const std::function<void(RecordsManager&)>& prepare) {
+    Paths::reset();
+    Paths::shared().setDataDir(dataDir);
+    RecordsManager::resetSharedRecordsManager();
+    RecordsManager& record = RecordsManager::sharedRecordsManager();
+    record.load();  // a new folder: the new player's record, every chapter in it
+    if (record.chapters().empty()) record.reset();
+    prepare(record);
+    const bool saved = record.save();
+    RecordsManager::resetSharedRecordsManager();
+    Paths::reset();
+    return saved;
+}
+
+}  // namespace qm::test

@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "support/LoopbackHttpServer.h"
+
+namespace qm {
+class RecordsManager;
+}
+
+namespace qm::test {
+
+// Serves the A/B experiment document over loopback with each test at 100 % for
+// the group a menu run wants; the run reaches it through settingsJson().
+class AbGroupServer {
+public:
+    explicit AbGroupServer(std::map<std::string, int> groups);
+    bool start();
+    // The settings a run lays over the game's own: the publisher's host is this server.
+    std::string settingsJson(const std::string& more = "") const;
+    int requests() const { return requests_; }
+
+private:
+    std::map<std::string, int> groups_;
+    LoopbackHttpServer http_;
+    std::atomic<int> requests_{0};
+};
+
+// Writes a player record into a run's data folder with the game's own writer:
+// a new record, changed by `prepare`, saved there. The shared record and the
+// folders are left as they were found (reset).
+bool writePreparedRecord(const std::filesystem::path& dataDir, const std::function<void(RecordsManager&)>& prepare);
+
+}  // namespace qm::test
