@@ -168,6 +168,7 @@ CurlHttp::CurlHttp() : impl_(std::make_shared<Impl>()) {
 }
 
 CurlHttp::~CurlHttp() {
+    impl_->registry.reset();  // the callers' handlers go here, on the main thread, whatever the worker does
     {
         // Woken under the lock: the worker cannot let go of the multi handle before.
         std::lock_guard lock(impl_->mutex);
