@@ -3,11 +3,13 @@
 // recording backend. One iteration is one frame of 1/60 s of virtual time.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Clock.h"
 #include "core/Paths.h"
@@ -117,17 +119,73 @@ void BM_LevelFrameRecording(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameRecording)->Unit(benchmark::kMicrosecond);
 
-// One frame of each story mission of chapters 1 and 2 as the mission table gives it.
-void BM_StoryMissionFrame(benchmark::State& state) {
-    BenchGame game(int(state.range(0)), int(state.range(1)));
+// Every mission of the level table whose script is written (chapters 1 to 19;
+// the duel arenas need a match and are left out), as the table gives it: one
+// benchmark each, named by chapter and mission, registered when the program
+// starts, so a chapter joins as soon as its scripts are registered.
+struct TableMission {
+    int chapter, mission;
+    std::string level;
+};
+
+std::vector<TableMission> registeredMissions() {
+    std::vector<TableMission> missions;
+    for (int chapter = 1; qm::LevelManager::isInMissionTable(1, chapter); ++chapter)
+        for (int mission = 1; mission <= qm::LevelManager::kMissionsPerChapter; ++mission) {
+            auto name = qm::LevelManager::levelClassNameFromIntAndChapter(mission, chapter);
+            if (name && qm::LevelFactory::shared().hasLevel(*name)) missions.push_back({chapter, mission, *name});
+        }
+    return missions;
+}
+
+void missionFrame(benchmark::State& state, TableMission m) {
+    BenchGame game(m.chapter, m.mission);
     game.start();
     for (auto _ : state) game.frame();
     state.SetLabel(qm::GameLogic::getLevel()->className());
     state.counters["characters"] = double(qm::GameLogic::getLevel()->charactersList().size());
 }
-BENCHMARK(BM_StoryMissionFrame)
-    ->ArgNames({"chapter", "mission"})
-    ->ArgsProduct({{1, 2}, benchmark::CreateDenseRange(1, 5, 1)})
-    ->Unit(benchmark::kMicrosecond);
+
+// The slowest of them all, measured the same way in one go: its mean frame is
+// this benchmark's time, its name the label.
+void BM_SlowestRegisteredMissionFrame(benchmark::State& state) {
+    constexpr int kWarmUp = 30, kFrames = 240;
+    const auto missions = registeredMissions();
+    for (auto _ : state) {
+        double slowest = 0;
+        std::string which;
+        for (const auto& m : missions) {
+            BenchGame game(m.chapter, m.mission);
+            game.start();
+            for (int i = 0; i < kWarmUp; ++i) game.frame();
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kFrames; ++i) game.frame();
+            const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kFrames;
+            if (frame > slowest) {
+                slowest = frame;
+                which = "chapter " + std::to_string(m.chapter) + " mission " + std::to_string(m.mission) + " " + m.level;
+            }
+        }
+        state.SetIterationTime(slowest);
+        state.SetLabel(which);
+    }
+    state.counters["missions"] = double(missions.size());
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (const auto& m : registeredMissions())
+        benchmark::RegisterBenchmark(
+            ("BM_MissionFrame/chapter:" + std::to_string(m.chapter) + "/mission:" + std::to_string(m.mission)).c_str(),
+            missionFrame, m)
+            ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_SlowestRegisteredMissionFrame", BM_SlowestRegisteredMissionFrame)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,6 +4,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/FileUtil.h"
+#include "core/KeyedArchive.h"
 #include "core/Paths.h"
 #include "game/records/RecordsManager.h"
 #include "libs/chat/Contact.h"
@@ -61,6 +63,32 @@ void BM_RecordsManagerSave(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RecordsManagerSave)->Unit(benchmark::kMicrosecond);
+
+// The record made into the bytes of its file (the dictionary, then the keyed archive).
+void BM_RecordEncode(benchmark::State& state) {
+    PlayedRecord played;
+    auto& r = qm::RecordsManager::sharedRecordsManager();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        r.setMoney(r.money() + 1);
+        bytes = qm::KeyedArchive::archive(r.toDictionary()).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_RecordEncode)->Unit(benchmark::kMicrosecond);
+
+// What a save is held against: the same bytes written atomically (temporary
+// file, fsync, rename, fsync of the folder), with nothing else around it.
+void BM_RawAtomicWriteOfTheRecord(benchmark::State& state) {
+    PlayedRecord played;
+    const std::string bytes = qm::KeyedArchive::archive(qm::RecordsManager::sharedRecordsManager().toDictionary());
+    const auto target = qm::Paths::shared().documents() / "raw-write.plist";
+    for (auto _ : state)
+        if (!qm::atomicWriteFile(target, bytes)) state.SkipWithError("write failed");
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_RawAtomicWriteOfTheRecord)->Unit(benchmark::kMicrosecond);
 
 // Once per launch.
 void BM_RecordsManagerLoad(benchmark::State& state) {

@@ -1,9 +1,15 @@
 // Drawing 2,000 sprite quads per frame (a crowded scene) through the recording
-// backend and through the real GL ES 1.1 backend on SDL's offscreen driver.
-// One iteration is one frame.
+// backend and through the real GL ES 1.1 backend on SDL's offscreen driver,
+// the latter beside a bare GL ES loop that draws the same quads with the same
+// texture straight through OpenGL (the floor of the game's drawing path), in
+// the same run. One iteration is one frame.
 #include <benchmark/benchmark.h>
 
+#include <GLES/gl.h>
+
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "game/engine/FrameRegistry.h"
 #include "game/engine/MirroredSprites.h"
@@ -42,7 +48,59 @@ void setUpScene(qm::Graphics& g) {
     g.setBlend(qm::BlendMode::Premultiplied);
 }
 
-void runFrames(benchmark::State& state, std::shared_ptr<qm::Graphics> graphics) {
+// The same frame with nothing of the game in between: one strip per quad, as
+// GL ES 1.1 draws them, with the quads' corners worked out beforehand.
+struct BareScene {
+    std::vector<float> xy, uv;
+    GLuint texture = 0;
+
+    BareScene() {
+        for (int i = 0; i < kQuadsPerFrame; ++i) {
+            const float x = -1.7f + float(i % 50) * 0.07f, y = -0.9f + float(i / 50) * 0.045f;
+            const float w = 0.12f, h = 0.12f;
+            const float quad[] = {x, y, x + w, y, x, y + h, x + w, y + h};
+            xy.insert(xy.end(), quad, quad + 8);
+            const float corners[] = {0, 1, 0.125f, 1, 0, 0.875f, 0.125f, 0.875f};
+            uv.insert(uv.end(), corners, corners + 8);
+        }
+        std::vector<unsigned char> pixels(size_t(256) * 256 * 4, 200);
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    ~BareScene() { glDeleteTextures(1, &texture); }
+
+    void draw(qm::Graphics& g, const qm::Framebuffer& fb) {
+        g.bindFramebuffer(fb);
+        glViewport(0, 0, fb.width, fb.height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        for (int i = 0; i < kQuadsPerFrame; ++i) {
+            glVertexPointer(2, GL_FLOAT, 0, &xy[size_t(i) * 8]);
+            glTexCoordPointer(2, GL_FLOAT, 0, &uv[size_t(i) * 8]);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        g.presentRenderbuffer(fb);
+    }
+};
+
+// Seconds per frame of a few frames of `draw`.
+template <class Draw>
+double secondsPerFrame(int frames, Draw draw) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) draw();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+void runFrames(benchmark::State& state, std::shared_ptr<qm::Graphics> graphics, bool besideBareGl = false) {
     qm::Platform p;
     p.graphics = graphics;
     qm::Platform::install(p);
@@ -51,6 +109,19 @@ void runFrames(benchmark::State& state, std::shared_ptr<qm::Graphics> graphics) 
     qm::Framebuffer fb = graphics->createFramebuffer();
     for (auto _ : state) drawScene(*graphics, fb, walk);
     state.counters["quads/frame"] = kQuadsPerFrame;
+    if (besideBareGl) {
+        // Taken in turns, so that the machine's load weighs on both alike.
+        constexpr int kRounds = 5, kFrames = 10;
+        BareScene bare;
+        double game = 0, floor = 0;
+        for (int r = 0; r < kRounds; ++r) {
+            floor += secondsPerFrame(kFrames, [&] { bare.draw(*graphics, fb); });
+            // The game's texture and blend stand as they were: both draw the same way.
+            game += secondsPerFrame(kFrames, [&] { drawScene(*graphics, fb, walk); });
+        }
+        state.counters["bare_gl_ms"] = floor / kRounds * 1e3;
+        state.counters["over_bare_gl"] = game / floor;
+    }
     graphics->deleteFramebuffer(fb);
     qm::Platform::reset();
 }
@@ -73,7 +144,7 @@ void BM_SpritesOffscreenGl(benchmark::State& state) {
         for (auto _ : state) {}
         return;
     }
-    runFrames(state, graphics);
+    runFrames(state, graphics, true);
 }
 BENCHMARK(BM_SpritesOffscreenGl)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,13 @@
 #include "core/KeyedArchive.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "core/BinaryPlistWriter.h"
 #include "core/PropertyList.h"
 
 namespace qm {
@@ -258,85 +262,236 @@ private:
     }
 };
 
+// The archiver's object table, kept light: each entry says what the object is
+// and which others it refers to, so the file can be written without a tree of
+// dictionaries for every object.
+struct Entry {
+    enum class Kind : uint8_t { Text, Leaf, Date, Array, Dictionary, ClassRecord, Custom };
+    struct Field {
+        std::string key;
+        const Value* number = nullptr;  // kept in place; otherwise a reference
+        uint64_t ref = 0;
+    };
+    Kind kind;
+    std::string_view text{};  // Text; ClassRecord: the class name
+    const Value* value = nullptr;  // Leaf
+    double time = 0;               // Date
+    uint64_t classRef = 0;
+    std::vector<uint64_t> refs{};  // Array: items; Dictionary: the keys, then the values
+    std::vector<std::string> chain{};  // ClassRecord
+    std::vector<Field> fields{};       // Custom, in key order
+};
+
 class Archiver {
 public:
-    Value::Array objects{Value("$null")};
+    std::vector<Entry> objects;
+
+    Archiver() {
+        objects.reserve(1024);
+        strings_.reserve(512);
+        objects.push_back(Entry{Entry::Kind::Text, "$null"});
+    }
 
     uint64_t encode(const Value& v) {
         switch (v.type()) {
             case Value::Type::Null: return 0;
-            case Value::Type::String: {
-                auto [it, added] = strings_.try_emplace(v.asString(), objects.size());
-                if (added) objects.push_back(v);
-                return it->second;
-            }
+            case Value::Type::String: return text(v.text());
             case Value::Type::Bool:
             case Value::Type::Integer:
             case Value::Type::Real:
-            case Value::Type::Data: return append(v);
-            case Value::Type::Date:
-                return append(Value(Value::Dictionary{{"NS.time", Value(v.asDate().sinceReferenceDate)},
-                                                      {kClassKey, reference(classRecord("NSDate"))}}));
+            case Value::Type::Data: return append(Entry{Entry::Kind::Leaf, {}, &v});
+            case Value::Type::Date: {
+                const uint64_t classRef = classRecord("NSDate");
+                return append(Entry{Entry::Kind::Date, {}, nullptr, v.asDate().sinceReferenceDate, classRef});
+            }
             case Value::Type::Array: {
-                uint64_t index = append(Value());
-                Value refs = Value::array();
-                for (const auto& e : v.asArray()) refs.push(reference(encode(e)));
-                objects[index] =
-                    Value(Value::Dictionary{{"NS.objects", std::move(refs)}, {kClassKey, reference(classRecord("NSArray"))}});
+                const uint64_t index = append(Entry{Entry::Kind::Array});
+                std::vector<uint64_t> refs;
+                refs.reserve(v.asArray().size());
+                for (const auto& e : v.asArray()) refs.push_back(encode(e));
+                objects[index].refs = std::move(refs);
+                objects[index].classRef = classRecord("NSArray");
                 return index;
             }
-            case Value::Type::Dictionary:
-                return className(v).empty() ? dictionary(v) : custom(v);
+            case Value::Type::Dictionary: return className(v).empty() ? dictionary(v) : custom(v);
         }
         return 0;
     }
 
+    // The table as the property list of the archive, into any writer of pieces.
+    template <class Sink>
+    void write(Sink& out, uint64_t top) const {
+        out.openDictionary();
+        out.key("$archiver");
+        out.string("NSKeyedArchiver");
+        out.key("$objects");
+        out.openArray();
+        for (const Entry& e : objects) writeEntry(out, e);
+        out.close();
+        out.key("$top");
+        out.openDictionary();
+        out.key("root");
+        out.reference(top);
+        out.close();
+        out.key("$version");
+        out.value(Value(100000));
+        out.close();
+    }
+
 private:
-    std::map<std::string, uint64_t> strings_;
+    std::unordered_map<std::string_view, uint64_t> strings_;
     std::map<std::string, uint64_t> classes_;
 
-    uint64_t append(Value v) {
-        objects.push_back(std::move(v));
+    uint64_t append(Entry e) {
+        objects.push_back(std::move(e));
         return objects.size() - 1;
+    }
+
+    uint64_t text(std::string_view s) {
+        auto [it, added] = strings_.try_emplace(s, objects.size());
+        if (added) append(Entry{Entry::Kind::Text, s});
+        return it->second;
     }
 
     uint64_t classRecord(const std::string& name, const Value& chain = Value()) {
         if (auto it = classes_.find(name); it != classes_.end()) return it->second;
-        Value names = Value::array();
+        std::vector<std::string> names;
         bool ownNameFirst = chain.at(0).isString() && chain.at(0).asString() == name;
-        if (!ownNameFirst) names.push(Value(name));
+        if (!ownNameFirst) names.push_back(name);
         for (const auto& c : chain.asArray())
-            if (c.isString()) names.push(c);
-        if (names.size() == 1) names = defaultClassChain(name);
-        uint64_t index = append(Value(Value::Dictionary{{"$classname", Value(name)}, {kClassesKey, std::move(names)}}));
-        classes_.emplace(name, index);
-        return index;
+            if (c.isString()) names.push_back(c.asString());
+        if (names.size() == 1) names = {name, "NSObject"};
+        auto [it, added] = classes_.emplace(name, objects.size());
+        Entry record{Entry::Kind::ClassRecord, it->first};
+        record.chain = std::move(names);
+        return append(std::move(record));
     }
 
     uint64_t dictionary(const Value& v) {
-        uint64_t index = append(Value());
-        Value keys = Value::array(), values = Value::array();
-        for (const auto& [k, e] : v.asDictionary()) keys.push(reference(encode(Value(k))));
-        for (const auto& [k, e] : v.asDictionary()) values.push(reference(encode(e)));
-        objects[index] = Value(Value::Dictionary{
-            {"NS.keys", std::move(keys)}, {"NS.objects", std::move(values)}, {kClassKey, reference(classRecord("NSDictionary"))}});
+        const uint64_t index = append(Entry{Entry::Kind::Dictionary});
+        std::vector<uint64_t> refs;
+        refs.reserve(v.size() * 2);
+        for (const auto& entry : v.asDictionary()) refs.push_back(text(entry.first));
+        for (const auto& entry : v.asDictionary()) refs.push_back(encode(entry.second));
+        objects[index].refs = std::move(refs);
+        objects[index].classRef = classRecord("NSDictionary");
         return index;
     }
 
     // The game's own objects keep numbers in place, as their coders encode them
     // by kind, and refer to everything else.
     uint64_t custom(const Value& v) {
-        uint64_t index = append(Value());
-        Value fields = Value::dictionary();
+        const uint64_t index = append(Entry{Entry::Kind::Custom});
+        std::vector<Entry::Field> fields;
         for (const auto& [k, e] : v.asDictionary()) {
             if (k == kClassKey || k == kClassesKey) continue;
-            Value stored = e.isNumber() ? e : reference(encode(e));
-            fields.set(k.starts_with("$") ? "$" + k : k, std::move(stored));
+            Entry::Field f{k.starts_with("$") ? "$" + k : k};
+            if (e.isNumber()) f.number = &e;
+            else f.ref = encode(e);
+            fields.push_back(std::move(f));
         }
-        fields.set(kClassKey, reference(classRecord(className(v), v[kClassesKey])));
-        objects[index] = std::move(fields);
+        const uint64_t classRef = classRecord(className(v), v[kClassesKey]);
+        fields.push_back(Entry::Field{kClassKey, nullptr, classRef});
+        std::sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+        objects[index].fields = std::move(fields);
         return index;
     }
+
+    template <class Sink>
+    static void classed(Sink& out, uint64_t classRef) {
+        out.key(kClassKey);
+        out.reference(classRef);
+    }
+
+    template <class Sink>
+    static void references(Sink& out, const uint64_t* first, size_t count) {
+        out.openArray();
+        for (size_t i = 0; i < count; ++i) out.reference(first[i]);
+        out.close();
+    }
+
+    // Each object as the keyed archiver lays it out, its keys in sorted order.
+    template <class Sink>
+    static void writeEntry(Sink& out, const Entry& e) {
+        switch (e.kind) {
+            case Entry::Kind::Text: out.string(e.text); return;
+            case Entry::Kind::Leaf: out.value(*e.value); return;
+            case Entry::Kind::Date:
+                out.openDictionary();
+                classed(out, e.classRef);
+                out.key("NS.time");
+                out.value(Value(e.time));
+                break;
+            case Entry::Kind::Array:
+                out.openDictionary();
+                classed(out, e.classRef);
+                out.key("NS.objects");
+                references(out, e.refs.data(), e.refs.size());
+                break;
+            case Entry::Kind::Dictionary: {
+                const size_t n = e.refs.size() / 2;
+                out.openDictionary();
+                classed(out, e.classRef);
+                out.key("NS.keys");
+                references(out, e.refs.data(), n);
+                out.key("NS.objects");
+                references(out, e.refs.data() + n, n);
+                break;
+            }
+            case Entry::Kind::ClassRecord:
+                out.openDictionary();
+                out.key(kClassesKey);
+                out.openArray();
+                for (const auto& name : e.chain) out.string(name);
+                out.close();
+                out.key("$classname");
+                out.string(e.text);
+                break;
+            case Entry::Kind::Custom:
+                out.openDictionary();
+                for (const auto& f : e.fields) {
+                    out.key(f.key);
+                    if (f.number) out.value(*f.number);
+                    else out.reference(f.ref);
+                }
+                break;
+        }
+        out.close();
+    }
+};
+
+// The archive as a property-list tree, for text that only libplist's writer mends.
+class TreeSink {
+public:
+    Value root;
+
+    void openArray() { open(Value::array()); }
+    void openDictionary() { open(Value::dictionary()); }
+    void close() { stack_.pop_back(); }
+    void key(std::string_view k) { key_ = std::string(k); }
+    void string(std::string_view s) { value(Value(s)); }
+    void reference(uint64_t n) { place(KeyedArchive::reference(n)); }
+    void value(const Value& v) { place(Value(v)); }
+
+private:
+    std::vector<Value*> stack_;
+    std::string key_;
+
+    Value* place(Value v) {
+        if (stack_.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        Value& parent = *stack_.back();
+        if (parent.isArray()) {
+            parent.push(std::move(v));
+            return &parent.mutableArray().back();
+        }
+        Value& slot = parent[key_];
+        slot = std::move(v);
+        return &slot;
+    }
+    void open(Value container) { stack_.push_back(place(std::move(container))); }
 };
 
 }  // namespace
@@ -354,13 +509,13 @@ std::string className(const Value& v) {
 std::string archive(const Value& root) {
     try {
         Archiver archiver;
-        uint64_t top = archiver.encode(root);
-        Value plist = Value::dictionary();
-        plist.set("$archiver", Value("NSKeyedArchiver"));
-        plist.set("$version", Value(100000));
-        plist.set("$top", Value(Value::Dictionary{{"root", reference(top)}}));
-        plist.set("$objects", Value(std::move(archiver.objects)));
-        return toBinaryPropertyList(plist);
+        const uint64_t top = archiver.encode(root);
+        BinaryPlistWriter direct;
+        archiver.write(direct, top);
+        if (auto bytes = direct.finish()) return std::move(*bytes);
+        TreeSink tree;
+        archiver.write(tree, top);
+        return toBinaryPropertyListThroughLibplist(tree.root);
     } catch (const std::exception&) {
         return {};
     }

@@ -8,6 +8,8 @@
 #include <plist/plist.h>
 #include <vector>
 
+#include "core/BinaryPlistWriter.h"
+
 namespace qm {
 namespace {
 
@@ -281,12 +283,6 @@ std::string validUtf8(const std::string& s) {
     return changed ? out : s;
 }
 
-bool isUidDictionary(const Value& v) {
-    if (!v.isDictionary() || v.size() != 1) return false;
-    const Value& uid = v["CF$UID"];
-    return uid.isInteger() && uid.asInt() >= 0 && uid.asInt() <= int64_t(std::numeric_limits<uint32_t>::max());
-}
-
 // Null has no property-list form: dictionary entries holding it are left out,
 // anything else holding it makes the whole conversion fail (nullptr).
 plist_t toNode(const Value& v) {
@@ -314,7 +310,7 @@ plist_t toNode(const Value& v) {
             return a;
         }
         case Value::Type::Dictionary: {
-            if (isUidDictionary(v)) return plist_new_uid(uint64_t(v["CF$UID"].asInt()));
+            if (BinaryPlistWriter::isReference(v)) return plist_new_uid(uint64_t(v["CF$UID"].asInt()));
             plist_t d = plist_new_dict();
             for (const auto& [k, e] : v.asDictionary()) {
                 if (e.isNull()) continue;
@@ -468,7 +464,15 @@ std::optional<Value> parsePropertyList(std::string_view bytes, std::string* erro
     return value;
 }
 
-std::string toBinaryPropertyList(const Value& value) { return serialise(value, plist_to_bin, plist_to_bin_free); }
+std::string toBinaryPropertyList(const Value& value) {
+    // What the direct writer cannot store unchanged goes through libplist.
+    if (auto bytes = BinaryPlistWriter::write(value)) return std::move(*bytes);
+    return toBinaryPropertyListThroughLibplist(value);
+}
+
+std::string toBinaryPropertyListThroughLibplist(const Value& value) {
+    return serialise(value, plist_to_bin, plist_to_bin_free);
+}
 
 std::string toXmlPropertyList(const Value& value) { return serialise(value, plist_to_xml, plist_to_xml_free); }
 

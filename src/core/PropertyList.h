@@ -16,6 +16,9 @@ namespace qm {
 // 32-bit seconds of 2001 (1933 to 2069), as libplist holds them.
 std::optional<Value> parsePropertyList(std::string_view bytes, std::string* error = nullptr);
 std::string toBinaryPropertyList(const Value& value);
+// The same bytes, always built through libplist's own writer (the reference the
+// direct writer is held to).
+std::string toBinaryPropertyListThroughLibplist(const Value& value);
 std::string toXmlPropertyList(const Value& value);
 
 }  // namespace qm

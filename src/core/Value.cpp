@@ -162,6 +162,11 @@ std::string Value::asString(std::string fallback) const {
     }
 }
 
+const std::string& Value::text() const {
+    static const std::string empty;
+    return isString() ? std::get<std::string>(storage_) : empty;
+}
+
 const Value::Data& Value::asData() const { return isData() ? std::get<Data>(storage_) : emptyData(); }
 
 Value::Date Value::asDate(Date fallback) const {

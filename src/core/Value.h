@@ -65,6 +65,7 @@ public:
     double asDouble(double fallback = 0) const;
     std::string asString(std::string fallback = {}) const;
     const Data& asData() const;
+    const std::string& text() const;  // the stored text itself; empty for a non-string
     Date asDate(Date fallback = Date{0}) const;
     const Array& asArray() const;
     const Dictionary& asDictionary() const;

@@ -61,6 +61,9 @@ public:
     virtual bool presentRenderbuffer(const Framebuffer& framebuffer) = 0;
 
     virtual TextureId createTexture(const Image& image, const std::string& name) = 0;
+    // Puts rows [firstRow, firstRow + rows) of `image` (the texture's own size)
+    // into a texture made from it; false when this backend cannot (make it anew).
+    virtual bool updateTextureRows(TextureId, const Image&, int /*firstRow*/, int /*rows*/) { return false; }
     virtual void deleteTexture(TextureId texture) = 0;
     virtual void bindTexture(TextureId texture) = 0;
     virtual TextureId boundTexture() const = 0;

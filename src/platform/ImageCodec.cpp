@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -33,26 +36,84 @@ void appendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
+// Why the bytes cannot be decoded, judged from the header; empty when they can be tried.
+std::string headerError(std::span<const uint8_t> bytes, int& w, int& h) {
+    if (bytes.empty()) return "empty image data";
+    if (bytes.size() > size_t(INT_MAX)) return "image data too large";
+    int channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels))
+        return std::string("not a readable image: ") + stbi_failure_reason();
+    if (w <= 0 || h <= 0) return "image has no pixels";
+    if (w > kMaxSide || h > kMaxSide)
+        return "image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is too large";
+    return {};
+}
+
+std::span<const uint8_t> bytesOf(const std::string& data) {
+    return std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+}
+
 }  // namespace
+
+bool ImageCodec::probeFile(const std::filesystem::path& path, std::string* error) {
+    std::string readError;
+    std::optional<std::string> data = readFile(path, &readError);
+    int w = 0, h = 0;
+    std::string why = data ? headerError(bytesOf(*data), w, h) : "cannot read " + path.string() + ": " + readError;
+    if (why.empty()) return true;
+    if (error) *error = path.filename().string() + ": " + why;
+    return false;
+}
+
+void ImageCodec::decodeFilesInOrder(const std::vector<std::filesystem::path>& paths,
+                                    const std::function<void(size_t, Result)>& take) {
+    const size_t n = paths.size();
+    std::vector<std::optional<Result>> done(n);
+    std::mutex mutex;
+    std::condition_variable ready;
+    size_t next = 0;
+    auto work = [&] {
+        for (;;) {
+            size_t i;
+            {
+                std::lock_guard lock(mutex);
+                if (next >= n) return;
+                i = next++;
+            }
+            Result r = paths[i].empty() ? Result{} : decodeFile(paths[i]);
+            std::lock_guard lock(mutex);
+            done[i] = std::move(r);
+            ready.notify_all();
+        }
+    };
+    const size_t threads = std::min<size_t>({n, std::max(2u, std::thread::hardware_concurrency()), 8});
+    std::vector<std::thread> workers;
+    for (size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+    for (size_t i = 0; i < n; ++i) {
+        Result r;
+        {
+            std::unique_lock lock(mutex);
+            ready.wait(lock, [&] { return done[i].has_value(); });
+            r = std::move(*done[i]);
+            done[i].reset();
+        }
+        take(i, std::move(r));
+    }
+    for (auto& w : workers) w.join();
+}
 
 ImageCodec::Result ImageCodec::decodeFile(const std::filesystem::path& path) {
     std::string readError;
     std::optional<std::string> data = readFile(path, &readError);
     if (!data) return {std::nullopt, "cannot read " + path.string() + ": " + readError};
-    Result r = decodeMemory(std::span(reinterpret_cast<const uint8_t*>(data->data()), data->size()));
+    Result r = decodeMemory(bytesOf(*data));
     if (!r.image) r.error = path.filename().string() + ": " + r.error;
     return r;
 }
 
 ImageCodec::Result ImageCodec::decodeMemory(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) return {std::nullopt, "empty image data"};
-    if (bytes.size() > size_t(INT_MAX)) return {std::nullopt, "image data too large"};
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels))
-        return {std::nullopt, std::string("not a readable image: ") + stbi_failure_reason()};
-    if (w <= 0 || h <= 0) return {std::nullopt, "image has no pixels"};
-    if (w > kMaxSide || h > kMaxSide)
-        return {std::nullopt, "image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is too large"};
+    if (std::string why = headerError(bytes, w, h); !why.empty()) return {std::nullopt, why};
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) return {std::nullopt, std::string("corrupt image: ") + stbi_failure_reason()};
     Image image;

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/Graphics.h"
 
@@ -21,6 +23,15 @@ public:
 
     static Result decodeFile(const std::filesystem::path& path);
     static Result decodeMemory(std::span<const uint8_t> bytes);
+    // Whether the file holds an image this codec decodes, from its header alone
+    // (what decoding checks before it starts); why not otherwise.
+    static bool probeFile(const std::filesystem::path& path, std::string* error = nullptr);
+    // Decodes the files side by side on worker threads (decoding touches nothing
+    // shared) and hands each result to `take` on the calling thread, in list
+    // order, as soon as it and those before it are done. An empty path gives an
+    // empty result without an error.
+    static void decodeFilesInOrder(const std::vector<std::filesystem::path>& paths,
+                                   const std::function<void(size_t, Result)>& take);
     // Writes straight RGBA rows (alpha is un-premultiplied first); false and an error text on failure.
     static bool writePng(const std::filesystem::path& path, const Image& image, std::string* error = nullptr);
 

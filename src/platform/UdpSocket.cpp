@@ -8,7 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace qm {
 
@@ -52,6 +58,35 @@ std::optional<std::vector<UdpSocket::Address>> UdpSocket::resolve(const std::str
     freeaddrinfo(list);
     if (addresses.empty()) return std::nullopt;
     return addresses;
+}
+
+std::optional<std::vector<UdpSocket::Address>> UdpSocket::resolve(const std::string& host,
+                                                                  const std::function<bool()>& abandon) {
+    // Shared with the lookup's thread, which may outlive this call.
+    struct Lookup {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        std::optional<std::vector<Address>> addresses;
+    };
+    auto lookup = std::make_shared<Lookup>();
+    try {
+        std::thread([lookup, host] {
+            auto addresses = resolve(host);
+            std::lock_guard lock(lookup->mutex);
+            lookup->addresses = std::move(addresses);
+            lookup->finished = true;
+            lookup->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return resolve(host);  // no thread to be had: look it up here
+    }
+    std::unique_lock lock(lookup->mutex);
+    while (!lookup->finished) {
+        if (abandon && abandon()) return std::nullopt;
+        lookup->done.wait_for(lock, std::chrono::milliseconds(5));
+    }
+    return std::move(lookup->addresses);
 }
 
 std::optional<std::string> UdpSocket::addressText(const Address& address) {

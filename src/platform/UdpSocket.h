@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ public:
 
     // Blocking lookup of a host name or dotted address; nothing when it fails or yields no address.
     static std::optional<std::vector<Address>> resolve(const std::string& host);
+    // The same lookup, given up (nothing) as soon as `abandon` answers true: it
+    // runs on a thread of its own that is left to finish alone, so a slow name
+    // server holds no one up.
+    static std::optional<std::vector<Address>> resolve(const std::string& host, const std::function<bool()>& abandon);
     // Dotted text of an address; nothing when it cannot be converted.
     static std::optional<std::string> addressText(const Address& address);
     static std::optional<Address> parseAddress(const std::string& dotted);

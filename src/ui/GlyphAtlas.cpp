@@ -86,6 +86,12 @@ GlyphAtlas::Glyph GlyphAtlas::glyph(FontFace& face, char32_t c, int pixelSize) {
                 px[0] = px[1] = px[2] = px[3] = a;
             }
         }
+        if (!page.dirty) {
+            page.dirtyTop = y;
+            page.dirtyBottom = y + bitmap.height;
+        }
+        page.dirtyTop = std::min(page.dirtyTop, y);
+        page.dirtyBottom = std::max(page.dirtyBottom, y + bitmap.height);
         page.dirty = true;
         g.page = pageIndex;
         const float inv = 1.0f / float(kPageSize);
@@ -111,8 +117,12 @@ TextureId GlyphAtlas::pageTexture(int pageIndex, const std::shared_ptr<Graphics>
     }
     Page& page = pages_[size_t(pageIndex)];
     if (page.dirty) {
-        if (page.texture) graphics->deleteTexture(page.texture);
-        page.texture = graphics->createTexture(page.pixels, "glyphs " + std::to_string(pageIndex));
+        // Only the rows new glyphs went into go up again, where the backend can.
+        if (!page.texture || !graphics->updateTextureRows(page.texture, page.pixels, page.dirtyTop,
+                                                          page.dirtyBottom - page.dirtyTop)) {
+            if (page.texture) graphics->deleteTexture(page.texture);
+            page.texture = graphics->createTexture(page.pixels, "glyphs " + std::to_string(pageIndex));
+        }
         page.dirty = false;
     }
     return page.texture;

@@ -44,6 +44,7 @@ private:
         Image pixels;
         int shelfY = 0, shelfHeight = 0, cursorX = 0;
         bool dirty = true;
+        int dirtyTop = 0, dirtyBottom = 0;  // the rows changed since the last upload
         TextureId texture = 0;
     };
     bool place(Page& page, int w, int h, int& x, int& y);

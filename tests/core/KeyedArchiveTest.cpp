@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/FileUtil.h"
 #include "core/PropertyList.h"
 
 namespace qm {
@@ -230,6 +231,55 @@ TEST(KeyedArchive, HostileArchivesAreRefused) {
         EXPECT_FALSE(KeyedArchive::unarchive(c.bytes, &error).has_value()) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
     }
+}
+
+// Every kind the archive writes: the file's bytes are those the game has always written.
+Value everyKindOfValue() {
+    Value::Array friends;
+    for (int i = 0; i < 3; ++i)
+        friends.push_back(KeyedArchive::object("Contact", {{"id", Value("G:" + std::to_string(i))},
+                                                           {"name", Value(i == 1 ? "Zoë 🎯" : "Ann")},
+                                                           {"rank", Value(i)},
+                                                           {"$secret", Value(i % 2 == 0)},
+                                                           {"seen", Value(Value::Date{7200.5 * i})},
+                                                           {"note", Value()}}));
+    Value::Array chapters;
+    for (int i = 1; i <= 19; ++i)
+        chapters.push_back(Value(Value::Dictionary{{"number", Value(i)}, {"nStars", Value(i % 4)},
+                                                   {"isUnlocked", Value(i < 5)}, {"rewarded1", Value(false)}}));
+    return Value(Value::Dictionary{
+        {"money", Value(1200)},
+        {"chapters", Value(std::move(chapters))},
+        {"addedFriendsContactList", Value(std::move(friends))},
+        {"campaign", KeyedArchive::object("Campaign", {{"$classes", Value(Value::Array{Value("Campaign"), Value("Promotion"), Value("NSObject")})},
+                                                       {"image", Value(Value::Data{1, 2, 3})},
+                                                       {"tags", Value(Value::Array{Value("a"), Value("money"), Value("a")})}})},
+        {"coefficient", Value(0.04f)},
+        {"price", Value(0.1)},
+        {"installed", Value(Value::Date{-86400.25})},
+        {"tiers", Value(Value::Array{Value("500"), Value("900"), Value("1200"), Value("10000"), Value()})},
+        {"pending", Value(Value::Array{Value(Value::Dictionary{{"friendID", Value("G:1")}, {"result", Value(1)}, {"gone", Value()}})})},
+        {"empty", Value::dictionary()},
+        {"$null", Value("$null")},
+        {"long", Value(std::string(40, 'w'))},
+        {"big", Value(int64_t(1) << 40)},
+        {"negative", Value(-5)},
+    });
+}
+
+TEST(KeyedArchive, WritesTheBytesItAlwaysWrote) {
+    auto golden = readFile(std::filesystem::path(QM_FIXTURE_DIR) / "archive" / "every-kind.plist");
+    ASSERT_TRUE(golden);
+    EXPECT_EQ(KeyedArchive::archive(everyKindOfValue()), *golden);
+    EXPECT_EQ(KeyedArchive::unarchive(*golden), everyKindOfValue());
+
+    // Text that is no UTF-8 is mended as before (the whole archive takes libplist's way).
+    Value mended = everyKindOfValue();
+    mended.set("bad", Value(std::string("bad \xff text")));
+    golden = readFile(std::filesystem::path(QM_FIXTURE_DIR) / "archive" / "every-kind-mended-text.plist");
+    ASSERT_TRUE(golden);
+    EXPECT_EQ(KeyedArchive::archive(mended), *golden);
+    EXPECT_EQ(KeyedArchive::unarchive(*golden).value_or(Value())["bad"], Value("bad \uFFFD text"));
 }
 
 }  // namespace

@@ -217,6 +217,7 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 void AppDelegate::applicationWillTerminate() {
+    NetworkTime::stop();  // a query still waiting for a time server must not hold the exit
     applicationWillResignActive();
     if (controladorJogo_) controladorJogo_->stopAnimation();
     GameAnalytics::finishSession();

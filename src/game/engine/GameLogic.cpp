@@ -80,6 +80,22 @@ double now() { return Clock::shared().now(); }
 
 Graphics* graphics() { return Platform::shared().graphics.get(); }
 
+// The image (or the placeholder, said once) into a texture slot.
+void placeTexture(const std::string& name, int slot, const std::optional<Image>& image) {
+    Graphics* g = graphics();
+    TextureId texture = image ? g->createTexture(*image, name) : 0;
+    if (!texture) {
+        // Still draw something visible where the art is missing or unreadable.
+        Log::once("texture:" + name, LogLevel::Error, "game: texture \"%s\" is missing or unreadable; drawing a placeholder",
+                  name.c_str());
+        texture = g->createTexture(ImageCodec::placeholder(), name);
+    }
+    auto& s = state();
+    if (s.textureNames[size_t(slot)]) g->deleteTexture(s.textureNames[size_t(slot)]);
+    s.textureNames[size_t(slot)] = texture;
+    g->setBlend(BlendMode::Premultiplied);
+}
+
 RecordsManager& theRecord() { return RecordsManager::sharedRecordsManager(); }
 
 std::shared_ptr<Chapter> currentChapter() { return LevelManager::sharedLevelManager().curChapter(); }
@@ -915,7 +931,19 @@ void GameLogic::reloadTextures() {
 }
 
 void GameLogic::loadTexturesFromArray(const std::vector<std::string>& list) {
-    for (size_t i = 0; i < list.size() && i < size_t(kTextureSlots); ++i) loadTextureAtIndex(list[i], int(i));
+    if (!graphics()) return;
+    // Decoding is most of a mission's loading: the files decode side by side on
+    // worker threads while each finished one goes up to GL here, in list order.
+    const size_t count = std::min(list.size(), size_t(kTextureSlots));
+    std::vector<std::optional<std::filesystem::path>> found(count);
+    std::vector<std::filesystem::path> paths(count);
+    for (size_t i = 0; i < count; ++i) {
+        found[i] = Utils::imagePathForName(list[i]);
+        paths[i] = found[i].value_or(std::filesystem::path());
+    }
+    ImageCodec::decodeFilesInOrder(paths, [&](size_t i, ImageCodec::Result decoded) {
+        placeTexture(list[i], int(i), Utils::imageOrDownloaded(list[i], found[i], std::move(decoded)));
+    });
 }
 
 std::optional<Image> GameLogic::getImageFromTexture(const std::string& name) { return Utils::getImageFromName(name); }
@@ -925,20 +953,8 @@ void GameLogic::loadTextureAtIndex(const std::string& name, int slot) {
         QM_LOG_ERROR("game: texture slot %d for \"%s\" is out of range", slot, name.c_str());
         return;
     }
-    Graphics* g = graphics();
-    if (!g) return;
-    std::optional<Image> image = getImageFromTexture(name);
-    TextureId texture = image ? g->createTexture(*image, name) : 0;
-    if (!texture) {
-        // Still draw something visible where the art is missing or unreadable.
-        Log::once("texture:" + name, LogLevel::Error, "game: texture \"%s\" is missing or unreadable; drawing a placeholder",
-                  name.c_str());
-        texture = g->createTexture(ImageCodec::placeholder(), name);
-    }
-    auto& s = state();
-    if (s.textureNames[size_t(slot)]) g->deleteTexture(s.textureNames[size_t(slot)]);
-    s.textureNames[size_t(slot)] = texture;
-    g->setBlend(BlendMode::Premultiplied);
+    if (!graphics()) return;
+    placeTexture(name, slot, getImageFromTexture(name));
 }
 
 void GameLogic::bindTexture(const std::string& name) {

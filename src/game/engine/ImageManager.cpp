@@ -39,11 +39,12 @@ constexpr const char* kLighterOrder[] = {"_512.png", "_1024.png", "_512.jpg", "_
 constexpr const char* kMediumOrder[] = {"_1024.png", "_512.png", "_2048.png", "_1024.jpg", "_512.jpg", "_2048.jpg"};
 constexpr const char* kHeavierOrder[] = {"_2048.png", "_1024.png", "_512.png", "_2048.jpg", "_1024.jpg", "_512.jpg"};
 
+// A candidate is judged by its header; decoding waits until a mission loads it.
 template <size_t N>
 std::string probe(const std::string& stem, const char* const (&order)[N]) {
     for (const char* suffix : order) {
         std::string candidate = stem + suffix;
-        if (Utils::getImageFromName(candidate)) return candidate;
+        if (Utils::canMakeImageFromName(candidate)) return candidate;
     }
     return stem + ".png";
 }

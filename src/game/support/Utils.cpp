@@ -197,25 +197,41 @@ std::string Utils::deviceString() {
     return d ? d->model() : std::string();
 }
 
-std::optional<Image> Utils::getImageFromName(const std::string& fileName) {
+std::optional<std::filesystem::path> Utils::imagePathForName(const std::string& fileName) {
     auto& s = state();
-    std::optional<std::filesystem::path> path;
     auto cached = s.imagePaths.find(fileName);
-    if (cached != s.imagePaths.end()) {
-        path = cached->second;
-    } else if (fileName.size() > 4) {
-        std::string stem = fileName.substr(0, fileName.size() - 4);
-        path = resourcePath(stem, "png");
-        if (!path && fileName.ends_with("jpg")) path = resourcePath(stem, "jpg");
-        if (path) s.imagePaths[fileName] = *path;
-    }
-    if (path) {
-        ImageCodec::Result decoded = ImageCodec::decodeFile(*path);
-        if (decoded.image) return decoded.image;
+    if (cached != s.imagePaths.end()) return cached->second;
+    if (fileName.size() <= 4) return std::nullopt;
+    std::string stem = fileName.substr(0, fileName.size() - 4);
+    std::optional<std::filesystem::path> path = resourcePath(stem, "png");
+    if (!path && fileName.ends_with("jpg")) path = resourcePath(stem, "jpg");
+    if (path) s.imagePaths[fileName] = *path;
+    return path;
+}
+
+std::optional<Image> Utils::getImageFromName(const std::string& fileName) {
+    auto path = imagePathForName(fileName);
+    return imageOrDownloaded(fileName, path, path ? ImageCodec::decodeFile(*path) : ImageCodec::Result{});
+}
+
+std::optional<Image> Utils::imageOrDownloaded(const std::string& fileName,
+                                              const std::optional<std::filesystem::path>& path,
+                                              ImageCodec::Result decoded) {
+    if (decoded.image) return std::move(decoded.image);
+    if (path)
         Log::once("image:" + path->string(), LogLevel::Error, "image %s cannot be used: %s", fileName.c_str(),
                   decoded.error.c_str());
-    }
     return BRMDownloadManager::recoverImageWithName(fileName);
+}
+
+bool Utils::canMakeImageFromName(const std::string& fileName) {
+    if (auto path = imagePathForName(fileName)) {
+        std::string error;
+        if (ImageCodec::probeFile(*path, &error)) return true;
+        Log::once("image:" + path->string(), LogLevel::Error, "image %s cannot be used: %s", fileName.c_str(),
+                  error.c_str());
+    }
+    return BRMDownloadManager::recoverImageWithName(fileName).has_value();
 }
 
 std::vector<std::filesystem::path> Utils::imageFolders() {

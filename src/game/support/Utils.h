@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Graphics.h"
+#include "platform/ImageCodec.h"
 
 namespace qm {
 
@@ -54,6 +55,16 @@ public:
     // that, the image downloaded under that file name. Nothing when there is
     // neither (a resource that cannot be decoded is logged).
     static std::optional<Image> getImageFromName(const std::string& fileName);
+    // The same test without decoding: the resource's header says it decodes, or
+    // failing that, an image is downloaded under that file name.
+    static bool canMakeImageFromName(const std::string& fileName);
+    // Where the resource of that file name is (as getImageFromName finds it); nothing without one.
+    static std::optional<std::filesystem::path> imagePathForName(const std::string& fileName);
+    // What getImageFromName makes of the resource decoded elsewhere: its image, or
+    // (the failure logged once) the image downloaded under that name.
+    static std::optional<Image> imageOrDownloaded(const std::string& fileName,
+                                                  const std::optional<std::filesystem::path>& path,
+                                                  ImageCodec::Result decoded);
 
     // The folders searched for image resources, in order (tests point them elsewhere).
     static std::vector<std::filesystem::path> imageFolders();

@@ -1,6 +1,7 @@
 #include "game/time/NetworkTime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <memory>
 
@@ -31,6 +32,8 @@ std::vector<RunningSync>& runningQueues() {
 }
 
 uint64_t nextSyncId = 1;
+
+std::atomic<bool> stopping{false};
 
 std::string utcText(uint64_t msSince1970) {
     std::time_t seconds = std::time_t(msSince1970 / 1000);
@@ -80,6 +83,7 @@ void NetworkTime::publish(bool retrieved, double offsetSeconds) {
 bool NetworkTime::syncBlock() {
     NtpServerPool pool(hosts(), timeoutInMs());
     pool.setPort(port());
+    pool.setStopCheck([] { return stopping.load(); });
     if (pool.requestTimeFromPool()) {
         QM_LOG_INFO("NTP Offset: %lld ms Date: %s", static_cast<long long>(pool.clockOffsetInMs()),
                     utcText(pool.ntpTimeInMs()).c_str());
@@ -92,6 +96,7 @@ bool NetworkTime::syncBlock() {
 }
 
 void NetworkTime::syncTime() {
+    if (stopping) return;
     auto queue = std::make_shared<SerialQueue>(kQueueLabel);
     uint64_t id = nextSyncId++;
     runningQueues().push_back(RunningSync{id, queue});
@@ -108,10 +113,13 @@ void NetworkTime::syncTime() {
     });
 }
 
+void NetworkTime::stop() { stopping = true; }
+
 size_t NetworkTime::runningSyncs() { return runningQueues().size(); }
 
 void NetworkTime::reset() {
     runningQueues().clear();  // each queue finishes its query before it goes
+    stopping = false;
     worldMapNtpOffset().reset();
     gearTablesNtpOffset().reset();
 }

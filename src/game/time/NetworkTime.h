@@ -30,8 +30,12 @@ public:
     static int timeoutInMs();
     static uint16_t port();
 
+    // The game is ending: running queries give up at once (a slow name server
+    // included) and no new one starts, so none holds the exit.
+    static void stop();
+
     static size_t runningSyncs();  // main thread
-    static void reset();           // tests: waits for running syncs and forgets them
+    static void reset();           // tests: waits for running syncs and forgets them; undoes stop
 };
 
 }  // namespace qm

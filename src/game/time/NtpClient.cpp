@@ -1,5 +1,8 @@
 #include "game/time/NtpClient.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -10,6 +13,8 @@
 namespace qm {
 
 namespace {
+
+constexpr int kWaitSliceMs = 10;
 
 constexpr int64_t kSecondsFrom1900To1970 = 2208988800LL;
 constexpr size_t kOriginateOffset = 24;
@@ -83,17 +88,27 @@ bool NtpClient::offsetFromReply(const Packet& request, const uint8_t* reply, siz
 }
 
 bool NtpClient::requestTimeAndTimeout(const std::string& address, int timeoutMs) {
+    if (stopRequested()) return false;
     UdpSocket socket;
     if (!socket.open()) return false;
     // Connected: datagrams from any other address or port are not received.
     if (!socket.connect(address, port_)) return false;
-    if (!socket.setReceiveTimeout(timeoutMs)) return false;
+    if (!socket.setReceiveTimeout(std::clamp(timeoutMs, 1, kWaitSliceMs))) return false;
 
     Packet request = buildRequest(wallClockMs(), unpredictableByte());
     if (socket.send(request.data(), request.size()) != long(request.size())) return false;
 
+    // The wait comes in short slices, so that a stop is seen at once.
     Packet reply{};
-    long received = socket.receive(reply.data(), reply.size());
+    long received = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!stopRequested()) {
+        received = socket.receive(reply.data(), reply.size());
+        if (received >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        socket.setReceiveTimeout(std::clamp(int(left.count()), 1, kWaitSliceMs));
+    }
     int64_t receivedMs = wallClockMs();
     if (!socket.close()) return false;
     if (received < 0) return false;

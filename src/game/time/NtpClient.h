@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/Value.h"
@@ -25,6 +26,10 @@ public:
     uint64_t ntpTimeInMs() const { return ntpTimeInMs_; }          // server time at the reply, ms since 1970
     Value::Date ntpTime() const;
 
+    // Asked while waiting: true ends the exchange (and a pool's search) at once.
+    void setStopCheck(std::function<bool()> stopped) { stopped_ = std::move(stopped); }
+    bool stopRequested() const { return stopped_ && stopped_(); }
+
     void setPort(uint16_t port) { port_ = port; }
     uint16_t port() const { return port_; }
 
@@ -43,6 +48,7 @@ private:
     int64_t clockOffsetInMs_ = 0;
     uint64_t ntpTimeInMs_ = 0;
     uint16_t port_ = kDefaultPort;
+    std::function<bool()> stopped_;
 };
 
 }  // namespace qm

@@ -14,9 +14,11 @@ std::optional<std::string> NtpServerPool::hostAddress(const UdpSocket::Address& 
 bool NtpServerPool::requestTimeFromPool() {
     answeredAddress_.clear();
     for (const std::string& host : hostPool_) {
-        auto addresses = UdpSocket::resolve(host);
+        if (stopRequested()) return false;
+        auto addresses = UdpSocket::resolve(host, [this] { return stopRequested(); });
         if (!addresses) continue;
         for (const UdpSocket::Address& address : *addresses) {
+            if (stopRequested()) return false;
             auto text = hostAddress(address);
             if (!text) {
                 QM_LOG_WARN("Network time: cannot convert an address of %s to text; skipped", host.c_str());

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +19,9 @@
 namespace qm {
 
 namespace {
+
+// How long the game waits at exit for transfers to let go.
+constexpr std::chrono::milliseconds kStopBound{20};
 
 // The caller's handlers of each running request. Kept on the main thread only:
 // the worker never owns them, so whatever they hold is released on the main thread.
@@ -130,9 +135,11 @@ struct CurlHttp::Impl {
 
     // Shared with the worker.
     std::mutex mutex;
+    std::condition_variable finished;
     std::vector<std::unique_ptr<Transfer>> toAdd;
     std::vector<RequestId> toCancel;
     bool stopping = false;
+    bool shutDownDone = false;
     std::atomic<RequestId> nextId{1};
 
     // Worker only.
@@ -142,6 +149,7 @@ struct CurlHttp::Impl {
     std::shared_ptr<Registry> registry = std::make_shared<Registry>();
 
     void run();
+    void shutDown();  // worker, once stopped: every transfer and the multi handle go
     void addTransfer(std::unique_ptr<Transfer> transfer);
     void removeTransfer(RequestId id);
     void finishTransfer(CURL* easy, CURLcode code);
@@ -150,23 +158,36 @@ struct CurlHttp::Impl {
     static size_t onBody(char* data, size_t size, size_t count, void* user);
 };
 
-CurlHttp::CurlHttp() : impl_(std::make_unique<Impl>()) {
+CurlHttp::CurlHttp() : impl_(std::make_shared<Impl>()) {
     ensureCurlGlobalInit();
     impl_->multi = curl_multi_init();
-    impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
+    impl_->worker = std::thread([impl = impl_] {
+        impl->run();
+        impl->shutDown();
+    });
 }
 
 CurlHttp::~CurlHttp() {
+    impl_->registry.reset();  // the callers' handlers go here, on the main thread, whatever the worker does
     {
+        // Woken under the lock: the worker cannot let go of the multi handle before.
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;
+        curl_multi_wakeup(impl_->multi);
     }
-    curl_multi_wakeup(impl_->multi);
-    impl_->worker.join();
-    for (auto& [id, transfer] : impl_->active) curl_multi_remove_handle(impl_->multi, transfer->easy);
-    impl_->active.clear();
-    impl_->toAdd.clear();
-    curl_multi_cleanup(impl_->multi);
+    // The worker lets go of its transfers itself. Should that take longer than
+    // a moment (a library waiting on the network), it finishes alone: it holds
+    // its own share of everything it touches and posts nothing more.
+    std::unique_lock lock(impl_->mutex);
+    if (impl_->finished.wait_for(lock, kStopBound, [this] { return impl_->shutDownDone; })) {
+        lock.unlock();
+        impl_->worker.join();
+    } else {
+        lock.unlock();
+        QM_LOG_WARN("Http: the transfers did not stop within %lld ms; left to end on their own",
+                    static_cast<long long>(kStopBound.count()));
+        impl_->worker.detach();
+    }
 }
 
 Http::RequestId CurlHttp::start(Request request, Handlers handlers) {
@@ -192,6 +213,8 @@ Http::RequestId CurlHttp::start(Request request, Handlers handlers) {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A transfer dropped while its name is still being looked up does not wait for the lookup.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -284,6 +307,22 @@ void CurlHttp::Impl::run() {
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
+}
+
+void CurlHttp::Impl::shutDown() {
+    for (auto& [id, transfer] : active) curl_multi_remove_handle(multi, transfer->easy);
+    active.clear();
+    std::vector<std::unique_ptr<Transfer>> waiting;
+    {
+        std::lock_guard lock(mutex);
+        waiting.swap(toAdd);
+    }
+    waiting.clear();
+    curl_multi_cleanup(multi);
+    multi = nullptr;
+    std::lock_guard lock(mutex);
+    shutDownDone = true;
+    finished.notify_all();
 }
 
 void CurlHttp::Impl::addTransfer(std::unique_ptr<Transfer> transfer) {

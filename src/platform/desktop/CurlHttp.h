@@ -11,7 +11,7 @@ namespace qm {
 class CurlHttp : public Http {
 public:
     CurlHttp();
-    ~CurlHttp() override;  // stops the worker; unfinished requests never complete
+    ~CurlHttp() override;  // stops the worker, waiting a moment at most; unfinished requests never complete
     CurlHttp(const CurlHttp&) = delete;
     CurlHttp& operator=(const CurlHttp&) = delete;
 
@@ -20,7 +20,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Impl> impl_;  // shared with the worker, which may outlive this object
 };
 
 }  // namespace qm

@@ -233,6 +233,17 @@ TextureId GlGraphics::createTexture(const Image& image, const std::string& name)
     return texture;
 }
 
+bool GlGraphics::updateTextureRows(TextureId texture, const Image& image, int firstRow, int rows) {
+    if (!texture || !textureNames_.count(texture) || image.empty() || firstRow < 0 || rows <= 0 ||
+        firstRow + rows > image.height || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
+        return false;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, image.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.rgba.data() + size_t(firstRow) * size_t(image.width) * 4);
+    glBindTexture(GL_TEXTURE_2D, bound_);
+    return glGetError() == GL_NO_ERROR;
+}
+
 void GlGraphics::deleteTexture(TextureId texture) {
     if (!textureNames_.erase(texture)) return;
     GLuint t = texture;

@@ -28,6 +28,7 @@ public:
     bool presentRenderbuffer(const Framebuffer& framebuffer) override;
 
     TextureId createTexture(const Image& image, const std::string& name) override;
+    bool updateTextureRows(TextureId texture, const Image& image, int firstRow, int rows) override;
     void deleteTexture(TextureId texture) override;
     void bindTexture(TextureId texture) override;
     TextureId boundTexture() const override { return bound_; }

@@ -40,7 +40,7 @@ std::optional<NotificationRequest> fromValue(const Value& v) {
 }  // namespace
 
 StoredNotifications::StoredNotifications(std::filesystem::path file, RunLoop& loop)
-    : ScheduledNotifications(loop), file_(std::move(file)) {
+    : ScheduledNotifications(loop), file_(std::move(file)), loop_(loop) {
     load();
 }
 
@@ -79,8 +79,20 @@ void StoredNotifications::load() {
     rearm();
 }
 
+StoredNotifications::~StoredNotifications() {
+    if (writePending_) write();
+}
+
 void StoredNotifications::changed() {
-    if (loading_) return;
+    if (loading_ || writePending_) return;
+    writePending_ = true;
+    loop_.post([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.lock() && writePending_) write();
+    });
+}
+
+void StoredNotifications::write() {
+    writePending_ = false;
     Value list = Value::array();
     for (const auto& n : scheduled()) list.push(toValue(n));
     Value root = Value::dictionary();

@@ -175,7 +175,30 @@ TEST_F(NetworkTimeTest, TwoSyncsMayRunAtOnce) {
     EXPECT_TRUE(WeaponUpgradeParameters::getNtpOffset_retrieved());
 }
 
-// Debian's chronyd serving the local clock on a loopback port, for the life of the object.
+// At the game's end a query gives up at once: no server is asked, even one that
+// answers, a silent one is not waited for, and no new query starts.
+TEST_F(NetworkTimeTest, AStoppedQueryAsksNoServerAndStartsNoNewOne) {
+    test::SntpResponder server("127.0.0.10", port, test::SntpResponder::Behaviour::Correct);
+    useHosts({"127.0.0.10"});
+    NtpServerPool p = pool();
+    p.setStopCheck([] { return true; });
+    EXPECT_FALSE(p.requestTimeFromPool());
+    EXPECT_FALSE(p.requestTimeAndTimeout("127.0.0.10", 200));
+
+    NetworkTime::stop();
+    EXPECT_FALSE(NetworkTime::syncBlock());
+    NetworkTime::syncTime();
+    EXPECT_EQ(NetworkTime::runningSyncs(), 0u);
+    EXPECT_EQ(server.requests(), 0);
+}
+
+TEST_F(NetworkTimeTest, AnAbandonedLookupGivesNothingAndOneLeftAloneStillAnswers) {
+    EXPECT_FALSE(UdpSocket::resolve("127.0.0.11", [] { return true; }));
+    auto addresses = UdpSocket::resolve("127.0.0.11", [] { return false; });
+    ASSERT_TRUE(addresses);
+    EXPECT_EQ(UdpSocket::addressText(addresses->front()), "127.0.0.11");
+}
+
 class ChronyServer {
 public:
     static constexpr const char* kBinary = "/usr/sbin/chronyd";

@@ -73,6 +73,31 @@ TEST_F(GlGraphicsTest, ATexturedQuadLandsWhereItWasDrawn) {
     EXPECT_EQ(pixel(shot, 2, 12), (std::vector<uint8_t>{0, 0, 255, 255}));   // left of the quad
 }
 
+// New glyphs go up as the rows they changed, the rest of the texture kept.
+TEST_F(GlGraphicsTest, UpdatedRowsReplaceOnlyThoseRows) {
+    Framebuffer fb = graphics->createFramebuffer();
+    graphics->bindFramebuffer(fb);
+    graphics->setViewport(0, 0, fb.width, fb.height);
+    graphics->matrixMode(MatrixMode::Projection);
+    graphics->loadIdentity();
+    graphics->ortho(-1, 1, -1, 1, -1, 1);
+    graphics->matrixMode(MatrixMode::ModelView);
+    graphics->loadIdentity();
+    Image image = test::solidImage(4, 4, 0, 255, 0);
+    TextureId texture = graphics->createTexture(image, "rows");
+    for (size_t i = 4 * 4 * 2; i < 4 * 4 * 4; i += 4) image.rgba[i] = 255, image.rgba[i + 1] = 0;  // rows 2 and 3 red
+    ASSERT_TRUE(graphics->updateTextureRows(texture, image, 2, 2));
+    EXPECT_FALSE(graphics->updateTextureRows(texture, image, 3, 2));  // past the last row
+    graphics->setTextureFiltering(false);
+    graphics->bindTexture(texture);
+    graphics->setBlend(BlendMode::Premultiplied);
+    const float whole[] = {-1, 1, -1, -1, 1, 1, 1, -1};
+    const float uv[] = {0, 0, 0, 1, 1, 0, 1, 1};
+    graphics->drawTriangleStrip(whole, uv);
+    EXPECT_EQ(pixel(graphics->readPixels(32, 40, 1, 1), 0, 0), (std::vector<uint8_t>{0, 255, 0, 255}));  // top rows
+    EXPECT_EQ(pixel(graphics->readPixels(32, 6, 1, 1), 0, 0), (std::vector<uint8_t>{255, 0, 0, 255}));   // bottom rows
+}
+
 TEST_F(GlGraphicsTest, UntexturedStripsUseTheColourAndTexturingReturns) {
     Framebuffer fb = graphics->createFramebuffer();
     graphics->bindFramebuffer(fb);

@@ -129,5 +129,26 @@ TEST_F(StoredNotificationsTest, CorruptFileIsMovedAsideAndStartsEmpty) {
     EXPECT_TRUE(movedAside);
 }
 
+// A burst of changes (the return reminders rebuilt) writes the file once, when
+// the main loop turns, or when the notifications go.
+TEST_F(StoredNotificationsTest, ABurstOfChangesIsWrittenOnceTheLoopTurns) {
+    std::filesystem::remove(file());
+    {
+        StoredNotifications notifications(file());
+        for (int i = 0; i < 5; ++i) {
+            NotificationRequest n;
+            n.fireDate = now() + 3600 * (i + 1);
+            n.body = "Reminder " + std::to_string(i);
+            notifications.schedule(n);
+        }
+        EXPECT_FALSE(std::filesystem::exists(file()));
+        RunLoop::main().runPending();
+        ASSERT_TRUE(std::filesystem::exists(file()));
+        EXPECT_EQ(StoredNotifications(file()).scheduled().size(), 5u);
+        notifications.cancelAll();
+    }
+    EXPECT_TRUE(StoredNotifications(file()).scheduled().empty());
+}
+
 }  // namespace
 }  // namespace qm
