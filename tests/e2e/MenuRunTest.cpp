@@ -109,6 +109,22 @@ TEST_F(MenuRunTest, TitleMapLivesPackTitleMapChapterOneOnEveryScreenSize) {
     }
 }
 
+// A declined payment for the small pack leaves the lives as they were.
+TEST_F(MenuRunTest, ADeclinedLivesPackLeavesTheLives) {
+    const auto decline = dir.path() / "decline.json";
+    ASSERT_TRUE(atomicWriteFile(decline, R"({"store.paymentPolicy": "decline"})"));
+    const std::string common = "--headless --seed 5 --device iphone5 --settings '" + decline.string() + "' --input '";
+    auto lives = [&](size_t steps, const std::string& data) {
+        test::GameRun run = test::runGame(common + prefixOf("title-map-lives-chapter.json", steps) + "' --frames " +
+                                          std::to_string(20 + 30 * steps) + " --data-dir '" + data + "'");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return test::resultLine(run.output)["lives"];
+    };
+    const std::string before = lives(1, (dir.path() / "declined-1").string());
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(lives(4, (dir.path() / "declined-4").string()), before);
+}
+
 // The late-holidays arrangement, with its groups served over loopback and a record
 // that has the first chapters won: looked at on the three screens.
 TEST_F(MenuRunTest, TheMapInTheLateHolidaysGroupsOnEveryScreenSize) {
