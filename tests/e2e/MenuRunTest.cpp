@@ -96,7 +96,9 @@ TEST_F(MenuRunTest, TitleMapLivesPackTitleMapChapterOneOnEveryScreenSize) {
             EXPECT_EQ(line["money"], "200");
             if (step == 1) startLives = std::stoi(line["lives"]);
             // The map shows what the record holds; the shop credited the small pack: three lives.
-            if (step == 4) EXPECT_EQ(std::stoi(line["lives"]), startLives + 3) << result.output;
+            if (step == 4) {
+                EXPECT_EQ(std::stoi(line["lives"]), startLives + 3) << result.output;
+            }
         }
         // Again on the same data folder: a new purchase, delivered once.
         const std::string data = (dir.path() / (std::string(device) + "-4")).string();
@@ -192,7 +194,9 @@ TEST_F(MenuRunTest, AScriptThatTapsWhatIsNotThereStops) {
         test::GameRun run = test::runGame(common("iphone5") + " --frames 60 --input '" + file.string() + "'");
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
-        if (c.exitCode == 1) EXPECT_EQ(test::resultLine(run.output)["screen"], c.screen) << run.output;
+        if (c.exitCode == 1) {
+            EXPECT_EQ(test::resultLine(run.output)["screen"], c.screen) << run.output;
+        }
     }
 }
 

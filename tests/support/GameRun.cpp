@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 
@@ -26,7 +27,15 @@ const char* const kPracticeRangeWinScript = R"([
 
 GameRun runGame(const std::string& arguments) {
     // A game started by a test asks no public time server.
-    std::string command = std::string("QM_NTP_HOSTS='[]' '") + QM_EXECUTABLE + "' " + arguments + " 2>&1";
+    std::string environment = "QM_NTP_HOSTS='[]' ";
+    // Under the sanitizers, the threads of Mesa's software rasteriser (drawing for a
+    // screenshot) can crash LeakSanitizer's end-of-process tracer; such runs skip
+    // the leak check, every other run and every in-process test keeps it.
+    if (arguments.find("--screenshot") != std::string::npos) {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        environment += "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
+    }
+    std::string command = environment + "'" + QM_EXECUTABLE + "' " + arguments + " 2>&1";
     GameRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
