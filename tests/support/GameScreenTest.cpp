@@ -13,6 +13,7 @@
 #include "game/screens/MissionViewController.h"
 #include "game/screens/OptionsViewController.h"
 #include "game/screens/PauseViewController2.h"
+#include "game/screens/ShopPopUpViewController.h"
 #include "game/shop/ShopManager.h"
 #include "support/UiTest.h"
 #include "ui/ImageAsset.h"
@@ -32,6 +33,7 @@ void resetScreens() {
     BonusRoundViewController::reset();
     BonusRoundShopViewController::reset();
     AchievementViewController::reset();
+    ShopPopUpViewController::resetShared();
     ShopManager::reset();
 }
 

@@ -22,7 +22,9 @@
 #include "game/services/ChapterUnlockRules.h"
 #include "game/services/ConfigController.h"
 #include "game/services/OfferTimers.h"
+#include "game/shop/GiveGunForFree.h"
 #include "game/shop/ShopManager.h"
+#include "game/shop/WeaponCatalogue.h"
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "game/support/Edition.h"
 #include "game/support/LocalNotification.h"
@@ -65,6 +67,7 @@ void AppDelegate::reset() {
     delegate.listensToAccelerometer_ = false;
     delegate.motionManager_.reset();
     delegate.localAsPushModule_.reset();
+    delegate.giveGunForFree_.reset();
     UserRetentionManager::setCurrent(nullptr);
     ABTestManagerSniper::setGroupsUpdatedHandler(nullptr);
     delegate.configController_.reset();
@@ -88,7 +91,7 @@ void AppDelegate::setUserRetention(std::shared_ptr<UserRetentionManager> manager
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     // The crash reporter starts here first once the game has one.
-    // The free-gun gift manager is made here once the shop gives guns away.
+    if (!giveGunForFree_) giveGunForFree_ = GiveGunForFree::init();
     LocalNotification::clearAllNotifications();
 
     // New groups reach the title's two-player button and the interstitial spacing.
@@ -178,8 +181,9 @@ void AppDelegate::applicationDidBecomeActive() {
     if (userRetention()) userRetention()->userHasEnteredApplicationWithTimeToSendEvent(GameAnalytics::returnDays());
     ABTestManagerSniper::sharedABTestManager().updateInformationFromServer();
     ShopManager::sharedShopManager().requestProductData();
-    // The free-gun gift hears of the return here once the shop gives guns away.
+    if (giveGunForFree_) giveGunForFree_->cameBackToApp();
     MainMenuViewController::cameBackToApp();
+    payDueGift();
     resetNetworkTime();
     syncTime();
     BRMFacebookSessionWithCache::instance().handleDidBecomeActive();
@@ -195,6 +199,8 @@ void AppDelegate::applicationDidBecomeActive() {
 
 void AppDelegate::applicationWillResignActive() {
     updateLocalNotifications();
+    // After the return reminders: the gift's own group of notifications stays beside them.
+    if (giveGunForFree_) giveGunForFree_->leavingApp();
     RecordsManager::sharedRecordsManager().save();
     if (inGroups(kABTest_unlockChapters, {2, 3})) scheduleUnlockChaptersNotifications();
     if (inGroups(kABTest_returnRateTest, {8, 9}) && inGroups(kABTest_NoSoftCurrencyMode, {1, 3}))
@@ -355,6 +361,19 @@ void AppDelegate::abTestUpdate() {
 }
 
 void AppDelegate::updateLocalNotifications() { ReturnReminders().rebuild(); }
+
+void AppDelegate::payDueGift() {
+    if (!giveGunForFree_ || !giveGunForFree_->shouldGiveWeapon()) return;
+    const std::string key = giveGunForFree_->weaponToGive();
+    if (!WeaponCatalogue::isGunKey(key)) {
+        QM_LOG_ERROR("AppDelegate: the free gun \"%s\" is no gun; it is forgotten and nothing is taken",
+                     excerpt(key).c_str());
+        giveGunForFree_->dropWeaponToGive();
+        return;
+    }
+    WeaponCatalogue::giveWeaponAsGiftReducingMoney(key);
+    giveGunForFree_->gaveWeaponAsGift();
+}
 
 int AppDelegate::getChapterToBeUnlocked() const {
     const auto& chapters = RecordsManager::sharedRecordsManager().chapters();

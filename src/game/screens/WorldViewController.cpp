@@ -12,6 +12,7 @@
 #include "game/records/RecordsManager.h"
 #include "game/screens/LoadingViewController.h"
 #include "game/screens/OverlayStandIn.h"
+#include "game/screens/ShopPopUpViewController.h"
 #include "game/screens/TwoPlayerEntrance.h"
 #include "game/services/ChapterUnlockRules.h"
 #include "game/services/OfferTimers.h"
@@ -375,6 +376,10 @@ void WorldViewController::updateNotifications() {
     };
     centre.addObserver(this, "UpdateWorlds", forward(&W::receivedUpdateWorldsNotification));
     centre.addObserver(this, "UpdateDailyBonus", forward(&W::receivedUpdateDailyBonusNotification));
+    // A purchase credited with no screen waiting for it (a late one, one at launch).
+    centre.addObserver(this, ShopManager::kShopCreditedNotification, [weak](const Notification&) {
+        if (auto map = weak.lock()) static_cast<W&>(*map).updateView();
+    });
     centre.addObserver(this, kApplicationDidBecomeActive, [weak](const Notification&) {
         if (auto map = weak.lock()) static_cast<W&>(*map).appDidBecomeActive();
     });
@@ -471,8 +476,7 @@ bool WorldViewController::checkIfShouldProceed() { return TwoPlayerEntrance::che
 
 void WorldViewController::goShopPopUp(View*) {
     forwardClick();
-    logOverlayStandIn("currency shop pop-up", "goShopPopUp");
-    handleShopPopUpWasClosed();
+    ShopPopUpViewController::sharedShopPopUpViewController()->goShopPopUpViewAnimatedWithParent(false, this);
 }
 
 // ---- lives -----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "core/NotificationCenter.h"
 #include "core/RunLoop.h"
 #include "game/shop/ShopEventListener.h"
+#include "game/shop/ShopPopUpDelegate.h"
 #include "ui/ViewController.h"
 
 namespace qm {
@@ -27,7 +28,7 @@ class View;
 // appearance redraws the slots from the record after the unlock refresh and
 // saves it. It also keeps the server-time offset that the network-time query
 // writes and the timed features read.
-class WorldViewController : public ViewController, public ShopEventListener {
+class WorldViewController : public ViewController, public ShopEventListener, public ShopPopUpDelegate {
 public:
     static constexpr int kSlots = 17;
     // The lives the two packs hold.
@@ -125,7 +126,7 @@ public:
 
     // The currency shop.
     void goShopPopUp(View* sender = nullptr);
-    void handleShopPopUpWasClosed() { updateView(); }
+    void handleShopPopUpWasClosed() override { updateView(); }
 
     // The lives pop-up.
     void goPopupLives(View* sender = nullptr);
