@@ -3,10 +3,7 @@
 namespace qm {
 
 std::shared_ptr<Contact> Contact::contactWithId(const std::string& id) {
-    auto contact = std::make_shared<Contact>();
-    contact->setId(id);
-    contact->setHidden(true);
-    return contact;
+    return std::make_shared<Contact>(id);
 }
 
 void Contact::encodeWithCoder(Value::Dictionary& coder) const {

@@ -11,8 +11,10 @@ namespace qm {
 // flags. The player record keeps added friends in their archived form.
 class Contact {
 public:
+    // Every field empty, offline, not hidden.
     Contact() = default;
-    // Id set; offline and hidden until the list shows it.
+    // Id set; offline and hidden until a list shows it.
+    explicit Contact(std::string id) : id_(std::move(id)), hidden_(true) {}
     static std::shared_ptr<Contact> contactWithId(const std::string& id);
 
     const std::string& id() const { return id_; }
@@ -28,6 +30,7 @@ public:
     void setOnline(bool online) { online_ = online; }
     bool hidden() const { return hidden_; }
     void setHidden(bool hidden) { hidden_ = hidden; }
+    // The profile the contact publishes; a copy of what is set, never shared with the caller.
     const Value& profile() const { return profile_; }
     void setProfile(Value profile) { profile_ = std::move(profile); }
 

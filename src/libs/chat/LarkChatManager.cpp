@@ -12,7 +12,9 @@
 #include "core/Settings.h"
 #include "libs/chat/ContactListDelegate.h"
 #include "libs/chat/LarkChatDatabase.h"
+#include "libs/chat/LarkChatRoomManager.h"
 #include "libs/chat/LarkChatStream.h"
+#include "libs/chat/LarkChatStreamDelegate.h"
 #include "libs/chat/MessageDelegate.h"
 #include "libs/chat/XmlElement.h"
 
@@ -112,7 +114,10 @@ LarkChatManager& LarkChatManager::sharedInstance() {
     return *instance;
 }
 
-void LarkChatManager::resetSharedInstance() { shared().reset(); }
+void LarkChatManager::resetSharedInstance() {
+    LarkChatRoomManager::resetSharedInstance();  // it listens to this manager's stream
+    shared().reset();
+}
 
 LarkChatManager::LarkChatManager() : stream_(std::make_unique<LarkChatStream>()) {}
 
@@ -247,6 +252,7 @@ void LarkChatManager::handleStreamEvent(int code, const std::string& detail) {
 void LarkChatManager::scheduleReconnect(const std::string& reason) {
     phase_ = Phase::Connecting;
     myJID_.clear();
+    notifyStreamDisconnected();
     if (reconnectTimer_) return;
     double delay = reconnectDelay_;
     reconnectDelay_ = std::min(delay * 2, kLongestReconnectDelay);
@@ -276,6 +282,7 @@ void LarkChatManager::endSession() {
     myJID_.clear();
     roster_.clear();
     pendingRequests_.clear();
+    notifyStreamDisconnected();
 }
 
 void LarkChatManager::answerConnectionObservers(const std::optional<LarkChatError>& error) {
@@ -312,6 +319,15 @@ void LarkChatManager::removeMessageDelegate(MessageDelegate* delegate) { removeF
 void LarkChatManager::addContactsDelegate(ContactListDelegate* delegate) { addOnce(contactsDelegates_, delegate); }
 void LarkChatManager::removeContactsDelegate(ContactListDelegate* delegate) {
     removeFrom(contactsDelegates_, delegate);
+}
+
+void LarkChatManager::addDelegate(LarkChatStreamDelegate* delegate) { addOnce(streamDelegates_, delegate); }
+void LarkChatManager::removeDelegate(LarkChatStreamDelegate* delegate) { removeFrom(streamDelegates_, delegate); }
+
+void LarkChatManager::notifyStreamDisconnected() {
+    for (LarkChatStreamDelegate* d : std::vector(streamDelegates_))
+        if (std::find(streamDelegates_.begin(), streamDelegates_.end(), d) != streamDelegates_.end())
+            d->chatStreamDidDisconnect();
 }
 
 void LarkChatManager::sendElement(std::string xml) { stream_->sendElement(std::move(xml)); }
@@ -393,6 +409,11 @@ bool LarkChatManager::isCustomMessage(const XmlElement& message) {
 void LarkChatManager::receiveStanza(const std::string& xml) {
     auto stanza = XmlElement::parse(xml);
     if (!stanza) return;
+    bool taken = false;
+    for (LarkChatStreamDelegate* d : std::vector(streamDelegates_))
+        if (std::find(streamDelegates_.begin(), streamDelegates_.end(), d) != streamDelegates_.end())
+            taken = d->chatStreamDidReceiveStanza(*stanza) || taken;
+    if (taken) return;
     if (stanza->name() == "message") {
         if (stanza->child("event", kPubsubEventNs))
             receiveProfileEvent(*stanza);

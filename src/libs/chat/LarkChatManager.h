@@ -15,6 +15,7 @@ namespace qm {
 
 class ContactListDelegate;
 class LarkChatStream;
+class LarkChatStreamDelegate;
 class MessageDelegate;
 class XmlElement;
 
@@ -40,7 +41,8 @@ public:
     static constexpr double kLongestReconnectDelay = 60;
 
     static LarkChatManager& sharedInstance();
-    static void resetSharedInstance();  // tests: ends the session and joins the chat thread
+    // Tests: ends the session and joins the chat thread (the shared room manager goes first).
+    static void resetSharedInstance();
 
     LarkChatManager();
     ~LarkChatManager();
@@ -88,6 +90,9 @@ public:
     void removeMessageDelegate(MessageDelegate* delegate);
     void addContactsDelegate(ContactListDelegate* delegate);
     void removeContactsDelegate(ContactListDelegate* delegate);
+    // Listeners of the stream itself (the chat rooms).
+    void addDelegate(LarkChatStreamDelegate* delegate);
+    void removeDelegate(LarkChatStreamDelegate* delegate);
 
     // A ready stanza for the stream; dropped while offline.
     void sendElement(std::string xml);
@@ -143,6 +148,7 @@ private:
     std::string nextIqId(const std::string& purpose);
     void notifyMessageDelegates(const std::function<void(MessageDelegate&)>& call);
     void notifyContactDelegates(const std::function<void(ContactListDelegate&)>& call);
+    void notifyStreamDisconnected();
 
     std::vector<ConnectionHandler> connectionObservers_;
     std::string rawId_;
@@ -154,6 +160,7 @@ private:
     std::string localSender_;
     std::vector<MessageDelegate*> messageDelegates_;
     std::vector<ContactListDelegate*> contactsDelegates_;
+    std::vector<LarkChatStreamDelegate*> streamDelegates_;
     SubscriptionApprover approver_;
     std::map<std::string, std::string> roster_;  // bare address -> subscription, this session
     std::set<std::string> pendingRequests_;      // bare addresses whose request waits for addBuddies

@@ -121,7 +121,9 @@ private:
         const std::string& name = tag.name();
         if (name == "message" || name == "presence") return true;
         if (name != "iq") return false;
-        if (tag.findAttribute("id").rfind("lc-", 0) == 0) return true;  // answers to the game's own iqs
+        // Answers to the game's own iqs; a request under such an id is gloox's to refuse.
+        const std::string& type = tag.findAttribute("type");
+        if (tag.findAttribute("id").rfind("lc-", 0) == 0 && (type == "result" || type == "error")) return true;
         return tag.findChild("query", "xmlns", "jabber:iq:roster") != nullptr;
     }
 };

@@ -136,7 +136,12 @@ TEST_F(RecordsManagerTest, SaveAndLoadRoundTripEveryKindOfValue) {
     r.chapters()[2]->setRewarded2(true);
     r.chapters()[2]->setHighestLevelBeaten(5);
     r.chapters()[3]->setIsUnlocked(true);
-    ASSERT_TRUE(r.addContact(contact("friend-1")));
+    auto added = contact("friend-1");
+    added->setNick("nick-1");
+    added->setPicture("https://pictures.example/1.png");
+    added->setOnline(true);  // neither flag is stored
+    added->setHidden(true);
+    ASSERT_TRUE(r.addContact(added));
     r.setAdMob("changed");  // not stored
 
     auto& back = relaunch();
@@ -162,6 +167,9 @@ TEST_F(RecordsManagerTest, SaveAndLoadRoundTripEveryKindOfValue) {
     ASSERT_EQ(back.getNumberOfAddedFriends(), 1);
     EXPECT_EQ(back.getAddedFriendForIndex(0)->name(), "Name friend-1");
     EXPECT_FALSE(back.getAddedFriendForIndex(0)->online());
+    EXPECT_FALSE(back.getAddedFriendForIndex(0)->hidden());
+    EXPECT_EQ(back.getAddedFriendForIndex(0)->nick(), "nick-1");
+    EXPECT_EQ(back.getAddedFriendForIndex(0)->picture(), "https://pictures.example/1.png");
     EXPECT_NE(back.adMob(), "changed");
 }
 
