@@ -45,6 +45,9 @@ BRMFacebookCache::BRMFacebookCache() {
 BRMFacebookCache::~BRMFacebookCache() = default;
 
 int BRMFacebookCache::schemaVersion() {
+    // A new store has no table yet: that is version 0, not a failure to log.
+    auto tables = queue_->query("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'database_info'");
+    if (!tables || tables->empty()) return 0;
     auto rows = queue_->query("SELECT MAX(schema_version) FROM database_info");
     if (!rows || rows->empty() || rows->back().empty()) return 0;
     return int(Db::integerValue(rows->back()[0], 0));
