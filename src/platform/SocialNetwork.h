@@ -82,6 +82,19 @@ struct SocialDialog {
 
 enum class SocialDialogResult { Completed = 0, NotCompleted = 1 };
 
+// What the network's client tells a listener of a web dialog, in the order it
+// happens: the link the dialog ended on, then whether it completed or failed.
+class SocialDialogListener {
+public:
+    virtual ~SocialDialogListener() = default;
+    virtual void dialogCompleteWithUrl(const std::string& url) = 0;
+    virtual void dialogDidNotCompleteWithUrl(const std::string& url) = 0;
+    virtual void dialogDidComplete() = 0;
+    virtual void dialogDidNotComplete() = 0;
+    virtual void dialogDidFailWithError(const SocialError& error) = 0;
+    virtual bool dialogShouldOpenURLInExternalBrowser(const std::string& url) = 0;
+};
+
 // The social network's client: one active login session, graph requests and web
 // dialogs. Called on the main thread; every answer comes later on the main run
 // loop, never inside the call.
