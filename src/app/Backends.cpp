@@ -18,6 +18,7 @@
 #include "platform/desktop/GlGraphics.h"
 #include "platform/desktop/HouseAdNetwork.h"
 #include "platform/desktop/JsonLinesAnalyticsService.h"
+#include "platform/desktop/LocalSocialNetwork.h"
 #include "platform/desktop/LocalStore.h"
 #include "platform/desktop/OpenAlAudio.h"
 #include "platform/desktop/SdlApp.h"
@@ -106,6 +107,7 @@ Backends::Choice Backends::create(const BackendOptions& options) {
             chosen->platform.secureStore = std::make_shared<FileSecureStore>();
             chosen->platform.notifications = std::make_shared<StoredNotifications>();
             chosen->platform.store = LocalStore::createDefault();
+            chosen->platform.socialNetwork = LocalSocialNetwork::createDefault(chosen->platform.secureStore);
             chosen->platform.audio = OpenAlAudio::openOrSilent();
             chosen->name = "desktop stores, headless display (no window)";
         }
@@ -135,6 +137,8 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
     p.secureStore = std::make_shared<MemorySecureStore>();
     p.notifications = std::make_shared<ScheduledNotifications>();
     p.store = headlessStore();
+    // The profile-file network here too: a headless run logs in as a player would.
+    p.socialNetwork = LocalSocialNetwork::createDefault(p.secureStore);
     p.audio = std::make_shared<SilentAudio>();
     p.motion = std::make_shared<ScriptedMotion>();
     p.http = std::make_shared<CurlHttp>();  // real URL loading in every run; tests point it at loopback
@@ -191,6 +195,7 @@ std::optional<Backends::Choice> Backends::desktop(const BackendOptions& options,
     p.secureStore = std::make_shared<FileSecureStore>();
     p.notifications = std::make_shared<StoredNotifications>();
     p.store = LocalStore::createDefault();
+    p.socialNetwork = LocalSocialNetwork::createDefault(p.secureStore);
     p.http = std::make_shared<CurlHttp>();
     p.analyticsService = std::make_shared<JsonLinesAnalyticsService>();
     p.links = std::make_shared<SdlLinkOpener>();
