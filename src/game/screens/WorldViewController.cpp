@@ -578,6 +578,8 @@ bool WorldViewController::getNtpOffset_retrieved() { return ntpOffsetHolder().ge
 
 int WorldViewController::rewardDif() { return LevelManager::weeklyRewardDif(); }
 void WorldViewController::setRewardDif(int difficulty) { LevelManager::setWeeklyRewardDif(difficulty); }
+int WorldViewController::rewardTarget() { return LevelManager::weeklyRewardTarget(); }
+void WorldViewController::setRewardTarget(int kind) { LevelManager::setWeeklyRewardTarget(kind); }
 
 int32_t WorldViewController::nEstrelas() { return qm::nEstrelas(); }
 int32_t WorldViewController::nEstrelasMax() { return qm::nEstrelasMax(); }

@@ -158,6 +158,9 @@ public:
     // The weekly-challenge difficulty chosen on the map; it picks the weekly missions (0 none chosen).
     static int rewardDif();
     static void setRewardDif(int difficulty);
+    // The week's target kind: 1 cap, 2 helmet, 0 (or any other value) police.
+    static int rewardTarget();
+    static void setRewardTarget(int kind);
 
     // The chapter unlock requirements, as the free functions of the same names answer them.
     static int32_t nEstrelas();
