@@ -14,6 +14,8 @@
 #include "game/screens/OptionsViewController.h"
 #include "game/screens/PauseViewController2.h"
 #include "game/screens/ShopPopUpViewController.h"
+#include "game/screens/WeaponsViewController.h"
+#include "game/screens/WeaponsViewController2.h"
 #include "game/shop/ShopManager.h"
 #include "support/UiTest.h"
 #include "ui/ImageAsset.h"
@@ -34,6 +36,8 @@ void resetScreens() {
     BonusRoundShopViewController::reset();
     AchievementViewController::reset();
     ShopPopUpViewController::resetShared();
+    WeaponsViewController::resetShared();
+    WeaponsViewController2::resetShared();
     ShopManager::reset();
 }
 

@@ -18,6 +18,7 @@
 #include "game/screens/MainMenuViewController.h"
 #include "game/screens/OptionsViewController.h"
 #include "game/screens/ProfileViewController.h"
+#include "game/screens/WeaponsViewController.h"
 #include "game/screens/WorldViewController.h"
 #include "game/services/ChapterUnlockRules.h"
 #include "game/services/ConfigController.h"
@@ -67,7 +68,7 @@ void AppDelegate::reset() {
     delegate.listensToAccelerometer_ = false;
     delegate.motionManager_.reset();
     delegate.localAsPushModule_.reset();
-    delegate.giveGunForFree_.reset();
+    GiveGunForFree::setCurrent(nullptr);
     UserRetentionManager::setCurrent(nullptr);
     ABTestManagerSniper::setGroupsUpdatedHandler(nullptr);
     delegate.configController_.reset();
@@ -91,7 +92,7 @@ void AppDelegate::setUserRetention(std::shared_ptr<UserRetentionManager> manager
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     // The crash reporter starts here first once the game has one.
-    if (!giveGunForFree_) giveGunForFree_ = GiveGunForFree::init();
+    if (!giveGunForFree()) setGiveGunForFree(GiveGunForFree::init());
     LocalNotification::clearAllNotifications();
 
     // New groups reach the title's two-player button and the interstitial spacing.
@@ -181,7 +182,7 @@ void AppDelegate::applicationDidBecomeActive() {
     if (userRetention()) userRetention()->userHasEnteredApplicationWithTimeToSendEvent(GameAnalytics::returnDays());
     ABTestManagerSniper::sharedABTestManager().updateInformationFromServer();
     ShopManager::sharedShopManager().requestProductData();
-    if (giveGunForFree_) giveGunForFree_->cameBackToApp();
+    if (giveGunForFree()) giveGunForFree()->cameBackToApp();
     MainMenuViewController::cameBackToApp();
     payDueGift();
     resetNetworkTime();
@@ -200,7 +201,7 @@ void AppDelegate::applicationDidBecomeActive() {
 void AppDelegate::applicationWillResignActive() {
     updateLocalNotifications();
     // After the return reminders: the gift's own group of notifications stays beside them.
-    if (giveGunForFree_) giveGunForFree_->leavingApp();
+    if (giveGunForFree()) giveGunForFree()->leavingApp();
     RecordsManager::sharedRecordsManager().save();
     if (inGroups(kABTest_unlockChapters, {2, 3})) scheduleUnlockChaptersNotifications();
     if (inGroups(kABTest_returnRateTest, {8, 9}) && inGroups(kABTest_NoSoftCurrencyMode, {1, 3}))
@@ -362,17 +363,24 @@ void AppDelegate::abTestUpdate() {
 
 void AppDelegate::updateLocalNotifications() { ReturnReminders().rebuild(); }
 
+const std::shared_ptr<GiveGunForFree>& AppDelegate::giveGunForFree() const { return GiveGunForFree::current(); }
+
+void AppDelegate::setGiveGunForFree(std::shared_ptr<GiveGunForFree> gift) { GiveGunForFree::setCurrent(std::move(gift)); }
+
 void AppDelegate::payDueGift() {
-    if (!giveGunForFree_ || !giveGunForFree_->shouldGiveWeapon()) return;
-    const std::string key = giveGunForFree_->weaponToGive();
+    const auto& gift = giveGunForFree();
+    if (!gift || !gift->shouldGiveWeapon()) return;
+    const std::string key = gift->weaponToGive();
     if (!WeaponCatalogue::isGunKey(key)) {
         QM_LOG_ERROR("AppDelegate: the free gun \"%s\" is no gun; it is forgotten and nothing is taken",
                      excerpt(key).c_str());
-        giveGunForFree_->dropWeaponToGive();
+        gift->dropWeaponToGive();
         return;
     }
     WeaponCatalogue::giveWeaponAsGiftReducingMoney(key);
-    giveGunForFree_->gaveWeaponAsGift();
+    // The weapon screen shows it at once when it is open.
+    WeaponsViewController::refreshIfShown();
+    gift->gaveWeaponAsGift();
 }
 
 int AppDelegate::getChapterToBeUnlocked() const {

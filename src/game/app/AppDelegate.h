@@ -77,8 +77,8 @@ public:
     const std::shared_ptr<Motion>& motionManager() const { return motionManager_; }
     void setMotionManager(std::shared_ptr<Motion> motion) { motionManager_ = std::move(motion); }
     // The free-gun gift manager, created at launch; none before.
-    const std::shared_ptr<GiveGunForFree>& giveGunForFree() const { return giveGunForFree_; }
-    void setGiveGunForFree(std::shared_ptr<GiveGunForFree> gift) { giveGunForFree_ = std::move(gift); }
+    const std::shared_ptr<GiveGunForFree>& giveGunForFree() const;
+    void setGiveGunForFree(std::shared_ptr<GiveGunForFree> gift);
     // The remote-configured local notifications, created at launch.
     const std::shared_ptr<BRMLocalNotificationAsPushModule>& localAsPushModule() const { return localAsPushModule_; }
 
@@ -140,7 +140,6 @@ private:
     std::shared_ptr<Motion> motionManager_;
     bool listensToAccelerometer_ = false;
     std::shared_ptr<BRMLocalNotificationAsPushModule> localAsPushModule_;
-    std::shared_ptr<GiveGunForFree> giveGunForFree_;
     bool launched_ = false;
 };
 

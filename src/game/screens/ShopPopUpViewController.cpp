@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/WeaponsViewController.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/ShopPopUpDelegate.h"
 #include "game/shop/WeaponUpgradeParameters.h"
@@ -252,6 +253,8 @@ void ShopPopUpViewController::removeShopPopUpViewAnimated(bool) {
     // The opener is not kept past the closing: a purchase may still end on this instance.
     closed_ = true;
     parent_ = nullptr;
+    // The first weapon screen's not-enough-money pop-up goes with the shop.
+    if (WeaponsViewController::hasSharedOverlay()) WeaponsViewController::sharedWeaponsViewController()->closeNoMoneyPopUp();
     removePlainly();
 }
 

@@ -14,6 +14,8 @@
 #include "game/screens/OverlayStandIn.h"
 #include "game/screens/ShopPopUpViewController.h"
 #include "game/screens/TwoPlayerEntrance.h"
+#include "game/screens/WeaponsViewController.h"
+#include "game/screens/WeaponsViewController2.h"
 #include "game/services/ChapterUnlockRules.h"
 #include "game/services/OfferTimers.h"
 #include "game/shop/ShopManager.h"
@@ -81,6 +83,7 @@ LayoutBindings makeBindings() {
         .optionalOutlet("btnMultiplayer", &W::btnMultiplayer)
         .optionalOutlet("viewMultiplayer", &W::viewMultiplayer)
         .optionalOutlet("bt_shop", &W::bt_shop)
+        .optionalOutlet("bt_weapons", &W::bt_weapons)
         .optionalOutlet("bt_lives", &W::bt_lives)
         .optionalOutlet("bt_shop2", &W::bt_shop2)
         .optionalOutlet("bt_shop10", &W::bt_shop10)
@@ -108,6 +111,9 @@ LayoutBindings makeBindings() {
         .action("goBack", &W::goBack)
         .action("goMultiplayer", &W::goMultiplayer)
         .action("goShopPopUp", &W::goShopPopUp)
+        .action("goWeapons", &W::goWeapons)
+        .action("goPopUpRequiredWeapons", &W::goPopUpRequiredWeapons)
+        .action("closePopUpRequiredWeapons", &W::closePopUpRequiredWeapons)
         .action("goPopupLives", &W::goPopupLives)
         .action("clicked_closePopup", &W::clicked_closePopup)
         .action("clicked_shop2", &W::clicked_shop2)
@@ -473,6 +479,24 @@ void WorldViewController::goMultiplayer(View*) {
 }
 
 bool WorldViewController::checkIfShouldProceed() { return TwoPlayerEntrance::checkIfShouldProceed(configController_.get()); }
+
+void WorldViewController::goWeapons(View*) {
+    forwardClick();
+    const int mode = group(kABTest_NoSoftCurrencyMode);
+    if (mode == 1 || mode == 3)
+        WeaponsViewController2::sharedWeaponsViewController2()->goWeaponsViewAnimatedWithParent(false, this);
+    else
+        WeaponsViewController::sharedWeaponsViewController()->goWeaponsViewAnimatedWithParent(false, this);
+    closePopUpRequiredWeapons();
+}
+
+void WorldViewController::goPopUpRequiredWeapons(View*) {
+    if (vi_popUpRequiredWeapon) vi_popUpRequiredWeapon->setHidden(false);
+}
+
+void WorldViewController::closePopUpRequiredWeapons(View*) {
+    if (vi_popUpRequiredWeapon) vi_popUpRequiredWeapon->setHidden(true);
+}
 
 void WorldViewController::goShopPopUp(View*) {
     forwardClick();

@@ -124,6 +124,11 @@ public:
     void setConfigController(std::shared_ptr<ConfigController> config) { configController_ = std::move(config); }
     void setControladorProfile(std::shared_ptr<ViewController> profile) { controladorProfile_ = std::move(profile); }
 
+    // The weapon screen: the first one, or the story one in the no-soft-currency groups.
+    void goWeapons(View* sender = nullptr);
+    void goPopUpRequiredWeapons(View* sender = nullptr);
+    void closePopUpRequiredWeapons(View* sender = nullptr);
+
     // The currency shop.
     void goShopPopUp(View* sender = nullptr);
     void handleShopPopUpWasClosed() override { updateView(); }
@@ -184,7 +189,7 @@ public:
     std::array<std::shared_ptr<Button>, kSlots + 1> bt_chapter{};
     std::array<std::shared_ptr<ImageView>, kSlots + 1> lock{};
     std::array<std::array<std::shared_ptr<ImageView>, 3>, kSlots + 1> estrela{};
-    std::shared_ptr<Button> bt_back, bt_achievements, btnMultiplayer, bt_shop, bt_lives, bt_shop2, bt_shop10, bt_closePopup;
+    std::shared_ptr<Button> bt_back, bt_achievements, btnMultiplayer, bt_shop, bt_weapons, bt_lives, bt_shop2, bt_shop10, bt_closePopup;
     std::shared_ptr<View> viewMultiplayer, vi_loading, vi_lives, vi_popup_life, vi_popUpRequiredWeapon;
     std::shared_ptr<View> xmas_lights, easter_lights, july4_lights, vi_fastTrack, vi_weekly_badge;
     std::shared_ptr<ImageView> july4_fireworks;

@@ -18,7 +18,15 @@ constexpr size_t kShortestKey = 3;
 
 double now() { return Clock::shared().sinceReferenceDate(); }
 
+std::shared_ptr<GiveGunForFree>& currentGift() {
+    static std::shared_ptr<GiveGunForFree> gift;
+    return gift;
+}
+
 }  // namespace
+
+const std::shared_ptr<GiveGunForFree>& GiveGunForFree::current() { return currentGift(); }
+void GiveGunForFree::setCurrent(std::shared_ptr<GiveGunForFree> gift) { currentGift() = std::move(gift); }
 
 std::shared_ptr<GiveGunForFree> GiveGunForFree::init() {
     std::shared_ptr<GiveGunForFree> gift(new GiveGunForFree());

@@ -24,6 +24,9 @@ public:
 
     // Loads the archive; a new one (reset and saved) when there is none.
     static std::shared_ptr<GiveGunForFree> init();
+    // The one the application made at launch (AppDelegate::giveGunForFree); none before.
+    static const std::shared_ptr<GiveGunForFree>& current();
+    static void setCurrent(std::shared_ptr<GiveGunForFree> gift);
     void reset() override;
     void save();
 
