@@ -8,6 +8,7 @@
 #include "core/RunLoop.h"
 #include "core/Settings.h"
 #include "libs/ads/AdPlaceholderViewController.h"
+#include "libs/ads/HouseVideoViewController.h"
 #include "platform/Display.h"
 #include "platform/KeyboardInput.h"
 #include "platform/StoreCatalogue.h"
@@ -48,6 +49,9 @@ std::shared_ptr<FixedDevice> deviceOf(const DeviceProfile& profile) {
     device->setIdiom(profile.idiom);
     device->setScreenSizeInPoints(profile.screenSizeInPoints);
     device->setScreenScale(profile.screenScale);
+    // The system version the game's rules compare against ("7.0": every rule for
+    // current systems holds on the desktop).
+    device->setSystemVersion(Settings::shared().getString("device.systemVersion", "7.0"));
     return device;
 }
 
@@ -80,6 +84,10 @@ std::shared_ptr<HouseAdNetwork> houseAds() {
     ads->setPresenter([](const HouseInterstitials::Presentation& ad) {
         ViewController* const* over = std::any_cast<ViewController*>(&ad.screen);
         return AdPlaceholderViewController::present(ad.placement, over ? *over : nullptr, ad.clicked, ad.closed);
+    });
+    // The rewarded videos play as a countdown on the key window.
+    ads->setVideoPresenter([](const HouseRewardedVideos::Presentation& video) {
+        return HouseVideoViewController::present(video.seconds, video.startedAt, video.learnMore, video.close);
     });
     return ads;
 }

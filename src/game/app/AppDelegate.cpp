@@ -33,6 +33,7 @@
 #include "game/support/Utils.h"
 #include "game/time/NetworkTime.h"
 #include "libs/ads/AdsController.h"
+#include "libs/ads/AdsControllerRewardedVideo.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "libs/chat/LarkChatManager.h"
 #include "libs/localpush/BRMLocalNotificationAsPushModule.h"
@@ -163,7 +164,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     remoteConfig.mapRemoteKeyPathToLocalClass("LocalNotification", localAsPushModule_);
     // The stored "ads_config" overrides the launch values above.
     remoteConfig.mapRemoteKeyPathToLocalClass("ads_config", AdsController::remoteConfigReceiver());
-    // "promotions" and "ads_video_config" are mapped here once those components exist.
+    remoteConfig.mapRemoteKeyPathToLocalClass("ads_video_config", AdsControllerRewardedVideo::remoteConfigReceiver());
+    // "promotions" is mapped here once the promotions engine exists.
     remoteConfig.loadDefaults();
     downloadRemoteConfiguration();
     // The promotions engine hears of the launch here once it exists.
@@ -315,7 +317,10 @@ void AppDelegate::configureAds(double minInterstitialInterval) {
     ads.setAdMobBannerBoost(1);
     ads.setBannerProviders({"iads"});
     ads.setIsBannerEnabledOnFirstSession(true);
-    // The rewarded videos are configured here once the ad layer has them.
+    // The rewarded videos: "vungle" alone, for the edition's store application.
+    AdsControllerRewardedVideo& videos = AdsControllerRewardedVideo::instance();
+    videos.setProvidersPreferenceList(std::vector<std::string>{"vungle"});
+    videos.initVungleWithAppId(settings.getString(Edition::isPaid() ? "store.paidAppId" : "store.freeAppId"));
 }
 
 void AppDelegate::startAdsWhenConfigurationDownloadEnds() {

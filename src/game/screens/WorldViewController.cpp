@@ -10,6 +10,7 @@
 #include "game/engine/LevelManager.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/BonusDailyViewController.h"
 #include "game/screens/LoadingViewController.h"
 #include "game/screens/OverlayStandIn.h"
 #include "game/screens/ShopPopUpViewController.h"
@@ -108,6 +109,8 @@ LayoutBindings makeBindings() {
         .optionalOutlet("vi_fastTrack", &W::vi_fastTrack)
         .optionalOutlet("vi_weekly_badge", &W::vi_weekly_badge)
         .optionalOutlet("bannerView", &W::bannerView)
+        .optionalOutlet("viewDailyBonus", &W::viewDailyBonus)
+        .optionalOutlet("bt_dailyBonus", &W::bt_dailyBonus)
         .action("goBack", &W::goBack)
         .action("goMultiplayer", &W::goMultiplayer)
         .action("goShopPopUp", &W::goShopPopUp)
@@ -119,6 +122,7 @@ LayoutBindings makeBindings() {
         .action("clicked_shop2", &W::clicked_shop2)
         .action("clicked_shop10", &W::clicked_shop10)
         .action("clicked_showWeekly", &W::clicked_showWeekly)
+        .action("clicked_dailyBonus", &W::clicked_dailyBonus)
         .action("goToFaseFromButton", &W::goToFaseFromButton);
     void (W::*const go[W::kSlots + 1])(View*) = {
         nullptr,        &W::goChapter1,  &W::goChapter2,  &W::goChapter3,  &W::goChapter4,  &W::goChapter5,
@@ -162,6 +166,11 @@ bool WorldViewController::pressBack() {
 
 // ---- loading and appearing -------------------------------------------------------
 
+void WorldViewController::loadView() {
+    BannerContainerView::registerLayoutClass();
+    ViewController::loadView();
+}
+
 void WorldViewController::viewDidLoad() {
     const bool pad = Utils::isIPad();
     vi_scroller->setScrollEnabled(true);
@@ -172,6 +181,7 @@ void WorldViewController::viewDidLoad() {
     if (vi_popUpRequiredWeapon) vi_popUpRequiredWeapon->setHidden(true);
     if (vi_popup_life) vi_popup_life->setHidden(true);
     if (shouldCreateBannersManager() && bottomBannerMaker()) bannersManager_ = bottomBannerMaker()(*this);
+    if (bannerView) bannerView->setViewController(this);  // the screen holds the slot of the banners
 }
 
 void WorldViewController::setBottomBannerMaker(BottomBannerMaker maker) { bottomBannerMaker() = std::move(maker); }
@@ -238,8 +248,33 @@ void WorldViewController::updateMainView(bool) {
 }
 
 void WorldViewController::updateBadges() {
-    // The bonus session, rocket offer, gift cards, daily bonus and jackpot badges
-    // arrive with their offers; until then nothing of them shows.
+    // The bonus session, rocket offer, gift cards and jackpot badges arrive
+    // with their offers; until then nothing of them shows.
+    updateDailyBonus();
+}
+
+void WorldViewController::updateDailyBonus() {
+    if (!viewDailyBonus) return;
+    const int returnRate = group(kABTest_returnRateTest), noSoftCurrency = group(kABTest_NoSoftCurrencyMode);
+    if (!(returnRate == 2 || returnRate == 3) || !(noSoftCurrency == 1 || noSoftCurrency == 3) ||
+        !theRecord().alreadyPlayed_kaldo()) {
+        viewDailyBonus->setHidden(true);
+        return;
+    }
+    const bool chapterLocked = canOfferUnlockChapters();
+    int goals = 1;
+    if (nEstrelas() <= nEstrelasMax() - 3) ++goals;
+    if (chapterLocked) ++goals;
+    if (!(theRecord().unlocked_psycho() && theRecord().unlocked_magic())) goals += 2;
+    if (!theRecord().wonFastReload()) ++goals;
+    viewDailyBonus->setHidden(goals < 3);
+}
+
+void WorldViewController::clicked_dailyBonus(View*) {
+    SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false);
+    auto bonus = BonusDailyViewController::sharedBonusDailyViewController();
+    bonus->setParent(this);
+    bonus->goBonusDailyViewAnimated(false);
 }
 
 void WorldViewController::updateFastTrack() {

@@ -41,6 +41,7 @@ public:
     const LayoutBindings& layoutBindings() const override;
     bool pressBack() override;
 
+    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -108,6 +109,10 @@ public:
     void goLoading();
     // The weekly panel; it comes with the map's weekly challenge.
     void clicked_showWeekly(View* sender = nullptr);
+    // The daily-bonus badge: shown for the return-rate groups 2 and 3 in the
+    // no-soft-currency mode, once "kaldo" was played, while enough goals are open.
+    void updateDailyBonus();
+    void clicked_dailyBonus(View* sender = nullptr);
 
     // Missions loaded straight from the map.
     void goToFaseFromButton(View* sender = nullptr);
@@ -189,9 +194,9 @@ public:
     std::array<std::shared_ptr<Button>, kSlots + 1> bt_chapter{};
     std::array<std::shared_ptr<ImageView>, kSlots + 1> lock{};
     std::array<std::array<std::shared_ptr<ImageView>, 3>, kSlots + 1> estrela{};
-    std::shared_ptr<Button> bt_back, bt_achievements, btnMultiplayer, bt_shop, bt_weapons, bt_lives, bt_shop2, bt_shop10, bt_closePopup;
+    std::shared_ptr<Button> bt_back, bt_achievements, btnMultiplayer, bt_shop, bt_weapons, bt_lives, bt_shop2, bt_shop10, bt_closePopup, bt_dailyBonus;
     std::shared_ptr<View> viewMultiplayer, vi_loading, vi_lives, vi_popup_life, vi_popUpRequiredWeapon;
-    std::shared_ptr<View> xmas_lights, easter_lights, july4_lights, vi_fastTrack, vi_weekly_badge;
+    std::shared_ptr<View> xmas_lights, easter_lights, july4_lights, vi_fastTrack, vi_weekly_badge, viewDailyBonus;
     std::shared_ptr<ImageView> july4_fireworks;
     std::shared_ptr<Label> lb_money, lb_livesRemaining, lb_popup_text, lb_popup_lives;
     std::shared_ptr<Label> lb_price_small, lb_popup_small_top, lb_popup_small_center;
