@@ -9,11 +9,13 @@
 #include "core/Settings.h"
 #include "libs/ads/AdPlaceholderViewController.h"
 #include "libs/ads/HouseVideoViewController.h"
+#include "libs/gamecenter/XmppLobbyGameCenter.h"
 #include "platform/Display.h"
 #include "platform/KeyboardInput.h"
 #include "platform/StoreCatalogue.h"
 #include "platform/TouchInput.h"
 #include "platform/desktop/CurlHttp.h"
+#include "platform/desktop/DirectPeerGameCenter.h"
 #include "platform/desktop/DesktopMotion.h"
 #include "platform/desktop/FileSecureStore.h"
 #include "platform/desktop/GlGraphics.h"
@@ -92,6 +94,17 @@ std::shared_ptr<HouseAdNetwork> houseAds() {
     return ads;
 }
 
+// The two-player mode: straight to a peer with --peer, else through the lobby on the
+// chat's server (which signs in locally when no chat host is set).
+std::shared_ptr<GameCenter> gameCenterFor(const BackendOptions& options, std::shared_ptr<SecureStore> store) {
+    if (options.peer.empty()) return std::make_shared<XmppLobbyGameCenter>(std::move(store));
+    const size_t colon = options.peer.rfind(':');
+    const std::string host = options.peer.substr(0, colon);
+    const auto port = uint16_t(std::stoi(options.peer.substr(colon + 1)));
+    QM_LOG_INFO("backends: two-player mode straight to %s:%u", host.c_str(), unsigned(port));
+    return std::make_shared<DirectPeerGameCenter>(host, port, std::move(store));
+}
+
 }  // namespace
 
 DeviceProfile Backends::profileFor(const BackendOptions& options) {
@@ -120,6 +133,7 @@ Backends::Choice Backends::create(const BackendOptions& options) {
             chosen->name = "desktop stores, headless display (no window)";
         }
     }
+    chosen->platform.gameCenter = gameCenterFor(options, chosen->platform.secureStore);
     const Display& display = *chosen->platform.display;
     QM_LOG_INFO("backends: %s, device %s (display %gx%g points, scale %g)", chosen->name.c_str(),
                 profile.name.c_str(), double(display.sizeInPoints().width), double(display.sizeInPoints().height),

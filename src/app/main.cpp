@@ -33,6 +33,7 @@
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
 #include "game/engine/PracticeLevel.h"
+#include "game/multiplayer/SingletonGameCenter.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
 #include "game/records/WeeklyBullets.h"
@@ -60,7 +61,6 @@
 namespace {
 
 constexpr int kUsageError = 2;
-constexpr const char* kNotYet = " (not yet available)";
 // Values echoed in a message are cut to this many bytes.
 constexpr size_t kEchoLimit = 48;
 constexpr uint64_t kMaxFrames = 2147483647;
@@ -189,7 +189,8 @@ void declareOptions(CLI::App& cli, Options& o) {
     cli.add_option("--input", o.input, "Replay touches, tilt and keys from a JSON script on the frame clock")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
-    cli.add_option("--peer", o.peer, std::string("Connect the two-player mode straight to a peer") + kNotYet)
+    cli.add_option("--peer", o.peer,
+                   "Play the two-player mode straight against the game at HOST:PORT (listens there when it can)")
         ->type_name("HOST:PORT")
         ->check(CLI::Validator(
             [](std::string& s) { return isHostAndPort(s) ? std::string() : "expected HOST:PORT"; }, ""));
@@ -348,6 +349,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     backendOptions.idiom = o.idiom;
     if (!o.size.empty()) backendOptions.windowSize = parseSize(o.size);
     backendOptions.screenshot = !o.screenshot.empty();
+    backendOptions.peer = o.peer;
     qm::Backends::Choice backends = qm::Backends::create(backendOptions);
     qm::Platform::install(backends.platform);
     qm::Platform& platform = qm::Platform::shared();
@@ -469,6 +471,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     gallery.reset();
     // The services that singletons keep let go of the platform (the window, its run loop) before it goes.
     qm::RemoteConfig::resetSharedInstance();
+    qm::SingletonGameCenter::resetInstance();  // ends a match and the lobby connection
     qm::ShopManager::reset();
     qm::BRMStoreKit::resetSharedInstance();
     qm::AlertPrompts::uninstall(platform);
