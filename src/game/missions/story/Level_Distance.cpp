@@ -44,7 +44,6 @@ Level_Distance::Level_Distance() : form_(distanceInfo()) {
          .target = true},
     };
     humanA_ = StoryCast::build(*this, cast)[0];
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Distance::texturesArray() const {

@@ -44,7 +44,6 @@ Level_FarAwayAndWindy::Level_FarAwayAndWindy() : form_(farAwayAndWindyInfo()) {
          .target = true},
     };
     criminal_ = StoryCast::build(*this, cast)[0];
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_FarAwayAndWindy::texturesArray() const {

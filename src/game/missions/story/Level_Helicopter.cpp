@@ -46,7 +46,6 @@ Level_Helicopter::Level_Helicopter() : form_(helicopterInfo()) {
          .target = true},
     };
     businessman_ = StoryCast::build(*this, cast)[0];
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Helicopter::texturesArray() const {

@@ -119,7 +119,6 @@ Level_Tarvin::Level_Tarvin() : form_(tarvinInfo()) {
     motorista_ = people[kDriver];
     presidente_ = people[kPresident];
     sniper_ = people[kSniper];
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Tarvin::texturesArray() const {

@@ -46,7 +46,6 @@ Level_Windy::Level_Windy() : form_(windyInfo()) {
          .target = true},
     };
     humanA_ = StoryCast::build(*this, cast)[0];
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Windy::texturesArray() const {
