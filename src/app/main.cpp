@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 
 #include "app/Backends.h"
 #include "app/ScriptKeys.h"
@@ -29,6 +30,7 @@
 #include "game/app/AssetContactSheet.h"
 #include "game/app/GameViewController.h"
 #include "game/config/RemoteConfig.h"
+#include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
@@ -340,6 +342,8 @@ void printResultLine(long frames, qm::Window* window) {
 }
 
 int run(const Options& o, std::optional<qm::InputScript> script) {
+    // The sprite sheets' frames are parsed on the worker pool while the window and its context open.
+    qm::FrameRegistry::shared().prefetchShippedAtlases();
     qm::BackendOptions backendOptions;
     backendOptions.headless = o.headless;
     backendOptions.device = o.device;
@@ -477,6 +481,14 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One heap for every thread, and large blocks from it rather than from fresh
+    // mappings: the pictures' decoding buffers, freed as each goes up to the
+    // driver, are reused by the next picture and by the driver's own texture
+    // storage, instead of each worker thread growing a heap of its own and each
+    // large block costing new pages (page faults at launch, page freeing at exit).
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     CLI::App cli{"Quiet Meridian: a 2D sniper game.", "quietmeridian"};
     Options options;
     declareOptions(cli, options);
