@@ -21,14 +21,18 @@ public:
     // The process's pool: as many threads as cores, at most eight.
     static WorkerPool& shared();
 
-    void post(std::function<void()> task);
+    // Soon: after what is queued. Now: what a caller is waiting for, ahead of
+    // every Soon task still queued (in the order given).
+    enum class Urgency { Soon, Now };
+
+    void post(std::function<void()> task, Urgency urgency = Urgency::Soon);
 
     template <class F>
-    auto run(F work) -> std::future<std::invoke_result_t<F&>> {
+    auto run(F work, Urgency urgency = Urgency::Soon) -> std::future<std::invoke_result_t<F&>> {
         using T = std::invoke_result_t<F&>;
         auto task = std::make_shared<std::packaged_task<T()>>(std::move(work));
         std::future<T> result = task->get_future();
-        post([task] { (*task)(); });
+        post([task] { (*task)(); }, urgency);
         return result;
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qm {
@@ -26,6 +27,20 @@ TEST(WorkerPool, TasksRunSideBySideAndGiveTheirResults) {
     for (int i = 0; i < 50; ++i) squares.push_back(pool.run([i] { return i * i; }));
     EXPECT_EQ(first.get() + second.get(), 3);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(squares[size_t(i)].get(), i * i);
+}
+
+TEST(WorkerPool, WorkSomeoneWaitsForGoesAheadOfWhatIsQueued) {
+    WorkerPool pool(1);
+    std::promise<void> gate;
+    std::vector<std::string> order;  // one thread: no two tasks at once
+    auto blocker = pool.run([held = gate.get_future().share()] { held.wait(); });
+    auto soon1 = pool.run([&] { order.push_back("soon 1"); });
+    auto soon2 = pool.run([&] { order.push_back("soon 2"); });
+    auto now1 = pool.run([&] { order.push_back("now 1"); }, WorkerPool::Urgency::Now);
+    auto now2 = pool.run([&] { order.push_back("now 2"); }, WorkerPool::Urgency::Now);
+    gate.set_value();
+    soon2.get();
+    EXPECT_EQ(order, (std::vector<std::string>{"now 1", "now 2", "soon 1", "soon 2"}));
 }
 
 TEST(WorkerPool, WorkStillQueuedWhenThePoolGoesIsDroppedAndTheRunningTaskFinished) {
