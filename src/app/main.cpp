@@ -14,6 +14,9 @@
 #include <thread>
 
 #include <CLI/CLI.hpp>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "app/Backends.h"
 #include "app/ScriptKeys.h"
@@ -29,6 +32,7 @@
 #include "game/app/AssetContactSheet.h"
 #include "game/app/GameViewController.h"
 #include "game/config/RemoteConfig.h"
+#include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
@@ -343,6 +347,8 @@ void printResultLine(long frames, qm::Window* window) {
 }
 
 int run(const Options& o, std::optional<qm::InputScript> script) {
+    // The sprite sheets' frames are parsed on the worker pool while the window and its context open.
+    qm::FrameRegistry::shared().prefetchShippedAtlases();
     qm::BackendOptions backendOptions;
     backendOptions.headless = o.headless;
     backendOptions.device = o.device;
@@ -438,6 +444,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     auto nextFrame = std::chrono::steady_clock::now();
     long refreshes = 0;
     while (!frames || refreshes < *frames) {
+        if (refreshes > 0) display.waitForNextRefresh();
         if (quitSignal) app.requestQuit();
         if (!app.pumpEvents()) break;
         qm::RunLoop::main().runPending();
@@ -479,9 +486,36 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     return status;
 }
 
+// The heap grown at once to what a mission's textures need, given back to
+// malloc, and marked for huge pages: the textures and their decoding buffers then
+// take a page fault per 2 MiB rather than per 4 KiB, and the process ends without
+// freeing page by page. Only address space is taken; pages come as they are used.
+void reserveHeap() {
+    constexpr size_t kBlock = size_t(30) << 20, kBlocks = 6;
+    char* const before = static_cast<char*>(sbrk(0));
+    void* volatile blocks[kBlocks] = {};  // kept from being optimised away with their free
+    for (size_t i = 0; i < kBlocks; ++i) blocks[i] = std::malloc(kBlock);
+    for (size_t i = 0; i < kBlocks; ++i) std::free(blocks[i]);
+    char* const after = static_cast<char*>(sbrk(0));
+    if (before == reinterpret_cast<char*>(-1) || after <= before) return;  // the heap is not grown by brk here
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(before) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(after) & ~(kHuge - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One heap for every thread, and large blocks from it rather than from fresh
+    // mappings: the pictures' decoding buffers, freed as each goes up to the
+    // driver, are reused by the next picture and by the driver's own texture
+    // storage, instead of each worker thread growing a heap of its own and each
+    // large block costing new pages (page faults at launch, page freeing at exit).
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    reserveHeap();
     CLI::App cli{"Quiet Meridian: a 2D sniper game.", "quietmeridian"};
     Options options;
     declareOptions(cli, options);

@@ -261,6 +261,16 @@ bool makePrivateFile(const fs::path& file, std::string* error) {
     return true;
 }
 
+bool atomicWriteFileUnlessSame(const fs::path& path, std::string_view bytes, std::string* error) {
+    struct stat existing {};
+    if (!failBeforeRename.load() && ::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        uint64_t(existing.st_size) == bytes.size()) {
+        std::optional<std::string> current = readFile(path, nullptr, bytes.size());
+        if (current && *current == bytes) return true;
+    }
+    return atomicWriteFile(path, bytes, error);
+}
+
 void setAtomicWriteFailureForTesting(bool fail) { failBeforeRename.store(fail); }
 
 }  // namespace qm

@@ -17,6 +17,10 @@ constexpr size_t kOutsideFileLimit = size_t(4) << 20;
 // A target that exists and is no regular file (a folder, a device, a FIFO, a
 // symbolic link) is refused rather than replaced.
 bool atomicWriteFile(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+// The same, except that a regular file already holding exactly these bytes is left
+// as it is (no write, no fsync): for stores saved again and again with nothing changed.
+bool atomicWriteFileUnlessSame(const std::filesystem::path& path, std::string_view bytes,
+                               std::string* error = nullptr);
 // Whether a write may put a file at `path`: nothing is there yet, or a regular
 // file is (no folder, device, FIFO or symbolic link); why not otherwise.
 bool isReplaceableTarget(const std::filesystem::path& path, std::string* error = nullptr);

@@ -26,7 +26,7 @@ bool writeJsonFile(const std::filesystem::path& file, const Value& document, con
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::string error;
-    if (atomicWriteFile(file, toJson(document, true), &error)) return true;
+    if (atomicWriteFileUnlessSame(file, toJson(document, true), &error)) return true;
     QM_LOG_ERROR("%s: could not save %s: %s", owner, file.c_str(), error.c_str());
     return false;
 }

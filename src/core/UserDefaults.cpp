@@ -93,7 +93,7 @@ bool UserDefaults::synchronize() {
 bool UserDefaults::writeLocked() {
     std::string bytes = toBinaryPropertyList(values_);
     std::string error = "could not be encoded";
-    if (bytes.empty() || !atomicWriteFile(file_, bytes, &error)) {
+    if (bytes.empty() || !atomicWriteFileUnlessSame(file_, bytes, &error)) {
         QM_LOG_ERROR("UserDefaults: writing %s failed: %s", file_.c_str(), error.c_str());
         return false;
     }

@@ -27,6 +27,10 @@ public:
     // One refresh: runs the callback when animating and due, then presents.
     // The main loop calls it; returns false once the display is gone (window closed).
     virtual bool refresh() = 0;
+    // Waits out the rest of the refresh period the last refresh began, where the
+    // display keeps a real-time rhythm without vsync. The main loop calls it before
+    // it reads input for the next refresh, so that nothing waits after the last one.
+    virtual void waitForNextRefresh() {}
 
     // Called when the drawable's size or scale changes (window resized or moved
     // to another screen); the game view then rebuilds its framebuffer.

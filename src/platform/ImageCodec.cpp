@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <future>
+#include <optional>
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -22,6 +21,7 @@
 #pragma GCC diagnostic pop
 
 #include "core/FileUtil.h"
+#include "core/WorkerPool.h"
 
 namespace qm {
 namespace {
@@ -67,39 +67,22 @@ bool ImageCodec::probeFile(const std::filesystem::path& path, std::string* error
 
 void ImageCodec::decodeFilesInOrder(const std::vector<std::filesystem::path>& paths,
                                     const std::function<void(size_t, Result)>& take) {
-    const size_t n = paths.size();
-    std::vector<std::optional<Result>> done(n);
-    std::mutex mutex;
-    std::condition_variable ready;
-    size_t next = 0;
-    auto work = [&] {
-        for (;;) {
-            size_t i;
-            {
-                std::lock_guard lock(mutex);
-                if (next >= n) return;
-                i = next++;
-            }
-            Result r = paths[i].empty() ? Result{} : decodeFile(paths[i]);
-            std::lock_guard lock(mutex);
-            done[i] = std::move(r);
-            ready.notify_all();
-        }
-    };
-    const size_t threads = std::min<size_t>({n, std::max(2u, std::thread::hardware_concurrency()), 8});
-    std::vector<std::thread> workers;
-    for (size_t t = 0; t < threads; ++t) workers.emplace_back(work);
-    for (size_t i = 0; i < n; ++i) {
+    std::vector<std::optional<std::future<Result>>> pending(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (!paths[i].empty())
+            pending[i] = WorkerPool::shared().run([path = paths[i]] { return decodeFile(path); },
+                                                  WorkerPool::Urgency::Now);
+    for (size_t i = 0; i < paths.size(); ++i) {
         Result r;
-        {
-            std::unique_lock lock(mutex);
-            ready.wait(lock, [&] { return done[i].has_value(); });
-            r = std::move(*done[i]);
-            done[i].reset();
+        if (pending[i]) {
+            try {
+                r = pending[i]->get();
+            } catch (const std::exception& e) {  // the pool went first (the process is ending)
+                r.error = paths[i].filename().string() + ": not decoded: " + e.what();
+            }
         }
         take(i, std::move(r));
     }
-    for (auto& w : workers) w.join();
 }
 
 ImageCodec::Result ImageCodec::decodeFile(const std::filesystem::path& path) {

@@ -26,10 +26,11 @@ public:
     // Whether the file holds an image this codec decodes, from its header alone
     // (what decoding checks before it starts); why not otherwise.
     static bool probeFile(const std::filesystem::path& path, std::string* error = nullptr);
-    // Decodes the files side by side on worker threads (decoding touches nothing
-    // shared) and hands each result to `take` on the calling thread, in list
-    // order, as soon as it and those before it are done. An empty path gives an
-    // empty result without an error.
+    // Decodes the files side by side on the worker pool, ahead of the work queued
+    // there (decoding touches nothing shared), and hands each result to `take` on
+    // the calling thread, in list order, as soon as it and those before it are
+    // done. An empty path gives an empty result without an error. Not for a task
+    // of the pool itself, which would wait for its own threads.
     static void decodeFilesInOrder(const std::vector<std::filesystem::path>& paths,
                                    const std::function<void(size_t, Result)>& take);
     // The image as PNG bytes (alpha is un-premultiplied first); none and an error text on failure.

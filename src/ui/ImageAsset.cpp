@@ -1,12 +1,13 @@
 #include "ui/ImageAsset.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <span>
 
+#include "core/FileUtil.h"
 #include "core/KeyedArchive.h"
 #include "core/Log.h"
 #include "core/Paths.h"
+#include "core/WorkerPool.h"
 #include "platform/ImageCodec.h"
 
 namespace qm {
@@ -51,14 +52,13 @@ std::vector<std::pair<std::string, float>> candidates(const std::string& name) {
     return out;
 }
 
-std::optional<Image> decode(const std::filesystem::path& file, std::string* error) {
-    ImageCodec::Result direct = ImageCodec::decodeFile(file);
+// The picture in a file's bytes: the image itself, or a downloaded file kept as
+// an archive whose root is the image's bytes.
+std::optional<Image> decodeBytes(const std::string& bytes, std::string* error) {
+    const std::span<const uint8_t> span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ImageCodec::Result direct = ImageCodec::decodeMemory(span);
     if (direct.image) return direct.image;
-    // A downloaded file is kept as an archive whose root is the file's bytes.
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::optional<Value> root = KeyedArchive::unarchive(bytes.str());
+    std::optional<Value> root = KeyedArchive::unarchive(bytes);
     if (root && root->isData()) {
         const Value::Data& data = root->asData();
         ImageCodec::Result archived = ImageCodec::decodeMemory(data);
@@ -70,10 +70,46 @@ std::optional<Image> decode(const std::filesystem::path& file, std::string* erro
     return std::nullopt;
 }
 
+std::optional<Image> decode(const std::filesystem::path& file, std::string* error) {
+    std::string readError;
+    std::optional<std::string> bytes = readFile(file, &readError);
+    if (!bytes) {
+        if (error) *error = "cannot read " + file.string() + ": " + readError;
+        return std::nullopt;
+    }
+    std::string why;
+    std::optional<Image> image = decodeBytes(*bytes, &why);
+    if (!image && error) *error = file.filename().string() + ": " + why;
+    return image;
+}
+
 }  // namespace
 
 ImageAsset::ImageAsset(std::string name, Image pixels, float scale, bool placeholder)
     : name_(std::move(name)), pixels_(std::move(pixels)), scale_(scale > 0 ? scale : 1), placeholder_(placeholder) {}
+
+ImageAsset::ImageAsset(std::string name, std::future<Decoded> pending, float scale)
+    : name_(std::move(name)), pending_(std::move(pending)), scale_(scale), placeholder_(false) {}
+
+const ImageAsset& ImageAsset::settled() const {
+    if (!pending_.valid()) return *this;
+    Decoded decoded;
+    try {
+        decoded = pending_.get();
+    } catch (const std::exception& e) {
+        decoded.error = e.what();  // the pool went before the picture was decoded
+    }
+    if (decoded.image) {
+        pixels_ = std::move(*decoded.image);
+    } else {
+        Log::once("ui-image:" + name_, LogLevel::Error, "ui: image \"%s\" cannot be decoded (%s); drawing a placeholder",
+                  name_.c_str(), decoded.error.c_str());
+        pixels_ = ImageCodec::placeholder();
+        scale_ = 1;
+        placeholder_ = true;
+    }
+    return *this;
+}
 
 ImageAsset::~ImageAsset() {
     if (auto g = graphics_.lock(); g && texture_) g->deleteTexture(texture_);
@@ -118,12 +154,21 @@ std::shared_ptr<ImageAsset> ImageAsset::named(const std::string& name) {
     if (!isSafeName(name)) {
         QM_LOG_ERROR("ui: image name \"%s\" refused (outside the image folders)", name.c_str());
     } else if (auto file = fileFor(name, &scale)) {
-        std::string error;
-        if (std::optional<Image> image = decode(*file, &error)) {
-            asset = std::make_shared<ImageAsset>(name, std::move(*image), scale);
+        // The bytes are read now, as the folders hold them; only the decoding waits.
+        std::string readError;
+        std::optional<std::string> bytes = readFile(*file, &readError);
+        if (bytes) {
+            auto pending = WorkerPool::shared().run([bytes = std::move(*bytes), file = *file] {
+                Decoded d;
+                std::string why;
+                d.image = decodeBytes(bytes, &why);
+                if (!d.image) d.error = file.filename().string() + ": " + why;
+                return d;
+            });
+            asset.reset(new ImageAsset(name, std::move(pending), scale));
         } else {
-            Log::once("ui-image:" + name, LogLevel::Error, "ui: image \"%s\" cannot be decoded (%s); drawing a placeholder",
-                      name.c_str(), error.c_str());
+            Log::once("ui-image:" + name, LogLevel::Error, "ui: image \"%s\" cannot be read (%s); drawing a placeholder",
+                      name.c_str(), readError.c_str());
         }
     } else {
         Log::once("ui-image:" + name, LogLevel::Error, "ui: image \"%s\" is missing; drawing a placeholder",
@@ -150,7 +195,7 @@ TextureId ImageAsset::texture(const std::shared_ptr<Graphics>& graphics) {
     if (current == graphics) return texture_;  // a failed upload is not retried every frame
     if (current && texture_) current->deleteTexture(texture_);
     graphics_ = graphics;
-    texture_ = pixels_.empty() ? 0 : graphics->createTexture(pixels_, name_);
+    texture_ = pixels().empty() ? 0 : graphics->createTexture(pixels_, name_);
     return texture_;
 }
 

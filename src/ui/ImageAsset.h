@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +16,10 @@ namespace qm {
 // the download folder, where downloaded files are kept archived). A "NAME@2x"
 // file is preferred and counts two pixels per point. Named images are cached
 // until clearCache (a memory warning). A name that cannot be found or decoded
-// gives a visible placeholder and is logged once.
+// gives a visible placeholder and is logged once. named() reads the file and
+// leaves its decoding to the worker pool, so that a screen's pictures decode side
+// by side while its layout is built; the first look at the picture (its pixels,
+// size, texture) waits for it.
 class ImageAsset {
 public:
     ImageAsset(std::string name, Image pixels, float scale = 1, bool placeholder = false);
@@ -37,19 +41,27 @@ public:
     static void reset();  // tests: cache and folder override gone
 
     const std::string& name() const { return name_; }
-    const Image& pixels() const { return pixels_; }
-    float scale() const { return scale_; }
-    Size size() const { return {float(pixels_.width) / scale_, float(pixels_.height) / scale_}; }
-    bool isPlaceholder() const { return placeholder_; }
+    const Image& pixels() const { return settled().pixels_; }
+    float scale() const { return settled().scale_; }
+    Size size() const { return {float(pixels().width) / scale(), float(pixels().height) / scale()}; }
+    bool isPlaceholder() const { return settled().placeholder_; }
 
     // The picture as a texture of this graphics, uploaded on first use.
     TextureId texture(const std::shared_ptr<Graphics>& graphics);
 
 private:
+    struct Decoded {
+        std::optional<Image> image;
+        std::string error;
+    };
+    ImageAsset(std::string name, std::future<Decoded> pending, float scale);
+    const ImageAsset& settled() const;
+
     std::string name_;
-    Image pixels_;
-    float scale_;
-    bool placeholder_;
+    mutable std::future<Decoded> pending_;
+    mutable Image pixels_;
+    mutable float scale_;
+    mutable bool placeholder_;
     std::weak_ptr<Graphics> graphics_;
     TextureId texture_ = 0;
 };

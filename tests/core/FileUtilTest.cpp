@@ -43,6 +43,27 @@ TEST(FileUtil, InterruptedWriteLeavesThePreviousFileWhole) {
     EXPECT_EQ(readFile(file), "new save");
 }
 
+TEST(FileUtil, AFileThatAlreadyHoldsTheBytesIsLeftAsItIs) {
+    test::TempDir dir;
+    auto file = dir / "defaults.plist";
+    ASSERT_TRUE(atomicWriteFileUnlessSame(file, "first"));  // no file yet
+    auto inode = [&] {
+        struct stat info {};
+        return ::stat(file.c_str(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    const ino_t written = inode();
+    EXPECT_TRUE(atomicWriteFileUnlessSame(file, "first"));
+    EXPECT_EQ(inode(), written) << "not replaced";
+    EXPECT_TRUE(atomicWriteFileUnlessSame(file, "other"));  // same length, other bytes
+    EXPECT_EQ(readFile(file), "other");
+    EXPECT_NE(inode(), written);
+    {
+        FailingWrites failing;
+        EXPECT_FALSE(atomicWriteFileUnlessSame(file, "a longer save"));
+    }
+    EXPECT_EQ(readFile(file), "other");
+}
+
 TEST(FileUtil, WritesIntoMissingFoldersAndKeepsPermissions) {
     test::TempDir dir;
     auto file = dir / "a" / "b" / "secret";

@@ -123,15 +123,19 @@ TEST(RecordKeptTest, KillsDuringSavesLoseNoProgressAndLeaveNoTemporaryFiles) {
     ASSERT_EQ(won.exitCode, 0) << won.output;
     const int money = std::stoi(test::resultLine(won.output)["money"]);
 
-    // Each run saves while it starts, when the mission is won and when it stops:
-    // each kill falls as one of those saves has begun, a different one each time.
-    const std::vector<std::string> replay = {"--headless", "--seed", "3", "--data-dir", data.string(), "--chapter",
-                                             "1", "--mission", "1", "--frames", "500", "--input", script.string()};
+    // A save writes only what changed: each run starts another mission than the two
+    // runs before it (whether or not their saves landed), so that its start saves the
+    // record and its backup; each kill falls as one of those two saves has begun.
+    auto replay = [&](int mission) {
+        return std::vector<std::string>{"--headless", "--seed", "3", "--data-dir", data.string(), "--chapter", "1",
+                                        "--mission", std::to_string(mission), "--frames", "500", "--input",
+                                        script.string()};
+    };
     const std::vector<std::filesystem::path> folders = {data / "Documents", data / "Library" / "Preferences"};
     int kills = 0;
     size_t left = 0;
     for (int i = 0; i < 24; ++i) {
-        kills += killDuringSave(replay, folders, 1 + i % 8) ? 1 : 0;
+        kills += killDuringSave(replay(1 + (i + 1) % 3), folders, 1 + (i / 3) % 2) ? 1 : 0;
         left += filesNamedWith(data, ".tmp-").size();  // the next run's start sweeps them
     }
     EXPECT_GE(kills, 16);

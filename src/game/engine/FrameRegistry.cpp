@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "core/SharedInstance.h"
+#include "core/WorkerPool.h"
 
 namespace qm {
 namespace {
@@ -19,6 +20,93 @@ int trailingNumber(const std::string& name) {
     while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
     if (start == end || end - start > 6) return -1;
     return std::stoi(name.substr(start));
+}
+
+}  // namespace
+
+// One atlas description read and checked, ready to be added to the registry.
+struct FrameRegistry::ParsedAtlas {
+    std::filesystem::path file;
+    std::string error;  // the whole file is unusable
+    std::vector<std::string> skipped;  // entries left out, each with why
+    std::vector<std::pair<std::string, FrameRecord>> frames;
+    std::vector<std::pair<std::string, std::vector<std::string>>> sequences;
+    std::vector<std::pair<std::string, TimeTable>> times;
+};
+
+namespace {
+
+std::shared_ptr<FrameRegistry::ParsedAtlas> parseAtlas(const std::filesystem::path& file) {
+    auto atlas = std::make_shared<FrameRegistry::ParsedAtlas>();
+    atlas->file = file;
+    std::string readError;
+    auto text = readFile(file, &readError);
+    if (!text) {
+        atlas->error = readError;
+        return atlas;
+    }
+    std::string parseError;
+    auto doc = parseJson(*text, &parseError);
+    if (!doc || !doc->isDictionary()) {
+        atlas->error = doc ? "not a JSON object" : parseError;
+        return atlas;
+    }
+    const Value& frames = (*doc)["frames"];
+    if (frames.isDictionary()) {
+        atlas->frames.reserve(frames.size());
+        for (const auto& [name, value] : frames.asDictionary()) {
+            const auto& numbers = value.asArray();
+            bool ok = value.isArray() && numbers.size() == 10 &&
+                      std::all_of(numbers.begin(), numbers.end(), [](const Value& v) { return v.isNumber(); });
+            if (!ok) {
+                atlas->skipped.push_back("frame " + name + " is not ten numbers");
+                continue;
+            }
+            FrameRecord record;
+            for (size_t i = 0; i < 10; ++i) record[i] = float(numbers[i].asDouble());
+            atlas->frames.emplace_back(name, record);
+        }
+    }
+    const Value& sequences = (*doc)["sequences"];
+    if (sequences.isDictionary()) {
+        for (const auto& [name, value] : sequences.asDictionary()) {
+            std::vector<std::string> names;
+            for (const auto& v : value.asArray())
+                if (v.isString()) names.push_back(v.asString());
+            if (!value.isArray() || names.size() != value.size() || names.empty()) {
+                atlas->skipped.push_back("sequence " + name + " is not a list of frame names");
+                continue;
+            }
+            atlas->sequences.emplace_back(name, std::move(names));
+        }
+    }
+    const Value& times = (*doc)["times"];
+    if (times.isDictionary()) {
+        for (const auto& [name, value] : times.asDictionary()) {
+            TimeTable table;
+            for (const auto& v : value.asArray())
+                if (v.isNumber()) table.push_back(float(v.asDouble()));
+            if (!value.isArray() || table.size() != value.size()) {
+                atlas->skipped.push_back("time table " + name + " is not a list of seconds");
+                continue;
+            }
+            atlas->times.emplace_back(name, std::move(table));
+        }
+    }
+    return atlas;
+}
+
+// A parse's result; an atlas whose parse could not finish is an unusable file.
+std::shared_ptr<FrameRegistry::ParsedAtlas> take(std::future<std::shared_ptr<FrameRegistry::ParsedAtlas>>& parse,
+                                                 const std::filesystem::path& file) {
+    try {
+        return parse.get();
+    } catch (const std::exception& e) {
+        auto atlas = std::make_shared<FrameRegistry::ParsedAtlas>();
+        atlas->file = file;
+        atlas->error = e.what();
+        return atlas;
+    }
 }
 
 }  // namespace
@@ -44,11 +132,18 @@ FrameRecord FrameRegistry::gridCell(int index) {
     return {u0, v0, u0, v1, u1, v0, u1, v1, side / 2, side / 2};
 }
 
+void FrameRegistry::prefetchShippedAtlases() {
+    if (shippedLoaded_ || !prefetched_.empty()) return;
+    for (const auto& folder : {Paths::shared().generated() / "atlases", Paths::shared().resources() / "atlases"})
+        for (auto& parsed : parseFolder(folder)) prefetched_.push_back(std::move(parsed));
+}
+
 void FrameRegistry::loadShippedAtlases() {
     if (shippedLoaded_) return;
+    prefetchShippedAtlases();
     shippedLoaded_ = true;
-    loadAtlasFolder(Paths::shared().generated() / "atlases");
-    loadAtlasFolder(Paths::shared().resources() / "atlases");
+    for (auto& [file, parse] : prefetched_) apply(*take(parse, file), nullptr);
+    prefetched_.clear();
 }
 
 const FrameRecord& FrameRegistry::frame(const std::string& name) {
@@ -105,73 +200,38 @@ void FrameRegistry::addSequence(const std::string& name, const std::vector<std::
 
 void FrameRegistry::addTimeTable(const std::string& name, TimeTable times) { times_[name] = std::move(times); }
 
-bool FrameRegistry::loadAtlas(const std::filesystem::path& file, std::string* error) {
-    auto fail = [&](const std::string& message) {
-        QM_LOG_ERROR("frames: atlas %s: %s", file.string().c_str(), message.c_str());
-        if (error) *error = message;
+bool FrameRegistry::apply(const ParsedAtlas& atlas, std::string* error) {
+    const std::string file = atlas.file.string();
+    if (!atlas.error.empty()) {
+        QM_LOG_ERROR("frames: atlas %s: %s", file.c_str(), atlas.error.c_str());
+        if (error) *error = atlas.error;
         return false;
-    };
-    std::string readError;
-    auto text = readFile(file, &readError);
-    if (!text) return fail(readError);
-    std::string parseError;
-    auto doc = parseJson(*text, &parseError);
-    if (!doc || !doc->isDictionary()) return fail(doc ? "not a JSON object" : parseError);
-
-    const Value& frames = (*doc)["frames"];
-    if (frames.isDictionary()) {
-        for (const auto& [name, value] : frames.asDictionary()) {
-            const auto& numbers = value.asArray();
-            bool ok = value.isArray() && numbers.size() == 10 &&
-                      std::all_of(numbers.begin(), numbers.end(), [](const Value& v) { return v.isNumber(); });
-            if (!ok) {
-                QM_LOG_ERROR("frames: atlas %s: frame %s is not ten numbers", file.string().c_str(), name.c_str());
-                continue;
-            }
-            FrameRecord record;
-            for (size_t i = 0; i < 10; ++i) record[i] = float(numbers[i].asDouble());
-            addFrame(name, record);
-        }
     }
-    const Value& sequences = (*doc)["sequences"];
-    if (sequences.isDictionary()) {
-        for (const auto& [name, value] : sequences.asDictionary()) {
-            std::vector<std::string> names;
-            for (const auto& v : value.asArray())
-                if (v.isString()) names.push_back(v.asString());
-            if (!value.isArray() || names.size() != value.size() || names.empty()) {
-                QM_LOG_ERROR("frames: atlas %s: sequence %s is not a list of frame names", file.string().c_str(),
-                             name.c_str());
-                continue;
-            }
-            addSequence(name, names);
-        }
-    }
-    const Value& times = (*doc)["times"];
-    if (times.isDictionary()) {
-        for (const auto& [name, value] : times.asDictionary()) {
-            TimeTable table;
-            for (const auto& v : value.asArray())
-                if (v.isNumber()) table.push_back(float(v.asDouble()));
-            if (!value.isArray() || table.size() != value.size()) {
-                QM_LOG_ERROR("frames: atlas %s: time table %s is not a list of seconds", file.string().c_str(),
-                             name.c_str());
-                continue;
-            }
-            addTimeTable(name, std::move(table));
-        }
-    }
+    for (const auto& why : atlas.skipped) QM_LOG_ERROR("frames: atlas %s: %s", file.c_str(), why.c_str());
+    for (const auto& [name, record] : atlas.frames) addFrame(name, record);
+    for (const auto& [name, names] : atlas.sequences) addSequence(name, names);
+    for (const auto& [name, table] : atlas.times) addTimeTable(name, table);
     return true;
 }
 
-void FrameRegistry::loadAtlasFolder(const std::filesystem::path& folder) {
+bool FrameRegistry::loadAtlas(const std::filesystem::path& file, std::string* error) {
+    return apply(*parseAtlas(file), error);
+}
+
+std::vector<FrameRegistry::PendingAtlas> FrameRegistry::parseFolder(const std::filesystem::path& folder) {
+    std::vector<PendingAtlas> parsed;
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return;
+    if (!std::filesystem::is_directory(folder, ec)) return parsed;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    for (const auto& f : files) loadAtlas(f);
+    for (auto& f : files) parsed.emplace_back(f, WorkerPool::shared().run([f] { return parseAtlas(f); }));
+    return parsed;
+}
+
+void FrameRegistry::loadAtlasFolder(const std::filesystem::path& folder) {
+    for (auto& [file, parse] : parseFolder(folder)) apply(*take(parse, file), nullptr);
 }
 
 }  // namespace qm

@@ -1,8 +1,11 @@
 #pragma once
 #include <array>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/SharedInstance.h"
@@ -46,21 +49,31 @@ public:
     // Reads one atlas description: {"frames": {name: [10 numbers]}, "sequences":
     // {name: [frame names]}, "times": {name: [seconds]}}. Bad entries are logged and skipped.
     bool loadAtlas(const std::filesystem::path& file, std::string* error = nullptr);
-    // Every *.json in a folder; a missing folder is no error.
+    // Every *.json in a folder, in name order (a later file's entry wins); a
+    // missing folder is no error. The files are parsed side by side on the worker pool.
     void loadAtlasFolder(const std::filesystem::path& folder);
+    // Starts parsing the shipped atlases on the worker pool, so that the first
+    // frame that needs them finds them read (the start-up calls this early).
+    void prefetchShippedAtlases();
 
     static FrameRecord gridCell(int index);
+
+    struct ParsedAtlas;
+    using PendingAtlas = std::pair<std::filesystem::path, std::future<std::shared_ptr<ParsedAtlas>>>;
 
 private:
     template <class, bool> friend class SharedInstance;
     FrameRegistry();
     void loadShippedAtlases();
+    static std::vector<PendingAtlas> parseFolder(const std::filesystem::path& folder);
+    bool apply(const ParsedAtlas& atlas, std::string* error);
 
     std::unordered_map<std::string, FrameRecord> frames_;
     std::unordered_map<std::string, std::vector<std::string>> sequenceNames_;
     std::unordered_map<std::string, FrameSequence> sequences_;
     std::unordered_map<std::string, TimeTable> times_;
     bool shippedLoaded_ = false;
+    std::vector<PendingAtlas> prefetched_;
 };
 
 }  // namespace qm

@@ -46,7 +46,7 @@ bool LarkSaveToFile::saveObjectWithKey(const Value& object, const std::string& k
         return false;
     }
     std::string writeError;
-    if (!atomicWriteFile(path, bytes, &writeError)) {
+    if (!atomicWriteFileUnlessSame(path, bytes, &writeError)) {
         setError(error, "write failed: " + writeError);
         QM_LOG_ERROR("LarkSaveToFile: writing %s failed: %s", path.c_str(), writeError.c_str());
         return false;

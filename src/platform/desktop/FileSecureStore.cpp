@@ -83,7 +83,7 @@ bool FileSecureStore::save() {
     // file the mode of the file it replaces.
     if (int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode); fd >= 0) ::close(fd);
     std::string error;
-    if (!atomicWriteFile(file_, toXmlPropertyList(values_), &error)) {
+    if (!atomicWriteFileUnlessSame(file_, toXmlPropertyList(values_), &error)) {
         QM_LOG_ERROR("secure store: could not save %s: %s", file_.c_str(), error.c_str());
         return false;
     }

@@ -30,12 +30,12 @@ bool SdlDisplay::refresh() {
     link_.refresh(Clock::shared().monotonic());
     // Keep the refresh rhythm (vsync) on refreshes where the game drew nothing.
     if (graphics_->presentCount() == presentsBefore) graphics_->presentAgain();
-    if (!window_->hasVsync()) pace();
     return !window_->isClosed();
 }
 
 // Without vsync, wait out the rest of one refresh period (real time, whatever the game's clock).
-void SdlDisplay::pace() {
+void SdlDisplay::waitForNextRefresh() {
+    if (window_->hasVsync()) return;
     const double period = 1.0 / window_->refreshRate();
     double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
     if (nextRefresh_ <= 0 || now - nextRefresh_ > period) nextRefresh_ = now;

@@ -27,10 +27,9 @@ public:
     float scale() const override;
 
     bool refresh() override;
+    void waitForNextRefresh() override;
 
 private:
-    void pace();
-
     std::shared_ptr<SdlWindow> window_;
     std::shared_ptr<GlGraphics> graphics_;
     DisplayLink link_;

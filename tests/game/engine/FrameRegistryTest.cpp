@@ -56,11 +56,15 @@ TEST_F(FrameRegistryTest, AtlasDescriptionsGiveFramesSequencesAndTimesAndSkipBad
         "times": {"tpf_hurt_flash": [0.5, 0.25], "tpf_bad": ["x"]}
     })"));
     ASSERT_TRUE(atomicWriteFile(dir / "broken.json", "{ not json"));
+    // Files are taken in name order whatever order their parses end in: the later one wins.
+    ASSERT_TRUE(atomicWriteFile(dir / "a_first.json", R"({"frames": {"tc_order": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1]}})"));
+    ASSERT_TRUE(atomicWriteFile(dir / "z_last.json", R"({"frames": {"tc_order": [2, 2, 2, 2, 2, 2, 2, 2, 2, 2]}})"));
     auto& registry = FrameRegistry::shared();
     registry.loadAtlasFolder(dir.path());
 
     EXPECT_EQ(registry.frame("tc_hurt_01"), (FrameRecord{0, 0, 0, 0.5f, 0.5f, 0, 0.5f, 0.5f, 0.1f, 0.2f}));
     EXPECT_EQ(registry.frame("tc_hurt_02"), FrameRegistry::gridCell(1));  // the bad entry fell back
+    EXPECT_EQ(registry.frame("tc_order")[0], 2);
     const auto& flash = registry.sequence("tc_hurt_flash", 1);
     ASSERT_EQ(flash.size(), 2u);
     EXPECT_EQ(flash[1], &registry.frame("tc_hurt_01"));
