@@ -76,6 +76,11 @@ const std::map<std::string, std::function<void()>>& actions() {
         {"back", [] {
              if (const auto& window = AppDelegate::sharedAppDelegate().window()) pressBack(*window);
          }},
+        // Return on the alert in front: its first button after the cancel one.
+        {"confirm", [] {
+             const auto& window = AppDelegate::sharedAppDelegate().window();
+             if (window && AlertView::visibleAlert()) window->handleTextInput(TextInputEvent{{}, EditKey::Return});
+         }},
         {"menu", [] {
              FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();
              if (result.isOnTopOfParent())

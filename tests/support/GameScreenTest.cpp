@@ -11,6 +11,7 @@
 #include "game/screens/FimDaFaseViewController.h"
 #include "game/screens/LoadingViewController.h"
 #include "game/screens/MissionViewController.h"
+#include "game/screens/ModeViewController.h"
 #include "game/screens/OptionsViewController.h"
 #include "game/screens/PauseViewController2.h"
 #include "game/screens/ShopPopUpViewController.h"
@@ -38,6 +39,7 @@ void resetScreens() {
     ShopPopUpViewController::resetShared();
     WeaponsViewController::resetShared();
     WeaponsViewController2::resetShared();
+    ModeViewController::resetShared();
     ShopManager::reset();
 }
 

@@ -9,14 +9,17 @@
 #include "game/engine/GameScreen.h"
 #include "game/engine/LevelManager.h"
 #include "game/records/Chapter.h"
+#include "game/records/ChapterKinds.h"
 #include "game/records/RecordsManager.h"
 #include "game/screens/BonusDailyViewController.h"
 #include "game/screens/LoadingViewController.h"
+#include "game/screens/ModeViewController.h"
 #include "game/screens/OverlayStandIn.h"
 #include "game/screens/ShopPopUpViewController.h"
 #include "game/screens/TwoPlayerEntrance.h"
 #include "game/screens/WeaponsViewController.h"
 #include "game/screens/WeaponsViewController2.h"
+#include "game/services/ChapterDownloads.h"
 #include "game/services/ChapterUnlockRules.h"
 #include "game/services/OfferTimers.h"
 #include "game/shop/ShopManager.h"
@@ -25,6 +28,7 @@
 #include "game/support/Utils.h"
 #include "game/time/NtpOffsetHolder.h"
 #include "libs/ads/BannerContainerView.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageAsset.h"
 #include "ui/ImageView.h"
@@ -65,7 +69,7 @@ bool isOpen(int32_t chapter) {
 }
 
 std::string format(const char* pattern, int value) {
-    char text[64];
+    char text[256];
     std::snprintf(text, sizeof text, pattern, value);
     return text;
 }
@@ -85,6 +89,8 @@ LayoutBindings makeBindings() {
         .optionalOutlet("viewMultiplayer", &W::viewMultiplayer)
         .optionalOutlet("bt_shop", &W::bt_shop)
         .optionalOutlet("bt_weapons", &W::bt_weapons)
+        .optionalOutlet("bt_requiredWeapons", &W::bt_requiredWeapons)
+        .optionalOutlet("bt_closeRequiredWeapons", &W::bt_closeRequiredWeapons)
         .optionalOutlet("bt_lives", &W::bt_lives)
         .optionalOutlet("bt_shop2", &W::bt_shop2)
         .optionalOutlet("bt_shop10", &W::bt_shop10)
@@ -95,6 +101,7 @@ LayoutBindings makeBindings() {
         .optionalOutlet("vi_popup_life", &W::vi_popup_life)
         .optionalOutlet("lb_popup_text", &W::lb_popup_text)
         .optionalOutlet("lb_popup_lives", &W::lb_popup_lives)
+        .optionalOutlet("lb_weekly_chancesLeft", &W::lb_weekly_chancesLeft)
         .optionalOutlet("lb_price_small", &W::lb_price_small)
         .optionalOutlet("lb_popup_small_top", &W::lb_popup_small_top)
         .optionalOutlet("lb_popup_small_center", &W::lb_popup_small_center)
@@ -123,7 +130,8 @@ LayoutBindings makeBindings() {
         .action("clicked_shop10", &W::clicked_shop10)
         .action("clicked_showWeekly", &W::clicked_showWeekly)
         .action("clicked_dailyBonus", &W::clicked_dailyBonus)
-        .action("goToFaseFromButton", &W::goToFaseFromButton);
+        .action("goToFaseFromButton", &W::goToFaseFromButton)
+        .action("goChapter18", &W::goChapter18);
     void (W::*const go[W::kSlots + 1])(View*) = {
         nullptr,        &W::goChapter1,  &W::goChapter2,  &W::goChapter3,  &W::goChapter4,  &W::goChapter5,
         &W::goChapter6, &W::goChapter7,  &W::goChapter8,  &W::goChapter9,  &W::goChapter10, &W::goChapter11,
@@ -399,10 +407,22 @@ void WorldViewController::showLocksHolidayStarsLockChapter(int slot, int32_t cha
     }
 }
 
-bool WorldViewController::checkIfResourcesAreDownloadedForChapter(int32_t) {
-    // Every chapter's pictures ship with the game for now.
-    return true;
+bool WorldViewController::checkIfResourcesAreDownloadedForChapter(int32_t chapter) {
+    switch (chapter) {
+        case 13: return tryToDownloadResourcesForChapter13();
+        case 15: return tryToDownloadResourcesForChapterChristmas();
+        case 16: return tryToDownloadResourcesForChapterEaster();
+        case 17: return tryToDownloadResourcesForChapterJuly4();
+        case 11:
+        case 12:
+            // Chapter 13's pictures are fetched ahead, while these are played.
+            tryToDownloadResourcesForChapter13();
+            return true;
+        default: return true;
+    }
 }
+
+bool WorldViewController::tryToDownloadResourcesForChapter13() { return ChapterDownloads::tryToDownloadResourcesForChapter13(); }
 
 // ---- notifications ---------------------------------------------------------------
 
@@ -455,21 +475,237 @@ void WorldViewController::goLoading() {
 
 void WorldViewController::goChapterSlot(int slot) {
     const int32_t chapter = chapterForSlot(slot);
-    // The gate's alerts come with it; a closed chapter is only refused here.
-    if (!chapter || !isOpen(chapter) || !Chapter::canPlayChapter(chapter)) {
-        backClick();
+    if (!chapter) return;
+    goChapterSelector(chapter, indeedForChapter(chapter));
+}
+
+WorldViewController::Indeed WorldViewController::indeedForChapter(int32_t chapter) {
+    static constexpr Indeed kIndeed[] = {
+        nullptr,           &W::goChapter1Indeed,  &W::goChapter2Indeed,  &W::goChapter3Indeed,  &W::goChapter4Indeed,
+        &W::goChapter5Indeed,  &W::goChapter6Indeed,  &W::goChapter7Indeed,  &W::goChapter8Indeed,  &W::goChapter9Indeed,
+        &W::goChapter10Indeed, &W::goChapter11Indeed, &W::goChapter12Indeed, &W::goChapter13Indeed, &W::goChapter14Indeed,
+        &W::goChapter15Indeed, &W::goChapter16Indeed, &W::goChapter17Indeed, &W::goChapter18Indeed};
+    return chapter >= 1 && chapter <= 18 ? kIndeed[chapter] : nullptr;
+}
+
+void WorldViewController::goChapterSelector(int32_t number, Indeed indeed) {
+    forwardClick();
+    auto& chapters = theRecord().chapters();
+    if (number < 1 || size_t(number) > chapters.size() || !chapters[size_t(number - 1)]) {
+        QM_LOG_ERROR("map: the record holds no chapter %d", int(number));
         return;
     }
-    forwardClick();
-    goLoading();
-    // The chapter starts once the loading overlay has been drawn.
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    RunLoop::main().after(0, [weak, chapter] {
-        if (auto map = weak.lock()) static_cast<W&>(*map).goChapterIndeed(chapter);
-    });
+    const std::shared_ptr<Chapter> chapter = chapters[size_t(number - 1)];
+    if (!Chapter::canPlayChapter(number)) {
+        popupDelayChapter();
+        return;
+    }
+    const int32_t survival = Chapter::getChapterNumberBasedOnChapterClassType(typeid(Chapter_Infinity));
+    const bool holiday = number == 15 || number == 16 || number == 17;
+    const int mode = group(kABTest_NoSoftCurrencyMode);
+    if (mode == 1 || mode == 3) {
+        if (!chapter->isUnlocked()) {
+            if (number == survival) {
+                popUpLockedOrInAppStars(missingStarsToUnlockChapter(number));
+            } else if (holiday) {
+                popUpLockedHolidayChapter(missingStarsToUnlockChapterHoliday(number));
+            } else {
+                const int later = group(kABTest_unlockHolidaysLater);
+                if ((later == 4 || later == 5) && missingAchievementsToUnlockChapter(number) >= 1)
+                    popUpLockedAchievements(missingAchievementsToUnlockChapter(number));
+                else if ((later == 4 || later == 5) && missingSurvivalToUnlockChapter(number) >= 1)
+                    popUpLockedSurvival(missingSurvivalToUnlockChapter(number), theRecord().infinity_maxScore());
+                else
+                    popUpLockedStars(missingStarsToUnlockChapter(number));
+            }
+            return;
+        }
+        if (!checkIfResourcesAreDownloadedForChapter(number)) {
+            popUpDownload();
+            return;
+        }
+        if (shouldOfferFastTrackToEnterChapter(number)) return;
+        goModeViewControllerForChapter(chapter);
+        ModeViewController::sharedModeViewController()->showPossibleWeaponsForChapterByChapter(number, *chapter);
+        return;
+    }
+    if (!chapter->isUnlocked()) {
+        if (number == survival)
+            popUpLockedOrInApp();
+        else if (number == 15)
+            popUpLockedHoliday();
+        else if (number == 16)
+            popUpLockedHoliday2();
+        else if (number == 17)
+            popUpLockedHoliday3();
+        else
+            popUpLocked();
+        return;
+    }
+    if (!checkIfResourcesAreDownloadedForChapter(number)) {
+        popUpDownload();
+        return;
+    }
+    if (chapter->hasEquippedRequiredWeapon()) {
+        goLoading();
+        // The chapter starts once the loading overlay has been drawn.
+        std::weak_ptr<ViewController> weak = weak_from_this();
+        RunLoop::main().after(0, [weak, indeed] {
+            if (auto map = weak.lock(); map && indeed) (static_cast<W&>(*map).*indeed)();
+        });
+        return;
+    }
+    goWeapons();
+    WeaponsViewController::sharedWeaponsViewController()->showPossibleWeaponsForChapterByChapter(number, *chapter);
 }
 
 void WorldViewController::goChapterIndeed(int32_t chapter) { LevelManager::sharedLevelManager().goChapter(chapter); }
+
+void WorldViewController::goModeViewControllerForChapter(const std::shared_ptr<Chapter>& chapter) {
+    forwardClick();
+    auto mode = ModeViewController::sharedModeViewController();
+    mode->setParent(this);
+    mode->setChapter(chapter);
+    mode->goWeaponsViewAnimated(false);
+    closePopUpRequiredWeapons();
+}
+
+bool WorldViewController::shouldOfferFastTrackToEnterChapter(int32_t) { return false; }
+
+void WorldViewController::hideFastTrack() {
+    if (vi_fastTrack) vi_fastTrack->setHidden(true);
+}
+
+void WorldViewController::goPopupAchievements() { logOverlayStandIn("achievements pop-up", "goPopupAchievements"); }
+
+// ---- the gate's alerts -----------------------------------------------------------
+
+namespace {
+int& popUpTypeValue() {
+    static int type = 0;
+    return type;
+}
+}  // namespace
+
+int WorldViewController::popUpType() { return popUpTypeValue(); }
+void WorldViewController::setPopUpType(int type) { popUpTypeValue() = type; }
+
+void WorldViewController::alert(const std::string& title, const std::string& message, const std::string& first,
+                                const std::string& second, int type) {
+    if (!second.empty() && type >= 0) setPopUpType(type);
+    std::vector<std::string> others;
+    if (!second.empty()) others.push_back(second);
+    AlertView::create(title, message, this, first, others)->show();
+}
+
+void WorldViewController::popupDelayChapter() {
+    alert("Almost ready",
+          "Next update COMING SOON with amazing new missions! Come back in a couple of days to check it out!", "OK");
+}
+
+void WorldViewController::popUpDownload() {
+    alert("Download required!",
+          "Connect to the internet to download the content of this chapter.\nThis may take a few moments to conclude.",
+          "OK");
+}
+
+void WorldViewController::popUpLocked() {
+    alert("Chapter locked!", "Complete previous missions to unlock this chapter.", "OK");
+}
+
+void WorldViewController::popUpLockedHoliday() {
+    alert("Christmas Pack locked!", format("Please complete chapter %d to unlock it.", 4), "OK");
+}
+
+void WorldViewController::popUpLockedHoliday2() {
+    alert("Easter Pack locked!", format("Please complete chapter %d to unlock it.", 4), "OK");
+}
+
+void WorldViewController::popUpLockedHoliday3() {
+    alert("Holiday Pack locked!", format("Please complete chapter %d to unlock it.", 4), "OK");
+}
+
+void WorldViewController::popUpLockedOrInApp() {
+    alert("Survival Mode locked!",
+          "Complete previous missions to play in the special Survival Mode. Do you want to unlock it now?", "No, thanks",
+          "Get it!", 0);
+}
+
+void WorldViewController::popUpLockedOrInAppStars(int32_t missingStars) {
+    alert("Survival Mode locked!",
+          format("You need %d more stars in the previous chapters to play in the special Survival Mode. Do you want "
+                 "to unlock it now?",
+                 missingStars),
+          "No, thanks", "Unlock now!", 0);
+}
+
+void WorldViewController::popUpLockedStars(int32_t missingStars) {
+    alert("Chapter locked!",
+          format("You need %d more stars in the previous chapters to unlock it. Replay missions to get them.",
+                 missingStars),
+          "OK");
+}
+
+void WorldViewController::popUpLockedAchievements(int32_t missingAchievements) {
+    alert("Chapter locked!",
+          format("You must complete %d more achievements to unlock it. Replay missions to get them.",
+                 missingAchievements),
+          "Back to menu", "Check it out", 2);
+}
+
+void WorldViewController::popUpLockedSurvival(int32_t missingPoints, int32_t highScore) {
+    char message[256];
+    std::snprintf(message, sizeof message,
+                  "You must play Survival Mode and get a highscore of %d to unlock this chapter. Your current "
+                  "highscore is %d.",
+                  int(missingPoints + highScore), int(highScore));
+    if (isOpen(Chapter::getChapterNumberBasedOnChapterClassType(typeid(Chapter_Infinity))))
+        alert("Chapter locked!", message, "Back to menu", "Try now", 1);
+    else
+        alert("Chapter locked!", message, "OK");
+}
+
+void WorldViewController::popUpLockedHolidayChapter(int32_t missingStars) {
+    const int later = group(kABTest_unlockHolidaysLater);
+    const int mode = group(kABTest_NoSoftCurrencyMode);
+    if ((later == 2 || later == 3) && (mode == 1 || mode == 3))
+        alert("Chapter locked!", missingTimeToUnlockChapterHoliday(), "OK");
+    else
+        alert("Chapter locked!",
+              format("You need %d more stars in the previous chapters to unlock it. Replay missions to get them.",
+                     missingStars),
+              "OK");
+}
+
+void WorldViewController::alertViewClickedButtonAtIndex(AlertView&, int buttonIndex) {
+    if (buttonIndex != 1) return;
+    switch (popUpType()) {
+        case 0:
+            if (vi_loading) vi_loading->setHidden(false);
+            ShopManager::sharedShopManager().buyProductFromExternalSourceWithListener(
+                ShopManager::productIdForWord("survival"),
+                std::weak_ptr<ShopEventListener>(std::static_pointer_cast<W>(shared_from_this())));
+            break;
+        case 1: goChapter6(); break;
+        case 2: goPopupAchievements(); break;
+        case 3: resetStoryProgress(); break;
+        default: break;
+    }
+}
+
+void WorldViewController::resetStoryProgress() {
+    auto& chapters = theRecord().chapters();
+    for (int32_t n = 1; n <= 13 && size_t(n) <= chapters.size(); ++n) {
+        Chapter& chapter = *chapters[size_t(n - 1)];
+        chapter.setNStars(0);
+        if (n >= 2) chapter.setIsUnlocked(false);
+    }
+    theRecord().setShouldUnlockAllChapters(false);
+    theRecord().setUnlocked_chapter_forced(-1);
+    // The map's own handler redraws the stars and locks and saves the record.
+    NotificationCenter::defaultCenter().post("UpdateWorlds", this);
+    hideFastTrack();
+}
 
 void WorldViewController::clicked_showWeekly(View*) { logOverlayStandIn("weekly challenge panel", "clicked_showWeekly"); }
 
@@ -609,11 +845,29 @@ void WorldViewController::handleOnShopTransactionCompleted(const std::string& pr
         record.setIAPmode(record.IAPmode() - 6);
         raisedIAPmode_ = false;
     }
+    // The shop credited each product and saved it before the store finished the
+    // purchase; the map only shows it and goes on.
+    const std::string word = ShopManager::wordOfProductId(productId).value_or("");
     if (productId == smallLivesPackProductId() || productId == bigLivesPackProductId()) {
-        // The shop credited the pack (lives and bought lives) and saved it before
-        // the store finished the purchase; the map only shows it.
         if (vi_popup_life) vi_popup_life->setHidden(true);
         updateView();
+    } else if (word == "survival") {
+        if (!record.save()) QM_LOG_ERROR("map: the record could not be saved after a purchase");
+        goLoading();
+        std::weak_ptr<ViewController> weak = weak_from_this();
+        RunLoop::main().after(0, [weak] {
+            if (auto map = weak.lock()) static_cast<W&>(*map).goChapter14Indeed();
+        });
+        return;
+    } else if (word == "extrachances") {
+        // Five tries bought; the weekly chapter starts at once with one of them.
+        if (lb_weekly_chancesLeft) lb_weekly_chancesLeft->setText(format("%d", record.weekly_chances()));
+        record.setWeekly_chances(record.weekly_chances() - 1);
+        if (!record.save()) QM_LOG_ERROR("map: the record could not be saved after a purchase");
+        goChapter18();
+        return;
+    } else if (word == "saveft" || word == "psychosniperft" || word == "magicsniperft" || word == "gausssniperft") {
+        hideFastTrack();
     }
     if (!record.save()) QM_LOG_ERROR("map: the record could not be saved after a purchase");
 }

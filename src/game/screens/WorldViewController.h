@@ -9,12 +9,14 @@
 #include "core/RunLoop.h"
 #include "game/shop/ShopEventListener.h"
 #include "game/shop/ShopPopUpDelegate.h"
+#include "ui/AlertViewDelegate.h"
 #include "ui/ViewController.h"
 
 namespace qm {
 
 class BannerContainerView;
 class Button;
+class Chapter;
 class ConfigController;
 class ImageView;
 class Label;
@@ -28,7 +30,10 @@ class View;
 // appearance redraws the slots from the record after the unlock refresh and
 // saves it. It also keeps the server-time offset that the network-time query
 // writes and the timed features read.
-class WorldViewController : public ViewController, public ShopEventListener, public ShopPopUpDelegate {
+class WorldViewController : public ViewController,
+                            public ShopEventListener,
+                            public ShopPopUpDelegate,
+                            public AlertViewDelegate {
 public:
     static constexpr int kSlots = 17;
     // The lives the two packs hold.
@@ -84,7 +89,13 @@ public:
 
     // Back to the title.
     void goBack(View* sender = nullptr);
-    // Slot k's button: an open chapter through the loading overlay, a closed one refused.
+    // The chapter gate: what a tap on chapter N does. An alert for a chapter that
+    // is not ready, locked or missing its downloads; else the weapon choice (no-
+    // soft-currency groups), the loading cover and `indeed` on the next turn of
+    // the run loop (the equipped weapon fits), or the weapon screen's check.
+    using Indeed = void (WorldViewController::*)();
+    void goChapterSelector(int32_t chapter, Indeed indeed);
+    // Slot k's button (slot order is not chapter order); goChapter18 is the weekly chapter.
     void goChapterSlot(int slot);
     void goChapterIndeed(int32_t chapter);
     void goChapter1(View* = nullptr) { goChapterSlot(1); }
@@ -104,7 +115,59 @@ public:
     void goChapter15(View* = nullptr) { goChapterSlot(15); }
     void goChapter16(View* = nullptr) { goChapterSlot(16); }
     void goChapter17(View* = nullptr) { goChapterSlot(17); }
+    void goChapter18(View* = nullptr) { goChapterSelector(18, &WorldViewController::goChapter18Indeed); }
     void goChapter1Indeed() { goChapterIndeed(1); }
+    void goChapter2Indeed() { goChapterIndeed(2); }
+    void goChapter3Indeed() { goChapterIndeed(3); }
+    void goChapter4Indeed() { goChapterIndeed(4); }
+    void goChapter5Indeed() { goChapterIndeed(5); }
+    void goChapter6Indeed() { goChapterIndeed(6); }
+    void goChapter7Indeed() { goChapterIndeed(7); }
+    void goChapter8Indeed() { goChapterIndeed(8); }
+    void goChapter9Indeed() { goChapterIndeed(9); }
+    void goChapter10Indeed() { goChapterIndeed(10); }
+    void goChapter11Indeed() { goChapterIndeed(11); }
+    void goChapter12Indeed() { goChapterIndeed(12); }
+    void goChapter13Indeed() { goChapterIndeed(13); }
+    void goChapter14Indeed() { goChapterIndeed(14); }
+    void goChapter15Indeed() { goChapterIndeed(15); }
+    void goChapter16Indeed() { goChapterIndeed(16); }
+    void goChapter17Indeed() { goChapterIndeed(17); }
+    void goChapter18Indeed() { goChapterIndeed(18); }
+    // The indeed operation of a chapter's button (null outside 1 to 18).
+    static Indeed indeedForChapter(int32_t chapter);
+    // The weapon choice before the chapter (the no-soft-currency groups).
+    void goModeViewControllerForChapter(const std::shared_ptr<Chapter>& chapter);
+    // The fast-track offer is not offered here yet: NO; hiding it hides its panel.
+    bool shouldOfferFastTrackToEnterChapter(int32_t chapter);
+    void hideFastTrack();
+    // The achievements pop-up; it comes with the achievements screen.
+    void goPopupAchievements();
+
+    // The gate's alerts. The kind of the last two-button one is kept for the answer.
+    void popupDelayChapter();
+    void popUpDownload();
+    void popUpLocked();
+    void popUpLockedHoliday();
+    void popUpLockedHoliday2();
+    void popUpLockedHoliday3();
+    void popUpLockedOrInApp();
+    void popUpLockedOrInAppStars(int32_t missingStars);
+    void popUpLockedStars(int32_t missingStars);
+    void popUpLockedAchievements(int32_t missingAchievements);
+    void popUpLockedSurvival(int32_t missingPoints, int32_t highScore);
+    void popUpLockedHolidayChapter(int32_t missingStars);
+    static int popUpType();
+    static void setPopUpType(int type);
+    void alertViewClickedButtonAtIndex(AlertView& alert, int buttonIndex) override;
+    // Stars of chapters 1 to 13 cleared, chapters 2 to 13 locked again, the forced unlocks dropped.
+    void resetStoryProgress();
+
+    // Chapter 13's pictures; the holiday chapters ship theirs.
+    static bool tryToDownloadResourcesForChapter13();
+    static bool tryToDownloadResourcesForChapterChristmas() { return true; }
+    static bool tryToDownloadResourcesForChapterEaster() { return true; }
+    static bool tryToDownloadResourcesForChapterJuly4() { return true; }
     // The loading overlay over the map, not animated.
     void goLoading();
     // The weekly panel; it comes with the map's weekly challenge.
@@ -194,11 +257,12 @@ public:
     std::array<std::shared_ptr<Button>, kSlots + 1> bt_chapter{};
     std::array<std::shared_ptr<ImageView>, kSlots + 1> lock{};
     std::array<std::array<std::shared_ptr<ImageView>, 3>, kSlots + 1> estrela{};
-    std::shared_ptr<Button> bt_back, bt_achievements, btnMultiplayer, bt_shop, bt_weapons, bt_lives, bt_shop2, bt_shop10, bt_closePopup, bt_dailyBonus;
+    std::shared_ptr<Button> bt_back, bt_achievements, btnMultiplayer, bt_shop, bt_weapons, bt_requiredWeapons,
+        bt_closeRequiredWeapons, bt_lives, bt_shop2, bt_shop10, bt_closePopup, bt_dailyBonus;
     std::shared_ptr<View> viewMultiplayer, vi_loading, vi_lives, vi_popup_life, vi_popUpRequiredWeapon;
     std::shared_ptr<View> xmas_lights, easter_lights, july4_lights, vi_fastTrack, vi_weekly_badge, viewDailyBonus;
     std::shared_ptr<ImageView> july4_fireworks;
-    std::shared_ptr<Label> lb_money, lb_livesRemaining, lb_popup_text, lb_popup_lives;
+    std::shared_ptr<Label> lb_money, lb_livesRemaining, lb_popup_text, lb_popup_lives, lb_weekly_chancesLeft;
     std::shared_ptr<Label> lb_price_small, lb_popup_small_top, lb_popup_small_center;
     std::shared_ptr<Label> lb_price_big, lb_popup_big_top, lb_popup_big_center;
     std::shared_ptr<BannerContainerView> bannerView;
@@ -214,6 +278,8 @@ private:
     void buyLivesPack(const std::string& productId);
     void fillPackCaptions(const std::string& productId, int lives, Label& price, Label& top, Label& centre);
     void stopTimers();
+    void alert(const std::string& title, const std::string& message, const std::string& first,
+               const std::string& second = {}, int type = -1);
 
     std::unique_ptr<BottomBanner> bannersManager_;
     std::shared_ptr<ConfigController> configController_;
