@@ -159,6 +159,30 @@ INSTANTIATE_TEST_SUITE_P(
         return scriptName(info) + (info.param.data == Data::easierLevels ? "_easier_levels" : "");
     });
 
+// One shot at the robber and his hostage, or none; the prankster in his shut
+// booth; the drunk driver; three parachutists shot in the air; the theatre box
+// under the lent silenced scope. One bullet can pass through two people.
+INSTANTIATE_TEST_SUITE_P(
+    ChapterFour, StoryMissionRunTest,
+    ::testing::Values(MissionScript{4, 1, "bank_win.json", 400, "Level_Bank", 1, 1, 1},
+                      MissionScript{4, 1, "bank_hostage_shot.json", 400, "Level_Bank", 8, 1, 1},
+                      MissionScript{4, 1, "bank_both_shot.json", 400, "Level_Bank", 12, 2, 1},
+                      MissionScript{4, 1, "bank_nervous.json", 600, "Level_Bank", 13, 0, 0},
+                      MissionScript{4, 1, "bank_scared.json", 400, "Level_Bank", 26, 0, 1},
+                      MissionScript{4, 2, "superman_win.json", 600, "Level_Superman", 1, 1, 1},
+                      MissionScript{4, 2, "superman_wrong_guy.json", 400, "Level_Superman", 8, 1, 1},
+                      MissionScript{4, 2, "superman_ran_off.json", 600, "Level_Superman", 15, 0, 1},
+                      MissionScript{4, 3, "carmoving_win.json", 600, "Level_CarMoving", 1, 1, 1},
+                      MissionScript{4, 3, "carmoving_bystander_shot.json", 500, "Level_CarMoving", 8, 2, 1},
+                      MissionScript{4, 3, "carmoving_drove_off.json", 900, "Level_CarMoving", 15, 0, 0},
+                      MissionScript{4, 4, "eagle_win.json", 1000, "Level_Eagle", 1, 3, 3},
+                      MissionScript{4, 4, "eagle_civilian_shot.json", 400, "Level_Eagle", 8, 1, 1},
+                      MissionScript{4, 4, "eagle_no_shot.json", 1300, "Level_Eagle", 11, 0, 0},
+                      MissionScript{4, 5, "osmark_win.json", 400, "Level_Osmark", 1, 1, 1},
+                      MissionScript{4, 5, "osmark_spectator_shot.json", 400, "Level_Osmark", 8, 1, 1},
+                      MissionScript{4, 5, "osmark_no_shot.json", 700, "Level_Osmark", 26, 0, 0}),
+    scriptName);
+
 // Just before the bridge's shot, a red dot marks where it will land, on the
 // target's head, for the easier levels only.
 TEST(StoryAimingMarkerRunTest, TheEasierLevelsSeeARedDotOnTheTargetsHead) {

@@ -20,6 +20,7 @@ void setUp(Human& person, const StoryCastMember& row, const StoryCastMember::Peo
     if (row.growTarget != 1) person.growTarget(row.growTarget);
     person.setClient(row.client);
     person.setShouldExclamate(row.exclamate);
+    if (row.blockReaction) person.setBlockReaction(true);
     if (row.reactionRun) {
         const StoryCastMember::Run& run = *row.reactionRun;
         person.append_Behavior(

@@ -40,6 +40,8 @@ struct StoryCastMember {
     bool client = false;
     // A reaction shows the exclamation mark instead of running the reaction list.
     bool exclamate = false;
+    // Shots never make the person react.
+    bool blockReaction = false;
     // Appended to the reaction list, at the person's own size.
     std::optional<Run> reactionRun = std::nullopt;
     // Appended to the looping list once the person is made (a gunman's shot at a

@@ -1,6 +1,9 @@
 // The story missions, by the class names of the mission table.
 #include "game/engine/LevelFactory.h"
+#include "game/missions/story/Level_Bank.h"
+#include "game/missions/story/Level_CarMoving.h"
 #include "game/missions/story/Level_Distance.h"
+#include "game/missions/story/Level_Eagle.h"
 #include "game/missions/story/Level_FarAwayAndWindy.h"
 #include "game/missions/story/Level_GangMeeting.h"
 #include "game/missions/story/Level_Helicopter.h"
@@ -8,10 +11,12 @@
 #include "game/missions/story/Level_Kaldo.h"
 #include "game/missions/story/Level_Meeting.h"
 #include "game/missions/story/Level_Order.h"
+#include "game/missions/story/Level_Osmark.h"
 #include "game/missions/story/Level_Poker.h"
 #include "game/missions/story/Level_Ponzi.h"
 #include "game/missions/story/Level_Psicose.h"
 #include "game/missions/story/Level_Stick.h"
+#include "game/missions/story/Level_Superman.h"
 #include "game/missions/story/Level_Tarvin.h"
 #include "game/missions/story/Level_Walk.h"
 #include "game/missions/story/Level_Windy.h"
@@ -34,6 +39,11 @@ void registerStoryLevels(LevelFactory& factory) {
     factory.registerLevel<Level_FarAwayAndWindy>("Level_FarAwayAndWindy");
     factory.registerLevel<Level_Helicopter>("Level_Helicopter");
     factory.registerLevel<Level_Tarvin>("Level_Tarvin");
+    factory.registerLevel<Level_Bank>("Level_Bank");
+    factory.registerLevel<Level_Superman>("Level_Superman");
+    factory.registerLevel<Level_CarMoving>("Level_CarMoving");
+    factory.registerLevel<Level_Eagle>("Level_Eagle");
+    factory.registerLevel<Level_Osmark>("Level_Osmark");
 }
 
 }  // namespace qm

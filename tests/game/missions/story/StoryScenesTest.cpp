@@ -37,6 +37,8 @@ TEST_F(StoryScenesTest, TheFirstFrameDrawsTheSceneItsPeopleAndItsLayersInOrder) 
         {3, 2, {"construction.png"}, {"construction_layers.png"}},
         {3, 3, {"bridge.png"}, {"bridge_layers.png"}},
         {3, 4, {"heliport.png"}, {"heliport_layers.png"}},
+        {4, 3, {"cafe.png"}, {}},
+        {4, 4, {"hangar.png"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.chapter) + "." + std::to_string(c.mission));
@@ -115,6 +117,26 @@ TEST_F(StoryScenesTest, TheMotorcadeDrawsTheAssassinBetweenTheSquaresLayers) {
     EXPECT_EQ(drawn[at + 2], "waving_president.png");
     EXPECT_EQ(drawn[at + 3], "car_plindor_left_mask.png");
     EXPECT_EQ(drawn[at + 4], "windowFrame.png");
+}
+
+// The theatre box: the assassin behind the first layer, the president and the
+// front row between the others, layer 4 before layer 3, then the tinted frame.
+TEST_F(StoryScenesTest, TheTheatreBoxDrawsItsCastBetweenItsFiveLayers) {
+    load(4, 5);
+    frames(1);
+    graphics->clearCalls();
+    frames(1);
+    std::vector<std::string> drawn;
+    for (const auto& strip : graphics->strips()) drawn.push_back(strip.textureName);
+    const std::vector<std::string> expected{"osmark_layer0.png", "shooting_osmark_killer.png", "osmark_layer1.png",
+                                            "osmark_layer2.png", "standing_osmark.png", "standing_osmark_spectator.png",
+                                            "standing_osmark_spectator.png", "standing_osmark_spectator.png",
+                                            "osmark_layer4.png", "osmark_layer3.png", "windowFrame.png",
+                                            "windowFrame.png"};
+    ASSERT_GE(drawn.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + long(expected.size())), expected);
+    const auto strips = graphics->strips();
+    EXPECT_EQ(strips[11].color, (Color{0.53f, 0.5f, 0.5f, 1}));
 }
 
 TEST_F(StoryScenesTest, TheBackgroundIsTheWholeTextureOnTheScenesSquare) {
