@@ -2,6 +2,7 @@
 
 #include "ui/LayoutBindings.h"
 #include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
 #include "ui/View.h"
 
 namespace qm {
@@ -30,6 +31,20 @@ void LarkChatViewController::viewDidLoad() {
     autoDismiss_ = false;
 }
 
+bool LarkChatViewController::isPushed() const {
+    NavigationController* stack = NavigationController::navigationControllerOf(this);
+    return stack && stack->viewControllers().front().get() != this;
+}
+
+void LarkChatViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    if (!navigationBar_) return;
+    if (isPushed())
+        navigationBar_->setLeftButton("Back", [this] { pressBack(); });
+    else
+        navigationBar_->setLeftButton("Cancel", [this] { cancelButtonPressed(); });
+}
+
 void LarkChatViewController::presentModallyFromViewControllerAnimatedHandler(ViewController& parent, bool animated,
                                                                              Handler handler) {
     handler_ = std::move(handler);
@@ -52,7 +67,12 @@ void LarkChatViewController::cancelButtonPressed() {
 }
 
 bool LarkChatViewController::pressBack() {
-    cancelButtonPressed();
+    if (isPushed()) {
+        auto keep = shared_from_this();
+        NavigationController::navigationControllerOf(this)->popViewControllerAnimated(true);
+    } else {
+        cancelButtonPressed();
+    }
     return true;
 }
 

@@ -29,9 +29,11 @@ public:
 
     const LayoutBindings& layoutBindings() const override;
     void viewDidLoad() override;
+    // Above another screen of a navigation stack the bar's button reads Back and pops.
+    void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     bool shouldAutorotateToInterfaceOrientation(int) const override { return true; }
-    // The way back is the cancel button.
+    // The way back: a pop above another screen of a stack, else the cancel button.
     bool pressBack() override;
 
     // The parent presents this screen; cancelling then dismisses it.
@@ -58,6 +60,8 @@ public:
     std::shared_ptr<NavigationBar> navigationBar_;
 
 private:
+    // Above another screen of a navigation stack.
+    bool isPushed() const;
     bool autoDismiss_ = false;
     bool dismissAnimated_ = false;
     LarkChatViewControllerDelegate* delegate_ = nullptr;

@@ -20,6 +20,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/LayoutLoader.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
@@ -270,8 +271,11 @@ TEST_F(ContactListScreenTest, PoppingTheListStopsItListeningAndCoveringItDoesNot
     advanceTime(0.5);
     messageFrom("stranger1", "hi");
     EXPECT_EQ(list->strangers, Names{"stranger1"});
-    stack->popViewControllerAnimated(false);  // the chat
-    stack->popViewControllerAnimated(false);  // the list
+    ASSERT_EQ(stack->topViewController(), list->chatViewController().get());
+    EXPECT_EQ(list->chatViewController()->navigationBar()->leftButton()->currentTitle(), "Back");
+    ASSERT_TRUE(tapView(*list->chatViewController()->navigationBar()->leftButton()));  // back to the list
+    EXPECT_EQ(stack->topViewController(), list.get());
+    EXPECT_TRUE(stack->pressBack());  // and off the stack
     advanceTime(0.5);
     messageFrom("stranger2", "hi");
     EXPECT_EQ(list->strangers, Names{"stranger1"});
