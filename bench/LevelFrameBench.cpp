@@ -3,6 +3,7 @@
 // recording backend. One iteration is one frame of 1/60 s of virtual time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -126,24 +127,47 @@ BENCHMARK(BM_LevelFrameRecording)->Unit(benchmark::kMicrosecond);
 struct TableMission {
     int chapter, mission;
     std::string level;
+    int weeklySet = 0;  // the weekly chapter's set the mission is found in
 };
 
+// The weekly chapter's seven scenes lie in three sets; each scene is measured
+// once, in the first set that has it (the street, the busiest, comes first).
 std::vector<TableMission> registeredMissions() {
+    constexpr int kWeekly = 18;
     std::vector<TableMission> missions;
+    std::vector<std::string> weeklySeen;
     for (int chapter = 1; qm::LevelManager::isInMissionTable(1, chapter); ++chapter)
-        for (int mission = 1; mission <= qm::LevelManager::kMissionsPerChapter; ++mission) {
-            auto name = qm::LevelManager::levelClassNameFromIntAndChapter(mission, chapter);
-            if (name && qm::LevelFactory::shared().hasLevel(*name)) missions.push_back({chapter, mission, *name});
+        for (int set : chapter == kWeekly ? std::vector<int>{0, 2, 1} : std::vector<int>{0}) {
+            qm::LevelManager::setWeeklyRewardDif(set);
+            for (int mission = 1; mission <= qm::LevelManager::kMissionsPerChapter; ++mission) {
+                auto name = qm::LevelManager::levelClassNameFromIntAndChapter(mission, chapter);
+                if (!name || !qm::LevelFactory::shared().hasLevel(*name)) continue;
+                if (chapter == kWeekly) {
+                    if (std::find(weeklySeen.begin(), weeklySeen.end(), *name) != weeklySeen.end()) continue;
+                    weeklySeen.push_back(*name);
+                }
+                missions.push_back({chapter, mission, *name, set});
+            }
         }
+    qm::LevelManager::clearWeeklyChoices();
     return missions;
 }
 
+// The weekly scenes are busiest on their first frames, with the whole first
+// crowd and the target on stage (61 people in the street) before the crowd's
+// far members leave: a second of frames from the start is measured there.
+constexpr int kWeeklyMeasuredFrames = 60;
+int framesToBusiest(const TableMission&) { return 0; }
+
 void missionFrame(benchmark::State& state, TableMission m) {
+    qm::LevelManager::setWeeklyRewardDif(m.weeklySet);
     BenchGame game(m.chapter, m.mission);
     game.start();
+    for (int i = 0; i < framesToBusiest(m); ++i) game.frame();
+    const size_t characters = qm::GameLogic::getLevel()->charactersList().size();
     for (auto _ : state) game.frame();
     state.SetLabel(qm::GameLogic::getLevel()->className());
-    state.counters["characters"] = double(qm::GameLogic::getLevel()->charactersList().size());
+    state.counters["characters"] = double(characters);  // as the measured frames began
 }
 
 // The slowest of them all, measured the same way in one go: its mean frame is
@@ -155,6 +179,7 @@ void BM_SlowestRegisteredMissionFrame(benchmark::State& state) {
         double slowest = 0;
         std::string which;
         for (const auto& m : missions) {
+            qm::LevelManager::setWeeklyRewardDif(m.weeklySet);
             BenchGame game(m.chapter, m.mission);
             game.start();
             for (int i = 0; i < kWarmUp; ++i) game.frame();
@@ -176,11 +201,15 @@ void BM_SlowestRegisteredMissionFrame(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    for (const auto& m : registeredMissions())
-        benchmark::RegisterBenchmark(
-            ("BM_MissionFrame/chapter:" + std::to_string(m.chapter) + "/mission:" + std::to_string(m.mission)).c_str(),
-            missionFrame, m)
-            ->Unit(benchmark::kMicrosecond);
+    for (const auto& m : registeredMissions()) {
+        auto* bench = benchmark::RegisterBenchmark(
+            ("BM_MissionFrame/chapter:" + std::to_string(m.chapter) + "/mission:" + std::to_string(m.mission) +
+             (m.chapter == 18 ? "/set:" + std::to_string(m.weeklySet) : std::string()))
+                .c_str(),
+            missionFrame, m);
+        bench->Unit(benchmark::kMicrosecond);
+        if (m.chapter == 18) bench->Iterations(kWeeklyMeasuredFrames);
+    }
     benchmark::RegisterBenchmark("BM_SlowestRegisteredMissionFrame", BM_SlowestRegisteredMissionFrame)
         ->UseManualTime()
         ->Iterations(1)

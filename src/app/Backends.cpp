@@ -8,16 +8,20 @@
 #include "core/RunLoop.h"
 #include "core/Settings.h"
 #include "libs/ads/AdPlaceholderViewController.h"
+#include "libs/ads/HouseVideoViewController.h"
+#include "libs/gamecenter/XmppLobbyGameCenter.h"
 #include "platform/Display.h"
 #include "platform/KeyboardInput.h"
 #include "platform/StoreCatalogue.h"
 #include "platform/TouchInput.h"
 #include "platform/desktop/CurlHttp.h"
+#include "platform/desktop/DirectPeerGameCenter.h"
 #include "platform/desktop/DesktopMotion.h"
 #include "platform/desktop/FileSecureStore.h"
 #include "platform/desktop/GlGraphics.h"
 #include "platform/desktop/HouseAdNetwork.h"
 #include "platform/desktop/JsonLinesAnalyticsService.h"
+#include "platform/desktop/LocalSocialNetwork.h"
 #include "platform/desktop/LocalStore.h"
 #include "platform/desktop/OpenAlAudio.h"
 #include "platform/desktop/SdlApp.h"
@@ -47,6 +51,9 @@ std::shared_ptr<FixedDevice> deviceOf(const DeviceProfile& profile) {
     device->setIdiom(profile.idiom);
     device->setScreenSizeInPoints(profile.screenSizeInPoints);
     device->setScreenScale(profile.screenScale);
+    // The system version the game's rules compare against ("7.0": every rule for
+    // current systems holds on the desktop).
+    device->setSystemVersion(Settings::shared().getString("device.systemVersion", "7.0"));
     return device;
 }
 
@@ -80,7 +87,22 @@ std::shared_ptr<HouseAdNetwork> houseAds() {
         ViewController* const* over = std::any_cast<ViewController*>(&ad.screen);
         return AdPlaceholderViewController::present(ad.placement, over ? *over : nullptr, ad.clicked, ad.closed);
     });
+    // The rewarded videos play as a countdown on the key window.
+    ads->setVideoPresenter([](const HouseRewardedVideos::Presentation& video) {
+        return HouseVideoViewController::present(video.seconds, video.startedAt, video.learnMore, video.close);
+    });
     return ads;
+}
+
+// The two-player mode: straight to a peer with --peer, else through the lobby on the
+// chat's server (which signs in locally when no chat host is set).
+std::shared_ptr<GameCenter> gameCenterFor(const BackendOptions& options, std::shared_ptr<SecureStore> store) {
+    if (options.peer.empty()) return std::make_shared<XmppLobbyGameCenter>(std::move(store));
+    const size_t colon = options.peer.rfind(':');
+    const std::string host = options.peer.substr(0, colon);
+    const auto port = uint16_t(std::stoi(options.peer.substr(colon + 1)));
+    QM_LOG_INFO("backends: two-player mode straight to %s:%u", host.c_str(), unsigned(port));
+    return std::make_shared<DirectPeerGameCenter>(host, port, std::move(store));
 }
 
 }  // namespace
@@ -106,10 +128,12 @@ Backends::Choice Backends::create(const BackendOptions& options) {
             chosen->platform.secureStore = std::make_shared<FileSecureStore>();
             chosen->platform.notifications = std::make_shared<StoredNotifications>();
             chosen->platform.store = LocalStore::createDefault();
+            chosen->platform.socialNetwork = LocalSocialNetwork::createDefault(chosen->platform.secureStore);
             chosen->platform.audio = OpenAlAudio::openOrSilent();
             chosen->name = "desktop stores, headless display (no window)";
         }
     }
+    chosen->platform.gameCenter = gameCenterFor(options, chosen->platform.secureStore);
     const Display& display = *chosen->platform.display;
     QM_LOG_INFO("backends: %s, device %s (display %gx%g points, scale %g)", chosen->name.c_str(),
                 profile.name.c_str(), double(display.sizeInPoints().width), double(display.sizeInPoints().height),
@@ -135,6 +159,8 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
     p.secureStore = std::make_shared<MemorySecureStore>();
     p.notifications = std::make_shared<ScheduledNotifications>();
     p.store = headlessStore();
+    // The profile-file network here too: a headless run logs in as a player would.
+    p.socialNetwork = LocalSocialNetwork::createDefault(p.secureStore);
     p.audio = std::make_shared<SilentAudio>();
     p.motion = std::make_shared<ScriptedMotion>();
     p.http = std::make_shared<CurlHttp>();  // real URL loading in every run; tests point it at loopback
@@ -191,6 +217,7 @@ std::optional<Backends::Choice> Backends::desktop(const BackendOptions& options,
     p.secureStore = std::make_shared<FileSecureStore>();
     p.notifications = std::make_shared<StoredNotifications>();
     p.store = LocalStore::createDefault();
+    p.socialNetwork = LocalSocialNetwork::createDefault(p.secureStore);
     p.http = std::make_shared<CurlHttp>();
     p.analyticsService = std::make_shared<JsonLinesAnalyticsService>();
     p.links = std::make_shared<SdlLinkOpener>();

@@ -33,8 +33,10 @@
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
 #include "game/engine/PracticeLevel.h"
+#include "game/multiplayer/SingletonGameCenter.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
+#include "game/records/WeeklyBullets.h"
 #include "game/screens/MainMenuViewController.h"
 #include "game/screens/WorldViewController.h"
 #include "game/shop/ShopManager.h"
@@ -60,7 +62,6 @@
 namespace {
 
 constexpr int kUsageError = 2;
-constexpr const char* kNotYet = " (not yet available)";
 // Values echoed in a message are cut to this many bytes.
 constexpr size_t kEchoLimit = 48;
 constexpr uint64_t kMaxFrames = 2147483647;
@@ -190,7 +191,8 @@ void declareOptions(CLI::App& cli, Options& o) {
     cli.add_option("--input", o.input, "Replay touches, tilt and keys from a JSON script on the frame clock")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
-    cli.add_option("--peer", o.peer, std::string("Connect the two-player mode straight to a peer") + kNotYet)
+    cli.add_option("--peer", o.peer,
+                   "Play the two-player mode straight against the game at HOST:PORT (listens there when it can)")
         ->type_name("HOST:PORT")
         ->check(CLI::Validator(
             [](std::string& s) { return isHostAndPort(s) ? std::string() : "expected HOST:PORT"; }, ""));
@@ -333,13 +335,14 @@ void printResultLine(long frames, qm::Window* window) {
     // Kills and shots of the mission's chapter in this run; stars, money and lives as the record holds them.
     const int kills = chapter ? chapter->nKillsTarget() + chapter->nKillsClient() + chapter->nKillsInnocent() : 0;
     std::printf("result state=%d code=%d chapter=%d mission=%d level=%s practice=%d time=%.3f frames=%ld"
-                " beaten=%d money=%d kills=%d shots=%d stars=%d lives=%d screen=%s\n",
+                " beaten=%d money=%d kills=%d shots=%d stars=%d lives=%d bullets=%d screen=%s\n",
                 qm::GameLogic::getCurrentState(), level ? level->myResult : 0, chapter ? chapter->number() : 0,
                 qm::LevelManager::sharedLevelManager().level(), level ? level->className().c_str() : "none",
                 dynamic_cast<qm::PracticeLevel*>(level.get()) ? 1 : 0, qm::GameLogic::getGameTime(), frames,
                 chapter ? chapter->highestLevelBeaten() : 0, qm::RecordsManager::sharedRecordsManager().money(), kills,
                 chapter ? chapter->nShots() : 0, chapter ? chapter->nStars() : 0,
-                qm::RecordsManager::sharedRecordsManager().livesRemaining(), window ? qm::frontScreenName(*window).c_str() : "none");
+                qm::RecordsManager::sharedRecordsManager().livesRemaining(),
+                chapter ? qm::WeeklyBullets::remaining(*chapter) : 0, window ? qm::frontScreenName(*window).c_str() : "none");
     std::fflush(stdout);
 }
 
@@ -350,6 +353,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     backendOptions.idiom = o.idiom;
     if (!o.size.empty()) backendOptions.windowSize = parseSize(o.size);
     backendOptions.screenshot = !o.screenshot.empty();
+    backendOptions.peer = o.peer;
     qm::Backends::Choice backends = qm::Backends::create(backendOptions);
     qm::Platform::install(backends.platform);
     qm::Platform& platform = qm::Platform::shared();
@@ -473,6 +477,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     gallery.reset();
     // The services that singletons keep let go of the platform (the window, its run loop) before it goes.
     qm::RemoteConfig::resetSharedInstance();
+    qm::SingletonGameCenter::resetInstance();  // ends a match and the lobby connection
     qm::ShopManager::reset();
     qm::BRMStoreKit::resetSharedInstance();
     qm::AlertPrompts::uninstall(platform);

@@ -9,8 +9,9 @@ class InterstitialAdNetwork;
 class RewardedVideoAdNetwork;
 
 // The ad networks the device can reach, each by its provider name ("chartboost",
-// "applovin", ...): the same object for the same name for the whole run.
-// A role the network has not got answers null.
+// "applovin", ...). Interstitials and rewarded videos: the same object for the
+// same name for the whole run; banners: a new banner each call (one per banner
+// view). A role the network has not got answers null.
 class AdNetwork {
 public:
     virtual ~AdNetwork() = default;

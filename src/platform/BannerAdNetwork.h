@@ -4,8 +4,9 @@
 
 namespace qm {
 
-// One ad network's banners for one ad unit: a request fills the slot or fails;
-// a click on the banner is reported (the network opens its page itself).
+// One banner of an ad network (one banner view's worth): a request for an ad
+// unit fills it or fails; a touch on the banner goes to the network, which
+// opens its page itself and reports the click. Callbacks come on the main thread.
 class BannerAdNetwork {
 public:
     struct Listener {
@@ -17,8 +18,11 @@ public:
     virtual ~BannerAdNetwork() = default;
 
     virtual void setListener(Listener listener) = 0;
+    // A fresh request; an earlier one still loading is dropped.
     virtual void load(const std::string& unitId) = 0;
     virtual bool isLoaded() const = 0;
+    // The player touched the banner while it showed an ad.
+    virtual void touched() = 0;
 };
 
 }  // namespace qm

@@ -125,10 +125,10 @@ ImageCodec::Result ImageCodec::decodeMemory(std::span<const uint8_t> bytes) {
     return {std::move(image), {}};
 }
 
-bool ImageCodec::writePng(const std::filesystem::path& path, const Image& image, std::string* error) {
-    auto fail = [&](const std::string& message) {
+std::optional<std::vector<uint8_t>> ImageCodec::encodePng(const Image& image, std::string* error) {
+    auto fail = [&](const std::string& message) -> std::optional<std::vector<uint8_t>> {
         if (error) *error = message;
-        return false;
+        return std::nullopt;
     };
     if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4)
         return fail("no pixels to write");
@@ -141,9 +141,18 @@ bool ImageCodec::writePng(const std::filesystem::path& path, const Image& image,
     std::vector<uint8_t> png;
     if (!stbi_write_png_to_func(appendBytes, &png, image.width, image.height, 4, straight.data(), image.width * 4))
         return fail("PNG encoding failed");
-    std::string data(png.begin(), png.end());
+    return png;
+}
+
+bool ImageCodec::writePng(const std::filesystem::path& path, const Image& image, std::string* error) {
+    std::optional<std::vector<uint8_t>> png = encodePng(image, error);
+    if (!png) return false;
+    std::string data(png->begin(), png->end());
     std::string writeError;
-    if (!atomicWriteFile(path, data, &writeError)) return fail(writeError);
+    if (!atomicWriteFile(path, data, &writeError)) {
+        if (error) *error = writeError;
+        return false;
+    }
     return true;
 }
 

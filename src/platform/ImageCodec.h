@@ -32,6 +32,8 @@ public:
     // empty result without an error.
     static void decodeFilesInOrder(const std::vector<std::filesystem::path>& paths,
                                    const std::function<void(size_t, Result)>& take);
+    // The image as PNG bytes (alpha is un-premultiplied first); none and an error text on failure.
+    static std::optional<std::vector<uint8_t>> encodePng(const Image& image, std::string* error = nullptr);
     // Writes straight RGBA rows (alpha is un-premultiplied first); false and an error text on failure.
     static bool writePng(const std::filesystem::path& path, const Image& image, std::string* error = nullptr);
 

@@ -258,3 +258,18 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
 }
 
 }  // namespace qm
+
+namespace qm {
+
+const std::shared_ptr<void>& ViewController::associatedObject(const std::string& key) const {
+    static const std::shared_ptr<void> none;
+    auto it = associated_.find(key);
+    return it == associated_.end() ? none : it->second;
+}
+
+void ViewController::setAssociatedObject(const std::string& key, std::shared_ptr<void> object) {
+    if (object) associated_[key] = std::move(object);
+    else associated_.erase(key);
+}
+
+}  // namespace qm

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -87,6 +88,11 @@ public:
 
     Responder* nextResponder() const override;
 
+    // Objects a library attaches to the screen under a key of its own: owned by
+    // the screen and gone with it (null when none is attached).
+    const std::shared_ptr<void>& associatedObject(const std::string& key) const;
+    void setAssociatedObject(const std::string& key, std::shared_ptr<void> object);
+
     // Appearance bookkeeping, driven by the view tree (and by containers).
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
@@ -109,6 +115,7 @@ private:
     std::shared_ptr<ViewController> presented_;
     ViewController* presenting_ = nullptr;
     bool transitioning_ = false;
+    std::map<std::string, std::shared_ptr<void>> associated_;
 };
 
 }  // namespace qm

@@ -153,13 +153,13 @@ TEST_F(LaunchTest, ReportsANotificationThatFellDueWhileTheGameWasClosed) {
     EXPECT_EQ(again.output.find("Your energy is full"), std::string::npos) << again.output;
 }
 
-TEST_F(LaunchTest, HelpListsEveryOptionAndWhatIsNotReady) {
+TEST_F(LaunchTest, HelpListsEveryOptionAllReady) {
     GameRun run = runGame("--help");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--headless", "--data-dir", "--idiom", "--size", "--seed", "--frames", "--screenshot",
                                "--chapter", "--mission", "--input", "--peer", "--settings", "--device", "--open-url"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
-    EXPECT_NE(run.output.find("(not yet available)"), std::string::npos);
+    EXPECT_EQ(run.output.find("(not yet available)"), std::string::npos) << run.output;
 }
 
 }  // namespace

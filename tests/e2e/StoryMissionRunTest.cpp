@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -133,6 +134,58 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MissionScript>& info) {
         return scriptName(info) + (info.param.data == Data::easierLevels ? "_easier_levels" : "");
     });
+
+// Aimed by the scope marks, or missed: the target then has two seconds left.
+// The businessman is lost at the helicopter pad or back where he started; the
+// motorcade is saved only by the assassin's death.
+INSTANTIATE_TEST_SUITE_P(
+    ChapterThree, StoryMissionRunTest,
+    ::testing::Values(
+        MissionScript{3, 1, "distance_win.json", 600, "Level_Distance", 1, 1, 1},
+        MissionScript{3, 1, "distance_reaction_window.json", 600, "Level_Distance", 13, 0, 1},
+        MissionScript{3, 2, "windy_win.json", 600, "Level_Windy", 1, 1, 1},
+        MissionScript{3, 2, "windy_reaction_window.json", 600, "Level_Windy", 13, 0, 1},
+        MissionScript{3, 3, "farawayandwindy_win.json", 700, "Level_FarAwayAndWindy", 1, 1, 1},
+        MissionScript{3, 3, "farawayandwindy_reaction_window.json", 600, "Level_FarAwayAndWindy", 13, 0, 1},
+        MissionScript{3, 4, "helicopter_win.json", 500, "Level_Helicopter", 1, 1, 1},
+        MissionScript{3, 4, "helicopter_at_the_pad.json", 1600, "Level_Helicopter", 15, 0, 0},
+        MissionScript{3, 4, "helicopter_back_after_miss.json", 600, "Level_Helicopter", 15, 0, 1},
+        MissionScript{3, 5, "tarvin_win.json", 800, "Level_Tarvin", 1, 1, 1},
+        MissionScript{3, 5, "tarvin_spectator_shot.json", 600, "Level_Tarvin", 8, 1, 1},
+        MissionScript{3, 5, "tarvin_no_shot.json", 900, "Level_Tarvin", 11, 0, 0},
+        // The easier levels see where the shot will land; the bridge is won the same way.
+        MissionScript{3, 3, "farawayandwindy_win.json", 700, "Level_FarAwayAndWindy", 1, 1, 1, Data::easierLevels}),
+    [](const ::testing::TestParamInfo<MissionScript>& info) {
+        return scriptName(info) + (info.param.data == Data::easierLevels ? "_easier_levels" : "");
+    });
+
+// Just before the bridge's shot, a red dot marks where it will land, on the
+// target's head, for the easier levels only.
+TEST(StoryAimingMarkerRunTest, TheEasierLevelsSeeARedDotOnTheTargetsHead) {
+    const auto redPixels = [](Data data) -> std::optional<int> {
+        test::TempDir dir;
+        const std::filesystem::path folder = dir.path() / "data";
+        prepare(data, folder);
+        const std::string fixture = std::string(QM_FIXTURE_DIR) + "/story/farawayandwindy_win.json";
+        auto image = test::runGameForScreenshot("--headless --seed 3 --data-dir '" + folder.string() +
+                                                    "' --chapter 3 --mission 3 --frames 320 --input '" + fixture + "'",
+                                                dir.path() / "shot.png");
+        if (!image) return std::nullopt;
+        int red = 0;
+        for (int y = 0; y < image->height; ++y)
+            for (int x = 0; x < image->width; ++x) {
+                const uint8_t* p = test::pixelOf(*image, x, y);
+                if (p[0] > 140 && p[1] < 40 && p[2] < 40) ++red;  // premultiplied: the frame is not opaque
+            }
+        return red;
+    };
+    const auto plain = redPixels(Data::fresh);
+    if (!plain) GTEST_SKIP() << "no GL ES context for screenshots here";
+    const auto easier = redPixels(Data::easierLevels);
+    ASSERT_TRUE(easier);
+    EXPECT_EQ(*plain, 0);
+    EXPECT_GT(*easier, 50);  // a disc some ten pixels across
+}
 
 }  // namespace
 }  // namespace qm

@@ -4,6 +4,8 @@
 #include "core/UserDefaults.h"
 #include "libs/ads/AdsController.h"
 #include "libs/ads/AdsControllerAdapterRegistry.h"
+#include "libs/ads/AdsControllerRewardedVideo.h"
+#include "libs/ads/LarkPromoController.h"
 #include "libs/analytics/LarkAnalyticsSession.h"
 #include "platform/Platform.h"
 #include "platform/headless/FixedDevice.h"
@@ -26,14 +28,21 @@ void AdsTest::SetUp() {
     Platform::install(platform);
     AdsController::resetInstance();
     AdsControllerAdapterRegistry::reset();
+    AdsControllerRewardedVideo::resetInstance();
+    AdsControllerRewardedVideo::resetAdapterClasses();
+    LarkPromoController::resetInstance();
     LarkAnalyticsSession::resetShared();
     LarkAnalyticsSession::shared().setListener([this](const std::string& name, const Value& attributes,
                                                       std::optional<double>) { tagged.push_back({name, attributes}); });
 }
 
 void AdsTest::TearDown() {
+    RunLoop::main().runPending();  // tasks the slots queued, while their services are still there
     AdsController::resetInstance();
     AdsControllerAdapterRegistry::reset();
+    AdsControllerRewardedVideo::resetInstance();
+    AdsControllerRewardedVideo::resetAdapterClasses();
+    LarkPromoController::resetInstance();
     LarkAnalyticsSession::shared().setListener(nullptr);
     LarkAnalyticsSession::resetShared();
     Platform::reset();

@@ -18,8 +18,8 @@ class ScriptedInterstitials;
 namespace qm::test {
 
 // A phone on system 6.1 in Brazil with scripted ad networks and the recording
-// analytics service; the ad controller, its adapter registry and the analytics
-// session start afresh. Every event our own client is handed is kept.
+// analytics service; the ad controller, its adapter registry, the rewarded
+// videos, the cross-promotion and the analytics session start afresh. Every event our own client is handed is kept.
 class AdsTest : public VirtualTimeTest {
 protected:
     struct Tagged {

@@ -13,6 +13,9 @@
 #include "game/screens/MissionViewController.h"
 #include "game/screens/OptionsViewController.h"
 #include "game/screens/PauseViewController2.h"
+#include "game/screens/ShopPopUpViewController.h"
+#include "game/screens/WeaponsViewController.h"
+#include "game/screens/WeaponsViewController2.h"
 #include "game/shop/ShopManager.h"
 #include "support/UiTest.h"
 #include "ui/ImageAsset.h"
@@ -32,6 +35,9 @@ void resetScreens() {
     BonusRoundViewController::reset();
     BonusRoundShopViewController::reset();
     AchievementViewController::reset();
+    ShopPopUpViewController::resetShared();
+    WeaponsViewController::resetShared();
+    WeaponsViewController2::resetShared();
     ShopManager::reset();
 }
 

@@ -18,11 +18,14 @@
 #include "game/screens/MainMenuViewController.h"
 #include "game/screens/OptionsViewController.h"
 #include "game/screens/ProfileViewController.h"
+#include "game/screens/WeaponsViewController.h"
 #include "game/screens/WorldViewController.h"
 #include "game/services/ChapterUnlockRules.h"
 #include "game/services/ConfigController.h"
 #include "game/services/OfferTimers.h"
+#include "game/shop/GiveGunForFree.h"
 #include "game/shop/ShopManager.h"
+#include "game/shop/WeaponCatalogue.h"
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "game/support/Edition.h"
 #include "game/support/LocalNotification.h"
@@ -30,6 +33,7 @@
 #include "game/support/Utils.h"
 #include "game/time/NetworkTime.h"
 #include "libs/ads/AdsController.h"
+#include "libs/ads/AdsControllerRewardedVideo.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "libs/chat/LarkChatManager.h"
 #include "libs/localpush/BRMLocalNotificationAsPushModule.h"
@@ -65,6 +69,7 @@ void AppDelegate::reset() {
     delegate.listensToAccelerometer_ = false;
     delegate.motionManager_.reset();
     delegate.localAsPushModule_.reset();
+    GiveGunForFree::setCurrent(nullptr);
     UserRetentionManager::setCurrent(nullptr);
     ABTestManagerSniper::setGroupsUpdatedHandler(nullptr);
     delegate.configController_.reset();
@@ -88,7 +93,7 @@ void AppDelegate::setUserRetention(std::shared_ptr<UserRetentionManager> manager
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     // The crash reporter starts here first once the game has one.
-    // The free-gun gift manager is made here once the shop gives guns away.
+    if (!giveGunForFree()) setGiveGunForFree(GiveGunForFree::init());
     LocalNotification::clearAllNotifications();
 
     // New groups reach the title's two-player button and the interstitial spacing.
@@ -159,7 +164,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     remoteConfig.mapRemoteKeyPathToLocalClass("LocalNotification", localAsPushModule_);
     // The stored "ads_config" overrides the launch values above.
     remoteConfig.mapRemoteKeyPathToLocalClass("ads_config", AdsController::remoteConfigReceiver());
-    // "promotions" and "ads_video_config" are mapped here once those components exist.
+    remoteConfig.mapRemoteKeyPathToLocalClass("ads_video_config", AdsControllerRewardedVideo::remoteConfigReceiver());
+    // "promotions" is mapped here once the promotions engine exists.
     remoteConfig.loadDefaults();
     downloadRemoteConfiguration();
     // The promotions engine hears of the launch here once it exists.
@@ -178,8 +184,9 @@ void AppDelegate::applicationDidBecomeActive() {
     if (userRetention()) userRetention()->userHasEnteredApplicationWithTimeToSendEvent(GameAnalytics::returnDays());
     ABTestManagerSniper::sharedABTestManager().updateInformationFromServer();
     ShopManager::sharedShopManager().requestProductData();
-    // The free-gun gift hears of the return here once the shop gives guns away.
+    if (giveGunForFree()) giveGunForFree()->cameBackToApp();
     MainMenuViewController::cameBackToApp();
+    payDueGift();
     resetNetworkTime();
     syncTime();
     BRMFacebookSessionWithCache::instance().handleDidBecomeActive();
@@ -195,6 +202,8 @@ void AppDelegate::applicationDidBecomeActive() {
 
 void AppDelegate::applicationWillResignActive() {
     updateLocalNotifications();
+    // After the return reminders: the gift's own group of notifications stays beside them.
+    if (giveGunForFree()) giveGunForFree()->leavingApp();
     RecordsManager::sharedRecordsManager().save();
     if (inGroups(kABTest_unlockChapters, {2, 3})) scheduleUnlockChaptersNotifications();
     if (inGroups(kABTest_returnRateTest, {8, 9}) && inGroups(kABTest_NoSoftCurrencyMode, {1, 3}))
@@ -308,7 +317,10 @@ void AppDelegate::configureAds(double minInterstitialInterval) {
     ads.setAdMobBannerBoost(1);
     ads.setBannerProviders({"iads"});
     ads.setIsBannerEnabledOnFirstSession(true);
-    // The rewarded videos are configured here once the ad layer has them.
+    // The rewarded videos: "vungle" alone, for the edition's store application.
+    AdsControllerRewardedVideo& videos = AdsControllerRewardedVideo::instance();
+    videos.setProvidersPreferenceList(std::vector<std::string>{"vungle"});
+    videos.initVungleWithAppId(settings.getString(Edition::isPaid() ? "store.paidAppId" : "store.freeAppId"));
 }
 
 void AppDelegate::startAdsWhenConfigurationDownloadEnds() {
@@ -355,6 +367,26 @@ void AppDelegate::abTestUpdate() {
 }
 
 void AppDelegate::updateLocalNotifications() { ReturnReminders().rebuild(); }
+
+const std::shared_ptr<GiveGunForFree>& AppDelegate::giveGunForFree() const { return GiveGunForFree::current(); }
+
+void AppDelegate::setGiveGunForFree(std::shared_ptr<GiveGunForFree> gift) { GiveGunForFree::setCurrent(std::move(gift)); }
+
+void AppDelegate::payDueGift() {
+    const auto& gift = giveGunForFree();
+    if (!gift || !gift->shouldGiveWeapon()) return;
+    const std::string key = gift->weaponToGive();
+    if (!WeaponCatalogue::isGunKey(key)) {
+        QM_LOG_ERROR("AppDelegate: the free gun \"%s\" is no gun; it is forgotten and nothing is taken",
+                     excerpt(key).c_str());
+        gift->dropWeaponToGive();
+        return;
+    }
+    WeaponCatalogue::giveWeaponAsGiftReducingMoney(key);
+    // The weapon screen shows it at once when it is open.
+    WeaponsViewController::refreshIfShown();
+    gift->gaveWeaponAsGift();
+}
 
 int AppDelegate::getChapterToBeUnlocked() const {
     const auto& chapters = RecordsManager::sharedRecordsManager().chapters();

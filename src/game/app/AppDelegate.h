@@ -13,6 +13,7 @@ class ConfigController;
 class CreditsViewController;
 class ProfileViewController;
 class GameViewController;
+class GiveGunForFree;
 class MainMenuViewController;
 class Motion;
 class UserRetentionManager;
@@ -75,6 +76,9 @@ public:
     // The one motion manager of the process (the platform's), taken at launch.
     const std::shared_ptr<Motion>& motionManager() const { return motionManager_; }
     void setMotionManager(std::shared_ptr<Motion> motion) { motionManager_ = std::move(motion); }
+    // The free-gun gift manager, created at launch; none before.
+    const std::shared_ptr<GiveGunForFree>& giveGunForFree() const;
+    void setGiveGunForFree(std::shared_ptr<GiveGunForFree> gift);
     // The remote-configured local notifications, created at launch.
     const std::shared_ptr<BRMLocalNotificationAsPushModule>& localAsPushModule() const { return localAsPushModule_; }
 
@@ -124,6 +128,8 @@ private:
     // Fresh interstitial adapters and the ads' did-become-active, once the
     // configuration download has ended (at once without a publisher host).
     void startAdsWhenConfigurationDownloadEnds();
+    // The free gun, when the player stayed away long enough.
+    void payDueGift();
 
     std::shared_ptr<ConfigController> configController_;
     std::shared_ptr<MainMenuViewController> controladorMainMenu_;

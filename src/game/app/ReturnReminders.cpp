@@ -69,7 +69,8 @@ void ReturnReminders::remindAfter(const std::string& text, double delay, const s
 bool ReturnReminders::claimed(int slot) const { return giftSlot_ == slot || crazySlot_ == slot || holidaySlot_ == slot; }
 
 void ReturnReminders::rebuild() {
-    LocalNotification::clearAllNotifications();
+    // The free-gun gift keeps its own group of notifications, which it clears itself.
+    LocalNotification::clearNotificationsOutsideGroups();
     now_ = networkNow();
     install_ = installTime();
     giftSlot_.reset();

@@ -16,7 +16,7 @@ public:
     // may each claim one of the first three slots.
     static constexpr std::array<int, 7> kReturnDays = {1, 3, 7, 12, 28, 60, 90};
 
-    // Clears every scheduled notification, then schedules the whole set.
+    // Clears every scheduled notification outside a group, then schedules the whole set.
     void rebuild();
 
     std::optional<int> giftSlot() const { return giftSlot_; }

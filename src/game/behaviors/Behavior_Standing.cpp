@@ -51,6 +51,8 @@ const std::vector<StandingSprite>& standingSprites() {
         {{31}, &IM::bind_standing_waving_A, {"tc_standing_waving_A", "tpf_standing_waving_A", 30}, true, true, true,
          {}, {}, false},
         {{36}, &IM::bind_walking_santaclaus, {"tc_walking_07", "", 1}, true, true, false, {}, {}},
+        // The suitcase carrier has no idle sheet: he waits on a still frame of his walk.
+        {{10}, &IM::bind_walking_suitcase, {"tc_walking_01", "", 1}, true, true, false, {}, {}},
         {{37}, &IM::bind_walking_grinch, {"tc_walking_01", "", 1}, true, true, false, {-0.03f, 0.05f},
          {-0.03f, 0.05f}},
     };

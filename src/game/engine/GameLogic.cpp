@@ -476,6 +476,7 @@ void GameLogic::startGame() {
     SoundManager::playMusic_Game();
     if (s.level) s.level->startSound();
     resetClocksAndTouches();
+    if (s.level) s.level->startMission();
     gameScreen().cleanTouches();
     s.gameState = 2;
     s.isTouchingScreen = false;

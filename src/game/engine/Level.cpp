@@ -462,6 +462,12 @@ void Level::sendEventFirstTime() {
                                            Value(Value::Dictionary{{"v4.7", Value(std::string(text))}}));
 }
 
+void Level::startMission() {
+    if (missionStarted_) return;
+    missionStarted_ = true;
+    missionDidStart();
+}
+
 // ---- predicates -----------------------------------------------------------
 
 // A dead member of the characters list that is neither a target nor an object

@@ -133,6 +133,15 @@ public:
     // Ends the mission DT seconds of game time after the result.
     virtual void goFimDaFaseAfterResult();
     virtual void sendEventFirstTime();
+    // Once per script, when play begins (GameLogic::startGame): the mission's
+    // first-play work (its first-play event and flag, the level's own
+    // first-time event, tutorial tags, "new" flags of the map). Making a script
+    // does none of it: the achievement lists and the chapter-unlock rules make
+    // scripts only to read them.
+    virtual void missionDidStart() {}
+    // Runs missionDidStart the first time it is called for this script.
+    void startMission();
+    bool missionStarted() const { return missionStarted_; }
     virtual double DT() { return 4.0; }
     virtual void killPlayer();
     virtual void startSound() {}
@@ -324,6 +333,7 @@ private:
     void applyPendingRemovals();
 
     std::string className_ = "Level";
+    bool missionStarted_ = false;
     int walking_ = 0;
     std::vector<PendingRemoval> pendingRemovals_;
 };

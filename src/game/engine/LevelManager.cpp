@@ -1,8 +1,11 @@
 #include "game/engine/LevelManager.h"
 
 #include <array>
+#include <set>
 
+#include "core/Json.h"
 #include "core/Log.h"
+#include "core/Settings.h"
 #include "core/RunLoop.h"
 #include "core/SharedInstance.h"
 #include "game/config/ABTestManagerSniper.h"
@@ -12,6 +15,7 @@
 #include "game/engine/LevelFactory.h"
 #include "game/records/ChapterKinds.h"
 #include "game/records/RecordsManager.h"
+#include "game/records/WeeklyBullets.h"
 
 namespace qm {
 namespace {
@@ -94,11 +98,38 @@ LevelManager::LevelManager() {
 LevelManager::~LevelManager() { NotificationCenter::defaultCenter().removeObserver(this); }
 
 namespace {
-int chosenWeeklyRewardDif = 0;
+
+// The week's choices of the map; until the map makes one, the settings'.
+std::optional<int> chosenWeeklyRewardDif, chosenWeeklyRewardTarget;
+
+// A weekly setting: 0, 1 or 2; anything else is logged (once per value) and
+// plays as 0, the row every other value plays.
+int weeklySetting(const char* key) {
+    const Value& value = Settings::shared().get(key);
+    if (value.isNull()) return 0;
+    if (value.isInteger() && value.asInt() >= 0 && value.asInt() <= 2) return int(value.asInt());
+    static std::set<std::string> reported;
+    const std::string text = std::string(key) + "=" + excerpt(value.isString() ? value.asString() : toJson(value));
+    if (reported.insert(text).second)
+        QM_LOG_ERROR("missions: the setting %s is not 0, 1 or 2; the weekly chapter plays as with 0", text.c_str());
+    return 0;
 }
 
-int LevelManager::weeklyRewardDif() { return chosenWeeklyRewardDif; }
+int weeklyChoice(const std::optional<int>& chosen, const char* key) {
+    if (!chosen) return weeklySetting(key);
+    return *chosen >= 0 && *chosen <= 2 ? *chosen : 0;
+}
+
+}  // namespace
+
+int LevelManager::weeklyRewardDif() { return weeklyChoice(chosenWeeklyRewardDif, "weekly.difficulty"); }
 void LevelManager::setWeeklyRewardDif(int difficulty) { chosenWeeklyRewardDif = difficulty; }
+int LevelManager::weeklyRewardTarget() { return weeklyChoice(chosenWeeklyRewardTarget, "weekly.target"); }
+void LevelManager::setWeeklyRewardTarget(int kind) { chosenWeeklyRewardTarget = kind; }
+void LevelManager::clearWeeklyChoices() {
+    chosenWeeklyRewardDif.reset();
+    chosenWeeklyRewardTarget.reset();
+}
 
 // Never destroyed at exit (the notification centre may be gone by then); tests reset it.
 constexpr bool kKeptAtExit = true;
@@ -187,7 +218,10 @@ void LevelManager::goChapter(int n) {
     }
     chapter->setModoRetry(0);
     chapter->setIsUnlocked(true);
-    chapter->setBulletsRemaining(20);
+    if (chapter->number() == kWeeklyChapter)
+        WeeklyBullets::enterChapter(*chapter);
+    else
+        chapter->setBulletsRemaining(WeeklyBullets::kBulletsPerEntry);
     screen().goToGameViewController();
     setCurChapter(chapter);
     level_ = 1;

@@ -31,8 +31,17 @@ public:
     static std::optional<std::string> levelClassNameFromIntAndChapter(int mission, int chapter);
     // The weekly difficulty the map chose (WorldViewController::rewardDif, kept
     // here so that the table reads it without reaching up to the map).
+    // Until the map chooses, the setting "weekly.difficulty"; a value outside
+    // 0 to 2 plays the set of 0.
     static int weeklyRewardDif();
     static void setWeeklyRewardDif(int difficulty);
+    // The week's target kind (WorldViewController::rewardTarget): 1 cap, 2
+    // helmet, 0 or any other value police; until the map chooses, the setting
+    // "weekly.target".
+    static int weeklyRewardTarget();
+    static void setWeeklyRewardTarget(int kind);
+    // Back to the settings' choices (tests).
+    static void clearWeeklyChoices();
     // Whether the table has mission `mission` of chapter `chapter` at all, whatever
     // the A/B groups and the record then choose there.
     static bool isInMissionTable(int mission, int chapter);

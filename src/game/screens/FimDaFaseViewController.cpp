@@ -2,12 +2,16 @@
 
 #include <cstdio>
 
+#include "game/config/ABTestManagerSniper.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/GameScreen.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
+#include "game/records/RecordsManager.h"
 #include "game/screens/OverlayStandIn.h"
+#include "game/support/Edition.h"
 #include "game/support/Utils.h"
+#include "libs/ads/BannerContainerView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/LayoutBindings.h"
@@ -32,9 +36,28 @@ const LayoutBindings& FimDaFaseViewController::layoutBindings() const {
                                                .outlet("bt_retrySuccess", &F::bt_retrySuccess)
                                                .outlet("bt_menuFailed", &F::bt_menuFailed)
                                                .outlet("bt_retry", &F::bt_retry)
+                                               .optionalOutlet("bannerViewWin", &F::bannerViewWin)
                                                .action("retry", &F::retry)
                                                .action("goMenu", &F::goMenu);
     return bindings;
+}
+
+void FimDaFaseViewController::loadView() {
+    BannerContainerView::registerLayoutClass();
+    ViewController::loadView();
+}
+
+void FimDaFaseViewController::viewDidLoad() {
+    if (bannerViewWin) bannerViewWin->setViewController(this);
+}
+
+void FimDaFaseViewController::viewWillAppear(bool) {
+    if (!bannerViewWin) return;
+    const bool banners = ABTestManagerSniper::sharedABTestManager().getTestForTestKey(kABTest_sniperBanners) == 1 &&
+                         !Edition::isPaid() && !RecordsManager::sharedRecordsManager().primeiraCompra() &&
+                         !Utils::isUsingSystemPreiOS7();
+    if (banners) bannerViewWin->setupAllBanners();
+    bannerViewWin->setHidden(!banners);
 }
 
 void FimDaFaseViewController::goFimDaFaseViewAnimatedGameResult(bool animated, int result) {

@@ -5,6 +5,7 @@
 
 namespace qm {
 
+class BannerContainerView;
 class Button;
 class Label;
 class View;
@@ -21,6 +22,10 @@ public:
     static void reset() { resetSharedOverlay(); }  // tests
 
     const LayoutBindings& layoutBindings() const override;
+    void loadView() override;
+    void viewDidLoad() override;
+    // The banner place shows for the free edition's non-paying banner test group.
+    void viewWillAppear(bool animated) override;
 
     int result() const { return result_; }
 
@@ -38,6 +43,7 @@ public:
     std::shared_ptr<View> vi_main, vi_win, vi_lose;
     std::shared_ptr<Label> lb_winTitle, lb_winComment, lb_loseTitle, lb_tip, lb_resultCode;
     std::shared_ptr<Button> bt_menu, bt_retrySuccess, bt_menuFailed, bt_retry;
+    std::shared_ptr<BannerContainerView> bannerViewWin;
 
 private:
     int result_ = 0;

@@ -8,6 +8,7 @@
 #include "game/screens/OptionsViewController.h"
 #include "game/screens/OverlayStandIn.h"
 #include "game/screens/TwoPlayerEntrance.h"
+#include "game/screens/WeaponsViewController2.h"
 #include "game/screens/WorldViewController.h"
 #include "game/services/ConfigController.h"
 #include "game/services/OfferTimers.h"
@@ -165,12 +166,12 @@ void MainMenuViewController::goOptions(View*) {
 
 void MainMenuViewController::goStartersPack(View*) {
     forwardClick();
-    logOverlayStandIn("story weapon screen", "goWeaponsViewAnimated");
+    WeaponsViewController2::sharedWeaponsViewController2()->goWeaponsViewAnimatedWithParent(false, this);
 }
 
 void MainMenuViewController::goAnniversaryPack(View*) {
     forwardClick();
-    logOverlayStandIn("story weapon screen", "goWeaponsViewAnimated");
+    WeaponsViewController2::sharedWeaponsViewController2()->goWeaponsViewAnimatedWithParent(false, this);
 }
 
 void MainMenuViewController::goBonusSession(View*) { logOverlayStandIn("bonus-session wheel", "goBonusSession"); }

@@ -108,15 +108,16 @@ void OptionsViewController::toggleFacebook(View*) {
         std::weak_ptr<ViewController> weak = weak_from_this();
         social().openSessionWithAllowLoginUIWithReadPermissionsFacebookAppIdSuffixCompletionHandler(
             true, {}, Settings::shared().getString("social.facebookAppId"), Edition::isPaid() ? "pro" : "",
-            [weak](bool success) {
+            [weak](bool success, const BRMFacebookSession::Error&) {
                 auto self = std::static_pointer_cast<OptionsViewController>(weak.lock());
                 if (!self) return;
                 if (success) {
                     NotificationCenter::defaultCenter().post(kFacebookGotUserInformation, self.get());
                     self->updateButtons();
                     social().requestCurrentUserNameAndIdWithCompletionHandler(
-                        [](const std::string& id, const std::string&, const std::optional<std::string>& error) {
-                            if (!error) SingletonRankingManager::getInstance().sendPlayerFacebookIDWithCompletionHandler(id);
+                        [](const std::optional<std::string>& id, const std::optional<std::string>&,
+                           const BRMFacebookSession::Error& error) {
+                            if (!error && id) SingletonRankingManager::getInstance().sendPlayerFacebookIDWithCompletionHandler(*id);
                         });
                 }
                 self->canToggleFacebook_ = true;

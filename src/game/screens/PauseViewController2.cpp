@@ -119,7 +119,10 @@ void PauseViewController2::loadView() {
     ViewController::loadView();
 }
 
-void PauseViewController2::viewDidLoad() { updateView(); }
+void PauseViewController2::viewDidLoad() {
+    bannerView->setViewController(this);  // the screen holds the slot of the banners
+    updateView();
+}
 
 void PauseViewController2::viewWillAppear(bool) {
     const bool banners = ABTestManagerSniper::sharedABTestManager().getTestForTestKey("kABTest_sniperBanners") == 1 &&

@@ -10,9 +10,13 @@
 #include "game/engine/LevelManager.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/BonusDailyViewController.h"
 #include "game/screens/LoadingViewController.h"
 #include "game/screens/OverlayStandIn.h"
+#include "game/screens/ShopPopUpViewController.h"
 #include "game/screens/TwoPlayerEntrance.h"
+#include "game/screens/WeaponsViewController.h"
+#include "game/screens/WeaponsViewController2.h"
 #include "game/services/ChapterUnlockRules.h"
 #include "game/services/OfferTimers.h"
 #include "game/shop/ShopManager.h"
@@ -80,6 +84,7 @@ LayoutBindings makeBindings() {
         .optionalOutlet("btnMultiplayer", &W::btnMultiplayer)
         .optionalOutlet("viewMultiplayer", &W::viewMultiplayer)
         .optionalOutlet("bt_shop", &W::bt_shop)
+        .optionalOutlet("bt_weapons", &W::bt_weapons)
         .optionalOutlet("bt_lives", &W::bt_lives)
         .optionalOutlet("bt_shop2", &W::bt_shop2)
         .optionalOutlet("bt_shop10", &W::bt_shop10)
@@ -104,14 +109,20 @@ LayoutBindings makeBindings() {
         .optionalOutlet("vi_fastTrack", &W::vi_fastTrack)
         .optionalOutlet("vi_weekly_badge", &W::vi_weekly_badge)
         .optionalOutlet("bannerView", &W::bannerView)
+        .optionalOutlet("viewDailyBonus", &W::viewDailyBonus)
+        .optionalOutlet("bt_dailyBonus", &W::bt_dailyBonus)
         .action("goBack", &W::goBack)
         .action("goMultiplayer", &W::goMultiplayer)
         .action("goShopPopUp", &W::goShopPopUp)
+        .action("goWeapons", &W::goWeapons)
+        .action("goPopUpRequiredWeapons", &W::goPopUpRequiredWeapons)
+        .action("closePopUpRequiredWeapons", &W::closePopUpRequiredWeapons)
         .action("goPopupLives", &W::goPopupLives)
         .action("clicked_closePopup", &W::clicked_closePopup)
         .action("clicked_shop2", &W::clicked_shop2)
         .action("clicked_shop10", &W::clicked_shop10)
         .action("clicked_showWeekly", &W::clicked_showWeekly)
+        .action("clicked_dailyBonus", &W::clicked_dailyBonus)
         .action("goToFaseFromButton", &W::goToFaseFromButton);
     void (W::*const go[W::kSlots + 1])(View*) = {
         nullptr,        &W::goChapter1,  &W::goChapter2,  &W::goChapter3,  &W::goChapter4,  &W::goChapter5,
@@ -155,6 +166,11 @@ bool WorldViewController::pressBack() {
 
 // ---- loading and appearing -------------------------------------------------------
 
+void WorldViewController::loadView() {
+    BannerContainerView::registerLayoutClass();
+    ViewController::loadView();
+}
+
 void WorldViewController::viewDidLoad() {
     const bool pad = Utils::isIPad();
     vi_scroller->setScrollEnabled(true);
@@ -165,6 +181,7 @@ void WorldViewController::viewDidLoad() {
     if (vi_popUpRequiredWeapon) vi_popUpRequiredWeapon->setHidden(true);
     if (vi_popup_life) vi_popup_life->setHidden(true);
     if (shouldCreateBannersManager() && bottomBannerMaker()) bannersManager_ = bottomBannerMaker()(*this);
+    if (bannerView) bannerView->setViewController(this);  // the screen holds the slot of the banners
 }
 
 void WorldViewController::setBottomBannerMaker(BottomBannerMaker maker) { bottomBannerMaker() = std::move(maker); }
@@ -231,8 +248,33 @@ void WorldViewController::updateMainView(bool) {
 }
 
 void WorldViewController::updateBadges() {
-    // The bonus session, rocket offer, gift cards, daily bonus and jackpot badges
-    // arrive with their offers; until then nothing of them shows.
+    // The bonus session, rocket offer, gift cards and jackpot badges arrive
+    // with their offers; until then nothing of them shows.
+    updateDailyBonus();
+}
+
+void WorldViewController::updateDailyBonus() {
+    if (!viewDailyBonus) return;
+    const int returnRate = group(kABTest_returnRateTest), noSoftCurrency = group(kABTest_NoSoftCurrencyMode);
+    if (!(returnRate == 2 || returnRate == 3) || !(noSoftCurrency == 1 || noSoftCurrency == 3) ||
+        !theRecord().alreadyPlayed_kaldo()) {
+        viewDailyBonus->setHidden(true);
+        return;
+    }
+    const bool chapterLocked = canOfferUnlockChapters();
+    int goals = 1;
+    if (nEstrelas() <= nEstrelasMax() - 3) ++goals;
+    if (chapterLocked) ++goals;
+    if (!(theRecord().unlocked_psycho() && theRecord().unlocked_magic())) goals += 2;
+    if (!theRecord().wonFastReload()) ++goals;
+    viewDailyBonus->setHidden(goals < 3);
+}
+
+void WorldViewController::clicked_dailyBonus(View*) {
+    SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false);
+    auto bonus = BonusDailyViewController::sharedBonusDailyViewController();
+    bonus->setParent(this);
+    bonus->goBonusDailyViewAnimated(false);
 }
 
 void WorldViewController::updateFastTrack() {
@@ -375,6 +417,10 @@ void WorldViewController::updateNotifications() {
     };
     centre.addObserver(this, "UpdateWorlds", forward(&W::receivedUpdateWorldsNotification));
     centre.addObserver(this, "UpdateDailyBonus", forward(&W::receivedUpdateDailyBonusNotification));
+    // A purchase credited with no screen waiting for it (a late one, one at launch).
+    centre.addObserver(this, ShopManager::kShopCreditedNotification, [weak](const Notification&) {
+        if (auto map = weak.lock()) static_cast<W&>(*map).updateView();
+    });
     centre.addObserver(this, kApplicationDidBecomeActive, [weak](const Notification&) {
         if (auto map = weak.lock()) static_cast<W&>(*map).appDidBecomeActive();
     });
@@ -469,10 +515,27 @@ void WorldViewController::goMultiplayer(View*) {
 
 bool WorldViewController::checkIfShouldProceed() { return TwoPlayerEntrance::checkIfShouldProceed(configController_.get()); }
 
+void WorldViewController::goWeapons(View*) {
+    forwardClick();
+    const int mode = group(kABTest_NoSoftCurrencyMode);
+    if (mode == 1 || mode == 3)
+        WeaponsViewController2::sharedWeaponsViewController2()->goWeaponsViewAnimatedWithParent(false, this);
+    else
+        WeaponsViewController::sharedWeaponsViewController()->goWeaponsViewAnimatedWithParent(false, this);
+    closePopUpRequiredWeapons();
+}
+
+void WorldViewController::goPopUpRequiredWeapons(View*) {
+    if (vi_popUpRequiredWeapon) vi_popUpRequiredWeapon->setHidden(false);
+}
+
+void WorldViewController::closePopUpRequiredWeapons(View*) {
+    if (vi_popUpRequiredWeapon) vi_popUpRequiredWeapon->setHidden(true);
+}
+
 void WorldViewController::goShopPopUp(View*) {
     forwardClick();
-    logOverlayStandIn("currency shop pop-up", "goShopPopUp");
-    handleShopPopUpWasClosed();
+    ShopPopUpViewController::sharedShopPopUpViewController()->goShopPopUpViewAnimatedWithParent(false, this);
 }
 
 // ---- lives -----------------------------------------------------------------------
@@ -574,6 +637,8 @@ bool WorldViewController::getNtpOffset_retrieved() { return ntpOffsetHolder().ge
 
 int WorldViewController::rewardDif() { return LevelManager::weeklyRewardDif(); }
 void WorldViewController::setRewardDif(int difficulty) { LevelManager::setWeeklyRewardDif(difficulty); }
+int WorldViewController::rewardTarget() { return LevelManager::weeklyRewardTarget(); }
+void WorldViewController::setRewardTarget(int kind) { LevelManager::setWeeklyRewardTarget(kind); }
 
 int32_t WorldViewController::nEstrelas() { return qm::nEstrelas(); }
 int32_t WorldViewController::nEstrelasMax() { return qm::nEstrelasMax(); }

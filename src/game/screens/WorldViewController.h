@@ -8,6 +8,7 @@
 #include "core/NotificationCenter.h"
 #include "core/RunLoop.h"
 #include "game/shop/ShopEventListener.h"
+#include "game/shop/ShopPopUpDelegate.h"
 #include "ui/ViewController.h"
 
 namespace qm {
@@ -27,7 +28,7 @@ class View;
 // appearance redraws the slots from the record after the unlock refresh and
 // saves it. It also keeps the server-time offset that the network-time query
 // writes and the timed features read.
-class WorldViewController : public ViewController, public ShopEventListener {
+class WorldViewController : public ViewController, public ShopEventListener, public ShopPopUpDelegate {
 public:
     static constexpr int kSlots = 17;
     // The lives the two packs hold.
@@ -40,6 +41,7 @@ public:
     const LayoutBindings& layoutBindings() const override;
     bool pressBack() override;
 
+    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -107,6 +109,10 @@ public:
     void goLoading();
     // The weekly panel; it comes with the map's weekly challenge.
     void clicked_showWeekly(View* sender = nullptr);
+    // The daily-bonus badge: shown for the return-rate groups 2 and 3 in the
+    // no-soft-currency mode, once "kaldo" was played, while enough goals are open.
+    void updateDailyBonus();
+    void clicked_dailyBonus(View* sender = nullptr);
 
     // Missions loaded straight from the map.
     void goToFaseFromButton(View* sender = nullptr);
@@ -123,9 +129,14 @@ public:
     void setConfigController(std::shared_ptr<ConfigController> config) { configController_ = std::move(config); }
     void setControladorProfile(std::shared_ptr<ViewController> profile) { controladorProfile_ = std::move(profile); }
 
+    // The weapon screen: the first one, or the story one in the no-soft-currency groups.
+    void goWeapons(View* sender = nullptr);
+    void goPopUpRequiredWeapons(View* sender = nullptr);
+    void closePopUpRequiredWeapons(View* sender = nullptr);
+
     // The currency shop.
     void goShopPopUp(View* sender = nullptr);
-    void handleShopPopUpWasClosed() { updateView(); }
+    void handleShopPopUpWasClosed() override { updateView(); }
 
     // The lives pop-up.
     void goPopupLives(View* sender = nullptr);
@@ -157,6 +168,9 @@ public:
     // The weekly-challenge difficulty chosen on the map; it picks the weekly missions (0 none chosen).
     static int rewardDif();
     static void setRewardDif(int difficulty);
+    // The week's target kind: 1 cap, 2 helmet, 0 (or any other value) police.
+    static int rewardTarget();
+    static void setRewardTarget(int kind);
 
     // The chapter unlock requirements, as the free functions of the same names answer them.
     static int32_t nEstrelas();
@@ -180,9 +194,9 @@ public:
     std::array<std::shared_ptr<Button>, kSlots + 1> bt_chapter{};
     std::array<std::shared_ptr<ImageView>, kSlots + 1> lock{};
     std::array<std::array<std::shared_ptr<ImageView>, 3>, kSlots + 1> estrela{};
-    std::shared_ptr<Button> bt_back, bt_achievements, btnMultiplayer, bt_shop, bt_lives, bt_shop2, bt_shop10, bt_closePopup;
+    std::shared_ptr<Button> bt_back, bt_achievements, btnMultiplayer, bt_shop, bt_weapons, bt_lives, bt_shop2, bt_shop10, bt_closePopup, bt_dailyBonus;
     std::shared_ptr<View> viewMultiplayer, vi_loading, vi_lives, vi_popup_life, vi_popUpRequiredWeapon;
-    std::shared_ptr<View> xmas_lights, easter_lights, july4_lights, vi_fastTrack, vi_weekly_badge;
+    std::shared_ptr<View> xmas_lights, easter_lights, july4_lights, vi_fastTrack, vi_weekly_badge, viewDailyBonus;
     std::shared_ptr<ImageView> july4_fireworks;
     std::shared_ptr<Label> lb_money, lb_livesRemaining, lb_popup_text, lb_popup_lives;
     std::shared_ptr<Label> lb_price_small, lb_popup_small_top, lb_popup_small_center;

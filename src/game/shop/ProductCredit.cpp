@@ -9,6 +9,7 @@
 #include "core/NotificationCenter.h"
 #include "game/config/UserRetentionManager.h"
 #include "game/records/RecordsManager.h"
+#include "game/records/WeeklyBullets.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "game/time/NetworkTime.h"
@@ -143,11 +144,7 @@ bool ProductCredit::creditContent(ShopManager& shop, const std::string& word) {
         record.setWeekly_chances(kWeeklyChances);
     } else if (word == "extrabullets") {
         // Kept in the record until spent; the weekly mission under way has them at once.
-        record.setWeekly_boughtBullets(record.weekly_boughtBullets() + kBoughtBullets);
-        if (record.chapters().size() >= size_t(kWeeklyChapter)) {
-            Chapter& weekly = *record.chapters()[kWeeklyChapter - 1];
-            weekly.setBulletsRemaining(weekly.bulletsRemaining() + kBoughtBullets);
-        }
+        WeeklyBullets::addBought(kBoughtBullets);
     } else if (word == "saveft") {
         record.setFastTrackStatus(0);
     } else if (word == "retry") {

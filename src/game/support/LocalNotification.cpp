@@ -5,10 +5,27 @@
 
 #include "core/Calendar.h"
 #include "core/Clock.h"
+#include "core/Log.h"
 #include "libs/localpush/BRMLocalNotification.h"
+#include "platform/Notifications.h"
+#include "platform/Platform.h"
 
 namespace qm {
 namespace {
+
+constexpr const char* kGroupKey = "group";
+
+Notifications* service() {
+    Notifications* notifications = Platform::shared().notifications.get();
+    if (!notifications)
+        Log::once("localnotification.none", LogLevel::Error, "Local notifications: no notification service");
+    return notifications;
+}
+
+std::string groupOf(const NotificationRequest& notification) {
+    const Value& group = notification.userInfo[kGroupKey];
+    return group.isString() ? group.asString() : std::string();
+}
 
 // The local moment hour:00:00 of a calendar day, as seconds since 1970.
 double dayAt(int day, int month, int year, int hour) {
@@ -62,5 +79,34 @@ void LocalNotification::sendBadgeNumberInHours(int badge, int hours) {
 }
 
 void LocalNotification::clearAllNotifications() { BRMLocalNotification::clearAllNotifications(); }
+
+void LocalNotification::sendNotificationButtonAfterTimeInGroup(const std::string& text, const std::string& button,
+                                                               double seconds, const std::string& group) {
+    Notifications* notifications = service();
+    if (!notifications) return;
+    NotificationRequest notification;
+    notification.fireDate = Clock::shared().now() + seconds;
+    notification.body = text;
+    notification.action = button;
+    notification.badge = 1;
+    notification.userInfo = Value::dictionary();
+    notification.userInfo.set(kGroupKey, group);
+    notifications->schedule(std::move(notification));
+}
+
+void LocalNotification::clearNotificationsInGroup(const std::string& group) {
+    Notifications* notifications = service();
+    if (!notifications) return;
+    for (const NotificationRequest& notification : notifications->scheduled())
+        if (groupOf(notification) == group) notifications->cancel(notification.identifier);
+}
+
+void LocalNotification::clearNotificationsOutsideGroups() {
+    Notifications* notifications = service();
+    if (!notifications) return;
+    for (const NotificationRequest& notification : notifications->scheduled())
+        if (groupOf(notification).empty()) notifications->cancel(notification.identifier);
+    notifications->setApplicationBadgeNumber(0);
+}
 
 }  // namespace qm

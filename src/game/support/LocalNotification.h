@@ -31,6 +31,14 @@ public:
     // Cancels every scheduled notification of the game and clears the badge.
     static void clearAllNotifications();
 
+    // Notifications of a group of their own (the free-gun gift's), which only their
+    // group's clearing cancels: device now + seconds, as sendNotificationButtonAfterTime.
+    static void sendNotificationButtonAfterTimeInGroup(const std::string& text, const std::string& button,
+                                                       double seconds, const std::string& group);
+    static void clearNotificationsInGroup(const std::string& group);
+    // Cancels every scheduled notification that belongs to no group and clears the badge.
+    static void clearNotificationsOutsideGroups();
+
     // Whether a calendar date lies ahead of the device's now, compared to the minute.
     static bool isAheadToTheMinute(double date);
 };

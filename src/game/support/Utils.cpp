@@ -164,6 +164,10 @@ std::string Utils::getSystemVersion() {
 
 bool Utils::isUsingSystemPreiOS7() { return compareNumerically(getSystemVersion(), "7.0") < 0; }
 
+bool Utils::isSystemVersionAtLeast(const std::string& version) {
+    return compareNumerically(getSystemVersion(), version) >= 0;
+}
+
 std::string Utils::convertIntToFormattedString(int n) {
     std::string s = std::to_string(n);
     if (n < 1000) return s;

@@ -46,6 +46,8 @@ public:
     static std::string getSystemVersion();
     // The system version compares below 7.0, number by number (6.1.3 is, 10.0 is not).
     static bool isUsingSystemPreiOS7();
+    // The system version compares, number by number, not below this one.
+    static bool isSystemVersionAtLeast(const std::string& version);
     // Thousands grouped with commas from 1000 on (1,234,567); below that, negatives
     // included, the plain number.
     static std::string convertIntToFormattedString(int n);

@@ -1,29 +1,31 @@
 #include "libs/ads/AdMobBannerView.h"
 
 #include "core/Log.h"
-#include "ui/Label.h"
+#include "libs/ads/AdsControllerGADBannerDelegate.h"
 
 namespace qm {
 
 AdMobBannerView::AdMobBannerView() : AdMobBannerView(Rect{{0, 0}, kAdSizeBanner}) {}
 
-AdMobBannerView::AdMobBannerView(const Rect& frame) : View(frame) {
-    setBackgroundColor(Color{0.13f, 0.15f, 0.2f, 1});
-    text_ = std::make_shared<Label>();
-    text_->setText("QUIET MERIDIAN - the full game, no ads");
-    text_->setFont(Font::named("Arvo-Bold", 14));
-    text_->setTextColor(Color{0.95f, 0.85f, 0.45f, 1});
-    text_->setTextAlignment(TextAlignment::Center);
-    text_->setAdjustsFontSizeToFitWidth(true);
-    addSubview(text_);
-    setNeedsLayout();
-}
+AdMobBannerView::AdMobBannerView(const Rect& frame) : HouseBannerView("admob", frame) {}
 
 void AdMobBannerView::loadRequest(const Request& request) {
     requests_.push_back(request);
     Log::once("ads-house-banner", LogLevel::Info, "ads: banners show the house advertisement");
+    requestAd(adUnitID_);
 }
 
-void AdMobBannerView::layoutSubviews() { text_->setFrame(bounds()); }
+void AdMobBannerView::networkLoaded() {
+    if (auto listener = delegate()) listener->adViewDidReceiveAd(*this);
+}
+
+void AdMobBannerView::networkFailed(const std::string& reason) {
+    if (auto listener = delegate()) listener->adViewDidFailToReceiveAdWithError(*this, reason);
+}
+
+void AdMobBannerView::networkClicked() {
+    // The house banner's page opens outside the game, as the network's do.
+    if (auto listener = delegate()) listener->adViewWillLeaveApplication(*this);
+}
 
 }  // namespace qm

@@ -8,6 +8,9 @@
 #include "core/UserDefaults.h"
 #include "libs/ads/AdsControllerAdapterRegistry.h"
 #include "libs/ads/AdsControllerEvents.h"
+#include "libs/ads/AdsControllerGADBannerDelegate.h"
+#include "libs/ads/AdsControllerIAdsBannerDelegate.h"
+#include "libs/ads/BannerController.h"
 #include "libs/ads/AdsControllerInterstitialAdapter.h"
 #include "libs/ads/AdsControllerInterstitialProtocol.h"
 
@@ -55,6 +58,8 @@ AdsController::AdsController()
     : interstitialProviders_(defaultInterstitialProviders()),
       bannerProviders_(defaultBannerProviders()),
       bannerDelegates_(std::make_shared<MulticastDelegate<AdsControllerBannerDelegate>>()),
+      adMobBannerDelegate_(std::make_shared<AdsControllerGADBannerDelegate>()),
+      iAdsBannerDelegate_(std::make_shared<AdsControllerIAdsBannerDelegate>()),
       interstitialDelegates_(std::make_shared<InterstitialDelegateList>()) {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, "larkPromoBannerClicked", [this](const Notification& n) { didClickLarkPromoBanner(n.userInfo); });
@@ -78,6 +83,18 @@ void AdsController::setIsBannerEnabled(bool enabled) {
     const bool changed = enabled != isBannerEnabled_;
     isBannerEnabled_ = enabled;
     if (changed) NotificationCenter::defaultCenter().post(kBannerEnabledChanged, this);
+}
+
+void AdsController::setAdMobUnitID(std::string id) {
+    if (id == adMobUnitID_) return;
+    adMobUnitID_ = std::move(id);
+    NotificationCenter::defaultCenter().post(BannerController::kAdMobUnitIdChanged, this);
+}
+
+void AdsController::setAdMobBannerBoost(int32_t boost) {
+    if (boost == adMobBannerBoost_) return;
+    adMobBannerBoost_ = boost;
+    NotificationCenter::defaultCenter().post(BannerController::kAdMobBannerCountChanged, this);
 }
 
 void AdsController::setInterstitialController(std::shared_ptr<AdsControllerInterstitialController> controller) {
@@ -354,7 +371,7 @@ void AdsController::setValuesFromKey(const Value& value, const std::string& keyP
         } else if (key == "banner_provider_list") {
             if ((typed = entry.isArray())) bannerProviders_ = textsOf(entry, key);
         } else if (key == "ad_mob_id") {
-            if ((typed = entry.isString())) adMobUnitID_ = entry.asString();
+            if ((typed = entry.isString())) setAdMobUnitID(entry.asString());
         }
         if (!typed) sendRemoteConfigErrorOnParam(key);
     }

@@ -14,6 +14,8 @@
 
 namespace qm {
 
+class AdsControllerGADBannerDelegate;
+class AdsControllerIAdsBannerDelegate;
 class AdsControllerInterstitialController;
 class AdsControllerInterstitialProtocol;
 class ViewController;
@@ -65,9 +67,10 @@ public:
     bool isFirstSession() const { return isFirstSession_; }
     void setIsFirstSession(bool firstSession) { isFirstSession_ = firstSession; }
     const std::string& adMobUnitID() const { return adMobUnitID_; }
-    void setAdMobUnitID(std::string id) { adMobUnitID_ = std::move(id); }
+    // A change tells the banner slots ("adMobUnitIdChanged", "adMobBannerCountChanged").
+    void setAdMobUnitID(std::string id);
     int32_t adMobBannerBoost() const { return adMobBannerBoost_; }
-    void setAdMobBannerBoost(int32_t boost) { adMobBannerBoost_ = boost; }
+    void setAdMobBannerBoost(int32_t boost);
     const std::string& imAppId() const { return imAppId_; }
     void setImAppId(std::string id) { imAppId_ = std::move(id); }
     const std::string& mpAdUnitId() const { return mpAdUnitId_; }
@@ -96,6 +99,10 @@ public:
 
     void addInterstitialDelegate(const std::shared_ptr<AdsControllerInterstitialDelegate>& listener);
     void removeInterstitialDelegate(const AdsControllerInterstitialDelegate* listener);
+    // The listeners shared by every "admob" and every "iads" banner view.
+    const std::shared_ptr<AdsControllerGADBannerDelegate>& adMobBannerDelegate() const { return adMobBannerDelegate_; }
+    const std::shared_ptr<AdsControllerIAdsBannerDelegate>& iAdsBannerDelegate() const { return iAdsBannerDelegate_; }
+
     void addBannerDelegate(const std::shared_ptr<AdsControllerBannerDelegate>& listener);
     void removeBannerDelegate(const AdsControllerBannerDelegate* listener);
     const std::shared_ptr<InterstitialDelegateList>& interstitialDelegates() const { return interstitialDelegates_; }
@@ -190,6 +197,8 @@ private:
     bool testMode_ = false;
     std::map<std::string, std::shared_ptr<AdsControllerInterstitialProtocol>> intersticialsProtocols_;
     std::shared_ptr<MulticastDelegate<AdsControllerBannerDelegate>> bannerDelegates_;
+    std::shared_ptr<AdsControllerGADBannerDelegate> adMobBannerDelegate_;
+    std::shared_ptr<AdsControllerIAdsBannerDelegate> iAdsBannerDelegate_;
     std::shared_ptr<InterstitialDelegateList> interstitialDelegates_;
     std::vector<std::string> interstitialRequests_;
 };

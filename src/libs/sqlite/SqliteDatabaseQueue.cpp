@@ -21,6 +21,8 @@ int bind(sqlite3_stmt* stmt, int index, const SqlValue& value) {
     if (const auto* d = std::get_if<double>(&value)) return sqlite3_bind_double(stmt, index, *d);
     if (const auto* s = std::get_if<std::string>(&value))
         return sqlite3_bind_text64(stmt, index, s->data(), s->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (const auto* b = std::get_if<SqlBlob>(&value))
+        return sqlite3_bind_blob64(stmt, index, b->bytes.data(), b->bytes.size(), SQLITE_TRANSIENT);
     return sqlite3_bind_null(stmt, index);
 }
 
@@ -29,6 +31,10 @@ SqlValue column(sqlite3_stmt* stmt, int index) {
         case SQLITE_INTEGER: return int64_t(sqlite3_column_int64(stmt, index));
         case SQLITE_FLOAT: return sqlite3_column_double(stmt, index);
         case SQLITE_NULL: return std::monostate{};
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, index));
+            return SqlBlob{std::vector<uint8_t>(bytes, bytes + sqlite3_column_bytes(stmt, index))};
+        }
         default: {
             const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
             return std::string(bytes ? bytes : "", size_t(sqlite3_column_bytes(stmt, index)));

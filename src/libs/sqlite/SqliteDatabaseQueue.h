@@ -15,8 +15,14 @@ namespace qm {
 
 class SerialQueue;
 
-// One bound parameter or column value: NULL, an integer, a real or a text.
-using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
+// Bytes bound and read as a BLOB.
+struct SqlBlob {
+    std::vector<uint8_t> bytes;
+    bool operator==(const SqlBlob&) const = default;
+};
+
+// One bound parameter or column value: NULL, an integer, a real, a text or a blob.
+using SqlValue = std::variant<std::monostate, int64_t, double, std::string, SqlBlob>;
 using SqlRow = std::vector<SqlValue>;
 using SqlStatement = std::pair<std::string, std::vector<SqlValue>>;
 

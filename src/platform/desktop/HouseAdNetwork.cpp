@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "platform/desktop/HouseBanners.h"
 
 namespace qm {
 namespace {
@@ -32,6 +33,25 @@ std::shared_ptr<InterstitialAdNetwork> HouseAdNetwork::interstitials(const std::
     return network;
 }
 
+void HouseAdNetwork::setVideoPresenter(HouseRewardedVideos::Presenter presenter) {
+    videoPresenter_ = std::move(presenter);
+    for (auto& [provider, network] : videos_) network->setPresenter(videoPresenter_);
+}
+
+std::shared_ptr<RewardedVideoAdNetwork> HouseAdNetwork::rewardedVideos(const std::string& provider) {
+    auto& network = videos_[provider];
+    if (!network) {
+        network = std::make_shared<HouseRewardedVideos>(provider, fillFor(provider), loadDelay(), videoSeconds(),
+                                                        clickUrl());
+        network->setPresenter(videoPresenter_);
+    }
+    return network;
+}
+
+std::shared_ptr<BannerAdNetwork> HouseAdNetwork::banners(const std::string& provider) {
+    return std::make_shared<HouseBanners>(provider, fillFor(provider), loadDelay(), clickUrl());
+}
+
 double HouseAdNetwork::fillFor(const std::string& provider) {
     // "ads.house.fill" is one number for every provider, or an object of
     // provider names with "all" for the others.
@@ -46,6 +66,11 @@ double HouseAdNetwork::fillFor(const std::string& provider) {
 
 double HouseAdNetwork::loadDelay() {
     return clampedSetting("ads.house.loadDelay", Settings::shared().getDouble("ads.house.loadDelay", 2.0), 0.0, 3600.0);
+}
+
+double HouseAdNetwork::videoSeconds() {
+    return clampedSetting("ads.house.videoSeconds", Settings::shared().getDouble("ads.house.videoSeconds", 15.0), 1.0,
+                          600.0);
 }
 
 std::string HouseAdNetwork::clickUrl() {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/FileUtil.h"
 #include "core/Json.h"
+#include "core/KeyedArchive.h"
 #include "core/NotificationCenter.h"
 #include "core/Paths.h"
 #include "core/Settings.h"
@@ -16,10 +18,12 @@
 #include "game/config/ABTestManagerSniper.h"
 #include "game/config/RemoteConfig.h"
 #include "game/config/UserRetentionManager.h"
+#include "game/support/AbstractFileSaver.h"
 #include "game/records/RecordsManager.h"
 #include "game/records/WeeklyChallenge.h"
 #include "game/screens/MainMenuViewController.h"
 #include "game/screens/WorldViewController.h"
+#include "game/shop/GiveGunForFree.h"
 #include "game/time/NetworkTime.h"
 #include "libs/ads/AdsController.h"
 #include "libs/analytics/GameAnalytics.h"
@@ -330,6 +334,63 @@ TEST_F(AppDelegateTest, TheAdsAreConfiguredAtLaunchAndStartWhenTheAppBecomesActi
     EXPECT_EQ(controller.adapter("chartboost"), launched);
     EXPECT_EQ(ads->scripted("chartboost")->requests(), (std::vector<std::string>{started, started}));
     EXPECT_TRUE(controller.isFirstSession());
+}
+
+
+// The free gun through the lifecycle: a day away is not enough, a second more is;
+// the next gift waits two days; leaving schedules both the return reminders and
+// the donor's, neither clearing the other.
+TEST_F(AppDelegateTest, AGunTheGiftRemembersIsGivenOnTheFirstReturnAfterMoreThanTheWait) {
+    AppDelegate& delegate = start();
+    ASSERT_TRUE(delegate.giveGunForFree());
+    GiveGunForFree& gift = *delegate.giveGunForFree();
+    record().setMoney(190);
+    gift.triedToEnterChapterButDoesntHaveEnoughMoneyForGun("GUN_SILENCED");
+    delegate.applicationWillResignActive();
+    size_t donors = 0, others = 0;
+    for (const auto& n : notifications->scheduled()) (n.body == GiveGunForFree::kDonorText ? donors : others)++;
+    EXPECT_EQ(donors, 5u);
+    EXPECT_GE(others, 6u);  // the mission reminders at least
+    advance(86400);
+    delegate.applicationDidBecomeActive();
+    EXPECT_FALSE(record().unlocked_silenced());
+    EXPECT_EQ(record().money(), 190);
+    for (const auto& n : notifications->scheduled()) EXPECT_NE(n.body, GiveGunForFree::kDonorText);
+    advance(1);
+    delegate.applicationDidBecomeActive();
+    EXPECT_TRUE(record().unlocked_silenced());
+    EXPECT_EQ(record().money(), 19);
+    EXPECT_EQ(storedMoney(), 19);
+    EXPECT_EQ(gift.weaponToGive(), "");
+
+    // The second gift, in a later run.
+    gift.triedToEnterChapterButDoesntHaveEnoughMoneyForGun("GUN_FAST_RELOAD");
+    delegate.applicationWillTerminate();
+    newProcess();
+    advance(86401);
+    start();
+    EXPECT_FALSE(record().unlocked_fastReload());
+    newProcess();
+    advance(172800 - 86401 + 1);
+    start();
+    EXPECT_TRUE(record().unlocked_fastReload());
+    EXPECT_EQ(record().money(), 1);
+}
+
+TEST_F(AppDelegateTest, AStoredFreeGunThatIsNoGunIsForgottenAndTakesNothing) {
+    const auto file = AbstractFileSaver::filePathString(GiveGunForFree::kFileName)[0];
+    std::filesystem::create_directories(file.parent_path());
+    Value root = Value::dictionary();
+    root.set("self", KeyedArchive::object(GiveGunForFree::kFileName,
+                                          {{"lastTimeLeftApp", Value(clock->sinceReferenceDate() - 90000)},
+                                           {"gunTriedToBuy", Value("GUN_OF_ANOTHER_VERSION")},
+                                           {"numberOfTimesGaveFreeGun", Value(int64_t(0))}}));
+    ASSERT_TRUE(atomicWriteFile(file, KeyedArchive::archive(root)));
+    AppDelegate& delegate = start();
+    EXPECT_EQ(record().money(), 200);
+    EXPECT_EQ(delegate.giveGunForFree()->weaponToGive(), "");
+    EXPECT_FALSE(delegate.giveGunForFree()->numberOfTimesGaveFreeGun());
+    EXPECT_FALSE(loggedErrors().empty());
 }
 
 

@@ -50,7 +50,7 @@ TEST_F(StandingTest, PoseOffsetsIncludeTheExtraTargetOffset) {
 
 TEST_F(StandingTest, EachStyleStandsWithItsSheetWhereItHasOne) {
     useSheets({"standing", "standing_ak47", "standing_robber_hide", "woman_psicose", "standing_osmark",
-               "standing_waving_A", "walking_santaclaus", "standing_country"});
+               "standing_waving_A", "walking_santaclaus", "standing_country", "walking_suitcase"});
     struct Case {
         int32_t style;
         int32_t dir;
@@ -79,6 +79,7 @@ TEST_F(StandingTest, EachStyleStandsWithItsSheetWhereItHasOne) {
         {31, Behavior::South, "standing_waving_A.png", false, 0},
         {36, Behavior::East, "walking_santaclaus.png", false, 0},
         {36, Behavior::South, nullptr, false, 0},
+        {10, Behavior::West, "walking_suitcase.png", true, 0},
         {99, Behavior::East, nullptr, false, 0},
         {0, Behavior::SouthEast, nullptr, false, 0},
     };

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Settings.h"
+#include "game/config/ABTestManagerSniper.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
+#include "game/records/RecordsManager.h"
+#include "libs/ads/AdMobBannerView.h"
+#include "libs/ads/BannerContainerView.h"
+#include "platform/headless/FixedDevice.h"
 #include "support/GameScreenTest.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -61,6 +67,35 @@ TEST_F(FimDaFaseViewControllerTest, AnEndAlreadyShownIsNotShownAgainAndMenuLeave
     tap(*screen().bt_menuFailed);
     EXPECT_FALSE(screen().isOnTopOfParent());
     EXPECT_EQ(LevelManager::sharedLevelManager().curChapter(), nullptr);
+}
+
+TEST_F(FimDaFaseViewControllerTest, TheBannerPlaceShowsOnlyForTheFreeNonPayingTestGroup) {
+    struct Case {
+        const char* who;
+        int group;
+        bool bought;
+        const char* system;
+        bool shown;
+    } cases[] = {{"test group", 1, false, "7.0", true},
+                 {"other group", 0, false, "7.0", false},
+                 {"paying player", 1, true, "7.0", false},
+                 {"system before 7", 1, false, "6.1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        ABTestManagerSniper::sharedABTestManager().setTestForTestKey("kABTest_sniperBanners", c.group);
+        RecordsManager::sharedRecordsManager().setPrimeiraCompra(c.bought);
+        device->setSystemVersion(c.system);
+        end(1);
+        ASSERT_NE(screen().bannerViewWin, nullptr);
+        EXPECT_EQ(!screen().bannerViewWin->isHidden(), c.shown);
+        if (c.shown) {
+            ASSERT_NE(screen().bannerViewWin->banner(), nullptr);
+            EXPECT_EQ(screen().bannerViewWin->location(), "result");
+            EXPECT_EQ(screen().bannerViewWin->banner()->loadedRequests().size(), 1u);
+        }
+        screen().retry();
+        GameLogic::startGame();
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/NotificationCenter.h"
 #include "core/Paths.h"
+#include "core/RunLoop.h"
 #include "core/Settings.h"
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/Chapter.h"
@@ -23,8 +24,12 @@
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "libs/chat/Contact.h"
+#include "libs/social/BRMFacebookCache.h"
 #include "libs/social/BRMFacebookSessionWithCache.h"
+#include "platform/Platform.h"
+#include "platform/desktop/LocalSocialNetwork.h"
 #include "platform/headless/FixedDevice.h"
+#include "platform/headless/MemorySecureStore.h"
 #include "platform/headless/SilentAudio.h"
 #include "support/GameScreenTest.h"
 #include "ui/AlertView.h"
@@ -59,10 +64,19 @@ protected:
         ConfigController::setAlertPresenter(nullptr);
         GameAnalytics::setListener(nullptr);
         BRMFacebookSessionWithCache::resetInstance();
+        BRMFacebookCache::resetInstance();
         SingletonRankingManager::reset();
         GameScreenTest::TearDown();
     }
     RecordsManager& record() { return RecordsManager::sharedRecordsManager(); }
+    // The desktop's profile-file network, logging in without asking.
+    std::shared_ptr<LocalSocialNetwork> useSocialNetwork(const std::filesystem::path& profile) {
+        auto network = std::make_shared<LocalSocialNetwork>(profile, LocalSocialNetwork::Policy::Approve,
+                                                            std::make_shared<MemorySecureStore>(), "000000000000000", "");
+        Platform::shared().socialNetwork = network;
+        BRMFacebookSessionWithCache::resetInstance();
+        return network;
+    }
     std::vector<std::string> effectNames() const {
         std::vector<std::string> names;
         for (const auto& e : audio->effects()) names.push_back(std::filesystem::path(e.path).stem().string());
@@ -185,8 +199,8 @@ TEST_F(MenuScreensTest, TheSwitchesAreSavedAtOnceAndTheMusicStopsAndStarts) {
 TEST_F(MenuScreensTest, TwoQuickTapsStartOneLoginAndLogoutEmptiesTheFriends) {
     const auto file = Paths::shared().applicationSupport() / "profile.json";
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << R"({"id": "fb-42", "name": "Player", "friends": [{"id": "fb-7", "name": "Friend"}]})";
-    Settings::shared().set("social.profileFile", file.string());
+    std::ofstream(file) << R"({"id": "4200", "name": "Player", "friends": [{"id": "7", "name": "Friend"}]})";
+    auto network = useSocialNetwork(file);
     int told = 0;
     NotificationCenter::defaultCenter().addObserver(this, OptionsViewController::kFacebookGotUserInformation,
                                                     [&told](const Notification&) { ++told; });
@@ -195,15 +209,16 @@ TEST_F(MenuScreensTest, TwoQuickTapsStartOneLoginAndLogoutEmptiesTheFriends) {
     options->toggleFacebook();
     EXPECT_FALSE(options->canToggleFacebook());
     advanceTime(0.1);
-    EXPECT_EQ(BRMFacebookSessionWithCache::instance().loginAttempts(), 1);
+    EXPECT_EQ(network->loginPrompts(), 1);
     EXPECT_TRUE(BRMFacebookSessionWithCache::instance().isSessionOpen());
     EXPECT_TRUE(options->canToggleFacebook());
     EXPECT_EQ(told, 1);
     EXPECT_EQ(options->buttonFacebook->currentImage()->name(), "bt_on.png");
-    EXPECT_EQ(SingletonRankingManager::getInstance().playerFacebookID(), "fb-42");
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return !SingletonRankingManager::getInstance().playerFacebookID().empty(); }));
+    EXPECT_EQ(SingletonRankingManager::getInstance().playerFacebookID(), "4200");
 
     auto contact = std::make_shared<Contact>();
-    contact->setId("fb-7");
+    contact->setId("7");
     record().addFacebookContact(contact);
     options->toggleFacebook();
     EXPECT_FALSE(BRMFacebookSessionWithCache::instance().isSessionOpen());
@@ -213,7 +228,7 @@ TEST_F(MenuScreensTest, TwoQuickTapsStartOneLoginAndLogoutEmptiesTheFriends) {
 }
 
 TEST_F(MenuScreensTest, AFailedLoginLeavesTheSwitchOffAndAllowsAnother) {
-    Settings::shared().set("social.profileFile", (Paths::shared().applicationSupport() / "none.json").string());
+    useSocialNetwork(Paths::shared().applicationSupport() / "none.json");
     auto options = openOptions();
     options->toggleFacebook();
     advanceTime(0.1);

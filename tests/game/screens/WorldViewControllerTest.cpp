@@ -7,6 +7,7 @@
 #include "game/config/ABTestManagerSniper.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/BonusDailyViewController.h"
 #include "game/screens/MainMenuViewController.h"
 #include "game/screens/ProfileViewController.h"
 #include "game/screens/WorldViewController.h"
@@ -15,6 +16,9 @@
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "core/FileUtil.h"
 #include "core/Paths.h"
+#include "libs/ads/AdsControllerRewardedVideo.h"
+#include "platform/Platform.h"
+#include "platform/headless/ScriptedAdNetwork.h"
 #include "support/GameScreenTest.h"
 #include "support/StoreTestSupport.h"
 #include "support/LogCapture.h"
@@ -310,6 +314,82 @@ TEST_F(WorldViewControllerTest, APackBoughtOnTheMapReportsItsOriginAndLowersItAf
         EXPECT_EQ(map.lb_livesRemaining->text(), std::to_string(record().livesRemaining()));
     }
     test::removeSandboxStore();
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+class DailyBonusTest : public WorldViewControllerTest {
+protected:
+    void SetUp() override {
+        WorldViewControllerTest::SetUp();
+        ads = std::make_shared<ScriptedAdNetwork>();
+        Platform::shared().ads = ads;
+        AdsControllerRewardedVideo::resetInstance();
+    }
+    void TearDown() override {
+        BonusDailyViewController::resetShared();
+        AdsControllerRewardedVideo::resetInstance();
+        Platform::shared().ads = nullptr;
+        WorldViewControllerTest::TearDown();
+    }
+    // The groups and the record that show the badge.
+    void badgeGroups() {
+        setGroup(kABTest_returnRateTest, 2);
+        setGroup(kABTest_NoSoftCurrencyMode, 1);
+        record().setAlreadyPlayed_kaldo(true);
+    }
+    std::shared_ptr<ScriptedAdNetwork> ads;
+};
+
+TEST_F(DailyBonusTest, TheBadgeShowsForItsGroupsOnceKaldoWasPlayed) {
+    struct Case {
+        int returnRate, noSoftCurrency;
+        bool kaldo, shown;
+    } cases[] = {{2, 1, true, true}, {3, 3, true, true}, {4, 1, true, false}, {2, 0, true, false}, {2, 1, false, false}};
+    WorldViewController& map = showMap();
+    for (const Case& c : cases) {
+        setGroup(kABTest_returnRateTest, c.returnRate);
+        setGroup(kABTest_NoSoftCurrencyMode, c.noSoftCurrency);
+        record().setAlreadyPlayed_kaldo(c.kaldo);
+        map.updateDailyBonus();
+        EXPECT_EQ(!map.viewDailyBonus->isHidden(), c.shown) << c.returnRate << " " << c.noSoftCurrency << " " << c.kaldo;
+    }
+}
+
+TEST_F(DailyBonusTest, AWatchedVideoPaysOneCoinAndNoVideoSaysSo) {
+    badgeGroups();
+    record().setSpins(1);
+    WorldViewController& map = showMap();
+    map.clicked_dailyBonus();
+    refresh(2);
+    auto bonus = BonusDailyViewController::sharedBonusDailyViewController();
+    ASSERT_TRUE(bonus->isOnTopOfParent());
+    EXPECT_EQ(bonus->lb_spinsRemaining->text(), "1");
+    bonus->clickedSpin();  // short of a round: the pop-up
+    ASSERT_FALSE(bonus->vi_popup->isHidden());
+    EXPECT_EQ(bonus->lb_video->text(), "Watch a video and get 1 coin");
+
+    AdsControllerRewardedVideo& videos = AdsControllerRewardedVideo::instance();
+    videos.setProvidersPreferenceList(std::vector<std::string>{"applovin"});
+    videos.initAppLovin();
+    bonus->clickedPopupVideo();  // nothing loaded yet
+    EXPECT_EQ(alertTitle(), "No videos available");
+    AlertView::dismissAll();
+
+    ads->scriptedVideos("applovin")->deliverLoaded();
+    bonus->clickedPopupVideo();
+    EXPECT_EQ(ads->scriptedVideos("applovin")->shownCount(), 1);
+    ads->scriptedVideos("applovin")->deliverEnded(100, true);
+    EXPECT_EQ(record().spins(), 2);
+    EXPECT_EQ(bonus->lb_spinsRemaining->text(), "2");
+    EXPECT_FALSE(bonus->vi_popup->isHidden());  // the pop-up stays
+    RecordsManager::resetSharedRecordsManager();
+    RecordsManager::sharedRecordsManager().load();
+    EXPECT_EQ(record().spins(), 2);  // saved
 }
 
 }  // namespace

@@ -1,10 +1,23 @@
 // The holiday, weekly, puzzle, wind-changing and endless missions, by the class names of the mission table.
 #include "game/engine/LevelFactory.h"
+#include "game/missions/events/Level_WeeklyAlley.h"
+#include "game/missions/events/Level_WeeklyBank.h"
+#include "game/missions/events/Level_WeeklyConstruction.h"
+#include "game/missions/events/Level_WeeklyGraffitti.h"
+#include "game/missions/events/Level_WeeklyMansion.h"
+#include "game/missions/events/Level_WeeklyStairs.h"
+#include "game/missions/events/Level_WeeklyStreet.h"
 
 namespace qm {
 
-void registerEventLevels(LevelFactory& /*factory*/) {
-    // factory.registerLevel<Level_Name>("Level_Name"); for each script written.
+void registerEventLevels(LevelFactory& factory) {
+    factory.registerLevel<Level_WeeklyStreet>("Level_WeeklyStreet");
+    factory.registerLevel<Level_WeeklyAlley>("Level_WeeklyAlley");
+    factory.registerLevel<Level_WeeklyBank>("Level_WeeklyBank");
+    factory.registerLevel<Level_WeeklyStairs>("Level_WeeklyStairs");
+    factory.registerLevel<Level_WeeklyMansion>("Level_WeeklyMansion");
+    factory.registerLevel<Level_WeeklyConstruction>("Level_WeeklyConstruction");
+    factory.registerLevel<Level_WeeklyGraffitti>("Level_WeeklyGraffitti");
 }
 
 }  // namespace qm

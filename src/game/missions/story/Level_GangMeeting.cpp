@@ -71,7 +71,6 @@ Level_GangMeeting::Level_GangMeeting() : form_(gangMeetingInfo()) {
     tHumanAaux_ = people[3];
     tHumanBaux_ = people[4];
     tHumanCaux_ = people[5];
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_GangMeeting::texturesArray() const {

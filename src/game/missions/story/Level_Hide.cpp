@@ -82,7 +82,6 @@ Level_Hide::Level_Hide() : form_(hideInfo()) {
         P::person(4),
     };
     target_ = StoryCast::build(*this, cast, drawOrder)[0];
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Hide::texturesArray() const {

@@ -115,7 +115,6 @@ Level_Kaldo::Level_Kaldo() : form_(kaldoInfo()) {
         dancarinas_[i] = people[3 + i];
         dancarinasAux_[i] = people[11 + i];
     }
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Kaldo::texturesArray() const {

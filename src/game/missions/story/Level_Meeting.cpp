@@ -50,7 +50,6 @@ Level_Meeting::Level_Meeting() : form_(meetingInfo()) {
     const auto people = StoryCast::build(*this, cast);
     humanA_ = people[0];
     humanB_ = people[1];
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Meeting::texturesArray() const {

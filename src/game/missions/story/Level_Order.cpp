@@ -58,7 +58,6 @@ Level_Order::Level_Order() : form_(orderInfo()) {
     cast[kGuard4].groundBlood = false;
     const auto people = StoryCast::build(*this, cast);
     guards_ = {people[kGuard1], people[kGuard2], people[kGuard3], people[kGuard4]};
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Order::texturesArray() const {

@@ -52,7 +52,6 @@ Level_Poker::Level_Poker() : form_(pokerInfo()) {
     criminal_ = people[1];
     agentAux_ = people[2];
     criminalAux_ = people[3];
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Poker::texturesArray() const {

@@ -35,7 +35,6 @@ Level_Ponzi::Level_Ponzi() : form_(ponziInfo()) {
          .target = true},
     };
     humanA_ = StoryCast::build(*this, cast)[0];
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Ponzi::texturesArray() const {

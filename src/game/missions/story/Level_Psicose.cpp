@@ -63,7 +63,6 @@ Level_Psicose::Level_Psicose() : form_(psicoseInfo()) {
     const auto people = StoryCast::build(*this, cast);
     vitima_ = people[0];
     assassino_ = people[1];
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Psicose::texturesArray() const {

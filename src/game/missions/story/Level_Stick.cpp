@@ -67,7 +67,6 @@ Level_Stick::Level_Stick() : form_(stickInfo()) {
     const auto people = StoryCast::build(*this, cast, drawOrder);
     humanA_ = people[0];
     humanB_ = people[1];
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Stick::texturesArray() const {

@@ -44,7 +44,6 @@ Level_Walk::Level_Walk() : form_(walkInfo()) {
          .target = true},
     };
     humanA_ = StoryCast::build(*this, cast)[0];
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Walk::texturesArray() const {

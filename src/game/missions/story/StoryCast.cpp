@@ -10,7 +10,8 @@ namespace qm {
 namespace {
 
 void setUp(Human& person, const StoryCastMember& row, const StoryCastMember::People& above) {
-    person.setStyle(row.style);
+    if (row.style) person.setStyle(*row.style);
+    if (row.death) person.setDeathBehavior(row.death(person.size()));
     if (auto death = std::dynamic_pointer_cast<Behavior_Death>(person.deathBehavior())) {
         if (row.deathMode) death->setMode(*row.deathMode);
         if (row.wallBlood) death->setShouldSpillBloodWall(*row.wallBlood);

@@ -27,7 +27,11 @@ struct StoryCastMember {
         int32_t dir;
     };
     std::function<std::shared_ptr<Human>(const People& above)> make = nullptr;
-    int32_t style = 0;
+    // The sprite set; unset keeps the one the factory gave (0 for most).
+    std::optional<int32_t> style = std::nullopt;
+    // A death of another kind in place of the factory's, made for the person's
+    // size; the death options below then apply to it.
+    std::function<std::shared_ptr<Behavior>(float size)> death = nullptr;
     // Behavior_Death::kModeKnees or kModeFallback; unset keeps the death's random fall.
     std::optional<int32_t> deathMode = std::nullopt;
     std::optional<bool> wallBlood = std::nullopt;

@@ -1,6 +1,9 @@
 // The story missions, by the class names of the mission table.
 #include "game/engine/LevelFactory.h"
+#include "game/missions/story/Level_Distance.h"
+#include "game/missions/story/Level_FarAwayAndWindy.h"
 #include "game/missions/story/Level_GangMeeting.h"
+#include "game/missions/story/Level_Helicopter.h"
 #include "game/missions/story/Level_Hide.h"
 #include "game/missions/story/Level_Kaldo.h"
 #include "game/missions/story/Level_Meeting.h"
@@ -9,7 +12,9 @@
 #include "game/missions/story/Level_Ponzi.h"
 #include "game/missions/story/Level_Psicose.h"
 #include "game/missions/story/Level_Stick.h"
+#include "game/missions/story/Level_Tarvin.h"
 #include "game/missions/story/Level_Walk.h"
+#include "game/missions/story/Level_Windy.h"
 
 namespace qm {
 
@@ -24,6 +29,11 @@ void registerStoryLevels(LevelFactory& factory) {
     factory.registerLevel<Level_Order>("Level_Order");
     factory.registerLevel<Level_GangMeeting>("Level_GangMeeting");
     factory.registerLevel<Level_Psicose>("Level_Psicose");
+    factory.registerLevel<Level_Distance>("Level_Distance");
+    factory.registerLevel<Level_Windy>("Level_Windy");
+    factory.registerLevel<Level_FarAwayAndWindy>("Level_FarAwayAndWindy");
+    factory.registerLevel<Level_Helicopter>("Level_Helicopter");
+    factory.registerLevel<Level_Tarvin>("Level_Tarvin");
 }
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "game/missions/story/StoryMissionForm.h"
 
+#include <algorithm>
+
 #include "game/config/ABTestManagerSniper.h"
 #include "game/engine/Aim.h"
 #include "game/engine/FrameRegistry.h"
@@ -61,14 +63,15 @@ bool StoryMissionForm::easierLevels() {
 
 std::shared_ptr<Aim> StoryMissionForm::lentSilencedScope(float radius, Point pos) {
     constexpr int32_t kSilenced = 3;
-    const int32_t equipped = RecordsManager::sharedRecordsManager().aim();
     // Silenced, magic, psycho, gauss, chapter 9 and rocket keep their own scope.
-    switch (equipped) {
-        case 3: case 4: case 5: case 6: case 9: case 10:
-            return Aim::aimForAimTypeRadiusAtPos(equipped, radius, pos);
-        default:
-            return Aim::aimForAimTypeRadiusAtPos(kSilenced, radius, pos);
-    }
+    return lentScope(kSilenced, {3, 4, 5, 6, 9, 10}, radius, pos);
+}
+
+std::shared_ptr<Aim> StoryMissionForm::lentScope(int32_t lent, std::initializer_list<int32_t> keepTheirs, float radius,
+                                                 Point pos) {
+    const int32_t equipped = RecordsManager::sharedRecordsManager().aim();
+    const bool keeps = std::find(keepTheirs.begin(), keepTheirs.end(), equipped) != keepTheirs.end();
+    return Aim::aimForAimTypeRadiusAtPos(keeps ? equipped : lent, radius, pos);
 }
 
 void StoryMissionForm::silenceScope(const std::shared_ptr<Aim>& aim) {

@@ -76,7 +76,9 @@ public:
 
     // On a mission's first play in this player record: the event
     // "Jogou 1a vez fase WORD", the played flag saved at once, then the level's
-    // own first-time event. Nothing once the flag is set.
+    // own first-time event. Nothing once the flag is set. Called from the
+    // level's missionDidStart (QM_STORY_MISSION_FORM does), never while the
+    // script is being made.
     void sendFirstPlayEvent(Level& level) const;
 
     // The comment of the texts' table for a result code; none keeps the engine's.
@@ -97,6 +99,10 @@ public:
     // The silenced scope some missions lend: the rifles that keep their own
     // scope keep it, every other weapon plays with the silenced one.
     static std::shared_ptr<Aim> lentSilencedScope(float radius, Point pos);
+    // The scope a mission lends in general: the weapons of `keepTheirs` keep
+    // their own scope, every other weapon plays with the scope of weapon `lent`.
+    static std::shared_ptr<Aim> lentScope(int32_t lent, std::initializer_list<int32_t> keepTheirs, float radius,
+                                          Point pos);
     // Silences the scope (the mission's modifyAim passes the current one) when it can be silenced.
     static void silenceScope(const std::shared_ptr<Aim>& aim);
     static void silenceCurrentScope() { silenceScope(currentScope()); }
@@ -116,9 +122,11 @@ private:
 }  // namespace qm
 
 // The operations every story mission answers through its form `form`: the
-// briefing texts, the win comment and the achievement's text, flag, payment and
-// reward. Put in the public part of the mission's class.
+// first-play event when play begins, the briefing texts, the win comment and
+// the achievement's text, flag, payment and reward. Put in the public part of
+// the mission's class.
 #define QM_STORY_MISSION_FORM(form)                                                                            \
+    void missionDidStart() override { form.sendFirstPlayEvent(*this); }                                       \
     Text missionName() override { return form.texts().missionName; }                                          \
     Text targetName() override { return form.texts().targetName; }                                            \
     Text intel() override { return form.texts().intel; }                                                      \

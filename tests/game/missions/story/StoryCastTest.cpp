@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/behaviors/Behavior_Death.h"
+#include "game/behaviors/Behavior_Death_Car.h"
 #include "game/behaviors/Behavior_Running_Desperate.h"
 #include "game/behaviors/Behavior_Shooting.h"
 #include "game/engine/Human.h"
@@ -109,6 +110,25 @@ TEST_F(StoryCastTest, ReactionsRunsLoopTailsAndWatchersAreSetFromTheRows) {
     auto shot = std::dynamic_pointer_cast<Behavior_Shooting>(people[2]->behaviorList().back());
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->victim, people[0]);
+}
+
+// A row without a style keeps the factory's; a replaced death takes the row's death options.
+TEST_F(StoryCastTest, AFactorysStyleStaysAndADeathCanBeReplaced) {
+    Level level;
+    const StoryCastMember rows[] = {
+        {.make = [](const auto&) {
+             return Human::standing_WavingRunningDesperateFromToSpeedDirRunDirSize({0, 0}, {10, 0}, 0.5f,
+                                                                                   Behavior::East, Behavior::East, 0.3f);
+         }},
+        {.make = standingAt(1),
+         .death = [](float) { return std::make_shared<Behavior_Death_Car>(); },
+         .wallBlood = true},
+    };
+    const auto people = StoryCast::build(level, rows);
+    EXPECT_NE(people[0]->style(), 0);
+    auto death = std::dynamic_pointer_cast<Behavior_Death_Car>(people[1]->deathBehavior());
+    ASSERT_TRUE(death);
+    EXPECT_TRUE(death->shouldSpillBloodWall());
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ TEST_F(StoryScenesTest, TheFirstFrameDrawsTheSceneItsPeopleAndItsLayersInOrder) 
         {2, 2, {"train.png"}, {}},
         {2, 3, {"hangar.png"}, {}},
         {2, 4, {"cafe.png"}, {}},
+        {3, 1, {"corner.png"}, {}},
+        {3, 2, {"construction.png"}, {"construction_layers.png"}},
+        {3, 3, {"bridge.png"}, {"bridge_layers.png"}},
+        {3, 4, {"heliport.png"}, {"heliport_layers.png"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.chapter) + "." + std::to_string(c.mission));
@@ -87,6 +91,30 @@ TEST_F(StoryScenesTest, TheShowerDrawsGirlCurtainKillerLayersAndATintedFrameInOr
     EXPECT_EQ(strips[frame].color, (Color{0, 0, 0, 1}));
     EXPECT_EQ(strips[frame + 1].color, (Color{0.53f, 0.5f, 0.5f, 1}));
     EXPECT_EQ(graphics->color(), (Color{1, 1, 1, 1}));  // white again for the scope
+}
+
+// The assassin stands between the square's two layers; the crowd, the car,
+// its passengers and the car's front over them follow.
+TEST_F(StoryScenesTest, TheMotorcadeDrawsTheAssassinBetweenTheSquaresLayers) {
+    load(3, 5);
+    frames(1);
+    graphics->clearCalls();
+    frames(1);
+    std::vector<std::string> drawn;
+    for (const auto& strip : graphics->strips()) drawn.push_back(strip.textureName);
+    ASSERT_GE(drawn.size(), 33u);
+    EXPECT_EQ(drawn[0], "tarvin_layer0.png");
+    EXPECT_EQ(drawn[1], "standing_sniper_beret.png");
+    EXPECT_EQ(drawn[2], "tarvin_layer1.png");
+    size_t at = 3;
+    for (; at < drawn.size() && drawn[at] != "car_plindor_left.png"; ++at)
+        EXPECT_TRUE(drawn[at] == "standing.png" || drawn[at] == "standing_waving_A.png") << drawn[at];
+    EXPECT_EQ(at, 3u + 25u);  // one quad per spectator
+    ASSERT_LT(at + 4, drawn.size());
+    EXPECT_EQ(drawn[at + 1], "dying_driver.png");  // the driver's seat in the car sheet
+    EXPECT_EQ(drawn[at + 2], "waving_president.png");
+    EXPECT_EQ(drawn[at + 3], "car_plindor_left_mask.png");
+    EXPECT_EQ(drawn[at + 4], "windowFrame.png");
 }
 
 TEST_F(StoryScenesTest, TheBackgroundIsTheWholeTextureOnTheScenesSquare) {

@@ -1,0 +1,61 @@
+#include "libs/ads/LarkPromoBannerView.h"
+
+#include <algorithm>
+
+#include "core/Log.h"
+#include "core/NotificationCenter.h"
+#include "libs/ads/Campaign.h"
+#include "libs/ads/LarkPromoController.h"
+#include "platform/Device.h"
+#include "platform/Platform.h"
+#include "ui/Button.h"
+#include "ui/Control.h"
+#include "ui/ImageAsset.h"
+
+namespace qm {
+
+LarkPromoBannerView::LarkPromoBannerView(const Rect& frame) : View(frame) {
+    const Rect& b = bounds();
+    installButton_ = std::make_shared<Button>(b);
+    QM_LOG_INFO("botao tamanho x %g y %g width %g height %g", double(b.origin.x), double(b.origin.y),
+                double(b.size.width), double(b.size.height));
+    installButton_->addTarget(this, [this](View*) { openAppStore(); }, ControlEventTouchUpInside);
+    addSubview(installButton_);
+}
+
+void LarkPromoBannerView::layoutSubviews() { installButton_->setFrame(bounds()); }
+
+void LarkPromoBannerView::setupButtons() {
+    if (!campaign_) return;
+    installButton_->setImageForState(campaign_->campImage(), ControlStateNormal);
+}
+
+bool LarkPromoBannerView::isInTheRightCountry(const std::vector<std::string>& countries) {
+    if (countries.empty()) return true;
+    const auto& device = Platform::shared().device;
+    const auto country = device ? device->countryCode() : std::nullopt;
+    return country && std::find(countries.begin(), countries.end(), *country) != countries.end();
+}
+
+bool LarkPromoBannerView::isBannerLoaded() const {
+    return campaign_ && campaign_->campaignCount() > 0 && isInTheRightCountry(campaign_->countryCodeArray()) &&
+           campaign_->campImage() != nullptr;
+}
+
+Value LarkPromoBannerView::campaignInfo(const Campaign& campaign) {
+    Value info = Value::dictionary();
+    info.set("id", campaign.campaignId());
+    info.set("appStoreId", campaign.appId());
+    return info;
+}
+
+void LarkPromoBannerView::openAppStore() {
+    if (!campaign_) return;
+    Value info = Value::dictionary();
+    info.set("location", location_);
+    info.set("campaign", campaignInfo(*campaign_));
+    NotificationCenter::defaultCenter().post(kClicked, this, info);
+    LarkPromoController::openStorePageForApp(campaign_->appId());
+}
+
+}  // namespace qm

@@ -1,0 +1,291 @@
+#include "platform/desktop/EnetMatch.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+#include "core/Clock.h"
+#include "core/Log.h"
+
+namespace qm {
+namespace {
+
+constexpr uint8_t kReliableChannel = 0;
+constexpr uint8_t kUnreliableChannel = 1;
+constexpr uint8_t kHelloChannel = 2;
+constexpr size_t kChannels = 3;
+// Room for a second peer to connect, so that it can be told no and logged.
+constexpr size_t kListenerPeers = 4;
+// How long a leaving side keeps sending what it queued before it goes.
+constexpr double kLingerSeconds = 2;
+
+bool initialised() {
+    static std::once_flag once;
+    static bool ok = false;
+    std::call_once(once, [] {
+        ok = enet_initialize() == 0;
+        if (!ok) QM_LOG_ERROR("match: the ENet library would not start");
+    });
+    return ok;
+}
+
+bool resolve(const std::string& host, uint16_t port, ENetAddress& address, std::string* error) {
+    address.port = port;
+    if (host.empty() || host == "0.0.0.0") {
+        address.host = ENET_HOST_ANY;
+        return true;
+    }
+    if (enet_address_set_host(&address, host.c_str()) == 0) return true;
+    if (error) *error = "cannot resolve " + host;
+    return false;
+}
+
+std::string addressText(const ENetAddress& address) {
+    char text[64] = {};
+    enet_address_get_host_ip(&address, text, sizeof text);
+    return std::string(text) + ":" + std::to_string(address.port);
+}
+
+GameCenterError connectionError(const std::string& text) {
+    return makeGameCenterError(GameCenterErrorCode::Unreachable, text);
+}
+
+}  // namespace
+
+struct EnetMatch::Impl {
+    ENetHost* host = nullptr;
+    ENetPeer* peer = nullptr;  // the other side: the one connected to, or (listening) the one verified
+    std::vector<ENetPeer*> pending;  // listening: connected, hello not yet verified
+    std::shared_ptr<EnetMatch> lingering;  // keeps a leaving match alive until its last packets are out
+    double lingerUntil = 0;
+};
+
+EnetMatch::EnetMatch(Pairing pairing) : impl_(std::make_unique<Impl>()), pairing_(std::move(pairing)) {}
+
+EnetMatch::~EnetMatch() {
+    RunLoop::main().cancel(serviceTimer_);
+    for (ENetPeer* peer : impl_->pending) enet_peer_disconnect_now(peer, 0);
+    if (impl_->peer) enet_peer_disconnect_now(impl_->peer, 0);
+    if (impl_->host) enet_host_destroy(impl_->host);
+}
+
+std::shared_ptr<EnetMatch> EnetMatch::listen(const std::string& host, uint16_t port, Pairing pairing,
+                                             std::string* error) {
+    std::shared_ptr<EnetMatch> match(new EnetMatch(std::move(pairing)));
+    if (!match->open(true, host, port, error)) return nullptr;
+    return match;
+}
+
+std::shared_ptr<EnetMatch> EnetMatch::connect(const std::string& host, uint16_t port, Pairing pairing,
+                                              std::string* error) {
+    std::shared_ptr<EnetMatch> match(new EnetMatch(std::move(pairing)));
+    if (!match->open(false, host, port, error)) return nullptr;
+    return match;
+}
+
+bool EnetMatch::open(bool listen, const std::string& host, uint16_t port, std::string* error) {
+    if (!initialised()) {
+        if (error) *error = "the ENet library would not start";
+        return false;
+    }
+    ENetAddress address{};
+    if (!resolve(host, port, address, error)) return false;
+    listening_ = listen;
+    if (listen) {
+        impl_->host = enet_host_create(&address, kListenerPeers, kChannels, 0, 0);
+        if (!impl_->host) {
+            if (error) *error = "cannot listen on " + addressText(address);
+            return false;
+        }
+        ENetAddress bound{};
+        enet_socket_get_address(impl_->host->socket, &bound);
+        boundPort_ = bound.port;
+    } else {
+        impl_->host = enet_host_create(nullptr, 1, kChannels, 0, 0);
+        if (!impl_->host) {
+            if (error) *error = "cannot open a data channel";
+            return false;
+        }
+        impl_->peer = enet_host_connect(impl_->host, &address, kChannels, 0);
+        if (!impl_->peer) {
+            if (error) *error = "cannot connect to " + addressText(address);
+            return false;
+        }
+        enet_peer_timeout(impl_->peer, 32, 2000, 5000);
+    }
+    std::weak_ptr<EnetMatch> self = weak_from_this();
+    serviceTimer_ = RunLoop::main().every(kServiceInterval, [self] {
+        if (auto match = self.lock()) match->service();
+    });
+    return true;
+}
+
+std::vector<std::string> EnetMatch::playerIDs() const {
+    if (!verified_ || !impl_->peer) return {};
+    return {remoteHello_.playerID};
+}
+
+bool EnetMatch::sendDataToAllPlayers(std::span<const uint8_t> data, GameCenterSendMode mode, GameCenterError* error) {
+    auto refuse = [&](const char* why) {
+        if (error) *error = makeGameCenterError(GameCenterErrorCode::Unknown, why);
+        return false;
+    };
+    if (over_ || !verified_ || !impl_->peer) return refuse("no player to send to");
+    if (data.size() > kMaxPacketSize) return refuse("packet too large");
+    const bool reliable = mode == GameCenterSendMode::Reliable;
+    ENetPacket* packet = enet_packet_create(data.data(), data.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (!packet || enet_peer_send(impl_->peer, reliable ? kReliableChannel : kUnreliableChannel, packet) != 0) {
+        if (packet) enet_packet_destroy(packet);
+        return refuse("the data channel refused the packet");
+    }
+    enet_host_flush(impl_->host);
+    return true;
+}
+
+void EnetMatch::disconnect() {
+    for (ENetPeer* peer : impl_->pending) enet_peer_disconnect_now(peer, 0);
+    impl_->pending.clear();
+    if (over_ && !impl_->peer) return;
+    over_ = true;
+    if (!impl_->peer) return;
+    // What was queued goes out first; the object stays until then (or the linger ends).
+    enet_peer_disconnect_later(impl_->peer, 0);
+    enet_host_flush(impl_->host);
+    impl_->lingering = shared_from_this();
+    impl_->lingerUntil = Clock::shared().monotonic() + kLingerSeconds;
+}
+
+void EnetMatch::service() {
+    if (!impl_->host) return;
+    std::shared_ptr<EnetMatch> self = shared_from_this();  // a listener may let go of the match
+    ENetEvent event;
+    while (impl_->host && enet_host_service(impl_->host, &event, 0) > 0) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                if (over_) {
+                    enet_peer_disconnect_now(event.peer, 0);
+                } else if (listening_ && verified_) {
+                    drop(event.peer, "a second peer from " + addressText(event.peer->address));
+                } else if (listening_) {
+                    // Each newcomer has its own chance to say the right hello: one that
+                    // says a wrong one first cannot keep the right one out.
+                    impl_->pending.push_back(event.peer);
+                    enet_peer_timeout(event.peer, 32, 2000, 5000);
+                } else if (event.peer == impl_->peer) {
+                    std::vector<uint8_t> hello = pairing_.localHello.encode();
+                    enet_peer_send(event.peer, kHelloChannel,
+                                   enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
+                }
+                break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                std::vector<uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
+                enet_packet_destroy(event.packet);
+                receive(event.peer, event.channelID, bytes);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: peerLeft(event.peer); break;
+            default: break;
+        }
+    }
+    if (impl_->lingering && (!impl_->peer || Clock::shared().monotonic() > impl_->lingerUntil)) {
+        if (impl_->peer) enet_peer_disconnect_now(impl_->peer, 0);
+        impl_->peer = nullptr;
+        impl_->lingering.reset();
+    }
+}
+
+void EnetMatch::receive(void* from, uint8_t channel, std::span<const uint8_t> bytes) {
+    auto* peer = static_cast<ENetPeer*>(from);
+    const bool isPending = std::find(impl_->pending.begin(), impl_->pending.end(), peer) != impl_->pending.end();
+    if (over_ || (peer != impl_->peer && !isPending)) return;
+    if (channel == kHelloChannel) {
+        if (verified_) {
+            QM_LOG_WARN("match: a second hello from %s ignored", remoteHello_.playerID.c_str());
+            return;
+        }
+        std::string why;
+        std::optional<PeerHello> hello = PeerHello::decode(bytes, &why);
+        if (hello && pairing_.expectedID && hello->playerID != *pairing_.expectedID)
+            why = "the hello names " + hello->playerID + ", not the paired " + *pairing_.expectedID;
+        else if (hello && pairing_.secret && !sameSecret(hello->secret, *pairing_.secret))
+            why = "the hello of " + hello->playerID + " lacks this pairing's secret";
+        else if (hello)
+            why.clear();
+        if (!hello || !why.empty()) {
+            drop(peer, why);
+            return;
+        }
+        remoteHello_ = std::move(*hello);
+        if (listening_) {
+            impl_->peer = peer;
+            std::erase(impl_->pending, peer);
+            for (ENetPeer* other : impl_->pending) {
+                QM_LOG_WARN("match: peer %s dropped: the match is complete", addressText(other->address).c_str());
+                enet_peer_disconnect_now(other, 0);
+            }
+            impl_->pending.clear();
+            std::vector<uint8_t> answer = pairing_.localHello.encode();
+            enet_peer_send(peer, kHelloChannel,
+                           enet_packet_create(answer.data(), answer.size(), ENET_PACKET_FLAG_RELIABLE));
+            enet_host_flush(impl_->host);
+        }
+        verified_ = true;
+        QM_LOG_INFO("match: %s connected from %s", remoteHello_.playerID.c_str(), addressText(peer->address).c_str());
+        if (onVerified_) onVerified_(*this);
+        if (listener_ && !over_)
+            listener_->matchPlayerDidChangeState(*this, remoteHello_.playerID, GameCenterPlayerState::Connected);
+        return;
+    }
+    if (!verified_ || peer != impl_->peer) {
+        QM_LOG_WARN("match: a packet before the hello was dropped");
+        return;
+    }
+    if (bytes.size() > kMaxPacketSize) {
+        if (!oversizeLogged_)
+            QM_LOG_WARN("match: a packet of %zu bytes from %s was dropped (more than %zu)", bytes.size(),
+                        remoteHello_.playerID.c_str(), kMaxPacketSize);
+        oversizeLogged_ = true;
+        return;
+    }
+    if (channel != kReliableChannel && channel != kUnreliableChannel) return;
+    if (listener_) listener_->matchDidReceiveData(*this, std::vector<uint8_t>(bytes.begin(), bytes.end()),
+                                                  remoteHello_.playerID);
+}
+
+void EnetMatch::peerLeft(void* from) {
+    auto* peer = static_cast<ENetPeer*>(from);
+    std::erase(impl_->pending, peer);  // a listener waits on for the right peer
+    if (peer != impl_->peer) return;
+    impl_->peer = nullptr;
+    if (over_) return;
+    if (verified_) {
+        over_ = true;
+        QM_LOG_INFO("match: %s disconnected", remoteHello_.playerID.c_str());
+        if (listener_)
+            listener_->matchPlayerDidChangeState(*this, remoteHello_.playerID, GameCenterPlayerState::Disconnected);
+        return;
+    }
+    if (!listening_) fail("the opponent could not be reached");
+}
+
+void EnetMatch::drop(void* from, const std::string& why) {
+    auto* peer = static_cast<ENetPeer*>(from);
+    QM_LOG_WARN("match: peer %s dropped: %s", addressText(peer->address).c_str(), why.c_str());
+    enet_peer_disconnect_now(peer, 0);
+    std::erase(impl_->pending, peer);
+    if (peer != impl_->peer) return;
+    impl_->peer = nullptr;
+    if (!listening_) fail(why);
+}
+
+void EnetMatch::fail(const std::string& why) {
+    if (over_) return;
+    over_ = true;
+    GameCenterError error = connectionError(why);
+    if (onFailed_) onFailed_(*this, error);
+    if (listener_) listener_->matchConnectionWithPlayerDidFail(*this, pairing_.expectedID.value_or(""), error);
+}
+
+}  // namespace qm
