@@ -54,6 +54,7 @@
 #include "platform/headless/InputScript.h"
 #include "platform/headless/ScriptedMotion.h"
 #include "ui/AlertView.h"
+#include "libs/chat/ContactListGallery.h"
 #include "ui/GalleryControlsViewController.h"
 #include "ui/GalleryViewController.h"
 #include "ui/Window.h"
@@ -86,6 +87,7 @@ struct Options {
     std::string openUrl;
     bool uiGallery = false;
     bool uiGalleryControls = false;
+    bool uiGalleryContacts = false;
     std::string assetSheet;
 };
 
@@ -202,6 +204,8 @@ void declareOptions(CLI::App& cli, Options& o) {
     cli.add_option("--open-url", o.openUrl, "Open the game with this URL, as a link would")->type_name("URL");
     cli.add_flag("--ui-gallery-controls", o.uiGalleryControls,
                  "Show the gallery's second page: scroll view, table, text field, alert and banner");
+    cli.add_flag("--ui-gallery-contacts", o.uiGalleryContacts,
+                 "Show the chat library's contact list with made-up contacts (a developer screen)");
     cli.add_flag("--ui-gallery", o.uiGallery,
                  "Show the view toolkit's gallery of faces, labels, buttons and pictures (a developer screen)");
     cli.add_option("--asset-sheet", o.assetSheet, "Write a contact sheet of every texture and animation to FILE, then stop")
@@ -369,7 +373,9 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     std::shared_ptr<qm::Window> gallery;
     std::shared_ptr<qm::Window> window;
     std::shared_ptr<qm::GameViewController> gameView;
-    if (o.uiGalleryControls) {
+    if (o.uiGalleryContacts) {
+        gallery = qm::ContactListGallery::showInWindow(platform);
+    } else if (o.uiGalleryControls) {
         gallery = qm::GalleryControlsViewController::showInWindow(platform);
     } else if (o.uiGallery) {
         gallery = qm::GalleryViewController::showInWindow(platform);

@@ -18,7 +18,10 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TextField.h"
+#include "ui/TextView.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
+#include "ui/RemoteImageView.h"
 #include "ui/LayoutBindings.h"
 #include "ui/LayoutOwner.h"
 #include "ui/View.h"
@@ -50,6 +53,9 @@ std::shared_ptr<View> make(const std::string& className) {
         {"TableView", [] { return std::make_shared<TableView>(); }},
         {"TableViewCell", [] { return std::make_shared<TableViewCell>(); }},
         {"TextField", [] { return std::make_shared<TextField>(); }},
+        {"NavigationBar", [] { return std::make_shared<NavigationBar>(); }},
+        {"TextView", [] { return std::make_shared<TextView>(); }},
+        {"RemoteImageView", [] { return std::make_shared<RemoteImageView>(); }},
     };
     if (auto it = state().classes.find(className); it != state().classes.end()) return it->second();
     if (auto it = builtIn.find(className); it != builtIn.end()) return it->second();

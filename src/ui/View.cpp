@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 #include "core/RunLoop.h"
 #include "ui/DrawContext.h"
+#include "ui/GestureRecognizer.h"
 #include "ui/LayerAnimations.h"
 #include "ui/LayoutValue.h"
 #include "ui/ViewController.h"
@@ -45,7 +46,25 @@ View::View() = default;
 
 View::View(const Rect& frame) { setFrame(frame); }
 
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+    if (!recognizer || recognizer->view_ == this) return;
+    if (recognizer->view_) recognizer->view_->removeGestureRecognizer(recognizer.get());
+    recognizer->view_ = this;
+    recognizers_.push_back(recognizer);
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
+    for (auto it = recognizers_.begin(); it != recognizers_.end(); ++it) {
+        if (it->get() != recognizer) continue;
+        (*it)->view_ = nullptr;
+        (*it)->reset();
+        recognizers_.erase(it);
+        return;
+    }
+}
+
 View::~View() {
+    for (auto& recognizer : recognizers_) recognizer->view_ = nullptr;
     if (ViewAnimation::isRecording()) ViewAnimation::viewDestroyed(*this);
     for (auto& child : subviews_)
         if (child->superview_ == this) child->superview_ = nullptr;

@@ -13,6 +13,7 @@
 namespace qm {
 
 class DrawContext;
+class GestureRecognizer;
 class LayerAnimations;
 class Value;
 class ViewController;
@@ -137,6 +138,11 @@ public:
     // Own coordinates to the superview's (to the window's for a view without one).
     AffineTransform transformToSuperview() const;
 
+    // Recognisers that see the touches on this view and below it first (the view owns them).
+    void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const GestureRecognizer* recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
+
     // Hit testing, in this view's coordinates: the front-most interactive view
     // under the point, or null.
     virtual View* hitTest(Point point);
@@ -200,6 +206,7 @@ private:
     std::vector<std::shared_ptr<View>> subviews_;
     ViewController* viewController_ = nullptr;
     std::unique_ptr<LayerAnimations> animations_;
+    std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
 };
 
 }  // namespace qm

@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/TouchInput.h"
 #include "ui/DrawContext.h"
+#include "ui/GestureRecognizer.h"
 #include "ui/ViewController.h"
 
 namespace qm {
@@ -151,8 +152,40 @@ void Window::handleTouches(TouchPhase phase, const std::vector<Touch>& touches) 
         std::vector<std::shared_ptr<View>> chain;
         for (View* v = view.get(); v; v = v->superview())
             if (auto strong = v->weak_from_this().lock()) chain.push_back(strong);
-        view->deliverTouches(phase, group);
+        deliverToGestures(chain, phase, group);
+        // Touches a recogniser took are cancelled for the views, once.
+        std::vector<Touch> taken, rest;
+        for (const Touch& t : group) {
+            bool wasTaken = touchesTakenByGestures_.count(t.id) != 0;
+            if (wasTaken || !gestureTook(chain, t)) {
+                (wasTaken ? taken : rest).push_back(t);
+                continue;
+            }
+            touchesTakenByGestures_.insert(t.id);
+            Touch cancelled = t;
+            cancelled.phase = TouchPhase::Cancelled;
+            view->deliverTouches(TouchPhase::Cancelled, {cancelled});
+            taken.push_back(t);
+        }
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+            for (const Touch& t : group) touchesTakenByGestures_.erase(t.id);
+        if (!rest.empty()) view->deliverTouches(phase, rest);
     }
+}
+
+void Window::deliverToGestures(const std::vector<std::shared_ptr<View>>& chain, TouchPhase phase,
+                               const std::vector<Touch>& touches) {
+    std::vector<std::shared_ptr<GestureRecognizer>> recognizers;
+    for (const auto& v : chain)
+        for (const auto& r : v->gestureRecognizers()) recognizers.push_back(r);
+    for (const auto& r : recognizers) r->handleTouches(phase, touches);
+}
+
+bool Window::gestureTook(const std::vector<std::shared_ptr<View>>& chain, const Touch&) const {
+    for (const auto& v : chain)
+        for (const auto& r : v->gestureRecognizers())
+            if (r->isEnabled() && r->cancelsTouchesInView() && r->hasTakenGesture()) return true;
+    return false;
 }
 
 Point Window::pointFromPixel(Point pixel, Size drawablePixels) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -80,10 +81,15 @@ public:
     void attachKeyboardInput(std::shared_ptr<KeyboardInput> input);
 
 private:
+    // The recognisers of the touched view and the views above it see the touches first.
+    void deliverToGestures(const std::vector<std::shared_ptr<View>>& chain, TouchPhase phase,
+                           const std::vector<Touch>& touches);
+    bool gestureTook(const std::vector<std::shared_ptr<View>>& chain, const Touch& touch) const;
     void keepFrontmostInFront();
 
     std::shared_ptr<ViewController> root_;
     std::map<int64_t, std::weak_ptr<View>> touchViews_;
+    std::set<int64_t> touchesTakenByGestures_;  // the views under them heard them cancelled
     std::shared_ptr<Graphics> graphics_;
     Framebuffer framebuffer_;
     std::function<void(Graphics&)> sceneDrawer_;

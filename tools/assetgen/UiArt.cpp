@@ -79,6 +79,26 @@ void icon(Canvas& c, const std::string& name) {
         hole.circle({o.x, w * 0.58f}, w * 0.06f);
         hole.rect(o.x - w * 0.025f, w * 0.58f, o.x + w * 0.025f, w * 0.7f);
         c.fill(hole, hex("#3a2a10"));
+    } else if (name.rfind("talk-", 0) == 0) {
+        // A speech bubble in the presence colour of the chat rows.
+        const char* top = name == "talk-blue" ? "#7ac0ff" : name == "talk-red" ? "#ff8a80" : "#ffe36a";
+        const char* bottom = name == "talk-blue" ? "#1f6fd0" : name == "talk-red" ? "#c0282d" : "#d8a010";
+        Path bubble;
+        bubble.roundedRect(w * 0.12f, w * 0.16f, w * 0.88f, w * 0.7f, w * 0.16f);
+        bubble.polygon({{w * 0.28f, w * 0.66f}, {w * 0.46f, w * 0.66f}, {w * 0.24f, w * 0.88f}});
+        c.fill(bubble, Paint::linear({0, w * 0.16f}, hex(top), {0, w * 0.88f}, hex(bottom)));
+        Path dots;
+        for (int i = 0; i < 3; ++i) dots.circle({w * (0.32f + 0.18f * float(i)), w * 0.43f}, w * 0.055f);
+        c.fill(dots, hex("#ffffff"));
+    } else if (name == "face") {
+        // The avatar placeholder: a head and shoulders on a grey card.
+        Path card;
+        card.roundedRect(w * 0.04f, w * 0.04f, w * 0.96f, w * 0.96f, w * 0.1f);
+        c.fill(card, Paint::linear({0, 0}, hex("#c9c6c2"), {0, w}, hex("#9a968f")));
+        Path person;
+        person.circle({o.x, w * 0.4f}, w * 0.17f);
+        person.ellipse({o.x, w * 0.9f}, w * 0.32f, w * 0.26f);
+        c.fill(person, hex("#f4f2ee"));
     } else {
         int v = int(hashName(name) % 5);
         static const char* metals[] = {"#3a3e46", "#4a4a3a", "#2a2a30", "#5a4a3a", "#30403a"};

@@ -330,7 +330,10 @@ void LarkChatManager::notifyStreamDisconnected() {
             d->chatStreamDidDisconnect();
 }
 
-void LarkChatManager::sendElement(std::string xml) { stream_->sendElement(std::move(xml)); }
+void LarkChatManager::sendElement(std::string xml) {
+    if (sendObserver_) sendObserver_(xml);
+    stream_->sendElement(std::move(xml));
+}
 
 void LarkChatManager::notifyMessageDelegates(const std::function<void(MessageDelegate&)>& call) {
     for (MessageDelegate* d : std::vector(messageDelegates_))

@@ -96,6 +96,9 @@ public:
 
     // A ready stanza for the stream; dropped while offline.
     void sendElement(std::string xml);
+    // Sees every stanza handed to the stream, whether it goes out or not (tests, diagnostics).
+    using SendObserver = std::function<void(const std::string& xml)>;
+    void setSendObserver(SendObserver observer) { sendObserver_ = std::move(observer); }
 
     // One-to-one messages. False (nothing sent) while disconnected. Chat messages
     // are stored; custom messages carry the caller's payload inside their body
@@ -162,6 +165,7 @@ private:
     std::vector<ContactListDelegate*> contactsDelegates_;
     std::vector<LarkChatStreamDelegate*> streamDelegates_;
     SubscriptionApprover approver_;
+    SendObserver sendObserver_;
     std::map<std::string, std::string> roster_;  // bare address -> subscription, this session
     std::set<std::string> pendingRequests_;      // bare addresses whose request waits for addBuddies
     int iqCounter_ = 0;

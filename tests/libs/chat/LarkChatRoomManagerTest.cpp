@@ -1,44 +1,17 @@
 #include "libs/chat/LarkChatRoomManager.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "core/NotificationCenter.h"
 #include "core/RunLoop.h"
 #include "core/Settings.h"
 #include "libs/chat/LarkChatDatabase.h"
 #include "support/LogCapture.h"
+#include "support/SilentServer.h"
 #include "support/TestSupport.h"
 
 namespace qm {
 namespace {
-
-// A loopback port that takes connections into its backlog and never says a
-// word: a chat manager pointed at it stays "connecting" for as long as the test
-// runs, so joins go ahead and the test hands the stanzas in itself.
-class SilentServer {
-public:
-    SilentServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 8);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~SilentServer() { ::close(fd_); }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 struct JoinAnswers {
     std::vector<std::pair<bool, std::string>> calls;  // success, error domain
@@ -94,7 +67,7 @@ protected:
         ASSERT_TRUE(answers.calls[0].first);
     }
 
-    SilentServer server;
+    test::SilentServer server;
     std::unique_ptr<LarkChatManager> chat;
     std::unique_ptr<LarkChatRoomManager> rooms;
     std::vector<Value> posted;
@@ -140,7 +113,10 @@ TEST_F(LarkChatRoomManagerTest, ADisconnectedStreamFailsTheJoinAtOnceWithNoTimeO
     advance(25);
     EXPECT_EQ(answers.calls.size(), 1u);
     EXPECT_FALSE(log.contains("timeout"));
-    rooms->changeUserCustomStatusTo(1);  // without a room: nothing, no room appears
+    std::vector<std::string> sent;
+    chat->setSendObserver([&](const std::string& xml) { sent.push_back(xml); });
+    rooms->changeUserCustomStatusTo(1);  // without a room: nothing is sent, no room appears
+    EXPECT_TRUE(sent.empty());
     EXPECT_EQ(rooms->room(), nullptr);
     EXPECT_FALSE(rooms->sendMessageToRoom("hi"));
 }
