@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "core/Log.h"
+#include "core/Settings.h"
 
 namespace qm {
 namespace {
@@ -27,6 +29,41 @@ bool LinkOpener::isOpenable(const std::string& url) {
         return false;
     const size_t hostEnd = url.find_first_of("/?#", hostStart);
     return (hostEnd == std::string::npos ? url.size() : hostEnd) > hostStart;
+}
+
+std::string LinkOpener::hostOf(const std::string& url) {
+    if (!isOpenable(url)) return {};
+    const size_t start = url.find("://") + 3;
+    const size_t end = url.find_first_of("/?#", start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (authority.find('@') != std::string::npos) return {};  // a user name hides the real host
+    if (const size_t colon = authority.rfind(':'); colon != std::string::npos) authority.resize(colon);
+    return lowered(authority);
+}
+
+bool LinkOpener::isAllowed(const std::string& url) {
+    if (lowered(url.substr(0, 8)) != "https://") return false;
+    const std::string host = hostOf(url);
+    if (host.empty()) return false;
+    const Settings& settings = Settings::shared();
+    const Value& listed = settings.get("links.allowedHosts");
+    std::vector<std::string> hosts;
+    if (listed.isArray()) {
+        for (const Value& entry : listed.asArray())
+            if (entry.isString()) hosts.push_back(lowered(entry.asString()));
+    } else {
+        hosts.push_back(hostOf(settings.getString("store.webHost")));
+    }
+    return std::find(hosts.begin(), hosts.end(), host) != hosts.end();
+}
+
+bool LinkOpener::openAllowedURL(const std::string& url) {
+    if (!isAllowed(url)) {
+        QM_LOG_WARN("A link to a host that is not allowed (links.allowedHosts) is not opened: \"%s\"",
+                    excerpt(url, 120).c_str());
+        return false;
+    }
+    return openURL(url);
 }
 
 bool LinkOpener::openURL(const std::string& url) {

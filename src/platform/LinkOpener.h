@@ -13,6 +13,14 @@ public:
 
     // Whether the link was handed on.
     bool openURL(const std::string& url);
+    // A link read from downloaded or remote data: only https, and only to a
+    // host of the setting "links.allowedHosts" (by default the store's web
+    // host); anything else is refused and logged.
+    bool openAllowedURL(const std::string& url);
+
+    // The link's host, lowered (empty when it has none or names a user).
+    static std::string hostOf(const std::string& url);
+    static bool isAllowed(const std::string& url);
 
     // An absolute http or https link with a host and no control characters.
     static bool isOpenable(const std::string& url);

@@ -34,6 +34,7 @@
 #include "game/time/NetworkTime.h"
 #include "libs/ads/AdsController.h"
 #include "libs/ads/AdsControllerRewardedVideo.h"
+#include "libs/ads/LarkPromoController.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "libs/chat/LarkChatManager.h"
 #include "libs/localpush/BRMLocalNotificationAsPushModule.h"
@@ -81,6 +82,7 @@ void AppDelegate::reset() {
     delegate.window_.reset();
     delegate.setControladorJogo(nullptr);
     delegate.launched_ = false;
+    delegate.crossPromotionStarted_ = false;
 }
 
 const std::shared_ptr<UserRetentionManager>& AppDelegate::userRetention() const { return UserRetentionManager::current(); }
@@ -171,6 +173,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     // The promotions engine hears of the launch here once it exists.
 
     updateGunOfTheWeekStatus();
+    startCrossPromotion();
 
     // Local notifications need no permission here, and the game has no remote ones.
     GameAnalytics::sendOneTimeEvent("ApplePushNowTurnedOff");
@@ -192,6 +195,7 @@ void AppDelegate::applicationDidBecomeActive() {
     BRMFacebookSessionWithCache::instance().handleDidBecomeActive();
     downloadRemoteConfiguration();
     updateGunOfTheWeekStatus();
+    if (crossPromotionStarted_) LarkPromoController::instance().didBecomeActive();
     if (inGroups(kABTest_unlockChapters, {2, 3})) {
         if (shouldUnlockChapters()) doUnlockChapters();
         clearUnlockChapter();
@@ -321,6 +325,16 @@ void AppDelegate::configureAds(double minInterstitialInterval) {
     AdsControllerRewardedVideo& videos = AdsControllerRewardedVideo::instance();
     videos.setProvidersPreferenceList(std::vector<std::string>{"vungle"});
     videos.initVungleWithAppId(settings.getString(Edition::isPaid() ? "store.paidAppId" : "store.freeAppId"));
+}
+
+void AppDelegate::startCrossPromotion() {
+    // The cross-promotion runs only where a campaign list is configured.
+    const std::string url = Settings::shared().getString("ads.crossPromo.configUrl");
+    crossPromotionStarted_ = !url.empty();
+    if (!crossPromotionStarted_) return;
+    LarkPromoController& promo = LarkPromoController::instance();
+    promo.setConfigURL(url);
+    promo.start();
 }
 
 void AppDelegate::startAdsWhenConfigurationDownloadEnds() {

@@ -125,6 +125,8 @@ private:
     void connectChat();  // when the record holds a Game Center identity and alias
     // The ad networks' launch settings; the stored configuration document may override them.
     void configureAds(double minInterstitialInterval);
+    // With a campaign list URL set: the cross-promotion starts, and refreshes at each activation.
+    void startCrossPromotion();
     // Fresh interstitial adapters and the ads' did-become-active, once the
     // configuration download has ended (at once without a publisher host).
     void startAdsWhenConfigurationDownloadEnds();
@@ -141,6 +143,7 @@ private:
     bool listensToAccelerometer_ = false;
     std::shared_ptr<BRMLocalNotificationAsPushModule> localAsPushModule_;
     bool launched_ = false;
+    bool crossPromotionStarted_ = false;
 };
 
 }  // namespace qm

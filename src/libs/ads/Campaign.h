@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Value.h"
+
 namespace qm {
 
 class ImageAsset;
@@ -35,6 +37,19 @@ public:
     void setImage(std::shared_ptr<ImageAsset> image) { campImage_ = std::move(image); }
     bool singleFrequency() const { return singleFrequency_; }
     void setSingleFrequency(bool single) { singleFrequency_ = single; }
+
+    // The keyed-archive object of the campaign (class "Campaign"); the image
+    // and the country list are not kept.
+    Value archived() const;
+    // Null (logged) for what is no campaign archive or names an unsafe id or image.
+    static std::shared_ptr<Campaign> fromArchive(const Value& object);
+
+    // The image's file name: the image URL's last component, checked.
+    std::string imageFileName() const;
+    // A name downloaded data may give to a folder or file: letters, digits, ".",
+    // "_" and "-", not starting with ".", 1 to kMaxNameLength characters.
+    static constexpr size_t kMaxNameLength = 128;
+    static bool isSafeName(const std::string& name);
 
 private:
     std::string campaignId_;

@@ -21,13 +21,15 @@ LarkPromoBannerView::LarkPromoBannerView(const Rect& frame) : View(frame) {
                 double(b.size.width), double(b.size.height));
     installButton_->addTarget(this, [this](View*) { openAppStore(); }, ControlEventTouchUpInside);
     addSubview(installButton_);
+    setClipsToBounds(true);
 }
 
 void LarkPromoBannerView::layoutSubviews() { installButton_->setFrame(bounds()); }
 
 void LarkPromoBannerView::setupButtons() {
     if (!campaign_) return;
-    installButton_->setImageForState(campaign_->campImage(), ControlStateNormal);
+    // The picture fills the button, whatever its own size.
+    installButton_->setBackgroundImageForState(campaign_->campImage(), ControlStateNormal);
 }
 
 bool LarkPromoBannerView::isInTheRightCountry(const std::vector<std::string>& countries) {
