@@ -72,6 +72,24 @@ const std::map<std::string, std::function<void()>>& actions() {
                  LevelManager::sharedLevelManager().retry();
          }},
         {"next", [] { LevelManager::sharedLevelManager().next(); }},
+        // The duel's move buttons, pressed and let go.
+        {"moveLeft", [] {
+             if (const auto& game = AppDelegate::sharedAppDelegate().controladorJogo()) game->moveLeft();
+         }},
+        {"moveRight", [] {
+             if (const auto& game = AppDelegate::sharedAppDelegate().controladorJogo()) game->moveRight();
+         }},
+        {"stopMoveLeft", [] {
+             if (const auto& game = AppDelegate::sharedAppDelegate().controladorJogo()) game->stopMoveLeft();
+         }},
+        {"stopMoveRight", [] {
+             if (const auto& game = AppDelegate::sharedAppDelegate().controladorJogo()) game->stopMoveRight();
+         }},
+        // The pause screen's resign, its question answered yes (in a duel: a defeat).
+        {"resign", [] {
+             PauseViewController2& overlay = PauseViewController2::sharedPauseViewController2();
+             if (overlay.isOnTopOfParent()) overlay.goMenu();
+         }},
         // Escape: the front screen's way back (a mission's pause and resume; an alert's cancel).
         {"back", [] {
              if (const auto& window = AppDelegate::sharedAppDelegate().window()) pressBack(*window);

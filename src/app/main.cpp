@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "app/Backends.h"
+#include "app/PeerDuelStarter.h"
 #include "app/ScriptKeys.h"
 #include "core/Clock.h"
 #include "core/FileUtil.h"
@@ -37,6 +38,8 @@
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
 #include "game/engine/PracticeLevel.h"
+#include "game/multiplayer/Level_Multiplayer.h"
+#include "game/multiplayer/MultiplayerZoomLevelManager.h"
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
@@ -350,6 +353,24 @@ void printResultLine(long frames, qm::Window* window) {
     std::fflush(stdout);
 }
 
+// After the result line, a duel's own line: the arena, who the opponent was and how it went.
+void printDuelLine() {
+    auto duel = std::dynamic_pointer_cast<qm::Level_Multiplayer>(qm::LevelManager::sharedLevelManager().curLevel());
+    if (!duel) return;
+    auto chapter = qm::LevelManager::sharedLevelManager().curChapter();
+    std::string opponent = duel->isAgainstBot() ? duel->botAlias().value_or("")
+                                                : qm::SingletonGameCenter::getInstance().getFriendAlias().value_or("");
+    for (char& c : opponent)
+        if (c == ' ' || c == '\n' || c == '=') c = '_';  // one word on the line
+    std::printf("duel arena=%d opponent=%s bot=%d code=%d kills=%d deaths=%d reward=%d energy=%d trophies=%d\n",
+                chapter ? chapter->number() : 0, opponent.empty() ? "none" : opponent.c_str(),
+                duel->isAgainstBot() ? 1 : 0, duel->myResult, 0, 0, 0, 0, 0);
+    std::fflush(stdout);
+}
+
+// The find-match screen's bot, until the bot names arrive.
+constexpr const char* kFindMatchBotAlias = "Bot";
+
 int run(const Options& o, std::optional<qm::InputScript> script) {
     // The sprite sheets' frames are parsed on the worker pool while the window and its context open.
     qm::FrameRegistry::shared().prefetchShippedAtlases();
@@ -425,9 +446,22 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
             gameView->drawFrame();
             if (shootTheCover && !writeScreenshot(*platform.graphics, o.screenshot)) status = 1;
         }
-        qm::LevelManager::sharedLevelManager().goChapter(*chapterToPlay);
-        if (missionToPlay && *missionToPlay != 1) qm::LevelManager::sharedLevelManager().retryMission(*missionToPlay);
+        if (*chapterToPlay >= qm::MultiplayerZoomLevelManager::kFirstArena &&
+            *chapterToPlay <= qm::MultiplayerZoomLevelManager::kLastArena && gameView) {
+            // An arena played against the find-match screen's bot, whatever the zoom gear says.
+            qm::MultiplayerZoomLevelManager::setForcedChapter(*chapterToPlay);
+            gameView->processMultiplayerGameWithBotAliasFromParent(
+                std::string(kFindMatchBotAlias), qm::AppDelegate::sharedAppDelegate().controladorMainMenu().get());
+        } else {
+            qm::LevelManager::sharedLevelManager().goChapter(*chapterToPlay);
+            if (missionToPlay && *missionToPlay != 1)
+                qm::LevelManager::sharedLevelManager().retryMission(*missionToPlay);
+        }
     }
+    // A real duel against the game at --peer: the game screen listens to the match.
+    std::shared_ptr<qm::PeerDuelStarter> peerStarter;
+    if (!o.peer.empty() && gameView && !chapterToPlay)
+        peerStarter = qm::PeerDuelStarter::start(gameView, qm::AppDelegate::sharedAppDelegate().controladorMainMenu().get());
     if (script) {
         script->setTouchInput(platform.touch);
         script->setMotion(std::dynamic_pointer_cast<qm::ScriptedMotion>(platform.motion));
@@ -446,7 +480,8 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     // Without a frame limit a virtual-time run is paced to real time so it does not spin.
     // A gallery screenshot needs only a couple of frames.
     const std::optional<long> frames = o.frames ? o.frames : (gallery && !o.screenshot.empty() ? 2 : o.frames);
-    const bool pace = backends.virtualTime && !frames;
+    // So is a run with a live match: its peer plays in real time.
+    const bool pace = backends.virtualTime && (!frames || !o.peer.empty());
     auto nextFrame = std::chrono::steady_clock::now();
     long refreshes = 0;
     while (!frames || refreshes < *frames) {
@@ -470,7 +505,10 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
 
     if (!o.screenshot.empty() && !shootTheCover && !writeScreenshot(*platform.graphics, o.screenshot)) status = 1;
 
-    if (chapterToPlay || script) printResultLine(gameView->framesDrawn() - framesBeforeLoop, window.get());
+    if (chapterToPlay || script || peerStarter) {
+        printResultLine(gameView->framesDrawn() - framesBeforeLoop, window.get());
+        printDuelLine();
+    }
     app.send(qm::AppEvent::WillResignActive);
     app.send(qm::AppEvent::DidEnterBackground);
     app.send(qm::AppEvent::WillTerminate);
@@ -484,7 +522,10 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     gallery.reset();
     // The services that singletons keep let go of the platform (the window, its run loop) before it goes.
     qm::RemoteConfig::resetSharedInstance();
+    if (peerStarter) qm::SingletonGameCenter::getInstance().endMatch();  // the peer sees this side leave
     qm::SingletonGameCenter::resetInstance();  // ends a match and the lobby connection
+    peerStarter.reset();
+    qm::MultiplayerZoomLevelManager::setForcedChapter(std::nullopt);
     qm::ShopManager::reset();
     qm::BRMStoreKit::resetSharedInstance();
     qm::AlertPrompts::uninstall(platform);

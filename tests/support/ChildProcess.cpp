@@ -133,3 +133,30 @@ int ChildProcess::wait(double seconds) {
 }
 
 }  // namespace qm::test
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <random>
+
+namespace qm::test {
+
+int freeLoopbackUdpPort() {
+    std::random_device entropy;
+    std::uniform_int_distribution<int> pick(10000, 19999);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int port = pick(entropy);
+        int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(uint16_t(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(fd);
+        if (free) return port;
+    }
+    return 0;
+}
+
+}  // namespace qm::test

@@ -38,3 +38,12 @@ private:
 };
 
 }  // namespace qm::test
+
+namespace qm::test {
+
+// A UDP port on loopback that nothing holds now, drawn below the range the system
+// hands out to sockets bound to port 0, so that no other test's socket takes it
+// between this check and the game's own bind.
+int freeLoopbackUdpPort();
+
+}  // namespace qm::test

@@ -8,6 +8,10 @@
 #include "game/engine/ImageManager.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
+#include "game/multiplayer/Level_Multiplayer.h"
+#include "game/multiplayer/MultiplayerRendezvous.h"
+#include "game/multiplayer/MultiplayerZoomLevelManager.h"
+#include "game/multiplayer/SingletonGameCenter.h"
 #include "game/records/RecordsManager.h"
 #include "game/screens/AchievementViewController.h"
 #include "game/screens/BonusRoundShopViewController.h"
@@ -19,6 +23,7 @@
 #include "game/screens/PauseViewController.h"
 #include "game/screens/PauseViewController2.h"
 #include "game/services/ConfigController.h"
+#include "game/support/ArvoLabel.h"
 #include "game/support/Edition.h"
 #include "game/support/SoundManager.h"
 #include "game/support/Utils.h"
@@ -369,6 +374,8 @@ void GameViewController::retry() {
 
 void GameViewController::menu() {
     click();
+    // Leaving a duel: the next one starts its rendezvous afresh.
+    if (auto level = currentLevel(); level && level->isMultiplayer()) MultiplayerRendezvous::reset();
     LevelManager::sharedLevelManager().menu();
 }
 
@@ -725,6 +732,169 @@ const std::shared_ptr<PauseViewController>& GameViewController::controladorPause
 
 void GameViewController::setControladorPause(std::shared_ptr<PauseViewController> controller) {
     controladorPause_ = std::move(controller);
+}
+
+// ---- the duel: match listener, start and labels -----------------------------
+
+void GameViewController::matchStarted() {
+    sendMessageZoomLevel();
+    sendMessageOpponentUpgrades();
+}
+
+void GameViewController::matchEnded() {
+    GameAnalytics::sendEvent("MULTIPLAYER - Jogador foi desconectado.");
+    // A match that ends before its duel started leaves nothing for the next attempt.
+    if (MultiplayerRendezvous::multiplayerGameProcessingState() != MultiplayerRendezvous::Started)
+        MultiplayerRendezvous::reset();
+    if (auto level = currentLevel())
+        level->handleDataFromPlayer(
+            Value(Value::Data(encodeMultiplayerMessage(
+                MultiplayerMessage::typeOnly(MultiplayerMessageType::MessageTypeFriendDisconnected)))),
+            std::string());
+}
+
+void GameViewController::matchDidReceiveDataFromPlayer(GameCenterMatch*, const std::vector<uint8_t>& data,
+                                                       const std::string& playerID) {
+    std::optional<MultiplayerMessage> message = duelMessages_.decode(data);
+    if (!message) return;
+    if (message->knownType() == MultiplayerMessageType::MessageTypeOpponentUpgrades) {
+        opponentUpgrades_ = std::get<OpponentUpgradesMessage>(message->body).clamped();
+        // The find-match screen shows them once it exists; until then they are logged.
+        const OpponentUpgradesMessage& v = *opponentUpgrades_;
+        QM_LOG_INFO("duel: the opponent's gear: firepower %d, precision %d, agility %d, resistance %d, armor %d, "
+                    "zoom %d",
+                    v.firepower, v.precision, v.agility, v.resistance, v.armor, v.zoom);
+        return;
+    }
+    if (message->knownType() == MultiplayerMessageType::MessageTypeZoomLevel) {
+        processMultiplayerGameWithFriendZoomLevel(std::get<GearLevelMessage>(message->body).level);
+        return;
+    }
+    if (auto level = currentLevel()) level->handleDataFromPlayer(Value(Value::Data(data)), playerID);
+}
+
+void GameViewController::processMultiplayerGameWithBotAliasFromParent(const std::optional<std::string>& alias,
+                                                                      ViewController* parent) {
+    if (alias) processMultiplayerGameWithFriendZoomLevel(0);  // a bot has zoom level 0 and says nothing
+    multiplayerLoadingParent_ = parent;
+    multiplayerAgainstBot_ = alias.has_value();
+    multiplayerGameBotAlias_ = alias.value_or("");
+    multiplayerLevel_ = -1;
+    processMultiplayerGame(MultiplayerRendezvous::LocalReady);
+}
+
+void GameViewController::processMultiplayerGameWithBotAliasBotLevelBotTrophiesFromParent(const std::string& alias,
+                                                                                        int botLevel,
+                                                                                        int botTrophies,
+                                                                                        ViewController* parent) {
+    processMultiplayerGameWithFriendZoomLevel(0);
+    multiplayerLoadingParent_ = parent;
+    multiplayerAgainstBot_ = true;
+    multiplayerGameBotAlias_ = alias;
+    multiplayerLevel_ = botLevel;
+    multiplayerBotTrophies_ = botTrophies;
+    processMultiplayerGame(MultiplayerRendezvous::LocalReady);
+}
+
+void GameViewController::processMultiplayerGameWithFriendZoomLevel(int level) {
+    MultiplayerZoomLevelManager::setFriendZoomLevel(level);
+    MultiplayerZoomLevelManager::processMultiplayerChapter();
+    MultiplayerZoomLevelManager::processMultiplayerZoom();
+    processMultiplayerGame(MultiplayerRendezvous::RemoteReady);
+}
+
+void GameViewController::processMultiplayerGame(int side) {
+    const int state = MultiplayerRendezvous::multiplayerGameProcessingState();
+    if (side != MultiplayerRendezvous::LocalReady && side != MultiplayerRendezvous::RemoteReady) return;
+    const int other = side == MultiplayerRendezvous::LocalReady ? MultiplayerRendezvous::RemoteReady
+                                                                : MultiplayerRendezvous::LocalReady;
+    if (state != other) {
+        MultiplayerRendezvous::setMultiplayerGameProcessingState(side);
+        return;
+    }
+    MultiplayerRendezvous::setMultiplayerGameProcessingState(MultiplayerRendezvous::Started);
+    auto loading = LoadingViewController::sharedLoadingViewController();
+    loading->setParent(multiplayerLoadingParent_ ? multiplayerLoadingParent_ : this);
+    loading->goLoadingViewAnimated(false);
+    RunLoop::main().after(0, [this] { processMultiplayerGameReady(); });
+}
+
+void GameViewController::processMultiplayerGameReady() {
+    const int arena = MultiplayerZoomLevelManager::getMultiplayerChapter();
+    QM_LOG_INFO("duel: arena %d, scope zoom %.5f", arena, double(MultiplayerZoomLevelManager::getMultiplayerZoom()));
+    duelMessages_.startDuel();
+    LevelManager::sharedLevelManager().goChapter(arena);
+    GameLogic::startGame();
+    SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false);
+    auto duel = std::dynamic_pointer_cast<Level_Multiplayer>(currentLevel());
+    if (!duel) {
+        QM_LOG_ERROR("duel: chapter %d holds no duel level", arena);
+        return;
+    }
+    const std::optional<std::string> alias =
+        multiplayerAgainstBot_ ? std::optional<std::string>(multiplayerGameBotAlias_) : std::nullopt;
+    if (multiplayerLevel_ < 0)
+        duel->handleStartMultiplayerWithBot(alias);
+    else
+        duel->handleStartMultiplayerWithReccomendedBotWithLevelAndTrophies(alias, multiplayerLevel_,
+                                                                           multiplayerBotTrophies_);
+}
+
+void GameViewController::sendMessageZoomLevel() {
+    const auto packet = encodeMultiplayerMessage(
+        MultiplayerMessage::zoomLevel(RecordsManager::sharedRecordsManager().level_zoom()));
+    SingletonGameCenter::getInstance().sendRawData(packet);
+}
+
+void GameViewController::sendMessageOpponentUpgrades() {
+    RecordsManager& r = RecordsManager::sharedRecordsManager();
+    const std::array<int, 9> items = {r.level_item1(), r.level_item2(), r.level_item3(), r.level_item4(), r.level_item5(),
+                                      r.level_item6(), r.level_item7(), r.level_item8(), r.level_item9()};
+    const auto packet =
+        encodeMultiplayerMessage(MultiplayerMessage::opponentUpgrades(OpponentUpgradesMessage::fromGearLevels(items)));
+    SingletonGameCenter::getInstance().sendRawData(packet);
+}
+
+void GameViewController::updateMultiplayerLabelsWithPlayerDataForPlayer(const Value& record,
+                                                                         const std::string& playerID) {
+    std::shared_ptr<Label>& label = multiplayerPlayerLabels_[playerID];
+    if (!label) {
+        const float W = Utils::getScreenWidth(), H = Utils::getScreenHeight();
+        const float k = float(multiplayerPlayerLabels_.size() - 1);
+        label = std::make_shared<ArvoLabel>(Rect{W - W / 4 - W / 96, W / 96 + k * (W / 96 + H / 13), W / 4, H / 13});
+        label->setBackgroundColor(Color{0, 0, 0, 0});
+        label->setLineBreakMode(LineBreakMode::MiddleTruncation);
+        label->setTextAlignment(TextAlignment::Right);
+        label->setTextColor(Color{1, 1, 1, 1});
+        view()->addSubview(label);
+    }
+    const std::string alias = record.isDictionary() ? record["alias"].asString() : std::string();
+    const int kills = record.isDictionary() ? int(record["kills"].asInt()) : 0;
+    char text[160];
+    std::snprintf(text, sizeof text, "%s: %d", alias.c_str(), kills);
+    label->setText(text);
+}
+
+void GameViewController::updateMultiplayerUpgradeLabels() {
+    view();
+    RecordsManager& r = RecordsManager::sharedRecordsManager();
+    const std::pair<std::shared_ptr<Label>*, std::pair<const char*, int>> labels[] = {
+        {&labelCalibrationBoot_, {"Boot: %d", r.level_item5()}},
+        {&labelCalibrationGlasses_, {"Glasses: %d", r.level_item6()}},
+        {&labelCalibrationHelmet_, {"Helmet: %d", r.level_item7()}},
+        {&labelCalibrationScope_, {"Scope: %d", r.level_item3()}},
+        {&labelCalibrationVest_, {"Vest: %d", r.level_item4()}},
+        {&labelCalibrationWeight_, {"Weight: %d", r.level_item1()}},
+        {&labelCalibrationZoom_, {"Zoom: %d", r.level_item2()}},
+        {&labelCalibrationPower_, {"Power: %d", r.level_item8()}},
+        {&labelCalibrationProtection_, {"Protection: %d", r.level_item9()}},
+    };
+    for (const auto& [label, format] : labels) {
+        if (!*label) continue;
+        char text[48];
+        std::snprintf(text, sizeof text, format.first, format.second + 1);
+        (*label)->setText(text);
+    }
 }
 
 }  // namespace qm

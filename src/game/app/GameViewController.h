@@ -1,12 +1,16 @@
 #pragma once
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/Value.h"
 #include "game/app/EAGLView.h"
 #include "game/engine/GameScreen.h"
+#include "game/multiplayer/DelegateMultiplayerMatch.h"
+#include "game/multiplayer/MultiplayerMessage.h"
 #include "platform/Input.h"
 #include "ui/AlertViewDelegate.h"
 #include "ui/ViewController.h"
@@ -57,7 +61,16 @@ class Window;
     X(ImageView, lifeBarPlayerRed, setLifeBarPlayerRed)        \
     X(ImageView, lifeBarPlayerGreen, setLifeBarPlayerGreen)    \
     X(ImageView, lifeBarFriendRed, setLifeBarFriendRed)        \
-    X(ImageView, lifeBarFriendGreen, setLifeBarFriendGreen)
+    X(ImageView, lifeBarFriendGreen, setLifeBarFriendGreen)    \
+    X(Label, labelCalibrationBoot, setLabelCalibrationBoot)    \
+    X(Label, labelCalibrationGlasses, setLabelCalibrationGlasses) \
+    X(Label, labelCalibrationHelmet, setLabelCalibrationHelmet) \
+    X(Label, labelCalibrationScope, setLabelCalibrationScope)  \
+    X(Label, labelCalibrationVest, setLabelCalibrationVest)    \
+    X(Label, labelCalibrationWeight, setLabelCalibrationWeight) \
+    X(Label, labelCalibrationZoom, setLabelCalibrationZoom)    \
+    X(Label, labelCalibrationPower, setLabelCalibrationPower)  \
+    X(Label, labelCalibrationProtection, setLabelCalibrationProtection)
 
 // The game screen: owns the rendering context and the drawable, runs the frame
 // loop on the display link (one game-logic frame per refresh, every
@@ -69,7 +82,10 @@ class Window;
 //
 // While its loop is stopped (paused, in the shop, covered by another screen)
 // each refresh still draws the key window's views, so what is shown stays alive.
-class GameViewController : public ViewController, public GameScreen, public AlertViewDelegate {
+class GameViewController : public ViewController,
+                           public GameScreen,
+                           public AlertViewDelegate,
+                           public DelegateMultiplayerMatch {
 public:
     // Interface orientation landscape-right and its supported mask.
     static constexpr int kInterfaceOrientation = 3;
@@ -229,8 +245,34 @@ public:
     void setMultiplayerBotTrophies(int trophies) { multiplayerBotTrophies_ = trophies; }
     std::map<std::string, std::shared_ptr<Label>>& multiplayerPlayerLabels() { return multiplayerPlayerLabels_; }
     std::vector<std::shared_ptr<Label>>& multiplayerKillComments() { return multiplayerKillComments_; }
-    // Refreshes the duel's upgrade labels; the two-player mode brings them.
-    void updateMultiplayerUpgradeLabels() {}
+    // Each gear item's level plus one in the calibration panel's nine labels.
+    void updateMultiplayerUpgradeLabels();
+    // A player's kills on a score label of its own, created on first use (the
+    // duel level's player record: "alias", "kills").
+    void updateMultiplayerLabelsWithPlayerDataForPlayer(const Value& record, const std::string& playerID) override;
+    ViewController* multiplayerLoadingParentViewController() const { return multiplayerLoadingParent_; }
+
+    // The match listener while a duel runs.
+    void inviteReceived() override {}
+    void matchStarted() override;
+    void matchEnded() override;
+    void matchDidReceiveDataFromPlayer(GameCenterMatch* match, const std::vector<uint8_t>& data,
+                                       const std::string& playerID) override;
+    bool opponentFinished() override { return false; }
+
+    // Starting a duel: against the find-match screen's bot (alias), or the real
+    // opponent of the current match (none); against a lobby bot; and the rendezvous
+    // of the two sides, after which the arena loads.
+    void processMultiplayerGameWithBotAliasFromParent(const std::optional<std::string>& alias, ViewController* parent);
+    void processMultiplayerGameWithBotAliasBotLevelBotTrophiesFromParent(const std::string& alias, int botLevel,
+                                                                       int botTrophies, ViewController* parent);
+    void processMultiplayerGameWithFriendZoomLevel(int level);
+    void processMultiplayerGame(int side);
+    void processMultiplayerGameReady();
+    void sendMessageZoomLevel();
+    void sendMessageOpponentUpgrades();
+    // The opponent's gear values of its message 17, as shown (limited to their maxima).
+    const std::optional<OpponentUpgradesMessage>& opponentUpgrades() const { return opponentUpgrades_; }
 
 private:
     View* hudView(HudOutlet outlet) const;
@@ -257,6 +299,10 @@ private:
     std::shared_ptr<PauseViewController> controladorPause_;
 
     std::string multiplayerGameBotAlias_;
+    bool multiplayerAgainstBot_ = false;
+    ViewController* multiplayerLoadingParent_ = nullptr;
+    MultiplayerMessageDecoder duelMessages_;
+    std::optional<OpponentUpgradesMessage> opponentUpgrades_;
     int multiplayerLevel_ = 0;
     int multiplayerBotTrophies_ = 0;
     std::map<std::string, std::shared_ptr<Label>> multiplayerPlayerLabels_;

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "core/Value.h"
+
 namespace qm {
 
 class ViewController;
@@ -102,6 +104,8 @@ public:
     virtual bool fimDaFaseIsOnTopOfParent() const { return false; }
     virtual void showSpecialRatingPopup() {}
     virtual void closeSpecialRatingPopup() {}
+    // A duel player's kills on its score label (the duel level's player record: "alias", "kills").
+    virtual void updateMultiplayerLabelsWithPlayerDataForPlayer(const Value&, const std::string&) {}
 };
 
 }  // namespace qm

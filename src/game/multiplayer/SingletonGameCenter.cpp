@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "game/multiplayer/DelegateMultiplayerMatch.h"
 #include "game/multiplayer/DelegateMultiplayerViewController.h"
+#include "game/multiplayer/MultiplayerRendezvous.h"
 #include "game/support/Utils.h"
 #include "platform/Platform.h"
 
@@ -118,6 +119,7 @@ void SingletonGameCenter::findMatchForTier(uint32_t tier) {
         reportConnectionError(noMatchFound());
         return;
     }
+    MultiplayerRendezvous::reset();  // a new opponent: nothing of an earlier attempt counts
     GameCenterMatchRequest request;
     request.minPlayers = 2;
     request.maxPlayers = 2;
@@ -217,6 +219,8 @@ void SingletonGameCenter::loadFriendPhoto(const std::string& playerID) {
 }
 
 void SingletonGameCenter::cancelFindMatch() {
+    if (MultiplayerRendezvous::multiplayerGameProcessingState() != MultiplayerRendezvous::Started)
+        MultiplayerRendezvous::reset();
     cancelTimers();
     if (service_) service_->cancelMatchmaking();
     delegate_.reset();

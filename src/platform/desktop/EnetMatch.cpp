@@ -14,10 +14,14 @@ namespace {
 
 constexpr uint8_t kReliableChannel = 0;
 constexpr uint8_t kUnreliableChannel = 1;
-constexpr uint8_t kHelloChannel = 2;
-constexpr size_t kChannels = 3;
+// The hello is the first packet of the reliable channel, so that nothing sent
+// after it can overtake it.
+constexpr uint8_t kHelloChannel = kReliableChannel;
+constexpr size_t kChannels = 2;
 // Room for a second peer to connect, so that it can be told no and logged.
 constexpr size_t kListenerPeers = 4;
+// Packets kept for a listener still to come (a match found and not yet handed over).
+constexpr size_t kBacklogLimit = 256;
 // How long a leaving side keeps sending what it queued before it goes.
 constexpr double kLingerSeconds = 2;
 
@@ -122,6 +126,25 @@ bool EnetMatch::open(bool listen, const std::string& host, uint16_t port, std::s
     return true;
 }
 
+void EnetMatch::setListener(GameCenterMatchListener* listener) {
+    listener_ = listener;
+    if (!listener_ || backlog_.empty()) return;
+    std::weak_ptr<EnetMatch> self = weak_from_this();
+    RunLoop::main().post([self] {
+        auto match = self.lock();
+        if (!match) return;
+        auto packets = std::move(match->backlog_);
+        match->backlog_.clear();
+        for (auto& packet : packets) {
+            if (!match->listener_) {
+                match->backlog_.push_back(std::move(packet));
+                continue;
+            }
+            match->listener_->matchDidReceiveData(*match, packet, match->remoteHello_.playerID);
+        }
+    });
+}
+
 std::vector<std::string> EnetMatch::playerIDs() const {
     if (!verified_ || !impl_->peer) return {};
     return {remoteHello_.playerID};
@@ -200,11 +223,7 @@ void EnetMatch::receive(void* from, uint8_t channel, std::span<const uint8_t> by
     auto* peer = static_cast<ENetPeer*>(from);
     const bool isPending = std::find(impl_->pending.begin(), impl_->pending.end(), peer) != impl_->pending.end();
     if (over_ || (peer != impl_->peer && !isPending)) return;
-    if (channel == kHelloChannel) {
-        if (verified_) {
-            QM_LOG_WARN("match: a second hello from %s ignored", remoteHello_.playerID.c_str());
-            return;
-        }
+    if (channel == kHelloChannel && !verified_) {
         std::string why;
         std::optional<PeerHello> hello = PeerHello::decode(bytes, &why);
         if (hello && pairing_.expectedID && hello->playerID != *pairing_.expectedID)
@@ -250,8 +269,12 @@ void EnetMatch::receive(void* from, uint8_t channel, std::span<const uint8_t> by
         return;
     }
     if (channel != kReliableChannel && channel != kUnreliableChannel) return;
-    if (listener_) listener_->matchDidReceiveData(*this, std::vector<uint8_t>(bytes.begin(), bytes.end()),
-                                                  remoteHello_.playerID);
+    if (!listener_ || !backlog_.empty()) {
+        if (backlog_.size() < kBacklogLimit) backlog_.emplace_back(bytes.begin(), bytes.end());
+        if (listener_) setListener(listener_);  // the backlog goes first, in order
+        return;
+    }
+    listener_->matchDidReceiveData(*this, std::vector<uint8_t>(bytes.begin(), bytes.end()), remoteHello_.playerID);
 }
 
 void EnetMatch::peerLeft(void* from) {

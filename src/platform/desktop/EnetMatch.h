@@ -11,8 +11,8 @@
 
 namespace qm {
 
-// A two-player match over an ENet data channel: channel 0 carries the reliable
-// packets, 1 the unreliable ones, 2 the hellos. One side listens, the other
+// A two-player match over an ENet data channel: channel 0 carries the hello and
+// then the reliable packets, 1 the unreliable ones. One side listens, the other
 // connects; each sends its hello and the other is counted connected only once its
 // hello is verified: the protocol version, and where this pairing names them, the
 // player id and the secret. Any other hello, a second peer, and packets over
@@ -49,7 +49,9 @@ public:
 
     int expectedPlayerCount() const override { return verified_ || over_ ? 0 : 1; }
     std::vector<std::string> playerIDs() const override;
-    void setListener(GameCenterMatchListener* listener) override { listener_ = listener; }
+    // Packets that came while nobody listened (a match found but not yet handed over)
+    // reach the next listener, on the next pass of the run loop.
+    void setListener(GameCenterMatchListener* listener) override;
     GameCenterMatchListener* listener() const override { return listener_; }
     bool sendDataToAllPlayers(std::span<const uint8_t> data, GameCenterSendMode mode,
                               GameCenterError* error = nullptr) override;
@@ -84,6 +86,7 @@ private:
     bool verified_ = false;
     bool over_ = false;  // disconnected, failed or left: nothing more is raised
     bool oversizeLogged_ = false;
+    std::vector<std::vector<uint8_t>> backlog_;  // packets that came while nobody listened
 };
 
 }  // namespace qm

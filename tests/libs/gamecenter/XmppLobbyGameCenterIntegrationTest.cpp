@@ -161,7 +161,7 @@ TEST_F(MatchProbesIntegrationTest, AForgedHelloIsRefusedAndThePairStillMeets) {
         ENetEvent event;
         while (enet_host_service(forger, &event, 10) > 0) {
             if (event.type == ENET_EVENT_TYPE_CONNECT && !said) {
-                enet_peer_send(peer, 2, enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
+                enet_peer_send(peer, 0, enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
                 said = true;
             }
             if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
@@ -189,17 +189,10 @@ TEST_F(MatchProbesIntegrationTest, AnUnreachableLobbyFailsTheSignIn) {
 }
 
 TEST_F(MatchProbesIntegrationTest, TheSameOverADirectPeer) {
-    // A free loopback port: bind, read it, let it go.
-    ENetAddress any{};
-    enet_initialize();
-    enet_address_set_host(&any, "127.0.0.1");
-    any.port = 0;
-    ENetHost* probe = enet_host_create(&any, 1, 1, 0, 0);
-    ASSERT_TRUE(probe);
-    ENetAddress bound{};
-    enet_socket_get_address(probe->socket, &bound);
-    enet_host_destroy(probe);
-    const std::string peer = "127.0.0.1:" + std::to_string(bound.port);
+    ASSERT_EQ(enet_initialize(), 0);
+    const int port = test::freeLoopbackUdpPort();
+    ASSERT_NE(port, 0);
+    const std::string peer = "127.0.0.1:" + std::to_string(port);
 
     auto args = [&](const char* alias, const char* hold) {
         return std::vector<std::string>{"--peer", peer, "--alias", alias, "--wait", "20", "--hold", hold,
@@ -220,7 +213,7 @@ TEST_F(MatchProbesIntegrationTest, TheSameOverADirectPeer) {
     ENetHost* forger = enet_host_create(nullptr, 1, 3, 0, 0);
     ENetAddress address{};
     enet_address_set_host(&address, "127.0.0.1");
-    address.port = bound.port;
+    address.port = uint16_t(port);
     ENetPeer* forged = enet_host_connect(forger, &address, 3, 0);
     const std::vector<uint8_t> hello{'Q', 'M', 'H', 'I', 9, 0, 3, 'G', ':', '5', 0};
     bool said = false;
@@ -228,7 +221,7 @@ TEST_F(MatchProbesIntegrationTest, TheSameOverADirectPeer) {
         ENetEvent event;
         while (enet_host_service(forger, &event, 10) > 0) {
             if (event.type == ENET_EVENT_TYPE_CONNECT && !said) {
-                enet_peer_send(forged, 2, enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
+                enet_peer_send(forged, 0, enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
                 said = true;
             }
             if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);

@@ -186,16 +186,22 @@ TEST_F(EnetMatchIntegrationTest, MalformedHellosAndOversizePacketsAreDropped) {
     {
         RawPeer raw(listener->boundPort());
         ASSERT_TRUE(raw.waitConnected());
-        raw.send(2, {'Q', 'M', 'H', 'I', 2, 0});  // short, and of another version
+        raw.send(0, {'Q', 'M', 'H', 'I', 2, 0});  // short, and of another version
+        EXPECT_TRUE(raw.waitDisconnected());
+    }
+    {
+        RawPeer raw(listener->boundPort());
+        ASSERT_TRUE(raw.waitConnected());
+        raw.send(0, {1, 2, 3});  // the first reliable packet is no hello
         EXPECT_TRUE(raw.waitDisconnected());
         EXPECT_TRUE(log.contains("dropped"));
     }
     {
         RawPeer raw(listener->boundPort());
         ASSERT_TRUE(raw.waitConnected());
-        raw.send(0, {1, 2, 3});  // data before any hello
+        raw.send(1, {1, 2, 3});  // unreliable data before any hello
         PeerHello hello = pairing("G:2", "G:1").localHello;
-        raw.send(2, hello.encode());
+        raw.send(0, hello.encode());
         ASSERT_TRUE(until([&] { return !heardByListener.states.empty(); }));
         raw.send(0, std::vector<uint8_t>(GameCenterMatch::kMaxPacketSize + 1, 5));
         raw.send(0, {42});

@@ -1,0 +1,30 @@
+#pragma once
+#include "game/multiplayer/Level_Multiplayer.h"
+
+namespace qm {
+
+// The five arenas of the duel: each its own sheet among the same textures. Their
+// scenery comes with the duel's drawing.
+class Level_Multiplayer99 : public Level_Multiplayer {
+public:
+    std::vector<std::string> texturesArray() const override;
+};
+class Level_Multiplayer100 : public Level_Multiplayer {
+public:
+    std::vector<std::string> texturesArray() const override;
+};
+class Level_Multiplayer101 : public Level_Multiplayer {
+public:
+    std::vector<std::string> texturesArray() const override;
+};
+class Level_Multiplayer102 : public Level_Multiplayer {
+public:
+    std::vector<std::string> texturesArray() const override;
+};
+// Arena 100's sheet with its other sky.
+class Level_Multiplayer103 : public Level_Multiplayer {
+public:
+    std::vector<std::string> texturesArray() const override;
+};
+
+}  // namespace qm
