@@ -43,7 +43,6 @@ Level_Bank::Level_Bank() : form_(bankInfo()) {
     addCriminal(criminal_);
     drawer_ = CriminalAndHostageDrawer::initWithPosSizeHumanAHumanB<CriminalAndHostageDrawer>({0, -0.45f}, 0.405f,
                                                                                             criminal_, victim_);
-    form_.sendFirstPlayEvent(*this);
 }
 
 // A mission released before the revolver fires takes its call with it.

@@ -81,7 +81,6 @@ Level_CarMoving::Level_CarMoving() : form_(carMovingInfo()) {
     const auto people = StoryCast::build(*this, cast, order);
     driver_ = people[kD];
     bystanders_ = {people[kA], people[kB], people[kC], people[kE], people[kF], people[kG]};
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_CarMoving::texturesArray() const {

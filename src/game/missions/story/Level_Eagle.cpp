@@ -86,7 +86,6 @@ Level_Eagle::Level_Eagle() : form_(eagleInfo()) {
     caspar_ = people[kCaspar];
     melchior_ = people[kMelchior];
     civilians_ = {people[kCivilian1], people[kCivilian2], people[kCivilian3], people[kCivilian4]};
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Eagle::texturesArray() const {

@@ -73,7 +73,6 @@ Level_Osmark::Level_Osmark() : form_(osmarkInfo()) {
     vitima_ = people[kPresident];
     assassino_ = people[kAssassin];
     spectators_ = {people[kSpectatorA], people[kSpectatorB], people[kSpectatorC]};
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Osmark::texturesArray() const {

@@ -99,7 +99,6 @@ Level_Superman::Level_Superman() : form_(supermanInfo()) {
     };
     criminal_ = StoryCast::build(*this, cast, order)[kCriminal];
     referencia_ = GameLogic::getGameTime();
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Superman::texturesArray() const {
