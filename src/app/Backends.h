@@ -15,6 +15,7 @@ struct BackendOptions {
     std::string idiom;                 // "phone", "tablet" or empty
     std::optional<Size> windowSize;    // pixels
     bool screenshot = false;           // the last frame is wanted as pixels: headless runs draw with real GL
+    bool dataDirGiven = false;         // headless runs keep their notifications in that folder
 };
 
 // Picks one backend of each platform service at start-up and logs the choice.
