@@ -157,7 +157,10 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
     p.touch = std::make_shared<TouchInput>();
     p.keyboard = std::make_shared<KeyboardInput>();
     p.secureStore = std::make_shared<MemorySecureStore>();
-    p.notifications = std::make_shared<ScheduledNotifications>();
+    // With a data folder of its own a run keeps its notifications there (on the
+    // virtual clock), so the next run on that folder sees what this one scheduled.
+    if (options.dataDirGiven) p.notifications = std::make_shared<StoredNotifications>();
+    else p.notifications = std::make_shared<ScheduledNotifications>();
     p.store = headlessStore();
     // The profile-file network here too: a headless run logs in as a player would.
     p.socialNetwork = LocalSocialNetwork::createDefault(p.secureStore);

@@ -276,8 +276,9 @@ bool setUpCore(const Options& o) {
 }
 
 void reportNotifications(qm::Notifications& notifications) {
-    for (const auto& n : notifications.takeLaunchNotifications())
-        QM_LOG_INFO("notification while the game was closed: \"%s\"", n.body.c_str());
+    std::vector<qm::NotificationRequest> due = notifications.takeLaunchNotifications();
+    for (const auto& n : due) QM_LOG_INFO("notification while the game was closed: \"%s\"", n.body.c_str());
+    qm::AppDelegate::sharedAppDelegate().setLaunchNotifications(std::move(due));
     // The game replaces this with its in-game banner.
     notifications.setDeliveryHandler([](const qm::NotificationRequest& n) {
         qm::AppDelegate::sharedAppDelegate().applicationDidReceiveLocalNotification(n);
@@ -381,6 +382,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     if (!o.size.empty()) backendOptions.windowSize = parseSize(o.size);
     backendOptions.screenshot = !o.screenshot.empty();
     backendOptions.peer = o.peer;
+    backendOptions.dataDirGiven = !o.dataDir.empty();
     qm::Backends::Choice backends = qm::Backends::create(backendOptions);
     qm::Platform::install(backends.platform);
     qm::Platform& platform = qm::Platform::shared();

@@ -35,6 +35,7 @@
 #include "libs/ads/AdsController.h"
 #include "libs/ads/AdsControllerRewardedVideo.h"
 #include "libs/ads/LarkPromoController.h"
+#include "libs/promotions/PromotionsLibrary.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "libs/chat/LarkChatManager.h"
 #include "libs/localpush/BRMLocalNotificationAsPushModule.h"
@@ -167,10 +168,12 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     // The stored "ads_config" overrides the launch values above.
     remoteConfig.mapRemoteKeyPathToLocalClass("ads_config", AdsController::remoteConfigReceiver());
     remoteConfig.mapRemoteKeyPathToLocalClass("ads_video_config", AdsControllerRewardedVideo::remoteConfigReceiver());
-    // "promotions" is mapped here once the promotions engine exists.
+    auto promotions = PromotionsLibrary::sharedInstance();
+    promotions->setRemoteConfig(RemoteConfig::sharedPointer());
+    remoteConfig.mapRemoteKeyPathToLocalClass("promotions", PromotionsLibrary::remoteConfigReceiver());
     remoteConfig.loadDefaults();
     downloadRemoteConfiguration();
-    // The promotions engine hears of the launch here once it exists.
+    promotions->applicationDidFinishLaunchingWithOptions(takeLaunchNotificationOfPromotions());
 
     updateGunOfTheWeekStatus();
     startCrossPromotion();
@@ -218,7 +221,8 @@ void AppDelegate::applicationDidEnterBackground() {
     if (GameLogic::isInGame() && controladorJogo_) controladorJogo_->handleApplicationDidEnterBackground();
     GameAnalytics::sessionDidEnterBackground();
     if (LarkChatManager::sharedInstance().isConnected()) LarkChatManager::sharedInstance().disconnect();
-    // The two-player screens, the chat room and the promotions hear of it here once they exist.
+    PromotionsLibrary::sharedInstance()->applicationDidEnterBackground();
+    // The two-player screens and the chat room hear of it here once they exist.
 }
 
 void AppDelegate::applicationWillEnterForeground() {
@@ -232,6 +236,9 @@ void AppDelegate::applicationWillEnterForeground() {
 void AppDelegate::applicationWillTerminate() {
     NetworkTime::stop();  // a query still waiting for a time server must not hold the exit
     applicationWillResignActive();
+    // Rebuilding the return reminders cleared every notification, the promotions'
+    // of the background entry among them: they are scheduled again.
+    PromotionsLibrary::sharedInstance()->applicationDidEnterBackground();
     if (controladorJogo_) controladorJogo_->stopAnimation();
     GameAnalytics::finishSession();
     LarkChatManager::resetSharedInstance();  // ends the chat session and joins its thread before exit
@@ -245,7 +252,7 @@ bool AppDelegate::applicationOpenURLSourceApplicationAnnotation(const std::strin
 }
 
 void AppDelegate::applicationDidReceiveLocalNotification(const NotificationRequest& notification) {
-    // The promotions engine hears of it here once it exists.
+    PromotionsLibrary::sharedInstance()->applicationDidReceiveLocalNotification(notification);
     QM_LOG_INFO("notification: \"%s\"", notification.body.c_str());
 }
 
@@ -325,6 +332,20 @@ void AppDelegate::configureAds(double minInterstitialInterval) {
     AdsControllerRewardedVideo& videos = AdsControllerRewardedVideo::instance();
     videos.setProvidersPreferenceList(std::vector<std::string>{"vungle"});
     videos.initVungleWithAppId(settings.getString(Edition::isPaid() ? "store.paidAppId" : "store.freeAppId"));
+}
+
+void AppDelegate::setLaunchNotifications(std::vector<NotificationRequest> notifications) {
+    launchNotifications_ = std::move(notifications);
+}
+
+std::optional<NotificationRequest> AppDelegate::takeLaunchNotificationOfPromotions() {
+    // The desktop has no tray to tap: the newest promotion reminder that fell due
+    // while the game was closed is the one that opened it.
+    std::optional<NotificationRequest> chosen;
+    for (const NotificationRequest& n : launchNotifications_)
+        if (PromotionsLibrary::wasLocalNotificationCreatedByLib(n) && (!chosen || n.fireDate >= chosen->fireDate)) chosen = n;
+    launchNotifications_.clear();
+    return chosen;
 }
 
 void AppDelegate::startCrossPromotion() {

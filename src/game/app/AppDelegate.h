@@ -1,10 +1,13 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Value.h"
 #include "platform/App.h"
+#include "platform/Notifications.h"
 
 namespace qm {
 
@@ -44,6 +47,8 @@ public:
     bool applicationOpenURLSourceApplicationAnnotation(const std::string& url, const std::string& source = {},
                                                        const Value& annotation = {});
     void applicationDidReceiveLocalNotification(const NotificationRequest& notification);
+    // Notifications that fell due while the game was closed, handed in before the launch.
+    void setLaunchNotifications(std::vector<NotificationRequest> notifications);
     // 24: landscape left and landscape right.
     static int applicationSupportedInterfaceOrientationsForWindow() { return 24; }
     // Hands one of the platform's lifecycle events to the operation above that answers it.
@@ -127,6 +132,7 @@ private:
     void configureAds(double minInterstitialInterval);
     // With a campaign list URL set: the cross-promotion starts, and refreshes at each activation.
     void startCrossPromotion();
+    std::optional<NotificationRequest> takeLaunchNotificationOfPromotions();
     // Fresh interstitial adapters and the ads' did-become-active, once the
     // configuration download has ended (at once without a publisher host).
     void startAdsWhenConfigurationDownloadEnds();
@@ -144,6 +150,7 @@ private:
     std::shared_ptr<BRMLocalNotificationAsPushModule> localAsPushModule_;
     bool launched_ = false;
     bool crossPromotionStarted_ = false;
+    std::vector<NotificationRequest> launchNotifications_;
 };
 
 }  // namespace qm

@@ -12,6 +12,11 @@ RemoteConfig& RemoteConfig::sharedInstance() {
     return SharedInstance<RemoteConfig>::get([] { return PVBaseRemoteConfig::create<RemoteConfig>(); });
 }
 
+std::shared_ptr<RemoteConfig> RemoteConfig::sharedPointer() {
+    sharedInstance();
+    return SharedInstance<RemoteConfig>::existingShared();
+}
+
 void RemoteConfig::resetSharedInstance() { SharedInstance<RemoteConfig>::reset(); }
 
 std::string RemoteConfig::remoteFileLocation() const { return Edition::publisherDocumentUrl(kDocumentPath); }

@@ -15,6 +15,8 @@ public:
     static constexpr const char* kDocumentPath = "config/remote_config.json";
 
     static RemoteConfig& sharedInstance();
+    // The same, as the shared owner (for components that keep it).
+    static std::shared_ptr<RemoteConfig> sharedPointer();
     static void resetSharedInstance();  // tests
 
     std::string remoteFileLocation() const override;
