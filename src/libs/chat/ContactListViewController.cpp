@@ -191,8 +191,18 @@ void ContactListViewController::showFriend(const std::shared_ptr<Contact>& conta
         return;
     }
     tableView->beginUpdates();
+    // Already listed under its other flag, the row moves rather than appears twice.
+    std::optional<IndexPath> listedAt;
+    for (int section : {kOnlineSection, kOfflineSection}) {
+        const auto& list = section == kOnlineSection ? contactList_->onlineContacts() : contactList_->offlineContacts();
+        for (size_t r = 0; r < list.size(); ++r)
+            if (list[r] == contact) listedAt = IndexPath::forRow(int(r), section);
+    }
     int row = contactList_->showContact(contact);
-    if (row >= 0) tableView->insertRowsAtIndexPaths({indexForContact(contact)}, TableViewRowAnimation::Top);
+    if (row >= 0 && listedAt)
+        tableView->moveRowAtIndexPathToIndexPath(*listedAt, indexForContact(contact));
+    else if (row >= 0)
+        tableView->insertRowsAtIndexPaths({indexForContact(contact)}, TableViewRowAnimation::Top);
     tableView->endUpdates();
 }
 

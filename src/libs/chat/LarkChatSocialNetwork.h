@@ -11,9 +11,9 @@ namespace qm {
 
 // What the chat screens need of the social network: the player's friends who
 // have the game, and graph lookups (a path such as "/me?fields=id,name,picture"
-// answered with the decoded result). The game hands in the cache-first social
-// session at start-up; until then every request is answered with an error.
-// Answers arrive on the main run loop.
+// answered with the decoded result). By default the game's cache-first social
+// session answers (an error while the player is logged out); tests install
+// their own. Answers arrive on the main run loop.
 class LarkChatSocialNetwork {
 public:
     struct Friend {
@@ -28,9 +28,9 @@ public:
     virtual void graphRequest(const std::string& path, GraphHandler handler) = 0;
 
     static LarkChatSocialNetwork& shared();
-    static void setShared(std::shared_ptr<LarkChatSocialNetwork> network);  // null: none
+    static void setShared(std::shared_ptr<LarkChatSocialNetwork> network);  // null: the game's session again
 
-    // Social-network ids are decimal: 1 to 20 digits. Nothing else reaches a graph path.
+    // Social-network ids are decimal (the social module's rule). Nothing else reaches a graph path.
     static bool isDecimalId(const std::string& id);
 };
 
