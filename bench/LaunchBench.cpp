@@ -5,6 +5,9 @@
 //   launch: from the start of the process to its first line on standard output
 //           (the game prints its result line right after the last frame)
 //   exit:   from that line to the end of the process
+// With QM_BASELINE_GAME set to another build of the game (an older commit), each
+// iteration runs it too, in turn with the others, on its own data folder
+// (baseline_launch_ms, baseline_exit_ms): a before and after under the same load.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -71,12 +74,25 @@ void BM_LaunchToFirstMissionFrame(benchmark::State& state) {
     const std::vector<std::string> game = {QM_GAME_EXECUTABLE, "--data-dir", data.string(), "--chapter", "1",
                                            "--mission", "1", "--frames", "1"};
     runProgram(game);  // a player who has played before: the record and the folders exist
+    const char* baselineGame = std::getenv("QM_BASELINE_GAME");
+    std::vector<std::string> baseline;
+    if (baselineGame && *baselineGame) {
+        baseline = game;
+        baseline[0] = baselineGame;
+        baseline[2] = data.string() + "-baseline";
+        runProgram(baseline);
+    }
     for (auto _ : state) {
         const Run bare = runProgram({QM_BARE_EXECUTABLE});
+        const Run before = baseline.empty() ? Run{} : runProgram(baseline);
         const Run run = runProgram(game);
-        if (!bare.ok || !run.ok) {
+        if (!bare.ok || !run.ok || (!baseline.empty() && !before.ok)) {
             state.SkipWithError("a program did not run to its end");
             break;
+        }
+        if (!baseline.empty()) {
+            state.counters["baseline_launch_ms"] = before.launch * 1e3;
+            state.counters["baseline_exit_ms"] = (before.whole - before.launch) * 1e3;
         }
         state.SetIterationTime(run.launch);
         state.counters["bare_ms"] = bare.whole * 1e3;
@@ -86,6 +102,7 @@ void BM_LaunchToFirstMissionFrame(benchmark::State& state) {
     }
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
+    if (!baseline.empty()) std::filesystem::remove_all(baseline[2], ec);
 }
 BENCHMARK(BM_LaunchToFirstMissionFrame)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 

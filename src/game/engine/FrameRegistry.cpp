@@ -132,15 +132,17 @@ FrameRecord FrameRegistry::gridCell(int index) {
     return {u0, v0, u0, v1, u1, v0, u1, v1, side / 2, side / 2};
 }
 
-void FrameRegistry::prefetchShippedAtlases() {
+void FrameRegistry::prefetchShippedAtlases() { queueShippedAtlases(false); }
+
+void FrameRegistry::queueShippedAtlases(bool waitedFor) {
     if (shippedLoaded_ || !prefetched_.empty()) return;
     for (const auto& folder : {Paths::shared().generated() / "atlases", Paths::shared().resources() / "atlases"})
-        for (auto& parsed : parseFolder(folder)) prefetched_.push_back(std::move(parsed));
+        for (auto& parsed : parseFolder(folder, waitedFor)) prefetched_.push_back(std::move(parsed));
 }
 
 void FrameRegistry::loadShippedAtlases() {
     if (shippedLoaded_) return;
-    prefetchShippedAtlases();
+    queueShippedAtlases(true);
     shippedLoaded_ = true;
     for (auto& [file, parse] : prefetched_) apply(*take(parse, file), nullptr);
     prefetched_.clear();
@@ -218,7 +220,8 @@ bool FrameRegistry::loadAtlas(const std::filesystem::path& file, std::string* er
     return apply(*parseAtlas(file), error);
 }
 
-std::vector<FrameRegistry::PendingAtlas> FrameRegistry::parseFolder(const std::filesystem::path& folder) {
+std::vector<FrameRegistry::PendingAtlas> FrameRegistry::parseFolder(const std::filesystem::path& folder,
+                                                                     bool waitedFor) {
     std::vector<PendingAtlas> parsed;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return parsed;
@@ -226,12 +229,13 @@ std::vector<FrameRegistry::PendingAtlas> FrameRegistry::parseFolder(const std::f
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    for (auto& f : files) parsed.emplace_back(f, WorkerPool::shared().run([f] { return parseAtlas(f); }));
+    const auto urgency = waitedFor ? WorkerPool::Urgency::Now : WorkerPool::Urgency::Soon;
+    for (auto& f : files) parsed.emplace_back(f, WorkerPool::shared().run([f] { return parseAtlas(f); }, urgency));
     return parsed;
 }
 
 void FrameRegistry::loadAtlasFolder(const std::filesystem::path& folder) {
-    for (auto& [file, parse] : parseFolder(folder)) apply(*take(parse, file), nullptr);
+    for (auto& [file, parse] : parseFolder(folder, true)) apply(*take(parse, file), nullptr);
 }
 
 }  // namespace qm

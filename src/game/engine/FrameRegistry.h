@@ -65,7 +65,8 @@ private:
     template <class, bool> friend class SharedInstance;
     FrameRegistry();
     void loadShippedAtlases();
-    static std::vector<PendingAtlas> parseFolder(const std::filesystem::path& folder);
+    static std::vector<PendingAtlas> parseFolder(const std::filesystem::path& folder, bool waitedFor);
+    void queueShippedAtlases(bool waitedFor);
     bool apply(const ParsedAtlas& atlas, std::string* error);
 
     std::unordered_map<std::string, FrameRecord> frames_;
