@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "game/engine/Level.h"
 #include "game/engine/LevelFactory.h"
 #include "game/engine/LevelManager.h"
+#include "game/missions/events/Level_Endless.h"
 #include "game/records/RecordsManager.h"
 #include "platform/Platform.h"
 #include "platform/headless/FixedDevice.h"
@@ -142,6 +144,7 @@ std::vector<TableMission> registeredMissions() {
             for (int mission = 1; mission <= qm::LevelManager::kMissionsPerChapter; ++mission) {
                 auto name = qm::LevelManager::levelClassNameFromIntAndChapter(mission, chapter);
                 if (!name || !qm::LevelFactory::shared().hasLevel(*name)) continue;
+                if (chapter == 14 && mission > 1) continue;  // every mission of it is the same street
                 if (chapter == kWeekly) {
                     if (std::find(weeklySeen.begin(), weeklySeen.end(), *name) != weeklySeen.end()) continue;
                     weeklySeen.push_back(*name);
@@ -157,15 +160,69 @@ std::vector<TableMission> registeredMissions() {
 // crowd and the target on stage (61 people in the street) before the crowd's
 // far members leave: a second of frames from the start is measured there.
 constexpr int kWeeklyMeasuredFrames = 60;
-int framesToBusiest(const TableMission&) { return 0; }
+
+// The survival street is busiest once it holds its cap of people with all
+// eleven sniper slots taken. It is played there: each sniper is shot through
+// the level's own shot path before its fourth shot (a shot that scares nobody,
+// see EndlessPlayer::shoot), and from 250 s of game
+// time the street stays at its hardest difficulty, which brings a sniper a
+// second. Then a second of frames is measured, the snipers still shot in time.
+constexpr double kSniperShotAtAge = 10.0, kHardFrom = 250.0, kEndlessGiveUp = 600.0;
+class EndlessPlayer {
+public:
+    void frame(BenchGame& game) {
+        game.frame();
+        auto endless = std::dynamic_pointer_cast<qm::Level_Endless>(qm::GameLogic::getLevel());
+        if (!endless) return;
+        const double now = qm::GameLogic::getGameTime();
+        if (now >= kHardFrom) endless->setDifficulty(qm::Level_Endless::Hard);
+        for (const auto& sniper : endless->curSnipers()) {
+            if (!sniper || !sniper->isAlive()) continue;
+            const double seen = born_.emplace(sniper, now).first->second;
+            if (now - seen > kSniperShotAtAge) shoot(*endless, sniper, now < kHardFrom);
+        }
+    }
+    static bool busiest() {
+        auto endless = std::dynamic_pointer_cast<qm::Level_Endless>(qm::GameLogic::getLevel());
+        if (!endless) return true;
+        const auto& slots = endless->curSnipers();
+        return endless->nCharacters() >= qm::Level_Endless::kPeopleCap &&
+               std::all_of(slots.begin(), slots.end(), [](const auto& s) { return s != nullptr; });
+    }
+
+private:
+    // Every shot scares the whole street into running off, so that a player
+    // who must shoot a sniper every second never sees the street full: once
+    // the snipers come every second, the bench's shots scare nobody (reactions
+    // blocked for the shot), so the street fills up with people and snipers.
+    static void shoot(qm::Level& level, const std::shared_ptr<qm::Character>& sniper, bool scares) {
+        std::vector<std::shared_ptr<qm::Character>> unblocked;
+        for (const auto& c : scares ? qm::CharacterList{} : level.charactersList())
+            if (!c->blockReaction()) {
+                c->setBlockReaction(true);
+                unblocked.push_back(c);
+            }
+        level.checkForDeath(level.killCirclePosForCharacter(sniper));
+        for (const auto& c : unblocked) c->setBlockReaction(false);
+    }
+
+    std::map<std::shared_ptr<qm::Character>, double> born_;  // held, so that no address is reused
+};
+
+void playToBusiest(const TableMission& m, BenchGame& game, EndlessPlayer& player) {
+    if (m.chapter != 14) return;
+    while (!EndlessPlayer::busiest() && qm::GameLogic::getGameTime() < kEndlessGiveUp) player.frame(game);
+}
 
 void missionFrame(benchmark::State& state, TableMission m) {
     qm::LevelManager::setWeeklyRewardDif(m.weeklySet);
     BenchGame game(m.chapter, m.mission);
     game.start();
-    for (int i = 0; i < framesToBusiest(m); ++i) game.frame();
+    EndlessPlayer player;
+    playToBusiest(m, game, player);
     const size_t characters = qm::GameLogic::getLevel()->charactersList().size();
-    for (auto _ : state) game.frame();
+    state.counters["game_time"] = qm::GameLogic::getGameTime();
+    for (auto _ : state) player.frame(game);
     state.SetLabel(qm::GameLogic::getLevel()->className());
     state.counters["characters"] = double(characters);  // as the measured frames began
 }
@@ -208,7 +265,7 @@ int main(int argc, char** argv) {
                 .c_str(),
             missionFrame, m);
         bench->Unit(benchmark::kMicrosecond);
-        if (m.chapter == 18) bench->Iterations(kWeeklyMeasuredFrames);
+        if (m.chapter == 18 || m.chapter == 14) bench->Iterations(kWeeklyMeasuredFrames);
     }
     benchmark::RegisterBenchmark("BM_SlowestRegisteredMissionFrame", BM_SlowestRegisteredMissionFrame)
         ->UseManualTime()

@@ -343,14 +343,16 @@ void printResultLine(long frames, qm::Window* window) {
     // Kills and shots of the mission's chapter in this run; stars, money and lives as the record holds them.
     const int kills = chapter ? chapter->nKillsTarget() + chapter->nKillsClient() + chapter->nKillsInnocent() : 0;
     std::printf("result state=%d code=%d chapter=%d mission=%d level=%s practice=%d time=%.3f frames=%ld"
-                " beaten=%d money=%d kills=%d shots=%d stars=%d lives=%d bullets=%d screen=%s\n",
+                " beaten=%d money=%d kills=%d shots=%d stars=%d lives=%d bullets=%d score=%d streak=%d best=%d"
+                " screen=%s\n",
                 qm::GameLogic::getCurrentState(), level ? level->myResult : 0, chapter ? chapter->number() : 0,
                 qm::LevelManager::sharedLevelManager().level(), level ? level->className().c_str() : "none",
                 dynamic_cast<qm::PracticeLevel*>(level.get()) ? 1 : 0, qm::GameLogic::getGameTime(), frames,
                 chapter ? chapter->highestLevelBeaten() : 0, qm::RecordsManager::sharedRecordsManager().money(), kills,
                 chapter ? chapter->nShots() : 0, chapter ? chapter->nStars() : 0,
                 qm::RecordsManager::sharedRecordsManager().livesRemaining(),
-                chapter ? qm::WeeklyBullets::remaining(*chapter) : 0, window ? qm::frontScreenName(*window).c_str() : "none");
+                chapter ? qm::WeeklyBullets::remaining(*chapter) : 0, level ? level->finalScore() : 0,
+                level ? level->maxStreak() : 0, qm::RecordsManager::sharedRecordsManager().infinity_maxScore(), window ? qm::frontScreenName(*window).c_str() : "none");
     std::fflush(stdout);
 }
 

@@ -118,6 +118,11 @@ void FrameRegistry::reset() { SharedInstance<FrameRegistry>::reset(); }
 FrameRegistry::FrameRegistry() {
     // The whole texture, anchored at its centre: backgrounds and full-texture quads.
     frames_["tc_background"] = {0, 0, 0, 1, 1, 0, 1, 1, 0.5f, 0.5f};
+    // The three panels of a scene three backgrounds wide: the whole texture with a
+    // sliver cut off its left edge, so that the seams between panels do not show.
+    frames_["tc_backgroundInfinityLeft"] = {0.001f, 0, 0.001f, 1, 1, 0, 1, 1, 0.5f, 0.5f};
+    frames_["tc_backgroundInfinityMiddle"] = {0.0015f, 0, 0.0015f, 1, 1, 0, 1, 1, 0.5f, 0.5f};
+    frames_["tc_backgroundInfinityRight"] = {0.002f, 0, 0.002f, 1, 1, 0, 1, 1, 0.5f, 0.5f};
     // The player's hurt flash plays four frames of the hurt sheet.
     sequenceNames_["tc_hurt_aim"] = {"tc_hurt_01", "tc_hurt_02", "tc_hurt_03", "tc_hurt_04"};
     times_["tpf_hurt_aim"] = TimeTable(4, kDefaultFrameTime);

@@ -27,7 +27,7 @@ TEST_F(FrameRegistryTest, UnknownFramesTakeTheCellOfTheirNumberAndAreLoggedOnce)
     auto& registry = FrameRegistry::shared();
     EXPECT_EQ(registry.frame("tc_hurt_01"), FrameRegistry::gridCell(0));
     EXPECT_EQ(registry.frame("tc_hurt_20"), FrameRegistry::gridCell(19));
-    EXPECT_EQ(registry.frame("tc_backgroundInfinityLeft"), FrameRegistry::gridCell(0));
+    EXPECT_EQ(registry.frame("tc_unlisted_frame"), FrameRegistry::gridCell(0));  // no number: the first cell
     registry.frame("tc_hurt_01");
     Log::removeSink(sink);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -35,6 +35,9 @@ TEST_F(FrameRegistryTest, UnknownFramesTakeTheCellOfTheirNumberAndAreLoggedOnce)
               1);
     // The whole-texture record is built in.
     EXPECT_EQ(registry.frame("tc_background"), (FrameRecord{0, 0, 0, 1, 1, 0, 1, 1, 0.5f, 0.5f}));
+    // So are the three panels of the survival street, each with a sliver off its left edge.
+    EXPECT_EQ(registry.frame("tc_backgroundInfinityLeft"), (FrameRecord{0.001f, 0, 0.001f, 1, 1, 0, 1, 1, 0.5f, 0.5f}));
+    EXPECT_EQ(registry.frame("tc_backgroundInfinityRight"), (FrameRecord{0.002f, 0, 0.002f, 1, 1, 0, 1, 1, 0.5f, 0.5f}));
 }
 
 TEST_F(FrameRegistryTest, UnknownSequencesAndTimeTablesGrowToTheCountAsked) {

@@ -1,5 +1,6 @@
 // The holiday, weekly, puzzle, wind-changing and endless missions, by the class names of the mission table.
 #include "game/engine/LevelFactory.h"
+#include "game/missions/events/Level_Endless.h"
 #include "game/missions/events/Level_WeeklyAlley.h"
 #include "game/missions/events/Level_WeeklyBank.h"
 #include "game/missions/events/Level_WeeklyConstruction.h"
@@ -11,6 +12,7 @@
 namespace qm {
 
 void registerEventLevels(LevelFactory& factory) {
+    factory.registerLevel<Level_Endless>("Level_Endless");
     factory.registerLevel<Level_WeeklyStreet>("Level_WeeklyStreet");
     factory.registerLevel<Level_WeeklyAlley>("Level_WeeklyAlley");
     factory.registerLevel<Level_WeeklyBank>("Level_WeeklyBank");
