@@ -30,6 +30,7 @@ public:
     void goMissionViewAnimated(bool) override { calls.push_back("goMissionViewAnimated"); }
     void removeMissionViewAnimated(bool) override { calls.push_back("removeMissionViewAnimated"); }
     void goDialogViewAnimated(bool) override { calls.push_back("goDialogViewAnimated"); }
+    void updateWindAndDistanceLabels() override { calls.push_back("updateWindAndDistanceLabels"); }
     void dismissDialogView(bool) override { calls.push_back("dismissDialogView"); }
     void goLoadingViewAnimated(bool) override { calls.push_back("goLoadingViewAnimated"); }
     void goBonusRoundViewAnimated(bool) override { calls.push_back("goBonusRoundViewAnimated"); }

@@ -8,6 +8,7 @@
 #include "game/missions/events/Level_WeeklyMansion.h"
 #include "game/missions/events/Level_WeeklyStairs.h"
 #include "game/missions/events/Level_WeeklyStreet.h"
+#include "game/missions/events/WindChangingMissions.h"
 
 namespace qm {
 
@@ -20,6 +21,11 @@ void registerEventLevels(LevelFactory& factory) {
     factory.registerLevel<Level_WeeklyMansion>("Level_WeeklyMansion");
     factory.registerLevel<Level_WeeklyConstruction>("Level_WeeklyConstruction");
     factory.registerLevel<Level_WeeklyGraffitti>("Level_WeeklyGraffitti");
+    factory.registerLevel<Level_WindChangingTrain>("Level_WindChangingTrain");
+    factory.registerLevel<Level_WindyChanging>("Level_WindyChanging");
+    factory.registerLevel<Level_WindChangingCafe>("Level_WindChangingCafe");
+    factory.registerLevel<Level_WindChangingBridge>("Level_WindChangingBridge");
+    factory.registerLevel<Level_WindChangingMansion>("Level_WindChangingMansion");
 }
 
 }  // namespace qm
