@@ -529,11 +529,20 @@ void Level::drawBackGround() {
 
 void Level::drawWindowFrame() { drawWindowFrameTinted(Color{1, 1, 1, 1}); }
 
+void Level::drawWindowFrameNightVision() {
+    ImageManager::sharedImageManager().bind_windowFrameNightVision();
+    drawWindowFrameQuads(Color{1, 1, 1, 1});
+}
+
 void Level::drawWindowFrameTinted(const Color& inner) {
+    ImageManager::sharedImageManager().bind_windowFrame();
+    drawWindowFrameQuads(inner);
+}
+
+void Level::drawWindowFrameQuads(const Color& inner) {
     const Point o = bg_origin();
     const double s = bg_size();
     const float x = float(double(o.x) - 0.0043 * s), y = float(double(o.y) + 0.002 * s);
-    ImageManager::sharedImageManager().bind_windowFrame();
     setColor({0, 0, 0, 1});
     drawRectangle2(x, y, float(1.562 * s), float(1.45 * s));
     setColor(inner);

@@ -209,6 +209,8 @@ public:
     // The window frame with its inner, textured rectangle drawn in `inner`
     // (white is the plain frame); the colour is white again afterwards.
     void drawWindowFrameTinted(const Color& inner);
+    // The same frame drawn from the night-vision scope's texture.
+    void drawWindowFrameNightVision();
     virtual void drawMiniMap() {}
     virtual void drawWindDistanceHelper() {}
     virtual void drawPlayerDeath();
@@ -280,6 +282,8 @@ public:
     int32_t myResult = 0;  // 0 while undecided; set once (1 win, 8 to 19 the losses)
 
 protected:
+    // The frame's quads with the texture bound.
+    void drawWindowFrameQuads(const Color& inner);
     // A walk over the lists: removals asked for during it wait for its end.
     class ListWalk {
     public:

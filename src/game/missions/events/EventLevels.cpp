@@ -1,6 +1,7 @@
 // The holiday, weekly, puzzle, wind-changing and endless missions, by the class names of the mission table.
 #include "game/engine/LevelFactory.h"
 #include "game/missions/events/Level_Endless.h"
+#include "game/missions/events/Level_NightVisionMeeting.h"
 #include "game/missions/events/Level_WeeklyAlley.h"
 #include "game/missions/events/Level_WeeklyBank.h"
 #include "game/missions/events/Level_WeeklyConstruction.h"
@@ -26,6 +27,7 @@ void registerEventLevels(LevelFactory& factory) {
     factory.registerLevel<Level_WindChangingCafe>("Level_WindChangingCafe");
     factory.registerLevel<Level_WindChangingBridge>("Level_WindChangingBridge");
     factory.registerLevel<Level_WindChangingMansion>("Level_WindChangingMansion");
+    factory.registerLevel<Level_NightVisionMeeting>("Level_NightVisionMeeting");
 }
 
 }  // namespace qm
