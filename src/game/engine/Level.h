@@ -207,8 +207,9 @@ public:
     virtual void drawMasks() {}
     virtual void drawWindowFrame();
     // The window frame with its inner, textured rectangle drawn in `inner`
-    // (white is the plain frame); the colour is white again afterwards.
-    void drawWindowFrameTinted(const Color& inner);
+    // (white is the plain frame), moved `innerRight` to the right and made
+    // `innerNarrower` narrower; the colour is white again afterwards.
+    void drawWindowFrameTinted(const Color& inner, float innerRight = 0, float innerNarrower = 0);
     virtual void drawMiniMap() {}
     virtual void drawWindDistanceHelper() {}
     virtual void drawPlayerDeath();
