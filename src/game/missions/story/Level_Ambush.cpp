@@ -89,7 +89,6 @@ Level_Ambush::Level_Ambush() : form_(ambushInfo(StoryMissionForm::easierLevels()
         innocents_[i] = people[2 * i];
         executors_[i] = people[2 * i + 1];
     }
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Ambush::texturesArray() const {

@@ -82,7 +82,6 @@ Level_Brevan::Level_Brevan() : form_(brevanInfo()) {
     wife_ = people[kWife];
     executorA_ = people[kFan];
     innocents_ = {people[kInnocentA], people[kInnocentB], people[kInnocentC]};
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Brevan::texturesArray() const {

@@ -55,7 +55,6 @@ Level_Patrol::Level_Patrol() : form_(patrolInfo()) {
     const auto people = StoryCast::build(*this, cast);
     guardPatrol_ = people[kGuardPatrol];
     humanA_ = people[kHumanA];
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_Patrol::texturesArray() const {

@@ -66,7 +66,6 @@ Level_School::Level_School() : form_(schoolInfo()) {
     const auto people = StoryCast::build(*this, cast);
     criminalA_ = people[0];
     std::copy(people.begin() + 1, people.end(), pupils_.begin());
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_School::texturesArray() const {

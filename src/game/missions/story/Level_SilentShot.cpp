@@ -48,7 +48,6 @@ Level_SilentShot::Level_SilentShot() : form_(silentShotInfo()) {
         {.make = [halfWidth](const auto&) { return thief(halfWidth, true); }, .target = true},
     };
     criminal_ = StoryCast::build(*this, cast)[0];
-    form_.sendFirstPlayEvent(*this);
 }
 
 std::vector<std::string> Level_SilentShot::texturesArray() const {
