@@ -14,6 +14,7 @@
 #include "libs/ads/BannerContainerView.h"
 #include "platform/headless/FixedDevice.h"
 #include "support/GameScreenTest.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 
@@ -31,7 +32,7 @@ protected:
     void end(int result) {
         LevelManager::sharedLevelManager().curLevel()->myResult = result;
         GameLogic::fimDaFase(result);
-        refresh(40);  // its fade-in
+        refresh(70);  // its second of fade-in
     }
 };
 
@@ -41,7 +42,7 @@ TEST_F(FimDaFaseViewControllerTest, TheResultShowsItsPanelItsWordsAndItsCode) {
         int result;
         bool won;
         std::string words;
-    } cases[] = {{1, true, "Congrats, agent!"}, {8, false, "Ya killed an innocent!"}, {19, false, "You died!"}};
+    } cases[] = {{1, true, "Congrats, agent!"}, {8, false, "YA KILLED AN INNOCENT!"}, {19, false, "YOU DIED!"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         end(c.result);
@@ -50,7 +51,10 @@ TEST_F(FimDaFaseViewControllerTest, TheResultShowsItsPanelItsWordsAndItsCode) {
         EXPECT_EQ(screen().view()->frame(), (Rect{{0, 0}, {568, 320}}));
         EXPECT_EQ(screen().vi_win->isHidden(), !c.won);
         EXPECT_EQ(screen().vi_lose->isHidden(), c.won);
-        EXPECT_EQ((c.won ? screen().lb_winComment : screen().lb_tip)->text(), c.words);
+        if (c.won)
+            EXPECT_EQ(screen().lb_winComment->text(), c.words);
+        else
+            EXPECT_EQ(screen().lb_loseTitle->text(), c.words);
         EXPECT_EQ(screen().lb_resultCode->text(), "RESULT CODE " + std::to_string(c.result));
         tap(c.won ? *screen().bt_retrySuccess : *screen().bt_retry);
         EXPECT_FALSE(screen().isOnTopOfParent());
@@ -65,6 +69,8 @@ TEST_F(FimDaFaseViewControllerTest, AnEndAlreadyShownIsNotShownAgainAndMenuLeave
     EXPECT_EQ(screen().result(), 10);
     EXPECT_EQ(game->view()->subviews().back(), screen().view());
     tap(*screen().bt_menuFailed);
+    ASSERT_NE(AlertView::visibleAlert(), nullptr);
+    AlertView::visibleAlert()->clickButtonWithTitle("Yes, lose progress");
     EXPECT_FALSE(screen().isOnTopOfParent());
     EXPECT_EQ(LevelManager::sharedLevelManager().curChapter(), nullptr);
 }
