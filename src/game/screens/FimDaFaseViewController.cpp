@@ -67,7 +67,7 @@ std::string upper(std::string text) {
 }
 
 std::string format(const char* pattern, int value) {
-    char text[64];
+    char text[256];
     std::snprintf(text, sizeof text, pattern, value);
     return text;
 }
