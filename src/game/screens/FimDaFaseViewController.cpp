@@ -208,6 +208,17 @@ const LayoutBindings& FimDaFaseViewController::layoutBindings() const {
             .outlet("lb_infinity_multikills", &F::lb_infinity_multikills)
             .outlet("lb_newHighScore", &F::lb_newHighScore)
             .optionalOutlet("bannerViewWin", &F::bannerViewWin)
+            .optionalOutlet("bt_endGame", &F::bt_endGame)
+            .optionalOutlet("bt_weapon", &F::bt_weapon)
+            .optionalOutlet("bt_back_weapon", &F::bt_back_weapon)
+            .optionalOutlet("bt_weapon_recommended", &F::bt_weapon_recommended)
+            .optionalOutlet("bt_infinity_menu", &F::bt_infinity_menu)
+            .optionalOutlet("bt_infinity_retry", &F::bt_infinity_retry)
+            .optionalOutlet("bt_closePopup", &F::bt_closePopup)
+            .optionalOutlet("bt_shop2", &F::bt_shop2)
+            .optionalOutlet("bt_shop10", &F::bt_shop10)
+            .optionalOutlet("bt_playOn", &F::bt_playOn)
+            .optionalOutlet("bt_playOnSuccess", &F::bt_playOnSuccess)
             .action("next", &F::next)
             .action("retry", &F::retry)
             .action("retryUsingLife", &F::retryUsingLife)
@@ -302,6 +313,7 @@ void FimDaFaseViewController::goFimDaFaseViewAnimatedGameResult(bool animated, i
         show(bt_menu, true);
         show(bt_retrySuccess, true);
         show(bt_next, true);
+        show(bt_endGame, false);
         show(vi_infinity, false);
         const bool bulletCounter = chapter && chapter->shouldShowBulletsRemaining() && chapter->bulletsRemaining() < 1;
         if (result == 1) {
@@ -558,7 +570,8 @@ void FimDaFaseViewController::loadChapterComplete() {}
 void FimDaFaseViewController::goChapterComplete() {
     show(vi_win, true);
     show(vi_lose, false);
-    show(bt_menu, true);
+    show(bt_menu, false);
+    show(bt_endGame, true);
     show(bt_next, false);
     show(bt_retrySuccess, false);
     show(vi_bullets_success, false);

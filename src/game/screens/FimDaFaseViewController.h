@@ -141,6 +141,9 @@ public:
     std::shared_ptr<Label> lb_infinity_killsTarget, lb_infinity_shots, lb_infinity_accuracy, lb_infinity_maxStreak,
         lb_infinity_moneyEarned, lb_infinity_score, lb_infinity_kill_score, lb_infinity_maxStreak_score,
         lb_infinity_multiKill_score, lb_infinity_multikills, lb_newHighScore;
+    // The buttons that only name a place for scripts and the look (no code reads them).
+    std::shared_ptr<Button> bt_endGame, bt_weapon, bt_back_weapon, bt_weapon_recommended, bt_infinity_menu,
+        bt_infinity_retry, bt_closePopup, bt_shop2, bt_shop10, bt_playOn, bt_playOnSuccess;
     std::shared_ptr<BannerContainerView> bannerViewWin;
 
 private:

@@ -417,7 +417,7 @@ TEST_F(FimDaFaseViewControllerTest, AWonReplayComputesTheStarsAgain) {
     const int paid = chapter.moneyEarned();
     const int coins = record().money();
     EXPECT_EQ(chapter.modoRetry(), 0);
-    EXPECT_FALSE(screen().bt_menu->isHidden());  // the chapter-complete stand-in
+    EXPECT_FALSE(screen().bt_endGame->isHidden());  // the chapter-complete stand-in
     EXPECT_TRUE(record().chapters()[1]->isUnlocked());
 
     screen().startPaidReplay(2);
