@@ -71,7 +71,13 @@ const std::map<std::string, std::function<void()>>& actions() {
              else
                  LevelManager::sharedLevelManager().retry();
          }},
-        {"next", [] { LevelManager::sharedLevelManager().next(); }},
+        {"next", [] {
+             FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();
+             if (result.isOnTopOfParent())
+                 result.next();
+             else
+                 LevelManager::sharedLevelManager().next();
+         }},
         // The duel's move buttons, pressed and let go.
         {"moveLeft", [] {
              if (const auto& game = AppDelegate::sharedAppDelegate().controladorJogo()) game->moveLeft();
