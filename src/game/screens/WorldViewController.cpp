@@ -262,20 +262,7 @@ void WorldViewController::updateBadges() {
 }
 
 void WorldViewController::updateDailyBonus() {
-    if (!viewDailyBonus) return;
-    const int returnRate = group(kABTest_returnRateTest), noSoftCurrency = group(kABTest_NoSoftCurrencyMode);
-    if (!(returnRate == 2 || returnRate == 3) || !(noSoftCurrency == 1 || noSoftCurrency == 3) ||
-        !theRecord().alreadyPlayed_kaldo()) {
-        viewDailyBonus->setHidden(true);
-        return;
-    }
-    const bool chapterLocked = canOfferUnlockChapters();
-    int goals = 1;
-    if (nEstrelas() <= nEstrelasMax() - 3) ++goals;
-    if (chapterLocked) ++goals;
-    if (!(theRecord().unlocked_psycho() && theRecord().unlocked_magic())) goals += 2;
-    if (!theRecord().wonFastReload()) ++goals;
-    viewDailyBonus->setHidden(goals < 3);
+    if (viewDailyBonus) viewDailyBonus->setHidden(!BonusDailyViewController::isWheelOffered());
 }
 
 void WorldViewController::clicked_dailyBonus(View*) {
