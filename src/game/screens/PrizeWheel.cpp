@@ -244,7 +244,7 @@ void PrizeWheel::armWheel() {
     porcentagemExibida = -1;
     resultShown_ = false;
     if (bt_spin) {
-        bt_spin->setImageForState(ImageAsset::named("spin_btn_start.png"), ControlStateNormal);
+        bt_spin->setBackgroundImageForState(ImageAsset::named("spin_btn_start.png"), ControlStateNormal);
         bt_spin->setUserInteractionEnabled(true);
     }
     wheelON = false;
@@ -335,7 +335,7 @@ void PrizeWheel::startWheel() {
     checkWheel();
     if (timer_) RunLoop::main().cancel(timer_);
     timer_ = RunLoop::main().every(0.01, [this] { checkWheel(); });
-    if (bt_spin) bt_spin->setImageForState(ImageAsset::named("spin_btn_stop.png"), ControlStateNormal);
+    if (bt_spin) bt_spin->setBackgroundImageForState(ImageAsset::named("spin_btn_stop.png"), ControlStateNormal);
 }
 
 void PrizeWheel::stopWheel() {
