@@ -135,7 +135,12 @@ void BonusDailyViewController::resetWheel() {
     }
     QM_LOG_INFO("daily bonus: nothing left to offer; the screen closes");
     NotificationCenter::defaultCenter().post("UpdateDailyBonus", this);
-    finishBonusDaily();
+    // Closed on the loop's next turn: this may run while the screen is still being shown.
+    std::weak_ptr<BonusDailyViewController> self =
+        std::dynamic_pointer_cast<BonusDailyViewController>(shared_from_this());
+    RunLoop::main().post([self] {
+        if (auto screen = self.lock()) screen->finishBonusDaily();
+    });
 }
 
 void BonusDailyViewController::clickedExit(View*) {
