@@ -4,8 +4,11 @@
 // closing when it has nothing left to offer.
 #include "game/screens/BonusDailyViewController.h"
 
+#include "game/screens/BonusSessionViewController.h"
+
 #include <gtest/gtest.h>
 
+#include "core/Clock.h"
 #include "core/NotificationCenter.h"
 #include "core/RunLoop.h"
 #include "game/config/ABTestManagerSniper.h"
@@ -45,6 +48,7 @@ protected:
     }
     void TearDown() override {
         BonusDailyViewController::resetShared();
+        BonusSessionViewController::resetShared();
         AdsControllerRewardedVideo::resetInstance();
         UserRetentionManager::setCurrent(nullptr);
         AlertView::dismissAll();
@@ -178,6 +182,46 @@ TEST_F(BonusDailyViewControllerTest, WithFewerThanThreePrizesTheScreenClosesAndT
     EXPECT_FALSE(bonus->isOnTopOfParent());
     EXPECT_GE(told, 1);
     NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+TEST_F(BonusDailyViewControllerTest, TheBonusSessionGivesOneFreeRoundPerShowingAfterItsCountdown) {
+    record().setStartBonusSessionCountdown(Clock::shared().sinceReferenceDate());
+    title->goBonusSession();
+    EXPECT_EQ(AlertView::visibleAlert() ? AlertView::visibleAlert()->title() : "", "Bonus Round");
+    AlertView::dismissAll();
+    auto wheel = BonusSessionViewController::sharedBonusSessionViewController();
+    EXPECT_FALSE(wheel->isOnTopOfParent());
+
+    std::vector<int> results;
+    for (int showing = 1; showing <= 3; ++showing) {
+        SCOPED_TRACE(showing);
+        RunLoop::main().advance(BonusSessionViewController::kCountdownSeconds);
+        title->goBonusSession();
+        refresh(2);
+        ASSERT_TRUE(wheel->isOnTopOfParent());
+        EXPECT_EQ(record().showedBonusSession(), showing);
+        wheel->pressBack();
+        EXPECT_TRUE(wheel->isOnTopOfParent());  // no way out but the round
+        wheel->clickedSpin();
+        RunLoop::main().advance(0.37 * showing);
+        wheel->clickedSpin();
+        RunLoop::main().advance(1.0);
+        results.push_back(record().wonLastBonusSession());
+        if (!wheel->rewardOffer->isHidden()) {
+            wheel->clickedDone();
+            wheel->alertViewClickedButtonAtIndex(*AlertView::visibleAlert(), 1);
+            AlertView::dismissAll();
+        } else {
+            wheel->clickedSpin();  // no second round
+            EXPECT_FALSE(wheel->isTurning());
+            RunLoop::main().advance(5.0);
+        }
+        EXPECT_FALSE(wheel->isOnTopOfParent());
+        EXPECT_NEAR(record().startBonusSessionCountdown(), Clock::shared().sinceReferenceDate(), 1.0);  // restarted on closing
+    }
+    EXPECT_TRUE(results[0] == 1 || results[0] == 2);
+    EXPECT_EQ(results[1], 0);
+    EXPECT_NE(results[2], 3);
 }
 
 }  // namespace
