@@ -350,6 +350,38 @@ void wheelPrize(Canvas& c, const std::string& label, const std::string& colour, 
                       Text::Face::SansBold);
 }
 
+// The bonus round's discount wheel: four prize sectors (50, 40, 50, 40 % off)
+// between plain ones; lit names the sector drawn bright ("50a", "40a", "50b", "40b").
+void discountWheel(Canvas& c, const std::string& lit) {
+    const float w = float(c.width()), r = w * 0.5f;
+    const Vec2 o{r, r};
+    Path rim;
+    rim.circle(o, r * 0.99f);
+    c.fill(rim, Paint::radial(o, r, hex("#f6d27a"), hex("#8a5a10")));
+    // A stop at fraction p of a turn shows the part drawn p of a turn anticlockwise from the top.
+    auto at = [](float p) { return -kPi / 2 - p * 2 * kPi; };
+    Path plain;
+    plain.arcBand(o, r * 0.16f, r * 0.92f, 0, 2 * kPi);
+    c.fill(plain, hex("#34404c"));
+    struct Sector {
+        float from, to;
+        const char *label, *name;
+    } sectors[] = {{0.05f, 0.15f, "50%", "50a"}, {0.25f, 0.35f, "40%", "40a"}, {0.55f, 0.65f, "50%", "50b"},
+                   {0.75f, 0.85f, "40%", "40b"}};
+    for (const Sector& s : sectors) {
+        const bool on = lit == s.name;
+        Path band;
+        band.arcBand(o, r * 0.16f, r * 0.92f, at(s.to), at(s.from));
+        c.fill(band, hex(on ? "#ffe040" : (s.label[0] == '5' ? "#c0392b" : "#2e7bc4")));
+        const float mid = at((s.from + s.to) / 2);
+        Text::drawCentred(c, s.label, o.x + std::cos(mid) * r * 0.6f, o.y + std::sin(mid) * r * 0.6f, r * 0.16f,
+                          hex(on ? "#5a1000" : "#ffffff"), r * 0.5f, Text::Face::SansBold);
+    }
+    Path hub;
+    hub.circle(o, r * 0.16f);
+    c.fill(hub, Paint::radial(o, r * 0.16f, hex("#fff0b0"), hex("#b07818")));
+}
+
 }  // namespace
 
 bool UiArt::make(const Output& out, const std::string& name, const nlohmann::json& entry, std::string* error) {
@@ -362,6 +394,11 @@ bool UiArt::make(const Output& out, const std::string& name, const nlohmann::jso
     if (kind == "wheel") {
         Canvas c(entry.value("size", 236), entry.value("size", 236));
         prizeWheel(c);
+        return out.image(name, c, error);
+    }
+    if (kind == "discountwheel") {
+        Canvas c(entry.value("size", 236), entry.value("size", 236));
+        discountWheel(c, entry.value("lit", std::string()));
         return out.image(name, c, error);
     }
     if (kind == "wheelprize") {

@@ -175,6 +175,31 @@ std::string countdownText(double remaining, int coins) {
     return text;
 }
 
+double bonusRoundTarget(double c) {
+    if (c < 0.2) c += 1;
+    struct Row {
+        double upTo;
+        bool inclusive;
+        double a, b, c0, d0;
+    };
+    static const Row rows[] = {{0.3, false, 0.2, 0.3, 0.25, 0.3}, {0.4, true, 0.3, 0.4, 0.3, 0.35},
+                               {0.6, false, 0.4, 0.6, 0.55, 0.6}, {0.7, true, 0.6, 0.7, 0.6, 0.65},
+                               {0.8, false, 0.7, 0.8, 0.75, 0.8}, {0.9, true, 0.8, 0.9, 0.8, 0.85},
+                               {1.1, false, 0.9, 1.1, 0.05, 0.1}};
+    for (const Row& row : rows)
+        if (c < row.upTo || (row.inclusive && c == row.upTo)) return linearMap(c, row.a, row.b, row.c0, row.d0);
+    return linearMap(c, 1.1, 1.2, 0.1, 0.15);
+}
+
+int bonusRoundDiscount(double p) { return ((p > 0.2 && p < 0.4) || (p > 0.7 && p < 0.9)) ? 40 : 50; }
+
+const char* bonusRoundLitImage(double p) {
+    if (p < 0.2) return "spin_wheel_50a.png";
+    if (p < 0.4) return "spin_wheel_40a.png";
+    if (p < 0.7) return "spin_wheel_50b.png";
+    return "spin_wheel_40b.png";
+}
+
 }  // namespace wheel_rules
 
 namespace {

@@ -58,6 +58,12 @@ std::array<int, 3> chooseKinds(std::array<bool, kLadderSlots> available, std::ar
 // "Wait 3h 05m to collect 3 coins" / "Wait 59m 09s to collect 3 coins".
 std::string countdownText(double remainingSeconds, int coins);
 
+// The discount wheel of the bonus round (one turn a second, four prize sectors):
+// the stop position for the phase c of the stop tap, the discount and the lit image there.
+double bonusRoundTarget(double c);
+int bonusRoundDiscount(double p);
+const char* bonusRoundLitImage(double p);
+
 }  // namespace wheel_rules
 
 // The prize wheel both bonus screens show: its outlets, motion, stop, prizes,

@@ -91,3 +91,32 @@ TEST(PrizeWheelRulesTest, CountdownTexts) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(PrizeWheelRulesTest, TheBonusRoundStopsOnADiscount) {
+    using namespace wheel_rules;
+    struct Case {
+        double phase, target;
+        int discount;
+        const char* lit;
+    } cases[] = {{0.45, 0.5625, 50, "spin_wheel_50b.png"}, {0.39, 0.345, 40, "spin_wheel_40a.png"},
+                 {0.95, 0.0625, 50, "spin_wheel_50a.png"}, {0.15, 0.125, 50, "spin_wheel_50a.png"},
+                 {0.85, 0.825, 40, "spin_wheel_40b.png"}};
+    for (const Case& c : cases) {
+        const double p = bonusRoundTarget(c.phase);
+        EXPECT_NEAR(p, c.target, 1e-9) << c.phase;
+        EXPECT_EQ(bonusRoundDiscount(p), c.discount) << c.phase;
+        EXPECT_STREQ(bonusRoundLitImage(p), c.lit) << c.phase;
+    }
+    // 3.95 s: the ticks before the wrap do not stop it, the ones after 0.0625 do.
+    EXPECT_FALSE(reachesTarget(0.97, 0.0625));
+    EXPECT_FALSE(reachesTarget(0.03, 0.0625));
+    EXPECT_TRUE(reachesTarget(0.07, 0.0625));
+    // 0.39 s: the next tick is past the target and the wheel takes it.
+    EXPECT_TRUE(reachesTarget(0.40, 0.345));
+}
+
+}  // namespace
+}  // namespace qm
