@@ -56,10 +56,11 @@ protected:
         return s;
     }
     std::string arguments(const std::string& device, const std::filesystem::path& data, const std::string& script,
-                          long frames) {
+                          long frames, const std::string& settings = {}) {
         const auto file = dir.path() / ("input" + std::to_string(++runs_) + ".json");
         EXPECT_TRUE(atomicWriteFile(file, "[" + script + "]"));
-        return "--headless --seed 5 --device " + device + " --frames " + std::to_string(frames) + " --data-dir '" +
+        return "--headless --seed 5 --device " + device + (settings.empty() ? "" : " --settings '" + settings + "'") +
+               " --frames " + std::to_string(frames) + " --data-dir '" +
                data.string() + "' --input '" + file.string() + "'";
     }
     // One prize of the first round's easy ones is in the record: a chapter forced open, 3 stars or a Play On.
@@ -93,6 +94,18 @@ TEST_F(PrizeWheelTest, ASpinWinsAPrizeThatIsSavedOnce) {
         ASSERT_EQ(again.exitCode, 0) << again.output;
         EXPECT_EQ(prizesIn(before, saved(data)), 1);
     }
+}
+
+TEST_F(PrizeWheelTest, WithoutCoinsTheApprovedPackPaysFifteen) {
+    const auto settings = dir.path() / "approve.json";
+    ASSERT_TRUE(atomicWriteFile(settings, R"({"store.paymentPolicy": "approve", "store.headlessBackend": "local"})"));
+    const auto data = dir.path() / "pack";
+    prepare(data, 0);
+    const std::string script = std::string(kToTheWheel) +
+                               R"(, {"frame": 160, "tap": "bt_spin"}, {"frame": 190, "tap": "bt_popupPack"})";
+    test::GameRun run = test::runGame(arguments("iphone5", data, script, 300, settings.string()));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(saved(data).spins, 15) << run.output;
 }
 
 TEST_F(PrizeWheelTest, TheWheelOnEachScreen) {
