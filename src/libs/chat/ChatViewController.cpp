@@ -103,6 +103,8 @@ void ChatViewController::loadHistory() {
         if ((*it)["sender"].asString() == contact_->id() && !(*it)["read"].asBool()) unread.push_back(*it);
     }
     if (!unread.empty()) LarkChatDatabase::sharedInstance().markMessagesAsRead(unread);
+    QM_LOG_INFO("Chat: the conversation with %s opens on %zu messages, %zu of them new",
+                excerpt(contact_->id()).c_str(), stored.size(), unread.size());
 }
 
 void ChatViewController::viewDidAppear(bool animated) {
