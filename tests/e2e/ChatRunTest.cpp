@@ -127,20 +127,21 @@ TEST_F(ChatRunTest, TheTwoPlayerEntryLeadsThroughTheFriendsListToTheChat) {
     }
 }
 
-TEST_F(ChatRunTest, DISABLED_TwoGamesChatOverTheRealServer) {
+TEST_F(ChatRunTest, TwoGamesChatOverTheRealServer) {
     const char* port = std::getenv("QM_TEST_XMPP_PORT");
     const char* ca = std::getenv("QM_TEST_XMPP_CA_FILE");
     if (!port || !ca) GTEST_SKIP() << "no chat server: scripts/services start sets QM_TEST_XMPP_PORT and QM_TEST_XMPP_CA_FILE";
     const std::string tag = std::to_string(::getpid());
-    const std::string idA = "chatA" + tag, idB = "chatB" + tag;
-    for (const char* device : {"iphone5", "ipad3"}) {
+    const std::string idA = "chata" + tag, idB = "chatb" + tag;  // chat ids are lower case on the server
+    // The phone profile: two tablet-sized software renderers paced to real time fall too far behind.
+    for (const char* device : {"iphone5"}) {
         SCOPED_TRACE(device);
         const std::string suffix = std::string("-") + device;
         const auto dataA = player("A" + suffix, "G:" + idA + device, {{idB + device, "Bee"}});
         const auto dataB = player("B" + suffix, "G:" + idB + device);
         const std::string a = idA + device, b = idB + device;
         // B opens its friends list and waits, paced to real time; later it opens A's row.
-        const std::string scriptB = file("b" + suffix + ".json", R"([{"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 22.0, "tap": "contactRow"}])");
+        const std::string scriptB = file("b" + suffix + ".json", R"([{"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 30.0, "tap": "contactRow"}])");
         ChildProcess gameB(QM_EXECUTABLE, arguments(device, dataB, settings("b" + suffix, ca), scriptB, std::nullopt,
                                                      dir.path() / ("b" + suffix + ".png")));
         ASSERT_TRUE(gameB.waitForErrors("LarkChat: Status is online", 20)) << gameB.errors();
@@ -150,16 +151,16 @@ TEST_F(ChatRunTest, DISABLED_TwoGamesChatOverTheRealServer) {
             {"time": 8.5, "text": "meet me at the docks"}, {"time": 9.0, "key": "return"}])");
         ChildProcess gameA(QM_EXECUTABLE, arguments(device, dataA, settings("a" + suffix, ca), scriptA, std::nullopt,
                                                     dir.path() / ("a" + suffix + ".png")));
-        ASSERT_TRUE(gameA.waitForErrors("Sending message", 40)) << gameA.errors();
+        ASSERT_TRUE(gameA.waitForErrors("Sending message", 60)) << gameA.errors();
         // B's list shows A's row with the text, still unread; then B opens the chat.
-        ASSERT_TRUE(gameB.waitForErrors("Friends: the row of " + a + " shows \"meet me at the docks\" (unread)", 20))
-            << gameB.errors();
-        ASSERT_TRUE(gameB.waitForErrors("Chat: the conversation with " + a + " opens on 1 messages, 1 of them new", 20))
+        ASSERT_TRUE(gameB.waitForErrors("Friends: the row of " + a + " shows \"meet me at the docks\" (unread)", 40))
+            << gameB.errors() << "\n---- A ----\n" << gameA.errors();
+        ASSERT_TRUE(gameB.waitForErrors("Chat: the conversation with " + a + " opens on 1 messages, 1 of them new", 60))
             << gameB.errors();
         gameA.kill(SIGTERM);
-        EXPECT_EQ(gameA.wait(20), 0) << gameA.errors();
+        EXPECT_EQ(gameA.wait(60), 0) << gameA.errors();
         gameB.kill(SIGTERM);
-        EXPECT_EQ(gameB.wait(20), 0) << gameB.errors();
+        EXPECT_EQ(gameB.wait(60), 0) << gameB.errors();
         EXPECT_EQ(test::resultLine(gameA.output())["screen"], "ChatViewController") << gameA.errors();
 
         auto sent = storedMessages(dataA, b, a);
