@@ -120,7 +120,7 @@ TEST_F(ChatRunTest, TheTwoPlayerEntryLeadsThroughTheFriendsListToTheChat) {
         const auto data = player(std::string("solo-") + device, "G:solo", {{"buddy", "Buddy"}});
         const auto shot = dir.path() / (std::string("chat-") + device + ".png");
         ChildProcess run(QM_EXECUTABLE, arguments(device, data, settings(device), script, 660, shot));
-        ASSERT_EQ(run.wait(60), 0) << run.errors();
+        ASSERT_EQ(run.wait(300), 0) << run.errors();  // a slow software renderer on a busy machine
         EXPECT_EQ(test::resultLine(run.output())["screen"], "ChatViewController") << run.errors();
         // Offline, Return sends nothing but clears the field; the second text stays in it.
         EXPECT_NE(run.errors().find("was not sent"), std::string::npos) << run.errors();
