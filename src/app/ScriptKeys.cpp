@@ -100,6 +100,11 @@ const std::map<std::string, std::function<void()>>& actions() {
         {"back", [] {
              if (const auto& window = AppDelegate::sharedAppDelegate().window()) pressBack(*window);
          }},
+        // Return in the text field being edited (a chat's send).
+        {"return", [] {
+             const auto& window = AppDelegate::sharedAppDelegate().window();
+             if (window && window->firstResponder()) window->handleTextInput(TextInputEvent{{}, EditKey::Return});
+         }},
         // Return on the alert in front: its first button after the cancel one.
         {"confirm", [] {
              const auto& window = AppDelegate::sharedAppDelegate().window();
@@ -201,7 +206,9 @@ bool isLayoutOutlet(const std::string& name) {
         }
         return found;
     }();
-    return names.count(name) > 0;
+    // Names the screens give in code: a friend's row of the friends list.
+    static const std::set<std::string> coded = {"contactRow"};
+    return names.count(name) > 0 || coded.count(name) > 0;
 }
 
 bool tapOutlet(Window& window, TouchInput& touch, const std::string& outlet, std::string* why) {

@@ -474,6 +474,15 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
             script->setTapHandler([w = window.get(), touch = platform.touch](const std::string& outlet, std::string* why) {
                 return qm::tapOutlet(*w, *touch, outlet, why);
             });
+        if (window)
+            script->setTextHandler([w = window.get()](const std::string& text, std::string* why) {
+                if (!w->firstResponder()) {
+                    if (why) *why = "no text field is being edited";
+                    return false;
+                }
+                w->handleTextInput(qm::TextInputEvent{text, std::nullopt});
+                return true;
+            });
     }
     const double scriptStart = qm::Clock::shared().monotonic();
     const long framesBeforeLoop = gameView ? gameView->framesDrawn() : 0;

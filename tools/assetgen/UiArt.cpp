@@ -414,6 +414,23 @@ bool UiArt::make(const Output& out, const std::string& name, const nlohmann::jso
         button(c, entry.value("label", std::string()), top.c_str(), bottom.c_str());
         return out.image(name, c, error);
     }
+    if (kind == "bubble") {
+        // One piece of a chat bubble: the stretchable middle, or the rounded left or right end.
+        Canvas c(entry.value("width", 24), entry.value("height", 30));
+        const float w = float(c.width()), h = float(c.height());
+        const std::string part = entry.value("part", std::string("middle"));
+        const Paint paint = Paint::linear({0, 0}, hex(entry.value("top", std::string("#ffc070")).c_str()), {0, h},
+                                          hex(entry.value("bottom", std::string("#f08a20")).c_str()));
+        Path shape;
+        if (part == "left")
+            shape.roundedRect(0, 0, w * 2, h, w);
+        else if (part == "right")
+            shape.roundedRect(-w, 0, w, h, w);
+        else
+            shape.rect(0, 0, w, h);
+        c.fill(shape, paint);
+        return out.image(name, c, error);
+    }
     if (kind == "firework") {
         // One frame of a burst that opens and fades over the frames of its cycle.
         Canvas c(entry.value("size", 96), entry.value("size", 96));
