@@ -135,6 +135,16 @@ WaveDefenceMission::WaveDefenceMission(DefenceSchedule schedule)
 
     intruder_.assign(size_t(std::max(0, n)), nullptr);
     jaAumentouTarget_.assign(size_t(std::max(0, n)), 0);
+    nAlive_ = n - k;
+}
+
+// The waves are built when play begins: the achievement lists and the unlock rules make scripts only to
+// read them, and those must not take draws from the seeded random sequence.
+void WaveDefenceMission::buildWaves() {
+    if (wavesBuilt_) return;
+    wavesBuilt_ = true;
+    const int32_t n = schedule_.n;
+    const int32_t k = killedLastTime_;
     for (const DefenceWave& wave : schedule_.waves)
         newWave(wave.side, wave.first, waveDelay(wave), wave.velocity, wave.number);
 
@@ -157,6 +167,7 @@ WaveDefenceMission::~WaveDefenceMission() {
 }
 
 void WaveDefenceMission::missionDidStart() {
+    buildWaves();
     form_.sendFirstPlayEvent(*this);
     RecordsManager& record = theRecord();
     if (schedule_.newFlag && schedule_.clearNewFlag && schedule_.newFlag(record)) {

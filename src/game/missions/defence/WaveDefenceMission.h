@@ -74,6 +74,8 @@ public:
     int32_t n() const { return schedule_.n; }
 
     // ---- the waves
+    // Every slot's intruder and the attempt's slots in the lists; once, when play begins.
+    void buildWaves();
     // A wave's delay for the carry-over k, as passed to its builder.
     float waveDelay(const DefenceWave& wave) const;
     void newWave(WaveSide side, int32_t first, float delay, float velocity, int32_t number);
@@ -149,6 +151,7 @@ private:
     bool isWarning_ = false;
     bool jaOfereceuSave_ = false;
     bool purchasing_ = false;
+    bool wavesBuilt_ = false;
     std::shared_ptr<AlertView> alert_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // the purchase's answer checks it
 };
