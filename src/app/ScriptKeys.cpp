@@ -110,6 +110,13 @@ const std::map<std::string, std::function<void()>>& actions() {
              const auto& window = AppDelegate::sharedAppDelegate().window();
              if (window && AlertView::visibleAlert()) window->handleTextInput(TextInputEvent{{}, EditKey::Return});
          }},
+        // The front alert's cancel button and its first other button, by index.
+        {"alertCancel", [] {
+             if (AlertView* alert = AlertView::visibleAlert()) alert->clickButtonAtIndex(alert->cancelButtonIndex());
+         }},
+        {"alertOther", [] {
+             if (AlertView* alert = AlertView::visibleAlert()) alert->clickButtonAtIndex(alert->firstOtherButtonIndex());
+         }},
         {"menu", [] {
              FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();
              if (result.isOnTopOfParent())
