@@ -71,7 +71,13 @@ const std::map<std::string, std::function<void()>>& actions() {
              else
                  LevelManager::sharedLevelManager().retry();
          }},
-        {"next", [] { LevelManager::sharedLevelManager().next(); }},
+        {"next", [] {
+             FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();
+             if (result.isOnTopOfParent())
+                 result.next();
+             else
+                 LevelManager::sharedLevelManager().next();
+         }},
         // The duel's move buttons, pressed and let go.
         {"moveLeft", [] {
              if (const auto& game = AppDelegate::sharedAppDelegate().controladorJogo()) game->moveLeft();
@@ -94,10 +100,22 @@ const std::map<std::string, std::function<void()>>& actions() {
         {"back", [] {
              if (const auto& window = AppDelegate::sharedAppDelegate().window()) pressBack(*window);
          }},
+        // Return in the text field being edited (a chat's send).
+        {"return", [] {
+             const auto& window = AppDelegate::sharedAppDelegate().window();
+             if (window && window->firstResponder()) window->handleTextInput(TextInputEvent{{}, EditKey::Return});
+         }},
         // Return on the alert in front: its first button after the cancel one.
         {"confirm", [] {
              const auto& window = AppDelegate::sharedAppDelegate().window();
              if (window && AlertView::visibleAlert()) window->handleTextInput(TextInputEvent{{}, EditKey::Return});
+         }},
+        // The front alert's cancel button and its first other button, by index.
+        {"alertCancel", [] {
+             if (AlertView* alert = AlertView::visibleAlert()) alert->clickButtonAtIndex(alert->cancelButtonIndex());
+         }},
+        {"alertOther", [] {
+             if (AlertView* alert = AlertView::visibleAlert()) alert->clickButtonAtIndex(alert->firstOtherButtonIndex());
          }},
         {"menu", [] {
              FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();
@@ -195,7 +213,9 @@ bool isLayoutOutlet(const std::string& name) {
         }
         return found;
     }();
-    return names.count(name) > 0;
+    // Names the screens give in code: a friend's row of the friends list.
+    static const std::set<std::string> coded = {"contactRow"};
+    return names.count(name) > 0 || coded.count(name) > 0;
 }
 
 bool tapOutlet(Window& window, TouchInput& touch, const std::string& outlet, std::string* why) {

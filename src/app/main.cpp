@@ -31,6 +31,7 @@
 #include "game/app/AlertPrompts.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/AssetContactSheet.h"
+#include "game/app/DefenceStoreHook.h"
 #include "game/app/GameViewController.h"
 #include "game/config/RemoteConfig.h"
 #include "game/engine/FrameRegistry.h"
@@ -38,6 +39,7 @@
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
 #include "game/engine/PracticeLevel.h"
+#include "game/missions/defence/WaveDefenceMission.h"
 #include "game/multiplayer/Level_Multiplayer.h"
 #include "game/multiplayer/MultiplayerZoomLevelManager.h"
 #include "game/multiplayer/SingletonGameCenter.h"
@@ -342,9 +344,11 @@ void printResultLine(long frames, qm::Window* window) {
     auto chapter = qm::LevelManager::sharedLevelManager().curChapter();
     // Kills and shots of the mission's chapter in this run; stars, money and lives as the record holds them.
     const int kills = chapter ? chapter->nKillsTarget() + chapter->nKillsClient() + chapter->nKillsInnocent() : 0;
+    // An Army mission's kills of the attempt, carried-over ones included, of its intruders.
+    auto* defence = dynamic_cast<qm::WaveDefenceMission*>(level.get());
     std::printf("result state=%d code=%d chapter=%d mission=%d level=%s practice=%d time=%.3f frames=%ld"
                 " beaten=%d money=%d kills=%d shots=%d stars=%d lives=%d bullets=%d score=%d streak=%d best=%d"
-                " screen=%s\n",
+                " screen=%s killed=%d/%d playOnUsed=%d\n",
                 qm::GameLogic::getCurrentState(), level ? level->myResult : 0, chapter ? chapter->number() : 0,
                 qm::LevelManager::sharedLevelManager().level(), level ? level->className().c_str() : "none",
                 dynamic_cast<qm::PracticeLevel*>(level.get()) ? 1 : 0, qm::GameLogic::getGameTime(), frames,
@@ -352,7 +356,9 @@ void printResultLine(long frames, qm::Window* window) {
                 chapter ? chapter->nShots() : 0, chapter ? chapter->nStars() : 0,
                 qm::RecordsManager::sharedRecordsManager().livesRemaining(),
                 chapter ? qm::WeeklyBullets::remaining(*chapter) : 0, level ? level->finalScore() : 0,
-                level ? level->maxStreak() : 0, qm::RecordsManager::sharedRecordsManager().infinity_maxScore(), window ? qm::frontScreenName(*window).c_str() : "none");
+                level ? level->maxStreak() : 0, qm::RecordsManager::sharedRecordsManager().infinity_maxScore(), window ? qm::frontScreenName(*window).c_str() : "none",
+                defence ? defence->killedCount() : 0, defence ? defence->n() : 0,
+                qm::RecordsManager::sharedRecordsManager().playOnUsed());
     std::fflush(stdout);
 }
 
@@ -392,6 +398,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     qm::Display& display = *platform.display;
     if (platform.notifications) reportNotifications(*platform.notifications);
     qm::AlertPrompts::install(platform);
+    qm::installDefenceStore();
 
     // The game screen runs the frame loop; the application delegate will own it.
     // The developer gallery takes its place when asked for.
@@ -474,6 +481,15 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
             script->setTapHandler([w = window.get(), touch = platform.touch](const std::string& outlet, std::string* why) {
                 return qm::tapOutlet(*w, *touch, outlet, why);
             });
+        if (window)
+            script->setTextHandler([w = window.get()](const std::string& text, std::string* why) {
+                if (!w->firstResponder()) {
+                    if (why) *why = "no text field is being edited";
+                    return false;
+                }
+                w->handleTextInput(qm::TextInputEvent{text, std::nullopt});
+                return true;
+            });
     }
     const double scriptStart = qm::Clock::shared().monotonic();
     const long framesBeforeLoop = gameView ? gameView->framesDrawn() : 0;
@@ -532,6 +548,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     qm::MultiplayerZoomLevelManager::setForcedChapter(std::nullopt);
     qm::ShopManager::reset();
     qm::BRMStoreKit::resetSharedInstance();
+    qm::uninstallDefenceStore();
     qm::AlertPrompts::uninstall(platform);
     qm::Platform::reset();
     return status;

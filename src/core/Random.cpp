@@ -19,6 +19,11 @@ Random& sharedSlot() {
     return random;
 }
 
+Random& adsSlot() {
+    static Random random((uint64_t(std::random_device{}()) << 32) ^ std::random_device{}());
+    return random;
+}
+
 }  // namespace
 
 // xoroshiro128+ seeded through splitmix64, so every seed (zero too) gives a good state.
@@ -29,7 +34,12 @@ Random::Random(uint64_t seed) {
 
 Random& Random::shared() { return sharedSlot(); }
 
-void Random::seedShared(uint64_t seed) { sharedSlot() = Random(seed); }
+Random& Random::ads() { return adsSlot(); }
+
+void Random::seedShared(uint64_t seed) {
+    sharedSlot() = Random(seed);
+    adsSlot() = Random(seed ^ 0xA5A5A5A55A5A5A5Aull);
+}
 
 uint32_t Random::next() {
     uint64_t s0 = state_[0], s1 = state_[1];

@@ -8,6 +8,10 @@ class Random {
 public:
     explicit Random(uint64_t seed);
     static Random& shared();
+    // A stream of its own for ad and promotion choices (does an ad fill, which
+    // campaign shows), so whether an ad loads never moves the game's own draws.
+    // Seeded together with the shared one.
+    static Random& ads();
     static void seedShared(uint64_t seed);
 
     uint32_t next();                 // uniform over 32 bits

@@ -96,8 +96,8 @@ TEST_F(MissionFlowTest, AWonMissionShowsTheResultAndRetryStartsItAgainAtTheBrief
     EXPECT_EQ(line["code"], "1");
 
     // RETRY on the result screen: the mission loads again and waits at its briefing.
-    auto again = resultLine(play("--frames 600", won + R"(, {"frame": 580, "touch": "down", "at": [380, 240]},
-                                                             {"frame": 581, "touch": "up", "at": [380, 240]})")
+    auto again = resultLine(play("--frames 600", won + R"(, {"frame": 580, "touch": "down", "at": [350, 268]},
+                                                             {"frame": 581, "touch": "up", "at": [350, 268]})")
                                 .output);
     EXPECT_EQ(again["state"], "1");
     EXPECT_EQ(again["code"], "0");

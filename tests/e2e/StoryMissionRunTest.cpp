@@ -183,6 +183,30 @@ INSTANTIATE_TEST_SUITE_P(
                       MissionScript{4, 5, "osmark_no_shot.json", 700, "Level_Osmark", 26, 0, 0}),
     scriptName);
 
+// The mercenaries under the lent silenced scope: the wall guard while the patrol
+// looks away, then the patrol; the teacher and his class; the faucet thief's
+// first crossing; the executors before they fire (two in the easier levels);
+// the musician's fan.
+INSTANTIATE_TEST_SUITE_P(
+    ChapterFive, StoryMissionRunTest,
+    ::testing::Values(
+        MissionScript{5, 1, "patrol_win.json", 1000, "Level_Patrol", 1, 2, 2},
+        MissionScript{5, 1, "patrol_walked_off.json", 1200, "Level_Patrol", 13, 0, 0},
+        MissionScript{5, 2, "school_win.json", 900, "Level_School", 1, 1, 1},
+        MissionScript{5, 2, "school_no_shot.json", 1400, "Level_School", 15, 0, 0},
+        MissionScript{5, 3, "silentshot_win.json", 500, "Level_SilentShot", 1, 1, 1},
+        MissionScript{5, 3, "silentshot_no_shot.json", 1700, "Level_SilentShot", 13, 0, 0},
+        MissionScript{5, 4, "ambush_win.json", 900, "Level_Ambush", 1, 3, 3},
+        MissionScript{5, 4, "ambush_agent_shot.json", 600, "Level_Ambush", 8, 1, 1},
+        MissionScript{5, 4, "ambush_no_shot.json", 900, "Level_Ambush", 11, 0, 0},
+        MissionScript{5, 4, "ambush_two_executors.json", 800, "Level_Ambush", 1, 2, 2, Data::easierLevels},
+        MissionScript{5, 5, "brevan_win.json", 1000, "Level_Brevan", 1, 1, 1},
+        MissionScript{5, 5, "brevan_passerby_shot.json", 400, "Level_Brevan", 8, 1, 1},
+        MissionScript{5, 5, "brevan_no_shot.json", 1100, "Level_Brevan", 11, 0, 0}),
+    [](const ::testing::TestParamInfo<MissionScript>& info) {
+        return scriptName(info) + (info.param.data == Data::easierLevels ? "_easier_levels" : "");
+    });
+
 // Just before the bridge's shot, a red dot marks where it will land, on the
 // target's head, for the easier levels only.
 TEST(StoryAimingMarkerRunTest, TheEasierLevelsSeeARedDotOnTheTargetsHead) {

@@ -80,6 +80,16 @@ bool ChildProcess::waitForOutput(const std::string& text, double seconds) {
     }
 }
 
+bool ChildProcess::waitForErrors(const std::string& text, double seconds) {
+    const auto deadline = deadlineIn(seconds);
+    for (;;) {
+        pump(0);
+        if (errors_.find(text) != std::string::npos) return true;
+        if (Steady::now() >= deadline) return false;
+        pump(20);
+    }
+}
+
 bool ChildProcess::waitForAll(const std::vector<ChildProcess*>& children, const std::string& text, double seconds) {
     const auto deadline = deadlineIn(seconds);
     for (;;) {

@@ -16,6 +16,8 @@ public:
     bool started() const { return pid_ > 0; }
     // Reads what is there; waits until the output holds text or the time is up.
     bool waitForOutput(const std::string& text, double seconds);
+    // As waitForOutput, on standard error (where the game logs).
+    bool waitForErrors(const std::string& text, double seconds);
     const std::string& output();  // standard output so far
     const std::string& errors();  // standard error so far
     void kill(int signal);

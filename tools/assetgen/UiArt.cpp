@@ -311,6 +311,77 @@ void poster(Canvas& c, const std::string& title, const std::string& line) {
                       h * 0.006f, hex("#202030"));
 }
 
+// The prize wheel: six wide prize sectors in two alternating colours, six
+// narrow losing sectors between them (13 degrees, dark red), rim and hub.
+void prizeWheel(Canvas& c) {
+    const float w = float(c.width()), r = w * 0.5f;
+    const Vec2 o{r, r};
+    Path rim;
+    rim.circle(o, r * 0.99f);
+    c.fill(rim, Paint::radial(o, r, hex("#f6d27a"), hex("#8a5a10")));
+    auto at = [](float degrees) { return -kPi / 2 + degrees * kPi / 180; };
+    for (int k = 0; k < 6; ++k) {
+        const float centre = 60.0f * float(k);
+        Path prize;
+        prize.arcBand(o, r * 0.16f, r * 0.92f, at(centre - 23.5f), at(centre + 23.5f));
+        c.fill(prize, Paint::radial(o, r, hex(k % 2 ? "#3d7fc4" : "#f0f0f0"), hex(k % 2 ? "#1f4f8a" : "#b8c2cc")));
+        Path lose;
+        lose.arcBand(o, r * 0.16f, r * 0.92f, at(centre + 23.5f), at(centre + 36.5f));
+        c.fill(lose, hex("#7a1010"));
+    }
+    Path hub;
+    hub.circle(o, r * 0.16f);
+    c.fill(hub, Paint::radial(o, r * 0.16f, hex("#fff0b0"), hex("#b07818")));
+}
+
+// A prize on its sector, upright at the top of a wheel-sized square; lit when won.
+void wheelPrize(Canvas& c, const std::string& label, const std::string& colour, bool lit) {
+    const float w = float(c.width()), r = w * 0.5f;
+    const Vec2 o{r, r};
+    if (lit) {
+        Path glow;
+        glow.arcBand(o, r * 0.3f, r * 0.92f, -kPi / 2 - 0.41f, -kPi / 2 + 0.41f);
+        c.fill(glow, hex("#ffe040").withAlpha(0.85f));
+    }
+    Path badge;
+    badge.circle({o.x, o.y - r * 0.72f}, r * 0.1f);
+    c.fill(badge, hex(colour.c_str()));
+    Text::drawCentred(c, label, o.x, o.y - r * 0.5f, r * 0.1f, hex(lit ? "#5a1000" : "#20242c"), r * 0.5f,
+                      Text::Face::SansBold);
+}
+
+// The bonus round's discount wheel: four prize sectors (50, 40, 50, 40 % off)
+// between plain ones; lit names the sector drawn bright ("50a", "40a", "50b", "40b").
+void discountWheel(Canvas& c, const std::string& lit) {
+    const float w = float(c.width()), r = w * 0.5f;
+    const Vec2 o{r, r};
+    Path rim;
+    rim.circle(o, r * 0.99f);
+    c.fill(rim, Paint::radial(o, r, hex("#f6d27a"), hex("#8a5a10")));
+    // A stop at fraction p of a turn shows the part drawn p of a turn anticlockwise from the top.
+    auto at = [](float p) { return -kPi / 2 - p * 2 * kPi; };
+    Path plain;
+    plain.arcBand(o, r * 0.16f, r * 0.92f, 0, 2 * kPi);
+    c.fill(plain, hex("#34404c"));
+    struct Sector {
+        float from, to;
+        const char *label, *name;
+    } sectors[] = {{0.05f, 0.15f, "50%", "50a"}, {0.25f, 0.35f, "40%", "40a"}, {0.55f, 0.65f, "50%", "50b"},
+                   {0.75f, 0.85f, "40%", "40b"}};
+    for (const Sector& s : sectors) {
+        const bool on = lit == s.name;
+        Path band;
+        band.arcBand(o, r * 0.16f, r * 0.92f, at(s.to), at(s.from));
+        c.fill(band, hex(on ? "#ffe040" : (s.label[0] == '5' ? "#c0392b" : "#2e7bc4")));
+        const float mid = at((s.from + s.to) / 2);
+        Text::drawCentred(c, s.label, o.x + std::cos(mid) * r * 0.6f, o.y + std::sin(mid) * r * 0.6f, r * 0.16f,
+                          hex(on ? "#5a1000" : "#ffffff"), r * 0.5f, Text::Face::SansBold);
+    }
+    Path hub;
+    hub.circle(o, r * 0.16f);
+    c.fill(hub, Paint::radial(o, r * 0.16f, hex("#fff0b0"), hex("#b07818")));
+}
+
 }  // namespace
 
 bool UiArt::make(const Output& out, const std::string& name, const nlohmann::json& entry, std::string* error) {
@@ -320,11 +391,44 @@ bool UiArt::make(const Output& out, const std::string& name, const nlohmann::jso
         reward(c, entry.value("icon", std::string("star")), entry.value("state", 1));
         return out.image(name, c, error);
     }
+    if (kind == "wheel") {
+        Canvas c(entry.value("size", 236), entry.value("size", 236));
+        prizeWheel(c);
+        return out.image(name, c, error);
+    }
+    if (kind == "discountwheel") {
+        Canvas c(entry.value("size", 236), entry.value("size", 236));
+        discountWheel(c, entry.value("lit", std::string()));
+        return out.image(name, c, error);
+    }
+    if (kind == "wheelprize") {
+        Canvas c(entry.value("size", 236), entry.value("size", 236));
+        wheelPrize(c, entry.value("label", std::string()), entry.value("colour", std::string("#f0b84a")),
+                   entry.value("lit", false));
+        return out.image(name, c, error);
+    }
     if (kind == "button") {
         Canvas c(entry.value("width", 200), entry.value("height", 64));
         const std::string top = entry.value("top", std::string("#f0b84a"));
         const std::string bottom = entry.value("bottom", std::string("#b06a18"));
         button(c, entry.value("label", std::string()), top.c_str(), bottom.c_str());
+        return out.image(name, c, error);
+    }
+    if (kind == "bubble") {
+        // One piece of a chat bubble: the stretchable middle, or the rounded left or right end.
+        Canvas c(entry.value("width", 24), entry.value("height", 30));
+        const float w = float(c.width()), h = float(c.height());
+        const std::string part = entry.value("part", std::string("middle"));
+        const Paint paint = Paint::linear({0, 0}, hex(entry.value("top", std::string("#ffc070")).c_str()), {0, h},
+                                          hex(entry.value("bottom", std::string("#f08a20")).c_str()));
+        Path shape;
+        if (part == "left")
+            shape.roundedRect(0, 0, w * 2, h, w);
+        else if (part == "right")
+            shape.roundedRect(-w, 0, w, h, w);
+        else
+            shape.rect(0, 0, w, h);
+        c.fill(shape, paint);
         return out.image(name, c, error);
     }
     if (kind == "firework") {

@@ -17,6 +17,7 @@
 #include "game/screens/CreditsViewController.h"
 #include "game/screens/MainMenuViewController.h"
 #include "game/screens/OptionsViewController.h"
+#include "game/screens/MultiplayerContactListViewController.h"
 #include "game/screens/ProfileViewController.h"
 #include "game/screens/WeaponsViewController.h"
 #include "game/screens/WorldViewController.h"
@@ -38,6 +39,7 @@
 #include "libs/promotions/PromotionsLibrary.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "libs/chat/LarkChatManager.h"
+#include "ui/NavigationController.h"
 #include "libs/localpush/BRMLocalNotificationAsPushModule.h"
 #include "libs/social/BRMFacebookSessionWithCache.h"
 #include "platform/Motion.h"
@@ -79,6 +81,7 @@ void AppDelegate::reset() {
         delegate.window_->setRootViewController(nullptr);
     delegate.controladorMainMenu_.reset();
     delegate.controladorProfile_.reset();
+    delegate.controladorAmigos_.reset();
     delegate.controladorCreditos_.reset();
     delegate.window_.reset();
     delegate.setControladorJogo(nullptr);
@@ -132,7 +135,10 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     if (!controladorMainMenu_) controladorMainMenu_ = std::make_shared<MainMenuViewController>();
     if (!controladorProfile_) controladorProfile_ = std::make_shared<ProfileViewController>();
     if (!controladorCreditos_) controladorCreditos_ = std::make_shared<CreditsViewController>();
-    controladorMainMenu_->setControladorProfile(controladorProfile_);
+    // The two-player entry opens the friends list, where a friend's row leads to the chat with him.
+    if (!controladorAmigos_)
+        controladorAmigos_ = std::make_shared<NavigationController>(std::make_shared<MultiplayerContactListViewController>());
+    controladorMainMenu_->setControladorProfile(controladorAmigos_);
     OptionsViewController::sharedOptionsViewController()->setControladorCreditos(controladorCreditos_);
     if (window_) {
         window_->setRootViewController(controladorMainMenu_);

@@ -20,6 +20,7 @@ class GiveGunForFree;
 class MainMenuViewController;
 class Motion;
 class UserRetentionManager;
+class ViewController;
 class Window;
 struct Acceleration;
 struct NotificationRequest;
@@ -71,6 +72,8 @@ public:
     void setControladorProfile(std::shared_ptr<ProfileViewController> controller) {
         controladorProfile_ = std::move(controller);
     }
+    // The friends list in its own navigation stack, which the two-player entry opens; made at launch.
+    const std::shared_ptr<ViewController>& controladorAmigos() const { return controladorAmigos_; }
     const std::shared_ptr<CreditsViewController>& controladorCreditos() const { return controladorCreditos_; }
     void setControladorCreditos(std::shared_ptr<CreditsViewController> controller) {
         controladorCreditos_ = std::move(controller);
@@ -142,6 +145,7 @@ private:
     std::shared_ptr<ConfigController> configController_;
     std::shared_ptr<MainMenuViewController> controladorMainMenu_;
     std::shared_ptr<ProfileViewController> controladorProfile_;
+    std::shared_ptr<ViewController> controladorAmigos_;
     std::shared_ptr<CreditsViewController> controladorCreditos_;
     std::shared_ptr<GameViewController> controladorJogo_;
     std::shared_ptr<Window> window_;

@@ -181,8 +181,8 @@ public:
     // The screen the overlays are laid over: this one.
     ViewController* overlayParent() { return this; }
     void goBonusRoundViewAnimated(bool animated) override;
-    void leaveBonusRoundViewAnimated(bool animated);
-    void goBonusRoundShopViewAnimatedWithDiscount(bool animated, int discount);
+    void leaveBonusRoundViewAnimated(bool animated) override;
+    void goBonusRoundShopViewAnimatedWithDiscount(bool animated, int discount) override;
     void goAchievementViewAnimated(bool animated) override;
     void dismissAchievementView(bool animated) override;
     void removePauseViewAnimated(bool animated) override;

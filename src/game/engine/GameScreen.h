@@ -96,6 +96,8 @@ public:
     virtual void goAchievementViewAnimated(bool) {}
     virtual void dismissAchievementView(bool) {}
     virtual void goBonusRoundViewAnimated(bool) {}
+    virtual void leaveBonusRoundViewAnimated(bool) {}
+    virtual void goBonusRoundShopViewAnimatedWithDiscount(bool, int) {}
     virtual void goInterstitial() {}  // with the game screen itself as the presenting controller
     virtual void goCacheInterstitial() {}
     virtual void removePauseViewAnimated(bool) {}

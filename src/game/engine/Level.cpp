@@ -257,7 +257,8 @@ void Level::checkForDeath(Point p) {
                 continue;
             }
             character->die();
-            updateKillsWithCharacter(character);
+            // An invulnerable one stays alive, and is no kill.
+            if (!character->isAlive()) updateKillsWithCharacter(character);
         }
     }
     checkForReactionToNKills(n);
@@ -531,22 +532,22 @@ void Level::drawWindowFrame() { drawWindowFrameTinted(Color{1, 1, 1, 1}); }
 
 void Level::drawWindowFrameNightVision() {
     ImageManager::sharedImageManager().bind_windowFrameNightVision();
-    drawWindowFrameQuads(Color{1, 1, 1, 1});
+    drawWindowFrameQuads(Color{1, 1, 1, 1}, 0, 0);
 }
 
-void Level::drawWindowFrameTinted(const Color& inner) {
+void Level::drawWindowFrameTinted(const Color& inner, float innerRight, float innerNarrower) {
     ImageManager::sharedImageManager().bind_windowFrame();
-    drawWindowFrameQuads(inner);
+    drawWindowFrameQuads(inner, innerRight, innerNarrower);
 }
 
-void Level::drawWindowFrameQuads(const Color& inner) {
+void Level::drawWindowFrameQuads(const Color& inner, float innerRight, float innerNarrower) {
     const Point o = bg_origin();
     const double s = bg_size();
     const float x = float(double(o.x) - 0.0043 * s), y = float(double(o.y) + 0.002 * s);
     setColor({0, 0, 0, 1});
     drawRectangle2(x, y, float(1.562 * s), float(1.45 * s));
     setColor(inner);
-    drawRectangle2(x, y, float(1.42 * s), float(1.45 * s));
+    drawRectangle2(float(double(x) + innerRight), y, float(1.42 * s - innerNarrower), float(1.45 * s));
     setColor({1, 1, 1, 1});
 }
 

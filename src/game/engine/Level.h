@@ -207,8 +207,9 @@ public:
     virtual void drawMasks() {}
     virtual void drawWindowFrame();
     // The window frame with its inner, textured rectangle drawn in `inner`
-    // (white is the plain frame); the colour is white again afterwards.
-    void drawWindowFrameTinted(const Color& inner);
+    // (white is the plain frame), moved `innerRight` to the right and made
+    // `innerNarrower` narrower; the colour is white again afterwards.
+    void drawWindowFrameTinted(const Color& inner, float innerRight = 0, float innerNarrower = 0);
     // The same frame drawn from the night-vision scope's texture.
     void drawWindowFrameNightVision();
     virtual void drawMiniMap() {}
@@ -283,7 +284,7 @@ public:
 
 protected:
     // The frame's quads with the texture bound.
-    void drawWindowFrameQuads(const Color& inner);
+    void drawWindowFrameQuads(const Color& inner, float innerRight, float innerNarrower);
     // A walk over the lists: removals asked for during it wait for its end.
     class ListWalk {
     public:

@@ -149,6 +149,7 @@
     X(Time, upgrade_finish_time, setUpgrade_finish_time, "upgrade_finish_time", 0.0, Any)                \
     X(Int, intrudersKilled, setIntrudersKilled, "intrudersKilled", 0, NonNegative)                       \
     X(Int, playOnUsed, setPlayOnUsed, "playOnUsed", 0, Any)                                              \
+    X(Int, intrudersKilledMission, setIntrudersKilledMission, "intrudersKilledMission", 0, Any)          \
     X(Int, energy, setEnergy, "energy", 10, NonNegative)                                                 \
     X(Time, first_energy_used_time, setFirst_energy_used_time, "first_energy_used_time", -1.0, Any)      \
     /* lives: the stock starts full, so its size comes first */                                          \

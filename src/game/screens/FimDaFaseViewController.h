@@ -1,25 +1,35 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "game/screens/OverlayScreen.h"
+#include "game/shop/ShopEventListener.h"
+#include "ui/AlertViewDelegate.h"
 
 namespace qm {
 
 class BannerContainerView;
 class Button;
+class ImageView;
 class Label;
 class View;
 
-// The end-of-mission result screen over the game screen. For now a plain one:
-// the win or loss panel with the mission's comment and the result code, and
-// the retry and menu buttons. One shared screen, kept for the whole run.
-class FimDaFaseViewController : public SharedOverlay<FimDaFaseViewController, OverlayLife::Persistent, true> {
+// The end-of-mission result screen over the game screen: the win, loss and
+// survival panels with the mission's words, the buttons that go on (next,
+// retry, lives, restart, menu), the weapon offer after some losses, the small
+// recommended-weapon panel, the extra bullets of the weekly chapter and the
+// paid replay of one mission of a finished chapter. One shared screen, kept
+// for the whole run.
+class FimDaFaseViewController : public SharedOverlay<FimDaFaseViewController, OverlayLife::Persistent, true>,
+                                public ShopEventListener,
+                                public AlertViewDelegate {
 public:
     FimDaFaseViewController();
     static FimDaFaseViewController& sharedFimDaFaseViewController() { return *sharedOverlay(); }
     // Does nothing: the screen is kept.
     static void removeFimDaFaseViewController() { removeSharedOverlay(); }
-    static void reset() { resetSharedOverlay(); }  // tests
+    static void reset();  // tests
 
     const LayoutBindings& layoutBindings() const override;
     void loadView() override;
@@ -30,22 +40,117 @@ public:
     int result() const { return result_; }
 
     // Lays the screen over the whole parent with the panel of the result code
-    // (1 a win, any other a loss); animated, its content fades in.
+    // (1 a win, any other a loss; the survival panel in the survival chapter);
+    // animated, its content fades in over a second.
     void goFimDaFaseViewAnimatedGameResult(bool animated, int result);
     void removeFimDaFaseViewAnimated(bool animated);
+    // The mission's words, the count of missions played and the weapon offer.
+    void loadFimDaFaseDetails(int result);
+    void loadWeaponToOffer();
+    void loadWeaponToReccomend();
+    void updatePriceLabelForPrice(Label& label, const std::optional<std::string>& price);
     void showSpecialRatingPopup();
     void closeSpecialRatingPopup();
 
-    // Buttons: the same mission again, or back to the menu.
-    void retry(View* sender = nullptr);
-    void goMenu(View* sender = nullptr);
+    // The survival panel.
+    void loadInfinity();
+    void goInfinity();
+    // The panels after the last mission of a chapter and of the weekly chapter:
+    // for now the win panel with its menu button only.
+    void loadChapterComplete();
+    void goChapterComplete();
+    void goWeeklyChallengeComplete();
+    // The duel's own result panel is the two-player mode's; until then the loss panel.
+    void loadMultiplayer();
+    void goMultiplayer();
 
-    std::shared_ptr<View> vi_main, vi_win, vi_lose;
-    std::shared_ptr<Label> lb_winTitle, lb_winComment, lb_loseTitle, lb_tip, lb_resultCode;
-    std::shared_ptr<Button> bt_menu, bt_retrySuccess, bt_menuFailed, bt_retry;
+    // Buttons.
+    void next(View* sender = nullptr);
+    void goNextLevel();
+    void retry(View* sender = nullptr);
+    // With a sender the same as retry; without one it spends the chapter's lives cost.
+    void retryUsingLife(View* sender = nullptr);
+    // With a sender the lives alert; without one the chapter starts again at mission 1.
+    void restartChapter(View* sender = nullptr);
+    void goMenuFailed(View* sender = nullptr);
+    void goMenu(View* sender = nullptr);
+    void goMenuMultiplayer(View* sender = nullptr);
+    void clicked_endGame(View* sender = nullptr);
+    void retryMission1(View* = nullptr) { retryMissionNumber(1); }
+    void retryMission2(View* = nullptr) { retryMissionNumber(2); }
+    void retryMission3(View* = nullptr) { retryMissionNumber(3); }
+    void retryMission4(View* = nullptr) { retryMissionNumber(4); }
+    void retryMission5(View* = nullptr) { retryMissionNumber(5); }
+    // Buys the replay of missionToBeRetried (or plays the one already paid for).
+    void clicked_retryMission(View* sender = nullptr);
+    // The paid replay of one mission: the completion is taken back as the
+    // replay starts, or the weapon screen opens when the mission wants another gun.
+    void retryMission(int mission);
+    // The replay really starts (from here or from the weapon screen's equip).
+    void startPaidReplay(int mission);
+    void clicked_playOn(View* sender = nullptr);
+    void clicked_buyWeapon(View* sender = nullptr);
+    void clicked_buyWeaponRecommended(View* sender = nullptr);
+    void buyWeapon();
+    void buyProductWithUnlocked(const std::string& productId, bool owned);
+    void clicked_closeWeaponOffer(View* sender = nullptr);
+    void goPopupLives(View* sender = nullptr) { showPopupLives(); }
+    void showPopupLives();
+    void clicked_closePopup(View* sender = nullptr);
+    void clicked_shop2(View* sender = nullptr);
+    void clicked_shop10(View* sender = nullptr);
+    void enterWaitingState();
+    void finishWaitingState();
+
+    void handleOnShopTransactionCompleted(const std::string& productId) override;
+    void handleOnShopTransactionFailed(const std::string& productId) override;
+    void alertViewClickedButtonAtIndex(AlertView& alert, int buttonIndex) override;
+
+    // The star snapshot taken when the result was shown.
+    int nStarsI = 0;
+    bool rewarded1I = false, rewarded2I = false, rewarded3I = false;
+    int missionToBeRetried = 1;
+    // Which alert is open (0 the menu warning, 1 the lives alert), where the
+    // weapon purchase started and the scope type of the gun on sale.
+    static int popUpType;
+    static bool clickedRecommendedWeapon;
+    static int weaponTypeForSale;
+
+    std::shared_ptr<View> vi_main, vi_win, vi_lose, vi_chapterComplete, vi_weeklyCompleted, vi_infinity;
+    std::shared_ptr<Label> lb_winTitle, lb_winComment, lb_loseTitle, lb_tip, lb_tip2, lb_resultCode;
+    std::shared_ptr<Button> bt_menu, bt_retrySuccess, bt_next, bt_menuFailed, bt_retry, bt_nextFailed;
+    // Lives.
+    std::shared_ptr<View> vi_lives;
+    std::shared_ptr<Label> lb_livesToRetry, lb_livesRemaining;
+    std::shared_ptr<Button> bt_retryUsingLife, bt_restartChapter, bt_restartChapterMission1, bt_getNewLives;
+    std::shared_ptr<View> vi_popup_life, vi_blocker;
+    std::shared_ptr<Label> lb_popup_text, lb_popup_lives, lb_price_small, lb_price_big, lb_popup_small_top,
+        lb_popup_small_center, lb_popup_big_top, lb_popup_big_center;
+    // The weekly chapter's extra bullets.
+    std::shared_ptr<View> vi_bullets, vi_bullets_success;
+    std::shared_ptr<Label> lb_bullets, lb_bullets_success;
+    std::shared_ptr<View> vi_bonus_success, vi_bonus_failure, vi_bonus_chapterComplete;
+    std::shared_ptr<View> vi_loading, vi_loading_success, vi_loading_chapterCompleted;
+    // The weapon offer and the recommended weapon.
+    std::shared_ptr<View> vi_weaponOffer, vi_recommended;
+    std::shared_ptr<ImageView> im_weapon, im_weapon_recommended;
+    std::shared_ptr<Label> lb_offerMessage_weapon, lb_description_weapon, lb_name_weapon, lb_price_weapon,
+        lb_name_weapon_recommended;
+    // Survival.
+    std::shared_ptr<View> vi_infinity_statistics, vi_infinity_reward;
+    std::shared_ptr<Label> lb_infinity_killsTarget, lb_infinity_shots, lb_infinity_accuracy, lb_infinity_maxStreak,
+        lb_infinity_moneyEarned, lb_infinity_score, lb_infinity_kill_score, lb_infinity_maxStreak_score,
+        lb_infinity_multiKill_score, lb_infinity_multikills, lb_newHighScore;
+    // The buttons that only name a place for scripts and the look (no code reads them).
+    std::shared_ptr<Button> bt_endGame, bt_weapon, bt_back_weapon, bt_weapon_recommended, bt_infinity_menu,
+        bt_infinity_retry, bt_closePopup, bt_shop2, bt_shop10, bt_playOn, bt_playOnSuccess;
     std::shared_ptr<BannerContainerView> bannerViewWin;
 
 private:
+    void retryMissionNumber(int mission);
+    void showRecommended();
+    std::shared_ptr<ShopEventListener> asListener();
+
     int result_ = 0;
 };
 

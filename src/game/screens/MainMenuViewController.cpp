@@ -5,6 +5,7 @@
 #include "game/engine/LevelManager.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/BonusSessionViewController.h"
 #include "game/screens/OptionsViewController.h"
 #include "game/screens/OverlayStandIn.h"
 #include "game/screens/TwoPlayerEntrance.h"
@@ -174,7 +175,7 @@ void MainMenuViewController::goAnniversaryPack(View*) {
     WeaponsViewController2::sharedWeaponsViewController2()->goWeaponsViewAnimatedWithParent(false, this);
 }
 
-void MainMenuViewController::goBonusSession(View*) { logOverlayStandIn("bonus-session wheel", "goBonusSession"); }
+void MainMenuViewController::goBonusSession(View*) { BonusSessionViewController::openFromButton(this); }
 
 void MainMenuViewController::goChapter(View*) { LevelManager::sharedLevelManager().goChapter(1); }
 

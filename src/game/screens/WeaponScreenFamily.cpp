@@ -225,10 +225,10 @@ void WeaponScreenFamily::goLevelIndeed() {
     if (levelToGo < 1) return;
     const int32_t mission = levelToGo;
     levelToGo = -1;
-    FimDaFaseViewController::sharedFimDaFaseViewController().removeFimDaFaseViewAnimated(false);
     removeWeaponsViewAnimated(false);
-    // The mission the player paid to replay, not the one after it.
-    LevelManager::sharedLevelManager().retryMission(mission);
+    // The mission the player paid to replay, not the one after it; the result
+    // screen takes the chapter's completion back as the replay starts.
+    FimDaFaseViewController::sharedFimDaFaseViewController().startPaidReplay(mission);
 }
 
 void WeaponScreenFamily::goNext() {

@@ -12,6 +12,7 @@
 #include "game/records/ChapterKinds.h"
 #include "game/records/RecordsManager.h"
 #include "game/screens/BonusDailyViewController.h"
+#include "game/screens/BonusSessionViewController.h"
 #include "game/screens/LoadingViewController.h"
 #include "game/screens/ModeViewController.h"
 #include "game/screens/OverlayStandIn.h"
@@ -130,6 +131,7 @@ LayoutBindings makeBindings() {
         .action("clicked_shop10", &W::clicked_shop10)
         .action("clicked_showWeekly", &W::clicked_showWeekly)
         .action("clicked_dailyBonus", &W::clicked_dailyBonus)
+        .action("goBonusSession", &W::goBonusSession)
         .action("goToFaseFromButton", &W::goToFaseFromButton)
         .action("goChapter18", &W::goChapter18);
     void (W::*const go[W::kSlots + 1])(View*) = {
@@ -262,20 +264,7 @@ void WorldViewController::updateBadges() {
 }
 
 void WorldViewController::updateDailyBonus() {
-    if (!viewDailyBonus) return;
-    const int returnRate = group(kABTest_returnRateTest), noSoftCurrency = group(kABTest_NoSoftCurrencyMode);
-    if (!(returnRate == 2 || returnRate == 3) || !(noSoftCurrency == 1 || noSoftCurrency == 3) ||
-        !theRecord().alreadyPlayed_kaldo()) {
-        viewDailyBonus->setHidden(true);
-        return;
-    }
-    const bool chapterLocked = canOfferUnlockChapters();
-    int goals = 1;
-    if (nEstrelas() <= nEstrelasMax() - 3) ++goals;
-    if (chapterLocked) ++goals;
-    if (!(theRecord().unlocked_psycho() && theRecord().unlocked_magic())) goals += 2;
-    if (!theRecord().wonFastReload()) ++goals;
-    viewDailyBonus->setHidden(goals < 3);
+    if (viewDailyBonus) viewDailyBonus->setHidden(!BonusDailyViewController::isWheelOffered());
 }
 
 void WorldViewController::clicked_dailyBonus(View*) {
@@ -284,6 +273,8 @@ void WorldViewController::clicked_dailyBonus(View*) {
     bonus->setParent(this);
     bonus->goBonusDailyViewAnimated(false);
 }
+
+void WorldViewController::goBonusSession(View*) { BonusSessionViewController::openFromButton(this); }
 
 void WorldViewController::updateFastTrack() {
     if (vi_fastTrack) vi_fastTrack->setHidden(true);

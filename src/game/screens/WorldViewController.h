@@ -175,6 +175,8 @@ public:
     // The daily-bonus badge: shown for the return-rate groups 2 and 3 in the
     // no-soft-currency mode, once "kaldo" was played, while enough goals are open.
     void updateDailyBonus();
+    // The bonus-session button: the free wheel once its countdown is over, else an alert.
+    void goBonusSession(View* sender = nullptr);
     void clicked_dailyBonus(View* sender = nullptr);
 
     // Missions loaded straight from the map.

@@ -147,6 +147,10 @@ bool ProductCredit::creditContent(ShopManager& shop, const std::string& word) {
         WeeklyBullets::addBought(kBoughtBullets);
     } else if (word == "saveft") {
         record.setFastTrackStatus(0);
+    } else if (word == "continue") {
+        // A free continue, saved with the purchase: the Army mission's continue spends it, and one
+        // left when the game went before the purchase's answer is the next continue's.
+        record.setPlayOnUsed(record.playOnUsed() - 1);
     } else if (word == "retry") {
         if (record.paidReplayChapter() > 0 && record.paidReplayMission() >= 1 && record.paidReplayMission() <= 5)
             record.setPaidReplayPaid(true);

@@ -147,7 +147,7 @@ std::shared_ptr<Campaign> LarkPromoController::campaignToShow() const {
     const auto candidates = cachedCampaignsToShow();
     if (candidates.empty()) return nullptr;
     const int64_t total = totalRelevance(candidates);
-    const int64_t r = total > 0 ? int64_t(Random::shared().uniform(uint32_t(std::min<int64_t>(total, UINT32_MAX)))) : 0;
+    const int64_t r = total > 0 ? int64_t(Random::ads().uniform(uint32_t(std::min<int64_t>(total, UINT32_MAX)))) : 0;
     return weightedChoice(candidates, r);
 }
 
@@ -156,7 +156,7 @@ std::shared_ptr<Campaign> LarkPromoController::bannerCampaign() const {
     for (const auto& campaign : allCampaigns_)
         if (campaign->isActive() && campaign->isBanner()) banners.push_back(campaign);
     if (banners.empty()) return nullptr;
-    return banners[Random::shared().next() % banners.size()];
+    return banners[Random::ads().next() % banners.size()];
 }
 
 std::shared_ptr<Campaign> LarkPromoController::hasCampaignWithId(const std::string& campaignId) const {

@@ -141,7 +141,7 @@ void ContactListViewController::tableViewDidSelectRowAtIndexPath(TableView& tabl
 }
 
 void ContactListViewController::openChatWith(const std::shared_ptr<Contact>& contact) {
-    auto chatScreen = std::make_shared<ChatViewController>();
+    auto chatScreen = std::make_shared<ChatViewController>(chat_);
     chatViewController_ = chatScreen;
     chatScreen->setContact(contact);
     chatScreen->setMyContact(myContact_);

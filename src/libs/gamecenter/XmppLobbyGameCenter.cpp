@@ -469,7 +469,7 @@ void XmppLobbyGameCenter::receiveMatchMessage(const XmlElement& message, const X
 // ---- the waiting room ---------------------------------------------------------
 
 void XmppLobbyGameCenter::findMatch(const GameCenterMatchRequest& request, MatchHandler handler) {
-    if (search_) answerSearch(nullptr, makeGameCenterError(GameCenterErrorCode::Cancelled, "The search was replaced"));
+    if (search_) failSearch(makeGameCenterError(GameCenterErrorCode::Cancelled, "The search was replaced"));
     std::optional<GameCenterError> refusal;
     if (host_.empty()) {
         Log::once("lobby.none", LogLevel::Warning, "Game Center: %s (chat.host); searches fail", kNoLobby);

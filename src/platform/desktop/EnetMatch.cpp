@@ -20,10 +20,19 @@ constexpr uint8_t kHelloChannel = kReliableChannel;
 constexpr size_t kChannels = 2;
 // Room for a second peer to connect, so that it can be told no and logged.
 constexpr size_t kListenerPeers = 4;
-// Packets kept for a listener still to come (a match found and not yet handed over).
-constexpr size_t kBacklogLimit = 256;
+// Packets kept for a listener still to come (a match found and not yet handed over):
+// a whole opening burst of a duel, at most 4 MiB.
+constexpr size_t kBacklogLimit = 4096;
 // How long a leaving side keeps sending what it queued before it goes.
 constexpr double kLingerSeconds = 2;
+
+// Matches that were left while their last packets were still going out: kept here
+// until those are through (or the linger ends), whoever held them.
+std::vector<std::shared_ptr<EnetMatch>>& lingeringMatches() {
+    // Never destroyed: one still lingering when the process ends just goes with it.
+    static auto* matches = new std::vector<std::shared_ptr<EnetMatch>>;
+    return *matches;
+}
 
 bool initialised() {
     static std::once_flag once;
@@ -62,7 +71,7 @@ struct EnetMatch::Impl {
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;  // the other side: the one connected to, or (listening) the one verified
     std::vector<ENetPeer*> pending;  // listening: connected, hello not yet verified
-    std::shared_ptr<EnetMatch> lingering;  // keeps a leaving match alive until its last packets are out
+    bool lingering = false;  // left, its last packets still going out
     double lingerUntil = 0;
 };
 
@@ -176,7 +185,8 @@ void EnetMatch::disconnect() {
     // What was queued goes out first; the object stays until then (or the linger ends).
     enet_peer_disconnect_later(impl_->peer, 0);
     enet_host_flush(impl_->host);
-    impl_->lingering = shared_from_this();
+    impl_->lingering = true;
+    lingeringMatches().push_back(shared_from_this());
     impl_->lingerUntil = Clock::shared().monotonic() + kLingerSeconds;
 }
 
@@ -215,7 +225,8 @@ void EnetMatch::service() {
     if (impl_->lingering && (!impl_->peer || Clock::shared().monotonic() > impl_->lingerUntil)) {
         if (impl_->peer) enet_peer_disconnect_now(impl_->peer, 0);
         impl_->peer = nullptr;
-        impl_->lingering.reset();
+        impl_->lingering = false;
+        std::erase(lingeringMatches(), self);
     }
 }
 
@@ -270,7 +281,10 @@ void EnetMatch::receive(void* from, uint8_t channel, std::span<const uint8_t> by
     }
     if (channel != kReliableChannel && channel != kUnreliableChannel) return;
     if (!listener_ || !backlog_.empty()) {
-        if (backlog_.size() < kBacklogLimit) backlog_.emplace_back(bytes.begin(), bytes.end());
+        if (backlog_.size() < kBacklogLimit)
+            backlog_.emplace_back(bytes.begin(), bytes.end());
+        else
+            Log::once("match.backlog", LogLevel::Warning, "match: nobody takes the match's packets; dropping them");
         if (listener_) setListener(listener_);  // the backlog goes first, in order
         return;
     }

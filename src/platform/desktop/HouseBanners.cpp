@@ -24,7 +24,7 @@ void HouseBanners::load(const std::string&) {
 
 void HouseBanners::finishLoading() {
     loading_ = 0;
-    loaded_ = Random::shared().unit() < fill_;
+    loaded_ = Random::ads().unit() < fill_;
     Listener listener = listener_;
     if (loaded_) {
         if (listener.loaded) listener.loaded();

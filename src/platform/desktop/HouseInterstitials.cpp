@@ -30,7 +30,7 @@ void HouseInterstitials::cache(const std::string& placement) {
 
 void HouseInterstitials::finishLoading(const std::string& placement) {
     loading_.erase(placement);
-    const bool filled = Random::shared().unit() < fill_;
+    const bool filled = Random::ads().unit() < fill_;
     Listener listener = listener_;  // a callback may replace it
     if (filled) {
         ready_.insert(placement);

@@ -35,7 +35,7 @@ void HouseRewardedVideos::load() {
 
 void HouseRewardedVideos::finishLoading() {
     loading_ = 0;
-    const bool filled = Random::shared().unit() < fill_;
+    const bool filled = Random::ads().unit() < fill_;
     Listener listener = listener_;  // a callback may replace it
     if (filled) {
         ready_ = true;

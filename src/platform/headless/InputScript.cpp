@@ -37,10 +37,15 @@ bool readEntry(const Value& item, size_t index, InputScript::Entry& entry, std::
         return fail(error, where + "needs exactly one of \"frame\" and \"time\"");
 
     const int kinds = int(item.contains("touch")) + int(item.contains("tilt")) + int(item.contains("key")) +
-                      int(item.contains("tap")) + int(item.contains("wheel"));
+                      int(item.contains("tap")) + int(item.contains("wheel")) + int(item.contains("text"));
     if (kinds != 1)
-        return fail(error, where + "needs exactly one of \"touch\", \"tilt\", \"key\", \"tap\" and \"wheel\"");
-    if (item.contains("tap")) {
+        return fail(error, where + "needs exactly one of \"touch\", \"tilt\", \"key\", \"tap\", \"wheel\" and \"text\"");
+    if (item.contains("text")) {
+        entry.kind = InputScript::Entry::Kind::Text;
+        if (!item["text"].isString() || item["text"].asString().empty())
+            return fail(error, where + "\"text\" must be the text to type");
+        entry.action = item["text"].asString();
+    } else if (item.contains("tap")) {
         entry.kind = InputScript::Entry::Kind::Tap;
         if (!item["tap"].isString() || item["tap"].asString().empty())
             return fail(error, where + "\"tap\" must name a view");
@@ -166,6 +171,13 @@ void InputScript::play(const Entry& e) {
             if (tapHandler_ && tapHandler_(e.action, &why)) break;
             stopped_ = true;
             stopReason_ = "cannot tap \"" + e.action + "\": " + why;
+            break;
+        }
+        case Entry::Kind::Text: {
+            std::string why = "nothing takes typing in this run";
+            if (textHandler_ && textHandler_(e.action, &why)) break;
+            stopped_ = true;
+            stopReason_ = "cannot type: " + why;
             break;
         }
         case Entry::Kind::Wheel:

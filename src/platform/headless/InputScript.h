@@ -22,8 +22,9 @@ class TouchInput;
 //   {"frame": 90, "touch": "down", "at": [284, 160]}         (view points; also "move", and "up")
 //   {"time": 1.0, "tap": "bt_play"}                          (a finger down and up on a named view)
 //   {"frame": 30, "wheel": -3, "at": [284, 160]}             (wheel notches, > 0 away from the player)
+//   {"time": 2.0, "text": "hello"}                           (typed into the field being edited; any UTF-8)
 // Touches go to the touch input as one finger, tilt to the scripted motion,
-// keys to the key handler and taps to the tap handler (the application decides
+// keys to the key handler, taps to the tap handler and text to the text handler (the application decides
 // what a key is and where a named view lies). A tap or key its handler refuses
 // stops the replay: nothing after it plays.
 class InputScript {
@@ -31,8 +32,8 @@ public:
     struct Entry {
         std::optional<long> frame;
         std::optional<double> time;
-        enum class Kind { Touch, Tilt, Key, Tap, Wheel } kind = Kind::Key;
-        std::string action;  // touch: "down", "move", "up"; key: its name; tap: the view's name
+        enum class Kind { Touch, Tilt, Key, Tap, Wheel, Text } kind = Kind::Key;
+        std::string action;  // touch: "down", "move", "up"; key: its name; tap: the view's name; text: the text
         double wheel = 0;    // notches
         std::optional<Point> at;
         Attitude attitude;
@@ -41,6 +42,8 @@ public:
     using KeyHandler = std::function<bool(const std::string& key)>;
     // Taps the named view; false (with why) when it cannot be tapped.
     using TapHandler = std::function<bool(const std::string& name, std::string* why)>;
+    // Types the text; false (with why) when nothing takes typing.
+    using TextHandler = std::function<bool(const std::string& text, std::string* why)>;
 
     // The script of a file, or why it cannot be played (an entry is named by its place).
     static std::optional<InputScript> load(const std::filesystem::path& file, std::string* error);
@@ -55,6 +58,7 @@ public:
     void setMotion(std::shared_ptr<ScriptedMotion> motion) { motion_ = std::move(motion); }
     void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
     void setTapHandler(TapHandler handler) { tapHandler_ = std::move(handler); }
+    void setTextHandler(TextHandler handler) { textHandler_ = std::move(handler); }
 
     // Before frame `frame` (from 1) at `seconds` since the replay began: plays
     // every entry that is due, in file order.
@@ -74,6 +78,7 @@ private:
     std::shared_ptr<ScriptedMotion> motion_;
     KeyHandler keyHandler_;
     TapHandler tapHandler_;
+    TextHandler textHandler_;
     bool stopped_ = false;
     std::string stopReason_;
     Point lastTouch_;

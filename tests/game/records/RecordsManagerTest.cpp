@@ -92,13 +92,13 @@ TEST_F(RecordsManagerTest, ResetFillsTheLivesFromTheResetMaximum) {
     EXPECT_DOUBLE_EQ(r.startBonusSessionCountdown(), clock->sinceReferenceDate());
 }
 
-TEST_F(RecordsManagerTest, ArchiveHas331KeysWithTheOddOnesSpelledAsStored) {
+TEST_F(RecordsManagerTest, ArchiveHas332KeysWithTheOddOnesSpelledAsStored) {
     auto keys = RecordsManager::archiveKeys();
-    EXPECT_EQ(keys.size(), 331u);
+    EXPECT_EQ(keys.size(), 332u);
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
     record().reset();
     const Value stored = record().toDictionary();
-    EXPECT_EQ(stored.size(), 331u);
+    EXPECT_EQ(stored.size(), 332u);
     for (const char* key : {"shouldAskRating", "multiplayer_money", "diamond", "multiplayer_gamecenter_id",
                             "targetArea", "item9", "is_upgrading", "ratingAlertLinkPaiedIOS7"})
         EXPECT_TRUE(stored.contains(key)) << key;

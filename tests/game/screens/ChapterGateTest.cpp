@@ -105,7 +105,7 @@ TEST_F(ChapterGateTest, EachButtonCarriesItsChapterAndTheMatchingIndeedOperation
         ASSERT_TRUE(ImageCodec::writePng(shipped / (stem + "_1024.png"), tiny));
     }
     Utils::setImageFolders({shipped});
-    void (W::*const buttons[])(View*) = {nullptr,        &W::goChapter1,  &W::goChapter2,  &W::goChapter3,
+    const std::vector<void (W::*)(View*)> buttons = {nullptr,        &W::goChapter1,  &W::goChapter2,  &W::goChapter3,
                                          &W::goChapter4,  &W::goChapter5,  &W::goChapter6,  &W::goChapter7,
                                          &W::goChapter8,  &W::goChapter9,  &W::goChapter10, &W::goChapter11,
                                          &W::goChapter12, &W::goChapter13, &W::goChapter14, &W::goChapter15,
@@ -116,7 +116,7 @@ TEST_F(ChapterGateTest, EachButtonCarriesItsChapterAndTheMatchingIndeedOperation
         W& map = showMap();
         chapter(number).setIsUnlocked(true);
         record().setAim(WeaponScreenFamily::getAimToUseForChapter(chapter(number)));
-        (map.*buttons[slot])(nullptr);
+        (map.*buttons.at(size_t(slot)))(nullptr);
         EXPECT_EQ(alertTitle(), "");
         EXPECT_TRUE(LoadingViewController::sharedLoadingViewController()->isOnTopOfParent());
         EXPECT_EQ(enteredChapter(), number);

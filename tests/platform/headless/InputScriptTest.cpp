@@ -66,6 +66,33 @@ TEST_F(InputScriptTest, TiltGoesToTheScriptedMotionAtOnceOrOverARamp) {
     EXPECT_NEAR(motion->attitudeAt(clock->monotonic() + 2).pitch, 0.4, 1e-9);
 }
 
+TEST_F(InputScriptTest, TextGoesToTheTextHandlerAndARefusalStopsTheReplay) {
+    std::string error;
+    auto script = InputScript::parse(R"([{"frame": 1, "text": "héllo\nwörld ✓"}, {"frame": 2, "text": "more"},
+                                         {"frame": 3, "key": "return"}])", &error);
+    ASSERT_TRUE(script) << error;
+    std::vector<std::string> typed;
+    bool accepting = true;
+    script->setTextHandler([&](const std::string& text, std::string* why) {
+        if (!accepting) *why = "no text field is being edited";
+        else typed.push_back(text);
+        return accepting;
+    });
+    std::vector<std::string> keys;
+    script->setKeyHandler([&](const std::string& key) {
+        keys.push_back(key);
+        return true;
+    });
+    script->step(1, 0);
+    EXPECT_EQ(typed, (std::vector<std::string>{"héllo\nwörld ✓"}));
+    accepting = false;
+    script->step(2, 1.0 / 60);
+    script->step(3, 2.0 / 60);
+    EXPECT_TRUE(script->stopped());
+    EXPECT_NE(script->stopReason().find("no text field"), std::string::npos);
+    EXPECT_TRUE(keys.empty());
+}
+
 TEST_F(InputScriptTest, AMalformedScriptIsRefusedNamingTheEntry) {
     struct Case {
         const char* text;
@@ -84,6 +111,8 @@ TEST_F(InputScriptTest, AMalformedScriptIsRefusedNamingTheEntry) {
                    Case{R"([{"frame": 1, "tilt": {"pitch": 9}}])", "radians"},
                    Case{R"([{"frame": 1, "tilt": 3}])", "\"tilt\""},
                    Case{R"([{"frame": 1, "key": ""}])", "key name"},
+                   Case{R"([{"frame": 1, "text": ""}])", "text to type"},
+                   Case{R"([{"frame": 1, "text": 5}])", "text to type"},
                    Case{R"([{"frame": 1, "key": "start", "touch": "up"}])", "exactly one of \"touch\""}}) {
         SCOPED_TRACE(c.text);
         std::string error;

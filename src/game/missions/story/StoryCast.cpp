@@ -21,6 +21,9 @@ void setUp(Human& person, const StoryCastMember& row, const StoryCastMember::Peo
     person.setClient(row.client);
     person.setShouldExclamate(row.exclamate);
     if (row.blockReaction) person.setBlockReaction(true);
+    if (row.invisible) person.setInvisible(true);
+    if (row.invulnerable) person.setInvunerable(true);
+    if (row.drawPhase && !person.behaviorList().empty()) person.behaviorList().front()->setDrawPhase(*row.drawPhase);
     if (row.reactionRun) {
         const StoryCastMember::Run& run = *row.reactionRun;
         person.append_Behavior(
@@ -75,6 +78,15 @@ StoryCastMember::People StoryCast::build(Level& level, std::span<const StoryCast
         } else {
             QM_LOG_ERROR("story cast: the draw order names row %zu, which holds nobody", place.row);
         }
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!people[i] || !rows[i].watchesAllDrawn) continue;
+        CharacterList others;
+        for (const auto& member : level.drawList()) {
+            auto person = std::dynamic_pointer_cast<Character>(member);
+            if (person && person != people[i]) others.push_back(person);
+        }
+        people[i]->setVisionList(others);
     }
     return people;
 }

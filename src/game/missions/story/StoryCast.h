@@ -42,6 +42,12 @@ struct StoryCastMember {
     bool exclamate = false;
     // Shots never make the person react.
     bool blockReaction = false;
+    // Not drawn, and no reaction, until the mission shows the person.
+    bool invisible = false;
+    // Shots never kill the person.
+    bool invulnerable = false;
+    // The first behaviour's draw phase: its animation runs that many seconds behind.
+    std::optional<double> drawPhase = std::nullopt;
     // Appended to the reaction list, at the person's own size.
     std::optional<Run> reactionRun = std::nullopt;
     // Appended to the looping list once the person is made (a gunman's shot at a
@@ -51,6 +57,8 @@ struct StoryCastMember {
     // one of them lies dead. An empty list watches nobody and never reacts to a
     // silenced shot; unset, it reacts to any shot that hits somebody.
     std::optional<std::vector<size_t>> watches = std::nullopt;
+    // Watches every other person of the draw list instead (set once the list is whole).
+    bool watchesAllDrawn = false;
     // The lists: every actor is drawn and acts unless a row says otherwise.
     bool target = false;  // in the kill list
     bool object = false;  // a death that is no loss

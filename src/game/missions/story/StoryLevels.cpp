@@ -1,6 +1,8 @@
 // The story missions, by the class names of the mission table.
 #include "game/engine/LevelFactory.h"
+#include "game/missions/story/Level_Ambush.h"
 #include "game/missions/story/Level_Bank.h"
+#include "game/missions/story/Level_Brevan.h"
 #include "game/missions/story/Level_CarMoving.h"
 #include "game/missions/story/Level_Distance.h"
 #include "game/missions/story/Level_Eagle.h"
@@ -12,9 +14,12 @@
 #include "game/missions/story/Level_Meeting.h"
 #include "game/missions/story/Level_Order.h"
 #include "game/missions/story/Level_Osmark.h"
+#include "game/missions/story/Level_Patrol.h"
 #include "game/missions/story/Level_Poker.h"
 #include "game/missions/story/Level_Ponzi.h"
 #include "game/missions/story/Level_Psicose.h"
+#include "game/missions/story/Level_School.h"
+#include "game/missions/story/Level_SilentShot.h"
 #include "game/missions/story/Level_Stick.h"
 #include "game/missions/story/Level_Superman.h"
 #include "game/missions/story/Level_Tarvin.h"
@@ -44,6 +49,11 @@ void registerStoryLevels(LevelFactory& factory) {
     factory.registerLevel<Level_CarMoving>("Level_CarMoving");
     factory.registerLevel<Level_Eagle>("Level_Eagle");
     factory.registerLevel<Level_Osmark>("Level_Osmark");
+    factory.registerLevel<Level_Patrol>("Level_Patrol");
+    factory.registerLevel<Level_School>("Level_School");
+    factory.registerLevel<Level_SilentShot>("Level_SilentShot");
+    factory.registerLevel<Level_Ambush>("Level_Ambush");
+    factory.registerLevel<Level_Brevan>("Level_Brevan");
 }
 
 }  // namespace qm

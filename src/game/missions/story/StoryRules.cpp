@@ -41,6 +41,13 @@ bool StoryRules::outOfBoundsAfter(Level& level, const std::shared_ptr<Character>
 
 bool StoryRules::hasReacted(const std::shared_ptr<Character>& person) { return person && person->timeOfReaction() > 0; }
 
+bool StoryRules::reactOnceOnSeeingTheDead(const std::shared_ptr<Character>& watcher) {
+    if (!watcher || !watcher->isAlive() || watcher->didReact() || watcher->blockReaction()) return false;
+    if (!watcher->checkForKillsInVision()) return false;
+    watcher->react();
+    return watcher->didReact();
+}
+
 bool StoryRules::resultWhenReacted(Level& level, const std::shared_ptr<Character>& person, int32_t code) {
     if (!hasReacted(person)) return false;
     level.setGameResult(code);

@@ -73,6 +73,7 @@ TEST_F(Level_TarvinTest, LeftAloneTheAssassinKillsThePresident) {
     auto tarvin = play();
     frames(1);
     EXPECT_TRUE(tarvin->playedCheer());
+    ASSERT_FALSE(audio->tracks().empty());
     EXPECT_NE(lastTrack().find("crowd_cheer_3_maior"), std::string::npos);
     EXPECT_FALSE(audio->tracks().back().loop);
     while (tarvin->myResult == 0 && GameLogic::getGameTime() < 12) frames(1);

@@ -131,5 +131,21 @@ TEST_F(StoryCastTest, AFactorysStyleStaysAndADeathCanBeReplaced) {
     EXPECT_TRUE(death->shouldSpillBloodWall());
 }
 
+TEST_F(StoryCastTest, HiddenUnhittableLaggingAndAllSeeingRows) {
+    Level level;
+    const StoryCastMember rows[] = {
+        {.make = standingAt(-1), .invisible = true, .invulnerable = true, .drawPhase = 0.25},
+        {.make = standingAt(0), .watchesAllDrawn = true},
+        {.make = standingAt(1), .drawn = false},  // not drawn: not watched either
+    };
+    const auto people = StoryCast::build(level, rows);
+    EXPECT_TRUE(people[0]->invisible());
+    EXPECT_TRUE(people[0]->invunerable());
+    EXPECT_EQ(people[0]->behaviorList().front()->drawPhase(), 0.25);
+    ASSERT_TRUE(people[1]->visionList());
+    ASSERT_EQ(people[1]->visionList()->size(), 1u);
+    EXPECT_EQ(people[1]->visionList()->front().lock(), people[0]);
+}
+
 }  // namespace
 }  // namespace qm

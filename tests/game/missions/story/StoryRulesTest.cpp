@@ -73,5 +73,28 @@ TEST_F(StoryRulesTest, TheDeadOfTheDrawListAreItsPeopleNotItsProps) {
     EXPECT_EQ(StoryRules::deadInDrawList(level), 2);
 }
 
+// A watcher reacts to a body he watches once; seen again on later frames it changes nothing.
+TEST_F(StoryRulesTest, AWatcherSeeingTheDeadReactsOnce) {
+    load(1, 1);
+    auto guard = Human::standingAtDirSize({0, 0}, Behavior::West, 0.4f);
+    auto body = Human::standingAtDirSize({-0.5f, 0}, Behavior::East, 0.4f);
+    guard->setShouldExclamate(true);
+    guard->setVisionList(CharacterList{body});
+    EXPECT_FALSE(StoryRules::reactOnceOnSeeingTheDead(guard));
+    body->die();
+    playUntil(0.5);
+    EXPECT_TRUE(StoryRules::reactOnceOnSeeingTheDead(guard));
+    const double first = guard->timeOfReaction();
+    playUntil(1.0);
+    EXPECT_FALSE(StoryRules::reactOnceOnSeeingTheDead(guard));
+    EXPECT_EQ(guard->timeOfReaction(), first);
+    // The dead and the blind never react.
+    auto deadWatcher = Human::standingAtDirSize({0, 0}, Behavior::West, 0.4f);
+    deadWatcher->setVisionList(CharacterList{body});
+    deadWatcher->die();
+    EXPECT_FALSE(StoryRules::reactOnceOnSeeingTheDead(deadWatcher));
+    EXPECT_FALSE(StoryRules::reactOnceOnSeeingTheDead(Human::standingAtDirSize({0, 0}, Behavior::West, 0.4f)));
+}
+
 }  // namespace
 }  // namespace qm

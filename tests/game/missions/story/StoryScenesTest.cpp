@@ -39,6 +39,10 @@ TEST_F(StoryScenesTest, TheFirstFrameDrawsTheSceneItsPeopleAndItsLayersInOrder) 
         {3, 4, {"heliport.png"}, {"heliport_layers.png"}},
         {4, 3, {"cafe.png"}, {}},
         {4, 4, {"hangar.png"}, {}},
+        {5, 1, {"mansion.png"}, {}},
+        {5, 2, {"window.png"}, {}},
+        {5, 3, {"construction.png"}, {"construction_layers.png"}},
+        {5, 4, {"stairs.png"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.chapter) + "." + std::to_string(c.mission));
@@ -137,6 +141,35 @@ TEST_F(StoryScenesTest, TheTheatreBoxDrawsItsCastBetweenItsFiveLayers) {
     EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + long(expected.size())), expected);
     const auto strips = graphics->strips();
     EXPECT_EQ(strips[11].color, (Color{0.53f, 0.5f, 0.5f, 1}));
+}
+
+// The night street in two layers, the second a little higher; the couple,
+// still in the car, draw nothing; the frame's inner copy sits 0.01 right and
+// 0.03 narrower.
+TEST_F(StoryScenesTest, TheMusiciansEveningDrawsTwoLayersAndANarrowerInnerFrame) {
+    load(5, 5);
+    frames(1);
+    graphics->clearCalls();
+    frames(1);
+    const auto strips = graphics->strips();
+    std::vector<std::string> drawn;
+    for (const auto& strip : strips) drawn.push_back(strip.textureName);
+    ASSERT_GE(drawn.size(), 9u);
+    EXPECT_EQ(drawn[0], "stairs_night.png");
+    EXPECT_EQ(drawn[1], "stairs_night_layer.png");
+    const auto centreY = [](const GraphicsCall& s) { return (s.xy[1] + s.xy[3]) / 2; };
+    EXPECT_NEAR(centreY(strips[1]) - centreY(strips[0]), 0.08f, 1e-5);
+    const size_t frame = size_t(std::find(drawn.begin(), drawn.end(), "windowFrame.png") - drawn.begin());
+    ASSERT_LT(frame + 1, drawn.size());
+    EXPECT_EQ(frame, 2u + 4u + 1u);  // four people in sight and the car
+    const auto left = [](const GraphicsCall& s) { return s.xy[0]; };
+    const auto width = [](const GraphicsCall& s) { return s.xy[4] - s.xy[0]; };
+    const float s = 3.55f;
+    EXPECT_NEAR(width(strips[frame]), 1.562f * s, 1e-4);
+    EXPECT_NEAR(width(strips[frame + 1]), 1.42f * s - 0.03f, 1e-4);
+    EXPECT_NEAR(left(strips[frame + 1]) + width(strips[frame + 1]) / 2,
+                left(strips[frame]) + width(strips[frame]) / 2 + 0.01f, 1e-4);
+    EXPECT_EQ(strips[frame + 1].color, (Color{1, 1, 1, 1}));
 }
 
 TEST_F(StoryScenesTest, TheBackgroundIsTheWholeTextureOnTheScenesSquare) {

@@ -1,0 +1,230 @@
+#include "libs/chat/ChatViewController.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Paths.h"
+#include "core/Settings.h"
+#include "libs/chat/Contact.h"
+#include "libs/chat/LarkChatDatabase.h"
+#include "libs/chat/LarkChatManager.h"
+#include "libs/chat/MessageCell.h"
+#include "support/ScreenTest.h"
+#include "support/SilentServer.h"
+#include "ui/ImageAsset.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/LayoutLoader.h"
+#include "ui/NavigationController.h"
+#include "ui/RemoteImageView.h"
+#include "ui/TableView.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
+#include "ui/Window.h"
+
+namespace qm {
+namespace {
+
+class ChatScreenTest : public test::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        LayoutLoader::setLayoutFolder(Paths::shared().resources() / "layouts");
+        LarkChatDatabase::resetSharedInstance();
+        Settings::shared().set("chat.host", "chat.test");
+        Settings::shared().set("chat.serverAddress", "127.0.0.1");
+        Settings::shared().set("chat.port", server.port());
+        chat = std::make_unique<LarkChatManager>();
+        chat->setAppToken("larkrow_vessel");
+        ASSERT_TRUE(chat->connectWithIDAndNickname("me", "Me"));
+        chat->setSendObserver([this](const std::string& xml) { sent.push_back(xml); });
+        friendContact = Contact::contactWithId("anna");
+        friendContact->setName("Anna");
+        friendContact->setPicture("http://127.0.0.1:1/anna.png");
+        me = Contact::contactWithId("me");
+        me->setPicture("http://127.0.0.1:1/me.png");
+    }
+    void TearDown() override {
+        screen.reset();
+        stack.reset();
+        window->setRootViewController(nullptr);
+        chat.reset();
+        LarkChatDatabase::resetSharedInstance();
+        ScreenTest::TearDown();
+    }
+    void store(const std::string& text, const std::string& sender, const std::string& receiver, double at, bool read) {
+        ASSERT_GE(LarkChatDatabase::sharedInstance().insertMessageSenderReceiverStatusCreatedAtRead(
+                      text, sender, receiver, sender == "me" ? "sent" : "received", at, read),
+                  0);
+    }
+    void open(bool pushed = false) {
+        screen = std::make_shared<ChatViewController>(chat.get());
+        screen->setContact(friendContact);
+        screen->setMyContact(me);
+        if (pushed) {
+            stack = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+            show(stack);
+            stack->pushViewController(screen, false);
+        } else {
+            show(screen);
+        }
+        advanceTime(0.5);
+    }
+    MessageCell* bubble(int row) {
+        return dynamic_cast<MessageCell*>(screen->tableView->cellForRowAtIndexPath({0, row}));
+    }
+    static std::string address(const std::string& id) { return "larkrow_vessel_" + id + "@chat.test/phone"; }
+    void messageFrom(const std::string& id, const std::string& text) {
+        chat->receiveStanza("<message type='chat' from='" + address(id) + "'><body>" + text + "</body></message>");
+        advanceTime(0.5);
+    }
+    size_t sentChats() const {
+        size_t n = 0;
+        for (const auto& s : sent) n += s.find("type='chat'") != std::string::npos || s.find("type=\"chat\"") != std::string::npos;
+        return n;
+    }
+    bool atBottom() const {
+        return screen->tableView->contentOffset().y >= screen->tableView->maximumContentOffset().y - 1;
+    }
+
+    test::SilentServer server;
+    std::unique_ptr<LarkChatManager> chat;
+    std::shared_ptr<Contact> friendContact, me;
+    std::shared_ptr<ChatViewController> screen;
+    std::shared_ptr<NavigationController> stack;
+    std::vector<std::string> sent;
+};
+
+TEST_F(ChatScreenTest, OpensOnTheLastTenOldestFirstAndMarksOnlyTheContactsUnreadRead) {
+    for (int i = 0; i < 15; ++i) {
+        bool fromAnna = i % 2 == 0;
+        store("m" + std::to_string(i), fromAnna ? "anna" : "me", fromAnna ? "me" : "anna", 1000 + i, false);
+    }
+    store("from bob", "bob", "me", 2000, false);
+    open();
+    ASSERT_EQ(screen->tableView->numberOfRowsInSection(0), 10);
+    EXPECT_EQ(screen->messages().front()["message"].asString(), "m5");
+    EXPECT_EQ(screen->messages().back()["message"].asString(), "m14");
+    EXPECT_EQ(screen->title(), "Anna");
+
+    auto stored = LarkChatDatabase::sharedInstance().getMessagesBetweenAndUserLimit("anna", "me", 20);
+    ASSERT_EQ(stored.size(), 15u);
+    for (const auto& m : stored) {
+        std::string text = m["message"].asString();
+        int i = std::stoi(text.substr(1));
+        bool shouldBeRead = i >= 5 && i % 2 == 0;  // the contact's among the ten shown
+        EXPECT_EQ(m["read"].asBool(), shouldBeRead) << text;
+    }
+    auto bob = LarkChatDatabase::sharedInstance().getMessagesBetweenAndUserLimit("bob", "me", 5);
+    ASSERT_EQ(bob.size(), 1u);
+    EXPECT_FALSE(bob[0]["read"].asBool());
+}
+
+TEST_F(ChatScreenTest, AddsTheContactsMessagesOnlyAndAlwaysScrolls) {
+    for (int i = 0; i < 10; ++i) store("line " + std::to_string(i), "anna", "me", 1000 + i, true);
+    open();
+    screen->tableView->setContentOffset({0, 0});
+    messageFrom("bob", "not for this chat");
+    EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 10);
+    EXPECT_TRUE(atBottom());
+    messageFrom("anna", "hello there");
+    ASSERT_EQ(screen->tableView->numberOfRowsInSection(0), 11);
+    EXPECT_EQ(screen->messages().back()["message"].asString(), "hello there");
+    EXPECT_TRUE(atBottom());
+}
+
+TEST_F(ChatScreenTest, SendsWithTheButtonAndReturnAndNeverAnEmptyText) {
+    open();
+    ASSERT_TRUE(tapView(static_cast<View&>(*screen->inputField)));
+    advanceTime(0.5);  // the bar rides with the keyboard
+    screen->sendMessage();
+    EXPECT_EQ(sentChats(), 0u);
+    EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 0);
+
+    typeText("first");
+    ASSERT_TRUE(tapView(static_cast<View&>(*screen->sendMessageButton)));
+    EXPECT_EQ(sentChats(), 1u);
+    EXPECT_EQ(screen->inputField->text(), "");
+    ASSERT_TRUE(tapView(static_cast<View&>(*screen->inputField)));
+    advanceTime(0.5);
+    typeText("second ✓");
+    pressKey(EditKey::Return);
+    advanceTime(0.5);
+    EXPECT_EQ(sentChats(), 2u);
+    EXPECT_EQ(screen->inputField->text(), "");
+    ASSERT_EQ(screen->tableView->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(screen->messages()[1]["message"].asString(), "second ✓");
+    auto stored = LarkChatDatabase::sharedInstance().getMessagesBetweenAndUserLimit("anna", "me", 5);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0]["message"].asString(), "second ✓");
+}
+
+TEST_F(ChatScreenTest, RowHeightsFollowTheWrappedTextWithinTheirLimits) {
+    EXPECT_EQ(MessageCell::cellHeightForMessage(""), 54);
+    EXPECT_EQ(MessageCell::cellHeightForMessage("one line"), 54);
+    for (const std::string& text : {std::string("a\nb\nc"), std::string(600, 'w') + " end", std::string("x\n", 1000)}) {
+        Size s = MessageCell::messageSize(text);
+        EXPECT_LE(s.width, MessageCell::kTextWidth);
+        EXPECT_LE(s.height, MessageCell::kTextHeightLimit);
+        float h = MessageCell::cellHeightForMessage(text);
+        EXPECT_EQ(h, s.height + 32 >= 50 ? s.height + 36 : 54) << text.substr(0, 10);
+    }
+    // A text 40 high: 40 + 32 reaches 50, so 4 more.
+    std::string lines = "a";
+    while (MessageCell::messageSize(lines).height < 40) lines += "\na";
+    if (MessageCell::messageSize(lines).height == 40) EXPECT_EQ(MessageCell::cellHeightForMessage(lines), 76);
+}
+
+TEST_F(ChatScreenTest, OwnBubblesSitRightInAquaAndTheContactsLeftInOrange) {
+    store("hi from anna", "anna", "me", 1000, true);
+    store("hi from me", "me", "anna", 1001, true);
+    open();
+    // A sender with a resource is still the contact; a message without a date gets none.
+    screen->addMessage(Value(Value::Dictionary{{"message", "no date"}, {"sender", "anna/phone"}, {"read", false}}));
+    advanceTime(0.5);
+    MessageCell* theirs = bubble(0);
+    MessageCell* mine = bubble(1);
+    ASSERT_TRUE(theirs && mine);
+    EXPECT_EQ(theirs->position(), MessageCell::kContactSide);
+    EXPECT_EQ(theirs->messageBackground()->image()->name(), "orange.png");
+    EXPECT_EQ(theirs->messageBackgroundLeft()->image()->name(), "orangeleft.png");
+    EXPECT_EQ(theirs->messageBackgroundRight()->image()->name(), "orangeright.png");
+    EXPECT_EQ(theirs->avatar->url(), friendContact->picture());
+    EXPECT_NE(mine->position(), MessageCell::kContactSide);
+    EXPECT_EQ(mine->messageBackground()->image()->name(), "aqua.png");
+    EXPECT_EQ(mine->messageBackgroundRight()->image()->name(), "aquaright.png");
+    EXPECT_EQ(mine->avatar->url(), me->picture());
+    const float W = mine->contentView()->bounds().size.width;
+    EXPECT_LT(theirs->messageView->frame().origin.x, W / 2);
+    EXPECT_GT(mine->messageView->frame().origin.x, W / 2);
+    EXPECT_LT(theirs->avatar->frame().origin.x, W / 2);
+    EXPECT_GT(mine->avatar->frame().origin.x, W / 2);
+    EXPECT_FALSE(theirs->messageDateLabel->text().empty());
+    ASSERT_TRUE(bubble(2));
+    EXPECT_EQ(bubble(2)->position(), MessageCell::kContactSide);
+    EXPECT_TRUE(bubble(2)->messageDateLabel->text().empty());
+    // The bubble sits behind the text.
+    const auto& subviews = mine->contentView()->subviews();
+    ASSERT_GE(subviews.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(subviews[i] == mine->messageBackground() || subviews[i] == mine->messageBackgroundLeft() ||
+                    subviews[i] == mine->messageBackgroundRight());
+}
+
+TEST_F(ChatScreenTest, ATapBelowTheRowsClosesAPushedChatAndOnARowItDoesNot) {
+    store("hello", "anna", "me", 1000, true);
+    open(true);
+    ASSERT_EQ(stack->topViewController(), screen.get());
+    ASSERT_TRUE(tapView(*bubble(0)));
+    advanceTime(0.5);
+    EXPECT_EQ(stack->topViewController(), screen.get());
+    Rect table = screen->tableView->convertRectToView(screen->tableView->bounds(), nullptr);
+    Point below{table.origin.x + 100, table.origin.y + table.size.height - 10};
+    touch(TouchPhase::Began, below);
+    touch(TouchPhase::Ended, below);
+    advanceTime(0.5);
+    EXPECT_NE(stack->topViewController(), screen.get());
+}
+
+}  // namespace
+}  // namespace qm
