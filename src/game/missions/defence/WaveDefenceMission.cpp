@@ -147,6 +147,9 @@ void WaveDefenceMission::buildWaves() {
     wavesBuilt_ = true;
     const int32_t n = schedule_.n;
     const int32_t k = killedLastTime_;
+    if (k > 0)
+        QM_LOG_INFO("defence: %s continues with %d of %d intruders down; its late waves start %d steps later",
+                    className().c_str(), k, n, lateShift_);
     for (const DefenceWave& wave : schedule_.waves)
         newWave(wave.side, wave.first, waveDelay(wave), wave.velocity, wave.number);
 
