@@ -201,6 +201,7 @@ TEST_F(LightPuzzlesTest, ALampAndAPersonInOneShotCountOneKill) {
     EXPECT_FALSE(hangar->lightA()->isAlive());
     EXPECT_FALSE(hangar->human(2)->isAlive());
     EXPECT_EQ(kills(), 1);
+    EXPECT_EQ(LevelManager::sharedLevelManager().curChapter()->nKillsInnocent(), 0);  // the lamp is nobody
     EXPECT_EQ(sounds("lampada_4"), 1u);
 }
 
