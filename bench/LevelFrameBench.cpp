@@ -218,6 +218,13 @@ void playToBusiest(const TableMission& m, BenchGame& game, EndlessPlayer& player
     while (!EndlessPlayer::busiest() && qm::GameLogic::getGameTime() < kEndlessGiveUp) player.frame(game);
 }
 
+// The light puzzles draw the most while a fade between the night view and
+// night vision is under way (one more full-scene quad, every mask under its
+// fade) with the lamps still lit: the view is switched every half second, as a
+// fade takes 34 frames, so that every measured frame fades.
+constexpr int kLightChapter = 12, kLightSwitchEvery = 30;
+bool isLightPuzzle(const TableMission& m) { return m.chapter == kLightChapter && m.mission <= 4; }
+
 void missionFrame(benchmark::State& state, TableMission m) {
     qm::LevelManager::setWeeklyRewardDif(m.weeklySet);
     BenchGame game(m.chapter, m.mission);
@@ -226,7 +233,11 @@ void missionFrame(benchmark::State& state, TableMission m) {
     playToBusiest(m, game, player);
     const size_t characters = qm::GameLogic::getLevel()->charactersList().size();
     state.counters["game_time"] = qm::GameLogic::getGameTime();
-    for (auto _ : state) player.frame(game);
+    int frame = 0;
+    for (auto _ : state) {
+        if (isLightPuzzle(m) && frame++ % kLightSwitchEvery == 0) qm::LevelManager::sharedLevelManager().toggleNightVision();
+        player.frame(game);
+    }
     state.SetLabel(qm::GameLogic::getLevel()->className());
     state.counters["characters"] = double(characters);  // as the measured frames began
 }
@@ -365,7 +376,7 @@ int main(int argc, char** argv) {
                 .c_str(),
             missionFrame, m);
         bench->Unit(benchmark::kMicrosecond);
-        if (m.chapter == 18 || m.chapter == 14) bench->Iterations(kWeeklyMeasuredFrames);
+        if (m.chapter == 18 || m.chapter == 14 || isLightPuzzle(m)) bench->Iterations(kWeeklyMeasuredFrames);
     }
     for (const ArmyMission& m : kArmy)
         benchmark::RegisterBenchmark((std::string("BM_ArmyFrame/") + m.level).c_str(), BM_ArmyFrame, m)

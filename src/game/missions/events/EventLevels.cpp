@@ -1,6 +1,10 @@
 // The holiday, weekly, puzzle, wind-changing and endless missions, by the class names of the mission table.
 #include "game/engine/LevelFactory.h"
 #include "game/missions/events/Level_Endless.h"
+#include "game/missions/events/Level_LightCorner.h"
+#include "game/missions/events/Level_LightHangar.h"
+#include "game/missions/events/Level_LightHotel.h"
+#include "game/missions/events/Level_LightTutorial.h"
 #include "game/missions/events/Level_NightVisionMeeting.h"
 #include "game/missions/events/Level_WeeklyAlley.h"
 #include "game/missions/events/Level_WeeklyBank.h"
@@ -28,6 +32,12 @@ void registerEventLevels(LevelFactory& factory) {
     factory.registerLevel<Level_WindChangingBridge>("Level_WindChangingBridge");
     factory.registerLevel<Level_WindChangingMansion>("Level_WindChangingMansion");
     factory.registerLevel<Level_NightVisionMeeting>("Level_NightVisionMeeting");
+
+    // The light puzzles.
+    factory.registerLevel<Level_LightTutorial>("Level_LightTutorial");
+    factory.registerLevel<Level_LightHangar>("Level_LightHangar");
+    factory.registerLevel<Level_LightHotel>("Level_LightHotel");
+    factory.registerLevel<Level_LightCorner>("Level_LightCorner");
 }
 
 }  // namespace qm
