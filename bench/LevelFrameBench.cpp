@@ -16,6 +16,7 @@
 #include "core/Clock.h"
 #include "core/Paths.h"
 #include "core/RunLoop.h"
+#include "game/config/ABTestManagerSniper.h"
 #include "game/behaviors/Behavior_Death.h"
 #include "game/behaviors/Behavior_Walking.h"
 #include "game/engine/Character.h"
@@ -134,7 +135,13 @@ struct TableMission {
     int chapter, mission;
     std::string level;
     int weeklySet = 0;  // the weekly chapter's set the mission is found in
+    int easierGroup = 0;  // the easier-levels group a script only those groups play is found in
 };
+
+// Plays the mission table as the easier-levels group `group` sees it.
+void playEasierLevelsGroup(int group) {
+    qm::ABTestManagerSniper::sharedABTestManager().setTestForTestKey("kABTest_easierLevels", group);
+}
 
 // The weekly chapter's seven scenes lie in three sets; each scene is measured
 // once, in the first set that has it (the street, the busiest, comes first).
@@ -157,6 +164,22 @@ std::vector<TableMission> registeredMissions() {
             }
         }
     qm::LevelManager::clearWeeklyChoices();
+    // Scripts only the easier-levels groups play (the others there are the same scripts reordered).
+    constexpr int kEasierGroup = 2;
+    playEasierLevelsGroup(kEasierGroup);
+    std::vector<TableMission> easier;
+    for (int chapter = 1; qm::LevelManager::isInMissionTable(1, chapter); ++chapter) {
+        if (chapter == kWeekly) continue;
+        for (int mission = 1; mission <= qm::LevelManager::kMissionsPerChapter; ++mission) {
+            auto name = qm::LevelManager::levelClassNameFromIntAndChapter(mission, chapter);
+            if (!name || !qm::LevelFactory::shared().hasLevel(*name)) continue;
+            const bool measured = std::any_of(missions.begin(), missions.end(),
+                                              [&](const TableMission& m) { return m.level == *name; });
+            if (!measured) easier.push_back({chapter, mission, *name, 0, kEasierGroup});
+        }
+    }
+    playEasierLevelsGroup(0);
+    missions.insert(missions.end(), easier.begin(), easier.end());
     return missions;
 }
 
@@ -228,6 +251,7 @@ bool isLightPuzzle(const TableMission& m) { return m.chapter == kLightChapter &&
 void missionFrame(benchmark::State& state, TableMission m) {
     qm::LevelManager::setWeeklyRewardDif(m.weeklySet);
     BenchGame game(m.chapter, m.mission);
+    playEasierLevelsGroup(m.easierGroup);
     game.start();
     EndlessPlayer player;
     playToBusiest(m, game, player);
@@ -253,6 +277,7 @@ void BM_SlowestRegisteredMissionFrame(benchmark::State& state) {
         for (const auto& m : missions) {
             qm::LevelManager::setWeeklyRewardDif(m.weeklySet);
             BenchGame game(m.chapter, m.mission);
+            playEasierLevelsGroup(m.easierGroup);
             game.start();
             for (int i = 0; i < kWarmUp; ++i) game.frame();
             const auto start = std::chrono::steady_clock::now();
@@ -372,7 +397,8 @@ int main(int argc, char** argv) {
     for (const auto& m : registeredMissions()) {
         auto* bench = benchmark::RegisterBenchmark(
             ("BM_MissionFrame/chapter:" + std::to_string(m.chapter) + "/mission:" + std::to_string(m.mission) +
-             (m.chapter == 18 ? "/set:" + std::to_string(m.weeklySet) : std::string()))
+             (m.chapter == 18 ? "/set:" + std::to_string(m.weeklySet) : std::string()) +
+             (m.easierGroup ? "/easier:" + std::to_string(m.easierGroup) : std::string()))
                 .c_str(),
             missionFrame, m);
         bench->Unit(benchmark::kMicrosecond);

@@ -207,6 +207,31 @@ INSTANTIATE_TEST_SUITE_P(
         return scriptName(info) + (info.param.data == Data::easierLevels ? "_easier_levels" : "");
     });
 
+// The referee ahead of his wife, or the wife; the hidden sniper before his
+// third shot; the bomber before he reaches the crowd, or one of the crowd
+// (the unsilenced shot sets him off); the cowboy on the rooftop, or a man
+// talking there; Delta in the lineup (the easier levels only), or Alpha. Left
+// alone, the referee and the cowboy get away, the sniper kills the player, the
+// bomber goes off and the lineup walks out of sight.
+INSTANTIATE_TEST_SUITE_P(
+    ChapterSeven, StoryMissionRunTest,
+    ::testing::Values(
+        MissionScript{7, 1, "jogging_win.json", 700, "Level_Jogging", 1, 1, 1},
+        MissionScript{7, 1, "jogging_wife_shot.json", 700, "Level_Jogging", 8, 1, 1},
+        MissionScript{7, 1, "jogging_no_shot.json", 1000, "Level_Jogging", 15, 0, 0},
+        MissionScript{7, 2, "enemysniper_win.json", 600, "Level_Enemy_Sniper", 1, 1, 1},
+        MissionScript{7, 2, "enemysniper_no_shot.json", 500, "Level_Enemy_Sniper", 19, 0, 0},
+        MissionScript{7, 3, "bomberman_win.json", 600, "Level_Bomberman", 1, 1, 1},
+        MissionScript{7, 3, "bomberman_bystander_shot.json", 600, "Level_Bomberman", 8, 1, 1},
+        MissionScript{7, 3, "bomberman_no_shot.json", 550, "Level_Bomberman", 13, 0, 0},
+        MissionScript{7, 4, "openhouse_win.json", 600, "Level_OpenHouse", 1, 1, 1},
+        MissionScript{7, 4, "openhouse_talker_shot.json", 600, "Level_OpenHouse", 8, 1, 1},
+        MissionScript{7, 4, "openhouse_no_shot.json", 700, "Level_OpenHouse", 15, 0, 0},
+        MissionScript{7, 5, "lineup_win.json", 1200, "Level_LineUp", 1, 1, 1, Data::easierLevels},
+        MissionScript{7, 5, "lineup_wrong_member.json", 1200, "Level_LineUp", 8, 1, 1, Data::easierLevels},
+        MissionScript{7, 5, "lineup_no_shot.json", 2100, "Level_LineUp", 13, 0, 0, Data::easierLevels}),
+    scriptName);
+
 // Just before the bridge's shot, a red dot marks where it will land, on the
 // target's head, for the easier levels only.
 TEST(StoryAimingMarkerRunTest, TheEasierLevelsSeeARedDotOnTheTargetsHead) {

@@ -25,6 +25,12 @@
 #include "game/missions/story/Level_Tarvin.h"
 #include "game/missions/story/Level_Walk.h"
 #include "game/missions/story/Level_Windy.h"
+// Chapter 7.
+#include "game/missions/story/Level_Bomberman.h"
+#include "game/missions/story/Level_Enemy_Sniper.h"
+#include "game/missions/story/Level_Jogging.h"
+#include "game/missions/story/Level_LineUp.h"
+#include "game/missions/story/Level_OpenHouse.h"
 
 namespace qm {
 
@@ -54,6 +60,12 @@ void registerStoryLevels(LevelFactory& factory) {
     factory.registerLevel<Level_SilentShot>("Level_SilentShot");
     factory.registerLevel<Level_Ambush>("Level_Ambush");
     factory.registerLevel<Level_Brevan>("Level_Brevan");
+    // Chapter 7 (the lineup is played by the easier-levels groups only).
+    factory.registerLevel<Level_Jogging>("Level_Jogging");
+    factory.registerLevel<Level_Enemy_Sniper>("Level_Enemy_Sniper");
+    factory.registerLevel<Level_Bomberman>("Level_Bomberman");
+    factory.registerLevel<Level_OpenHouse>("Level_OpenHouse");
+    factory.registerLevel<Level_LineUp>("Level_LineUp");
 }
 
 }  // namespace qm
