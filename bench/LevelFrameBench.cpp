@@ -236,7 +236,21 @@ private:
     std::map<std::shared_ptr<qm::Character>, double> born_;  // held, so that no address is reused
 };
 
+// The Christmas chapter is busiest a few seconds in, with everybody on stage
+// and every light blinking; the bells mission then has its centre bell rung,
+// so that the guard walks and the bell's flash grows over the measured frames.
+constexpr int kChristmas = 15, kBells = 3, kChristmasMeasuredFrames = 24;
+constexpr double kChristmasBusiestAt = 3.0;
+void playChristmasToBusiest(const TableMission& m, BenchGame& game) {
+    while (qm::GameLogic::getGameTime() < kChristmasBusiestAt) game.frame();
+    if (m.mission != kBells) return;
+    auto level = qm::GameLogic::getLevel();
+    for (const auto& c : level->objectList())
+        if (c->pos().x > -0.2f && c->pos().x < 0.0f) level->checkForDeath(level->killCirclePosForCharacter(c));
+}
+
 void playToBusiest(const TableMission& m, BenchGame& game, EndlessPlayer& player) {
+    if (m.chapter == kChristmas) return playChristmasToBusiest(m, game);
     if (m.chapter != 14) return;
     while (!EndlessPlayer::busiest() && qm::GameLogic::getGameTime() < kEndlessGiveUp) player.frame(game);
 }
@@ -403,6 +417,7 @@ int main(int argc, char** argv) {
             missionFrame, m);
         bench->Unit(benchmark::kMicrosecond);
         if (m.chapter == 18 || m.chapter == 14 || isLightPuzzle(m)) bench->Iterations(kWeeklyMeasuredFrames);
+        if (m.chapter == kChristmas) bench->Iterations(kChristmasMeasuredFrames);
     }
     for (const ArmyMission& m : kArmy)
         benchmark::RegisterBenchmark((std::string("BM_ArmyFrame/") + m.level).c_str(), BM_ArmyFrame, m)

@@ -14,6 +14,12 @@
 #include "game/missions/events/Level_WeeklyStairs.h"
 #include "game/missions/events/Level_WeeklyStreet.h"
 #include "game/missions/events/WindChangingMissions.h"
+// The Christmas chapter.
+#include "game/missions/events/Level_XmasBells.h"
+#include "game/missions/events/Level_XmasChimney.h"
+#include "game/missions/events/Level_XmasLapland.h"
+#include "game/missions/events/Level_XmasLights.h"
+#include "game/missions/events/Level_XmasSleigh.h"
 
 namespace qm {
 
@@ -38,6 +44,13 @@ void registerEventLevels(LevelFactory& factory) {
     factory.registerLevel<Level_LightHangar>("Level_LightHangar");
     factory.registerLevel<Level_LightHotel>("Level_LightHotel");
     factory.registerLevel<Level_LightCorner>("Level_LightCorner");
+
+    // The Christmas chapter.
+    factory.registerLevel<Level_XmasLights>("Level_XmasLights");
+    factory.registerLevel<Level_XmasLapland>("Level_XmasLapland");
+    factory.registerLevel<Level_XmasBells>("Level_XmasBells");
+    factory.registerLevel<Level_XmasSleigh>("Level_XmasSleigh");
+    factory.registerLevel<Level_XmasChimney>("Level_XmasChimney");
 }
 
 }  // namespace qm
