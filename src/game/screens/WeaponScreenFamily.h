@@ -158,6 +158,7 @@ public:
     std::shared_ptr<Label> lb_rocketOffer_timer, lb_rocketOffer_description, lb_rocketOffer_expires, lb_rocketOffer_50off,
         lb_rocketOffer_achievementsObjective, lb_rocketOffer_achievementsRemaining, lb_price_rocketWithSlash,
         lb_price_rocketWith50off, lb_rocketHidden_description;
+    std::shared_ptr<Button> bt_rocketOffer, bt_gift_badge, bt_gift_close;
     std::shared_ptr<View> vi_gift_badge, vi_gift, vi_gift_single, vi_gift_double;
     std::shared_ptr<ImageView> img_gift_badge, img_gift_notification, img_gift_single, img_gift_double_top,
         img_gift_double_bottom;
@@ -284,6 +285,9 @@ void WeaponScreenFamily::bindFamily(LayoutBindings& b) {
         .optionalOutlet("lb_price_rocketWithSlash", &W::lb_price_rocketWithSlash)
         .optionalOutlet("lb_price_rocketWith50off", &W::lb_price_rocketWith50off)
         .optionalOutlet("lb_rocketHidden_description", &W::lb_rocketHidden_description)
+        .optionalOutlet("bt_rocketOffer", &W::bt_rocketOffer)
+        .optionalOutlet("bt_gift_badge", &W::bt_gift_badge)
+        .optionalOutlet("bt_gift_close", &W::bt_gift_close)
         .optionalOutlet("vi_gift_badge", &W::vi_gift_badge)
         .optionalOutlet("img_gift_badge", &W::img_gift_badge)
         .optionalOutlet("img_gift_notification", &W::img_gift_notification)
