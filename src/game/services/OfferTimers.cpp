@@ -181,8 +181,9 @@ bool shouldOfferRocketOnTheTop() {
         r.setStartedOfferingRocket(true);
         r.save();
     }
+    // The call that opens the window finds all of it left, and the offer runs from then.
     const double left = timeRemainingToOfferRocket();
-    return left > 0 && left < kRocketOfferLife;
+    return left > 0 && left <= kRocketOfferLife;
 }
 
 bool shouldOfferRocketHiddenOnTheBottom() { return inRocketOfferGroups() && nEstrelas() < 4; }
