@@ -367,9 +367,15 @@ TEST_F(WeaponChoiceTest, GiftCardsShowInTheBadgeAndTheirViewsWithTheirCountdowns
         story.updateView();
         EXPECT_TRUE(story.giftGauss.vi->isHidden());
         EXPECT_TRUE(story.panels[6].lb_price->isHidden());
-        story.closeGiftCard();
-        story.back();
-        EXPECT_FALSE(story.isCountdownRunning());
+        // Esc closes the panel first, then leaves, every countdown stopped.
+        EXPECT_TRUE(story.pressBack());
+        EXPECT_TRUE(story.vi_gift->isHidden());
+        ASSERT_TRUE(WeaponsViewController2::hasSharedOverlay());
+        EXPECT_TRUE(story.isCountdownRunning());
+        std::shared_ptr<WeaponsViewController2> keep = WeaponsViewController2::sharedWeaponsViewController2();
+        story.pressBack();
+        EXPECT_FALSE(WeaponsViewController2::hasSharedOverlay());
+        EXPECT_FALSE(keep->isCountdownRunning());
     }
     // Only the 10 card (the 5 card used): the single view shows it and its countdown.
     giftCards(4, 1);
