@@ -239,7 +239,7 @@ private:
 // The Christmas chapter is busiest a few seconds in, with everybody on stage
 // and every light blinking; the bells mission then has its centre bell rung,
 // so that the guard walks and the bell's flash grows over the measured frames.
-constexpr int kChristmas = 15, kBells = 3, kChristmasMeasuredFrames = 24;
+constexpr int kChristmas = 15, kBells = 3, kHolidayMeasuredFrames = 24;
 constexpr double kChristmasBusiestAt = 3.0;
 void playChristmasToBusiest(const TableMission& m, BenchGame& game) {
     while (qm::GameLogic::getGameTime() < kChristmasBusiestAt) game.frame();
@@ -249,8 +249,21 @@ void playChristmasToBusiest(const TableMission& m, BenchGame& game) {
         if (c->pos().x > -0.2f && c->pos().x < 0.0f) level->checkForDeath(level->killCirclePosForCharacter(c));
 }
 
+// The Easter chapter at 4 s: all seventeen on the bridge; in the factory a
+// radioactive egg is shot then, so that its flash grows over the measured frames.
+constexpr int kEaster = 16, kEggs = 4;
+constexpr double kEasterBusiestAt = 4.0;
+void playEasterToBusiest(const TableMission& m, BenchGame& game) {
+    while (qm::GameLogic::getGameTime() < kEasterBusiestAt) game.frame();
+    if (m.mission != kEggs) return;
+    auto level = qm::GameLogic::getLevel();
+    if (level->killList().size() > 0)
+        level->checkForDeath(level->killCirclePosForCharacter(level->killList().front()));
+}
+
 void playToBusiest(const TableMission& m, BenchGame& game, EndlessPlayer& player) {
     if (m.chapter == kChristmas) return playChristmasToBusiest(m, game);
+    if (m.chapter == kEaster) return playEasterToBusiest(m, game);
     if (m.chapter != 14) return;
     while (!EndlessPlayer::busiest() && qm::GameLogic::getGameTime() < kEndlessGiveUp) player.frame(game);
 }
@@ -417,7 +430,7 @@ int main(int argc, char** argv) {
             missionFrame, m);
         bench->Unit(benchmark::kMicrosecond);
         if (m.chapter == 18 || m.chapter == 14 || isLightPuzzle(m)) bench->Iterations(kWeeklyMeasuredFrames);
-        if (m.chapter == kChristmas) bench->Iterations(kChristmasMeasuredFrames);
+        if (m.chapter == kChristmas || m.chapter == kEaster) bench->Iterations(kHolidayMeasuredFrames);
     }
     for (const ArmyMission& m : kArmy)
         benchmark::RegisterBenchmark((std::string("BM_ArmyFrame/") + m.level).c_str(), BM_ArmyFrame, m)

@@ -20,6 +20,12 @@
 #include "game/missions/events/Level_XmasLapland.h"
 #include "game/missions/events/Level_XmasLights.h"
 #include "game/missions/events/Level_XmasSleigh.h"
+// The Easter chapter.
+#include "game/missions/events/Level_EasterEggs.h"
+#include "game/missions/events/Level_EasterFake.h"
+#include "game/missions/events/Level_EasterHunters.h"
+#include "game/missions/events/Level_EasterRobbers.h"
+#include "game/missions/events/Level_EasterXray.h"
 
 namespace qm {
 
@@ -51,6 +57,12 @@ void registerEventLevels(LevelFactory& factory) {
     factory.registerLevel<Level_XmasBells>("Level_XmasBells");
     factory.registerLevel<Level_XmasSleigh>("Level_XmasSleigh");
     factory.registerLevel<Level_XmasChimney>("Level_XmasChimney");
+    // The Easter chapter.
+    factory.registerLevel<Level_EasterFake>("Level_EasterFake");
+    factory.registerLevel<Level_EasterRobbers>("Level_EasterRobbers");
+    factory.registerLevel<Level_EasterXray>("Level_EasterXray");
+    factory.registerLevel<Level_EasterEggs>("Level_EasterEggs");
+    factory.registerLevel<Level_EasterHunters>("Level_EasterHunters");
 }
 
 }  // namespace qm
