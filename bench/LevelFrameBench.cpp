@@ -272,8 +272,24 @@ void playToBusiest(const TableMission& m, BenchGame& game, EndlessPlayer& player
 // night vision is under way (one more full-scene quad, every mask under its
 // fade) with the lamps still lit: the view is switched every half second, as a
 // fade takes 34 frames, so that every measured frame fades.
-constexpr int kLightChapter = 12, kLightSwitchEvery = 30;
-bool isLightPuzzle(const TableMission& m) { return m.chapter == kLightChapter && m.mission <= 4; }
+constexpr int kLightSwitchEvery = 30;
+bool isLightPuzzle(const TableMission& m) { return (m.chapter == 12 || m.chapter == 13) && m.mission <= 4; }
+
+// Chapter 13 has two busier moments of its own: the TV's noise with ten shot
+// marks on the window (the antenna and ten window shots through the level's
+// own shot path), and the spotlight while its band sweeps over the four.
+constexpr double kSpotlightOverTheFour = 1.7;
+void playLightPuzzleToBusiest(const TableMission& m, BenchGame& game) {
+    if (m.chapter != 13) return;
+    auto level = qm::GameLogic::getLevel();
+    if (m.mission == 1) {
+        level->checkForDeath({0.22f, 0.95f});  // the antenna
+        for (int i = 0; i < 10; ++i) level->checkForDeath({1.22f, -0.2f - 0.02f * float(i)});
+        game.frame();
+    } else if (m.mission == 4) {
+        while (qm::GameLogic::getGameTime() < kSpotlightOverTheFour) game.frame();
+    }
+}
 
 void missionFrame(benchmark::State& state, TableMission m) {
     qm::LevelManager::setWeeklyRewardDif(m.weeklySet);
@@ -282,6 +298,7 @@ void missionFrame(benchmark::State& state, TableMission m) {
     game.start();
     EndlessPlayer player;
     playToBusiest(m, game, player);
+    if (isLightPuzzle(m)) playLightPuzzleToBusiest(m, game);
     const size_t characters = qm::GameLogic::getLevel()->charactersList().size();
     state.counters["game_time"] = qm::GameLogic::getGameTime();
     int frame = 0;

@@ -405,8 +405,15 @@ void hangar(SceneCanvas& s, const std::string& part) {
         if (part == "lighteffect")
             s.poly({{-0.1f, 1.6f}, {0.1f, 1.6f}, {0.9f, -1.6f}, {-0.9f, -1.6f}},
                    Paint::linear(s.at({0, 1.6f}), hex("#fff4c8").withAlpha(0.55f), s.at({0, -1.6f}), hex("#fff4c8").withAlpha(0.0f)));
-        else
-            s.circle({0, 0}, 1.6f, Paint::radial(s.at({0, 0}), s.px(1.6f), hex("#fff8d8").withAlpha(0.9f), hex("#fff8d8").withAlpha(0)));
+        else {
+            // A beam hanging from the lamp at the top: it meets the ground two thirds of the
+            // way down, where the band of light is a unit wide in the scene.
+            s.poly({{-0.04f, 1.775f}, {0.04f, 1.775f}, {0.67f, -1.775f}, {-0.67f, -1.775f}},
+                   Paint::linear(s.at({0, 1.775f}), hex("#fff8d8").withAlpha(0.6f), s.at({0, -1.775f}),
+                                 hex("#fff8d8").withAlpha(0.15f)));
+            s.circle({0, -0.606f}, 0.45f, Paint::radial(s.at({0, -0.606f}), s.px(0.45f), hex("#fff8d8").withAlpha(0.5f),
+                                                       hex("#fff8d8").withAlpha(0)));
+        }
     }
 }
 
