@@ -363,6 +363,10 @@ public:
     std::shared_ptr<Label> lb_fastTrack_offer_title, lb_fastTrack_offer, lb_fastTrack_offer_button,
         lb_fastTrack_attention, lb_fastTrack_save_gun;
     std::shared_ptr<ImageView> img_fastTrack_attention;
+    // The badges' and panels' buttons.
+    std::shared_ptr<Button> bt_giftBadge, bt_showGift, bt_weeklyBadge, bt_fastTrackBadge, bt_fastTrack_offer_back,
+        bt_fastTrack_offer_accept, bt_fastTrack_attention_accept, bt_fastTrack_save_gun, bt_fastTrack_save_pay,
+        bt_fastTrack_save_lose, bt_getWeeklyRewards;
     // Weekly chapter panel and the weekly challenge's reward pop-up.
     std::shared_ptr<View> vi_weekly, vi_weekly_open, vi_weekly_closed, weeklyChallengePopUp;
     std::shared_ptr<Button> bt_weekly_play, bt_weekly_getExtraChance, bt_weeklyPanel;
