@@ -339,11 +339,20 @@ void WorldViewController::viewDidAppear(bool) {
     updateNotifications();
     const int returnRate = group(kABTest_returnRateTest), mode = group(kABTest_NoSoftCurrencyMode);
     WeeklyChallenge& weekly = WeeklyChallenge::sharedInstace();
+    bool showWeekly = showWeeklyOnAppear_;
+    showWeeklyOnAppear_ = false;
     if ((returnRate == 8 || returnRate == 9) && (mode == 1 || mode == 3) && weekly.isOfferValid() &&
         weekly.hasCompletedTodaysChallenge()) {
         weekly.allowBadge();
-        presentViewController(std::make_shared<WeeklyChallengeViewController>(), true);
+        showWeekly = true;
     }
+    if (!showWeekly) return;
+    // Presented on the loop's next turn, once the map's own arrival is over.
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    RunLoop::main().after(0, [weak] {
+        if (auto map = weak.lock(); map && map->isViewVisible() && !map->presentedViewController())
+            map->presentViewController(std::make_shared<WeeklyChallengeViewController>(), true);
+    });
 }
 
 void WorldViewController::viewWillDisappear(bool) {

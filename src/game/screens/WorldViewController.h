@@ -398,6 +398,7 @@ private:
     bool observing_ = false;
     bool raisedIAPmode_ = false;
     int32_t invitedFastTrackFromChapter_ = -1;
+    bool showWeeklyOnAppear_ = false;
     int rewardWeeklyType_ = 0, rewardDif_ = 0, rewardWeeklyTypeNext_ = 0, rewardDifNext_ = 0, rewardTarget_ = 0;
     void scheduleCheck(TimerId& timer, void (WorldViewController::*check)());
     void showFastTrackPanel(const std::shared_ptr<View>& panel);
