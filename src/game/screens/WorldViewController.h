@@ -214,8 +214,12 @@ public:
     static Indeed indeedForChapter(int32_t chapter);
     // The weapon choice before the chapter (the no-soft-currency groups).
     void goModeViewControllerForChapter(const std::shared_ptr<Chapter>& chapter);
-    // The achievements pop-up; it comes with the achievements screen.
+    // The achievements table over the whole map, refreshed from the record.
     void goPopupAchievements();
+    void dismissPopupAchievements(View* sender = nullptr);
+    const std::shared_ptr<class AchievementsListViewController>& achievementsListViewController() const {
+        return achievementsListViewController_;
+    }
 
     // The gate's alerts. The kind of the last two-button one is kept for the answer.
     void popupDelayChapter();
@@ -399,6 +403,7 @@ private:
     bool raisedIAPmode_ = false;
     int32_t invitedFastTrackFromChapter_ = -1;
     bool showWeeklyOnAppear_ = false;
+    std::shared_ptr<AchievementsListViewController> achievementsListViewController_;
     int rewardWeeklyType_ = 0, rewardDif_ = 0, rewardWeeklyTypeNext_ = 0, rewardDifNext_ = 0, rewardTarget_ = 0;
     void scheduleCheck(TimerId& timer, void (WorldViewController::*check)());
     void showFastTrackPanel(const std::shared_ptr<View>& panel);
