@@ -207,6 +207,28 @@ INSTANTIATE_TEST_SUITE_P(
         return scriptName(info) + (info.param.data == Data::easierLevels ? "_easier_levels" : "");
     });
 
+// The psycho before he reaches the actress; the pickpocket once the train has
+// pulled out from in front of him; the second cowboy after his shot; the
+// jumper at the first shot, or a miss and the guards fire; the man in
+// sunglasses in the easier levels' renewing crowd (seeded).
+INSTANTIATE_TEST_SUITE_P(
+    ChapterSix, StoryMissionRunTest,
+    ::testing::Values(
+        MissionScript{6, 1, "actress_win.json", 500, "Level_Actress", 1, 1, 1},
+        MissionScript{6, 1, "actress_star_shot.json", 500, "Level_Actress", 8, 1, 1},
+        MissionScript{6, 1, "actress_no_shot.json", 1000, "Level_Actress", 15, 0, 0},
+        MissionScript{6, 2, "train_win.json", 900, "Level_Train", 1, 1, 1},
+        MissionScript{6, 2, "train_commuter_shot.json", 300, "Level_Train", 8, 1, 1},
+        MissionScript{6, 2, "train_no_shot.json", 1300, "Level_Train", 15, 0, 0},
+        MissionScript{6, 3, "duel_win.json", 500, "Level_Duel", 1, 1, 1},
+        MissionScript{6, 3, "duel_no_shot.json", 600, "Level_Duel", 15, 0, 0},
+        MissionScript{6, 4, "trampoline_win.json", 400, "Level_Trampoline", 1, 1, 1},
+        MissionScript{6, 4, "trampoline_miss.json", 500, "Level_Trampoline", 19, 0, 1},
+        MissionScript{6, 5, "intruder_win.json", 700, "Level_Intruder", 1, 1, 1, Data::easierLevels},
+        MissionScript{6, 5, "intruder_passerby_shot.json", 700, "Level_Intruder", 8, 1, 1, Data::easierLevels},
+        MissionScript{6, 5, "intruder_no_shot.json", 1100, "Level_Intruder", 15, 0, 0, Data::easierLevels}),
+    scriptName);
+
 // Just before the bridge's shot, a red dot marks where it will land, on the
 // target's head, for the easier levels only.
 TEST(StoryAimingMarkerRunTest, TheEasierLevelsSeeARedDotOnTheTargetsHead) {

@@ -25,6 +25,12 @@
 #include "game/missions/story/Level_Tarvin.h"
 #include "game/missions/story/Level_Walk.h"
 #include "game/missions/story/Level_Windy.h"
+// Chapter 6.
+#include "game/missions/story/Level_Actress.h"
+#include "game/missions/story/Level_Duel.h"
+#include "game/missions/story/Level_Intruder.h"
+#include "game/missions/story/Level_Train.h"
+#include "game/missions/story/Level_Trampoline.h"
 
 namespace qm {
 
@@ -54,6 +60,12 @@ void registerStoryLevels(LevelFactory& factory) {
     factory.registerLevel<Level_SilentShot>("Level_SilentShot");
     factory.registerLevel<Level_Ambush>("Level_Ambush");
     factory.registerLevel<Level_Brevan>("Level_Brevan");
+    // Chapter 6 (its fifth slot only for the easier levels).
+    factory.registerLevel<Level_Actress>("Level_Actress");
+    factory.registerLevel<Level_Train>("Level_Train");
+    factory.registerLevel<Level_Duel>("Level_Duel");
+    factory.registerLevel<Level_Trampoline>("Level_Trampoline");
+    factory.registerLevel<Level_Intruder>("Level_Intruder");
 }
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/config/ABTestManagerSniper.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/Level.h"
 #include "platform/Graphics.h"
@@ -43,6 +44,10 @@ TEST_F(StoryScenesTest, TheFirstFrameDrawsTheSceneItsPeopleAndItsLayersInOrder) 
         {5, 2, {"window.png"}, {}},
         {5, 3, {"construction.png"}, {"construction_layers.png"}},
         {5, 4, {"stairs.png"}, {}},
+        {6, 1, {"hotel.png"}, {}},
+        {6, 2, {"train.png"}, {}},
+        {6, 3, {"hotel.png"}, {}},
+        {6, 4, {"park.png"}, {"park_layers.png"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.chapter) + "." + std::to_string(c.mission));
@@ -170,6 +175,25 @@ TEST_F(StoryScenesTest, TheMusiciansEveningDrawsTwoLayersAndANarrowerInnerFrame)
     EXPECT_NEAR(left(strips[frame + 1]) + width(strips[frame + 1]) / 2,
                 left(strips[frame]) + width(strips[frame]) / 2 + 0.01f, 1e-4);
     EXPECT_EQ(strips[frame + 1].color, (Color{1, 1, 1, 1}));
+}
+
+// The easier levels' street crowd is drawn back to front: each walker's feet
+// no higher than those of the one drawn before.
+TEST_F(StoryScenesTest, TheStreetCrowdIsDrawnBackToFrontByHeight) {
+    ABTestManagerSniper::sharedABTestManager().setTestForTestKey("kABTest_easierLevels", 2);
+    load(6, 5);
+    frames(1);
+    graphics->clearCalls();
+    frames(1);
+    const auto strips = graphics->strips();
+    ASSERT_FALSE(strips.empty());
+    EXPECT_EQ(strips[0].textureName, "street.png");
+    const size_t people = GameLogic::getLevel()->drawList().size();
+    ASSERT_GE(people, 31u);
+    ASSERT_GE(strips.size(), people + 2);
+    const auto feet = [](const GraphicsCall& s) { return std::min(s.xy[1], s.xy[3]); };
+    for (size_t i = 2; i <= people; ++i) EXPECT_LE(feet(strips[i]), feet(strips[i - 1]) + 0.01f) << i;
+    EXPECT_EQ(strips[people + 1].textureName, "windowFrame.png");
 }
 
 TEST_F(StoryScenesTest, TheBackgroundIsTheWholeTextureOnTheScenesSquare) {
