@@ -229,6 +229,28 @@ INSTANTIATE_TEST_SUITE_P(
         MissionScript{6, 5, "intruder_no_shot.json", 1100, "Level_Intruder", 15, 0, 0, Data::easierLevels}),
     scriptName);
 
+// The short man when nobody walks next to him; the gunman before he fires, or
+// the journalist left to him; the robber between the near people, or a miss
+// and he runs east; the killer while he pauses, or left to choose his victim,
+// or a miss and he runs west.
+INSTANTIATE_TEST_SUITE_P(
+    ChapterEight, StoryMissionRunTest,
+    ::testing::Values(
+        MissionScript{8, 1, "sabotage_win.json", 900, "Level_Sabotage", 1, 1, 1},
+        MissionScript{8, 1, "sabotage_pedestrian_shot.json", 500, "Level_Sabotage", 8, 1, 1},
+        MissionScript{8, 1, "sabotage_no_shot.json", 1200, "Level_Sabotage", 15, 0, 0},
+        MissionScript{8, 2, "backtonews_win.json", 500, "Level_BackToNews", 1, 1, 1},
+        MissionScript{8, 2, "backtonews_journalist_shot.json", 500, "Level_BackToNews", 8, 1, 1},
+        MissionScript{8, 2, "backtonews_no_shot.json", 700, "Level_BackToNews", 11, 0, 0},
+        MissionScript{8, 3, "obstruction_win.json", 600, "Level_Obstruction", 1, 1, 1},
+        MissionScript{8, 3, "obstruction_passerby_shot.json", 400, "Level_Obstruction", 8, 1, 1},
+        MissionScript{8, 3, "obstruction_miss.json", 600, "Level_Obstruction", 15, 0, 1},
+        MissionScript{8, 4, "armed_win.json", 900, "Level_Armed", 1, 1, 1},
+        MissionScript{8, 4, "armed_bystander_shot.json", 400, "Level_Armed", 8, 1, 1},
+        MissionScript{8, 4, "armed_no_shot.json", 1950, "Level_Armed", 11, 0, 0},
+        MissionScript{8, 4, "armed_miss.json", 600, "Level_Armed", 15, 0, 1}),
+    scriptName);
+
 // Just before the bridge's shot, a red dot marks where it will land, on the
 // target's head, for the easier levels only.
 TEST(StoryAimingMarkerRunTest, TheEasierLevelsSeeARedDotOnTheTargetsHead) {

@@ -31,6 +31,11 @@
 #include "game/missions/story/Level_Intruder.h"
 #include "game/missions/story/Level_Train.h"
 #include "game/missions/story/Level_Trampoline.h"
+// Chapter 8.
+#include "game/missions/story/Level_Armed.h"
+#include "game/missions/story/Level_BackToNews.h"
+#include "game/missions/story/Level_Obstruction.h"
+#include "game/missions/story/Level_Sabotage.h"
 
 namespace qm {
 
@@ -66,6 +71,11 @@ void registerStoryLevels(LevelFactory& factory) {
     factory.registerLevel<Level_Duel>("Level_Duel");
     factory.registerLevel<Level_Trampoline>("Level_Trampoline");
     factory.registerLevel<Level_Intruder>("Level_Intruder");
+    // Chapter 8 (its fifth slot is a wave-defence mission).
+    factory.registerLevel<Level_Sabotage>("Level_Sabotage");
+    factory.registerLevel<Level_BackToNews>("Level_BackToNews");
+    factory.registerLevel<Level_Obstruction>("Level_Obstruction");
+    factory.registerLevel<Level_Armed>("Level_Armed");
 }
 
 }  // namespace qm

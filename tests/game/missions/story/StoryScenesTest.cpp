@@ -48,6 +48,10 @@ TEST_F(StoryScenesTest, TheFirstFrameDrawsTheSceneItsPeopleAndItsLayersInOrder) 
         {6, 2, {"train.png"}, {}},
         {6, 3, {"hotel.png"}, {}},
         {6, 4, {"park.png"}, {"park_layers.png"}},
+        {8, 1, {"bridge.png"}, {"bridge_layers.png"}},
+        {8, 2, {"stairs.png"}, {}},
+        {8, 3, {"bank.png"}, {}},
+        {8, 4, {"street.png"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.chapter) + "." + std::to_string(c.mission));
