@@ -28,6 +28,7 @@
 #include "game/missions/defence/Level_BriefingTesteFacil.h"
 #include "game/missions/defence/Level_BriefingTesteLong.h"
 #include "game/missions/events/Level_Endless.h"
+#include "game/missions/story/Level_Intruder.h"
 #include "game/records/RecordsManager.h"
 #include "platform/Platform.h"
 #include "platform/headless/FixedDevice.h"
@@ -310,6 +311,34 @@ void missionFrame(benchmark::State& state, TableMission m) {
     state.counters["characters"] = double(characters);  // as the measured frames began
 }
 
+// The street crowd of the easier levels' chapter 6, at its cap of 61 walkers
+// with the man in sunglasses among them. While the crowd fills up he is kept
+// out of the mission in the middle of the street (or he would have walked out
+// of it and ended the mission), then put back in.
+void BM_IntruderCrowdAtCap(benchmark::State& state) {
+    qm::ABTestManagerSniper::sharedABTestManager().setTestForTestKey("kABTest_easierLevels", 2);
+    {
+        BenchGame game(6, 5);
+        game.start();
+        auto intruder = std::dynamic_pointer_cast<qm::Level_Intruder>(qm::GameLogic::getLevel());
+        if (!intruder) {
+            state.SkipWithError("chapter 6 mission 5 is no street crowd");
+        } else {
+            const auto man = intruder->intruder();
+            intruder->removeCriminal(man);
+            man->setPos({0, -1});
+            man->updateTargetPos();
+            for (int i = 0; i < 60 * 120 && intruder->nCharacters() < qm::Level_Intruder::kCrowdCap; ++i) game.frame();
+            intruder->addCriminal(man);
+            state.counters["game_time"] = qm::GameLogic::getGameTime();
+            state.counters["characters"] = double(intruder->charactersList().size());
+            for (auto _ : state) game.frame();
+            state.SetLabel("Level_Intruder");
+        }
+    }
+    qm::ABTestManagerSniper::sharedABTestManager().setTestForTestKey("kABTest_easierLevels", 0);
+}
+
 // The slowest of them all, measured the same way in one go: its mean frame is
 // this benchmark's time, its name the label.
 void BM_SlowestRegisteredMissionFrame(benchmark::State& state) {
@@ -457,6 +486,9 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_MissionFrame/chapter:6/mission:5/easierLevels", BM_IntruderCrowdAtCap)
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(kWeeklyMeasuredFrames);
     benchmark::RegisterBenchmark("BM_SlowestRegisteredMissionFrame", BM_SlowestRegisteredMissionFrame)
         ->UseManualTime()
         ->Iterations(1)
