@@ -31,6 +31,11 @@
 #include "game/missions/story/Level_Jogging.h"
 #include "game/missions/story/Level_LineUp.h"
 #include "game/missions/story/Level_OpenHouse.h"
+// Chapter 10.
+#include "game/missions/story/Level_Moonwalk.h"
+#include "game/missions/story/Level_Passenger.h"
+#include "game/missions/story/Level_Security.h"
+#include "game/missions/story/Level_Shootout.h"
 
 namespace qm {
 
@@ -66,6 +71,11 @@ void registerStoryLevels(LevelFactory& factory) {
     factory.registerLevel<Level_Bomberman>("Level_Bomberman");
     factory.registerLevel<Level_OpenHouse>("Level_OpenHouse");
     factory.registerLevel<Level_LineUp>("Level_LineUp");
+    // Chapter 10 (its fifth mission is a wave-defence one).
+    factory.registerLevel<Level_Moonwalk>("Level_Moonwalk");
+    factory.registerLevel<Level_Security>("Level_Security");
+    factory.registerLevel<Level_Passenger>("Level_Passenger");
+    factory.registerLevel<Level_Shootout>("Level_Shootout");
 }
 
 }  // namespace qm
