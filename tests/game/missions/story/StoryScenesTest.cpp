@@ -48,6 +48,10 @@ TEST_F(StoryScenesTest, TheFirstFrameDrawsTheSceneItsPeopleAndItsLayersInOrder) 
         {7, 2, {"corner.png"}, {"corner_layers.png"}},
         {7, 3, {"bank.png"}, {}},
         {7, 4, {"heliport.png"}, {"heliport_layers.png"}},
+        {10, 1, {"bank.png"}, {}},
+        {10, 2, {"alley.png"}, {}},
+        {10, 3, {"train.png"}, {}},
+        {10, 4, {"corner.png"}, {"corner_layers.png"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.chapter) + "." + std::to_string(c.mission));
@@ -222,6 +226,32 @@ TEST_F(StoryScenesTest, TheCutOutMasksStandAtTheirPlaces) {
     EXPECT_EQ(drawn.front(), "stairs.png");
     EXPECT_GE(layers, 1u + 13u);  // the thirteen people first
     EXPECT_EQ(drawn[layers + 1], "windowFrame.png");
+}
+
+// The people on the platform first, then the four trains, the post, the
+// platform's edge and the light in front of them; in the alley the bin and
+// the car behind the partners and their bodyguard, the post over them.
+TEST_F(StoryScenesTest, TheTrainsPassInFrontOfThePlatformAndThePostStandsOverThePartners) {
+    struct Case {
+        int mission;
+        std::vector<std::string> expected;
+    };
+    const std::string people = "standing.png", layers = "train_layers.png", alley = "alley_layers.png";
+    for (const Case& c : {Case{3, {"train.png", people, people, layers, layers, layers, layers, layers, layers, layers,
+                                   "windowFrame.png"}},
+                          Case{2, {"alley.png", alley, alley, "talking.png", "talking.png", "standing_ak47.png", alley,
+                                   "windowFrame.png"}}}) {
+        SCOPED_TRACE(c.mission);
+        load(10, c.mission);
+        frames(1);
+        graphics->clearCalls();
+        frames(1);
+        std::vector<std::string> drawn;
+        for (const auto& strip : graphics->strips()) drawn.push_back(strip.textureName);
+        ASSERT_GE(drawn.size(), c.expected.size());
+        EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + long(c.expected.size())), c.expected);
+        GameLogic::termina(true);
+    }
 }
 
 TEST_F(StoryScenesTest, TheBackgroundIsTheWholeTextureOnTheScenesSquare) {
