@@ -24,6 +24,9 @@
 #include "game/engine/Level.h"
 #include "game/engine/LevelFactory.h"
 #include "game/engine/LevelManager.h"
+#include "game/missions/defence/Level_BriefingTeste.h"
+#include "game/missions/defence/Level_BriefingTesteFacil.h"
+#include "game/missions/defence/Level_BriefingTesteLong.h"
 #include "game/missions/events/Level_Endless.h"
 #include "game/records/RecordsManager.h"
 #include "platform/Platform.h"
@@ -93,6 +96,7 @@ public:
         qm::GameLogic::drawFrame();
         graphics_->presentRenderbuffer(fb_);
     }
+    qm::RecordingGraphics& graphics() { return *graphics_; }
     ~BenchGame() {
         qm::GameLogic::termina(true);
         qm::LevelManager::reset();
@@ -232,10 +236,31 @@ private:
     std::map<std::shared_ptr<qm::Character>, double> born_;  // held, so that no address is reused
 };
 
+// The Christmas chapter is busiest a few seconds in, with everybody on stage
+// and every light blinking; the bells mission then has its centre bell rung,
+// so that the guard walks and the bell's flash grows over the measured frames.
+constexpr int kChristmas = 15, kBells = 3, kChristmasMeasuredFrames = 24;
+constexpr double kChristmasBusiestAt = 3.0;
+void playChristmasToBusiest(const TableMission& m, BenchGame& game) {
+    while (qm::GameLogic::getGameTime() < kChristmasBusiestAt) game.frame();
+    if (m.mission != kBells) return;
+    auto level = qm::GameLogic::getLevel();
+    for (const auto& c : level->objectList())
+        if (c->pos().x > -0.2f && c->pos().x < 0.0f) level->checkForDeath(level->killCirclePosForCharacter(c));
+}
+
 void playToBusiest(const TableMission& m, BenchGame& game, EndlessPlayer& player) {
+    if (m.chapter == kChristmas) return playChristmasToBusiest(m, game);
     if (m.chapter != 14) return;
     while (!EndlessPlayer::busiest() && qm::GameLogic::getGameTime() < kEndlessGiveUp) player.frame(game);
 }
+
+// The light puzzles draw the most while a fade between the night view and
+// night vision is under way (one more full-scene quad, every mask under its
+// fade) with the lamps still lit: the view is switched every half second, as a
+// fade takes 34 frames, so that every measured frame fades.
+constexpr int kLightChapter = 12, kLightSwitchEvery = 30;
+bool isLightPuzzle(const TableMission& m) { return m.chapter == kLightChapter && m.mission <= 4; }
 
 void missionFrame(benchmark::State& state, TableMission m) {
     qm::LevelManager::setWeeklyRewardDif(m.weeklySet);
@@ -246,7 +271,11 @@ void missionFrame(benchmark::State& state, TableMission m) {
     playToBusiest(m, game, player);
     const size_t characters = qm::GameLogic::getLevel()->charactersList().size();
     state.counters["game_time"] = qm::GameLogic::getGameTime();
-    for (auto _ : state) player.frame(game);
+    int frame = 0;
+    for (auto _ : state) {
+        if (isLightPuzzle(m) && frame++ % kLightSwitchEvery == 0) qm::LevelManager::sharedLevelManager().toggleNightVision();
+        player.frame(game);
+    }
     state.SetLabel(qm::GameLogic::getLevel()->className());
     state.counters["characters"] = double(characters);  // as the measured frames began
 }
@@ -279,6 +308,102 @@ void BM_SlowestRegisteredMissionFrame(benchmark::State& state) {
     state.counters["missions"] = double(missions.size());
 }
 
+// The Army missions at their busiest: every intruder of the attempt alive (no
+// shot is fired) and the valley fullest, the moment the first of them nears
+// the fortress (crosses the breach line, -0.6); a second of frames is measured
+// there. The unslotted ones are played in the first one's cell, by class name.
+struct ArmyMission {
+    const char* level;
+    void (*install)();
+};
+template <class Script>
+void installInFirstCell() {
+    qm::LevelFactory::shared().registerLevel<Script>("Level_BriefingTeste");
+}
+const ArmyMission kArmy[] = {
+    {"Level_BriefingTeste", nullptr},
+    {"Level_BriefingTeste2", &installInFirstCell<qm::Level_BriefingTeste2>},
+    {"Level_BriefingTeste3", &installInFirstCell<qm::Level_BriefingTeste3>},
+    {"Level_BriefingTeste4", &installInFirstCell<qm::Level_BriefingTeste4>},
+    {"Level_BriefingTeste2Facil", &installInFirstCell<qm::Level_BriefingTeste2Facil>},
+    {"Level_BriefingTeste3Facil", &installInFirstCell<qm::Level_BriefingTeste3Facil>},
+    {"Level_BriefingTeste4Facil", &installInFirstCell<qm::Level_BriefingTeste4Facil>},
+    {"Level_BriefingTeste5", &installInFirstCell<qm::Level_BriefingTeste5>},
+    {"Level_BriefingTeste6", &installInFirstCell<qm::Level_BriefingTeste6>},
+    {"Level_BriefingTeste7", &installInFirstCell<qm::Level_BriefingTeste7>},
+    {"Level_BriefingTeste8", &installInFirstCell<qm::Level_BriefingTeste8>},
+};
+constexpr int kArmyMeasuredFrames = 60;
+
+// Starts the mission and plays it, unshot, until an intruder crosses the breach line.
+std::shared_ptr<qm::WaveDefenceMission> playArmyToBusiest(const ArmyMission& m, BenchGame& game) {
+    if (m.install) m.install();
+    game.start();
+    auto mission = std::dynamic_pointer_cast<qm::WaveDefenceMission>(qm::GameLogic::getLevel());
+    if (!mission) return nullptr;
+    for (int i = 0; i < 60 * 120 && !mission->isWarning(); ++i) game.frame();
+    return mission;
+}
+
+// Living intruders inside the scene's bounds.
+int intrudersInView(const qm::WaveDefenceMission& mission) {
+    int n = 0;
+    for (const auto& who : mission.intruder())
+        if (who && who->isAlive() && std::fabs(who->pos().x) < 1.8f && who->pos().y < 1.6f) ++n;
+    return n;
+}
+
+void BM_ArmyFrame(benchmark::State& state, ArmyMission m) {
+    BenchGame game(6, 5);
+    auto mission = playArmyToBusiest(m, game);
+    if (!mission) {
+        state.SkipWithError("not an Army mission");
+        return;
+    }
+    const int alive = mission->nAlive(), inView = intrudersInView(*mission);
+    for (auto _ : state) game.frame();
+    state.SetLabel(m.level);
+    state.counters["alive"] = double(alive);
+    state.counters["in_view"] = double(inView);
+    state.counters["game_time"] = qm::GameLogic::getGameTime();
+}
+
+// The slowest of them, beside its anchor: the same number of bare quads as
+// its frame draws, sent straight to the same recording backend.
+void BM_SlowestArmyFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        double slowest = 0, bare = 0;
+        size_t quads = 0;
+        std::string which;
+        for (const ArmyMission& m : kArmy) {
+            BenchGame game(6, 5);
+            auto mission = playArmyToBusiest(m, game);
+            if (!mission) continue;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kArmyMeasuredFrames; ++i) game.frame();
+            const double frame =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kArmyMeasuredFrames;
+            if (frame <= slowest) continue;
+            slowest = frame;
+            which = m.level;
+            quads = game.graphics().strips().size();
+            const float xy[8] = {0, 0, 0.1f, 0, 0, 0.1f, 0.1f, 0.1f}, uv[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+            const auto bareStart = std::chrono::steady_clock::now();
+            for (int i = 0; i < kArmyMeasuredFrames; ++i) {
+                game.graphics().clearCalls();
+                for (size_t q = 0; q < quads; ++q) game.graphics().drawTriangleStrip(xy, uv);
+            }
+            bare = std::chrono::duration<double>(std::chrono::steady_clock::now() - bareStart).count() /
+                   kArmyMeasuredFrames;
+        }
+        state.SetIterationTime(slowest);
+        state.SetLabel(which);
+        state.counters["quads"] = double(quads);
+        state.counters["bare_quads_us"] = bare * 1e6;
+        state.counters["over_bare"] = bare > 0 ? slowest / bare : 0;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,8 +416,17 @@ int main(int argc, char** argv) {
                 .c_str(),
             missionFrame, m);
         bench->Unit(benchmark::kMicrosecond);
-        if (m.chapter == 18 || m.chapter == 14) bench->Iterations(kWeeklyMeasuredFrames);
+        if (m.chapter == 18 || m.chapter == 14 || isLightPuzzle(m)) bench->Iterations(kWeeklyMeasuredFrames);
+        if (m.chapter == kChristmas) bench->Iterations(kChristmasMeasuredFrames);
     }
+    for (const ArmyMission& m : kArmy)
+        benchmark::RegisterBenchmark((std::string("BM_ArmyFrame/") + m.level).c_str(), BM_ArmyFrame, m)
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(kArmyMeasuredFrames);
+    benchmark::RegisterBenchmark("BM_SlowestArmyFrame", BM_SlowestArmyFrame)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_SlowestRegisteredMissionFrame", BM_SlowestRegisteredMissionFrame)
         ->UseManualTime()
         ->Iterations(1)

@@ -1146,6 +1146,24 @@ const std::map<std::string, Recipe>& recipes() {
 
 }  // namespace
 
+// Night vision shows a lamp's light, not the darkness around it: the light
+// mask's pools of light (where the darkness was cut away) become a soft glow,
+// transparent elsewhere, so that it can be drawn over the people.
+static void lightFromDarkness(Canvas& canvas) {
+    float darkest = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) darkest = std::max(darkest, canvas.pixel(x, y)[3]);
+    if (darkest <= 0) return;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            float* p = canvas.pixel(x, y);
+            const float light = 0.14f * std::clamp((darkest - p[3]) / darkest, 0.0f, 1.0f);
+            p[0] = p[1] = p[2] = light;
+            p[3] = light;
+        }
+    }
+}
+
 bool SceneArt::make(const Output& out, const std::string& name, const nlohmann::json& entry, std::string* error) {
     const int size = Output::textureSize(entry);
     Canvas canvas(size, size);
@@ -1204,6 +1222,7 @@ bool SceneArt::make(const Output& out, const std::string& name, const nlohmann::
             post.lamp({0, -1.7f}, 2.6f, true);
         }
     }
+    if (variant == "green" && part.rfind("lightmask", 0) == 0) lightFromDarkness(canvas);
     if (variant == "green") canvas.nightVision(seed);
     if (!out.texture(name, entry, canvas, error)) return false;
     return atlas.empty() || out.atlas(name, atlas, error);

@@ -531,6 +531,10 @@ void GameViewController::hideCommentWarning() { commentWarning()->setHidden(true
 
 // ---- the engine's view of the HUD -----------------------------------------
 
+void GameViewController::setAlpha(HudOutlet outlet, float alpha) {
+    if (View* v = hudView(outlet)) v->setAlpha(alpha);
+}
+
 View* GameViewController::hudView(HudOutlet outlet) const {
     const_cast<GameViewController*>(this)->view();  // the layout first
     switch (outlet) {

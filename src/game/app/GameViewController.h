@@ -198,6 +198,7 @@ public:
     void setImage(HudOutlet outlet, const std::string& image) override;
     void setTitle(HudOutlet outlet, const std::string& title) override;
     void setText(HudOutlet outlet, const std::string& text) override;
+    void setAlpha(HudOutlet outlet, float alpha) override;
 
     // Labels.
     void updateWindAndDistanceLabels() override;

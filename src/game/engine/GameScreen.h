@@ -64,6 +64,7 @@ public:
     virtual void setImage(HudOutlet, const std::string&) {}  // a button's normal-state image
     virtual void setTitle(HudOutlet, const std::string&) {}  // a button's normal-state title
     virtual void setText(HudOutlet, const std::string&) {}   // a label's text
+    virtual void setAlpha(HudOutlet, float) {}
     virtual void bringPauseToFront() {}
     virtual void showCommentTutorial() {}
     virtual void hideCommentTutorial() {}

@@ -1,6 +1,10 @@
 // The holiday, weekly, puzzle, wind-changing and endless missions, by the class names of the mission table.
 #include "game/engine/LevelFactory.h"
 #include "game/missions/events/Level_Endless.h"
+#include "game/missions/events/Level_LightCorner.h"
+#include "game/missions/events/Level_LightHangar.h"
+#include "game/missions/events/Level_LightHotel.h"
+#include "game/missions/events/Level_LightTutorial.h"
 #include "game/missions/events/Level_NightVisionMeeting.h"
 #include "game/missions/events/Level_WeeklyAlley.h"
 #include "game/missions/events/Level_WeeklyBank.h"
@@ -10,6 +14,12 @@
 #include "game/missions/events/Level_WeeklyStairs.h"
 #include "game/missions/events/Level_WeeklyStreet.h"
 #include "game/missions/events/WindChangingMissions.h"
+// The Christmas chapter.
+#include "game/missions/events/Level_XmasBells.h"
+#include "game/missions/events/Level_XmasChimney.h"
+#include "game/missions/events/Level_XmasLapland.h"
+#include "game/missions/events/Level_XmasLights.h"
+#include "game/missions/events/Level_XmasSleigh.h"
 
 namespace qm {
 
@@ -28,6 +38,19 @@ void registerEventLevels(LevelFactory& factory) {
     factory.registerLevel<Level_WindChangingBridge>("Level_WindChangingBridge");
     factory.registerLevel<Level_WindChangingMansion>("Level_WindChangingMansion");
     factory.registerLevel<Level_NightVisionMeeting>("Level_NightVisionMeeting");
+
+    // The light puzzles.
+    factory.registerLevel<Level_LightTutorial>("Level_LightTutorial");
+    factory.registerLevel<Level_LightHangar>("Level_LightHangar");
+    factory.registerLevel<Level_LightHotel>("Level_LightHotel");
+    factory.registerLevel<Level_LightCorner>("Level_LightCorner");
+
+    // The Christmas chapter.
+    factory.registerLevel<Level_XmasLights>("Level_XmasLights");
+    factory.registerLevel<Level_XmasLapland>("Level_XmasLapland");
+    factory.registerLevel<Level_XmasBells>("Level_XmasBells");
+    factory.registerLevel<Level_XmasSleigh>("Level_XmasSleigh");
+    factory.registerLevel<Level_XmasChimney>("Level_XmasChimney");
 }
 
 }  // namespace qm

@@ -1,4 +1,4 @@
-#include "game/shop/WeaponUpgradeParameters.h"
+#include "game/records/WeaponUpgradeParameters.h"
 
 #include <algorithm>
 #include <string>
