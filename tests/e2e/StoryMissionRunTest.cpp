@@ -276,6 +276,29 @@ INSTANTIATE_TEST_SUITE_P(
         MissionScript{8, 4, "armed_miss.json", 600, "Level_Armed", 15, 0, 1}),
     scriptName);
 
+// The moonwalker among the shoppers, a shopper, or a miss that sends him
+// running; under the lent silenced scope the bodyguard once both partners are
+// behind him, then the partners as they flee, or a partner shot before the
+// bodyguard's eyes, or the bodyguard alone and the partners let go; the
+// passenger off the first train once it has pulled out, a waiting passenger,
+// or nobody until he boards the fourth; the five snipers one after the other,
+// or none of them.
+INSTANTIATE_TEST_SUITE_P(
+    ChapterTen, StoryMissionRunTest,
+    ::testing::Values(
+        MissionScript{10, 1, "moonwalk_win.json", 700, "Level_Moonwalk", 1, 1, 1},
+        MissionScript{10, 1, "moonwalk_shopper_shot.json", 700, "Level_Moonwalk", 8, 1, 1},
+        MissionScript{10, 1, "moonwalk_miss.json", 700, "Level_Moonwalk", 15, 0, 1},
+        MissionScript{10, 2, "security_win.json", 700, "Level_Security", 1, 3, 3},
+        MissionScript{10, 2, "security_alarm.json", 500, "Level_Security", 13, 1, 1},
+        MissionScript{10, 2, "security_partners_ran_off.json", 700, "Level_Security", 15, 1, 1},
+        MissionScript{10, 3, "passenger_win.json", 700, "Level_Passenger", 1, 1, 1},
+        MissionScript{10, 3, "passenger_passenger_shot.json", 700, "Level_Passenger", 8, 1, 1},
+        MissionScript{10, 3, "passenger_no_shot.json", 1800, "Level_Passenger", 15, 0, 0},
+        MissionScript{10, 4, "shootout_win.json", 600, "Level_Shootout", 1, 5, 5},
+        MissionScript{10, 4, "shootout_no_shot.json", 800, "Level_Shootout", 19, 0, 0}),
+    scriptName);
+
 // Just before the bridge's shot, a red dot marks where it will land, on the
 // target's head, for the easier levels only.
 TEST(StoryAimingMarkerRunTest, TheEasierLevelsSeeARedDotOnTheTargetsHead) {

@@ -42,6 +42,11 @@
 #include "game/missions/story/Level_BackToNews.h"
 #include "game/missions/story/Level_Obstruction.h"
 #include "game/missions/story/Level_Sabotage.h"
+// Chapter 10.
+#include "game/missions/story/Level_Moonwalk.h"
+#include "game/missions/story/Level_Passenger.h"
+#include "game/missions/story/Level_Security.h"
+#include "game/missions/story/Level_Shootout.h"
 
 namespace qm {
 
@@ -88,6 +93,11 @@ void registerStoryLevels(LevelFactory& factory) {
     factory.registerLevel<Level_BackToNews>("Level_BackToNews");
     factory.registerLevel<Level_Obstruction>("Level_Obstruction");
     factory.registerLevel<Level_Armed>("Level_Armed");
+    // Chapter 10 (its fifth mission is a wave-defence one).
+    factory.registerLevel<Level_Moonwalk>("Level_Moonwalk");
+    factory.registerLevel<Level_Security>("Level_Security");
+    factory.registerLevel<Level_Passenger>("Level_Passenger");
+    factory.registerLevel<Level_Shootout>("Level_Shootout");
 }
 
 }  // namespace qm

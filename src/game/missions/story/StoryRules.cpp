@@ -41,11 +41,15 @@ bool StoryRules::outOfBoundsAfter(Level& level, const std::shared_ptr<Character>
 
 bool StoryRules::hasReacted(const std::shared_ptr<Character>& person) { return person && person->timeOfReaction() > 0; }
 
+bool StoryRules::reactOnce(const std::shared_ptr<Character>& person) {
+    if (!person || !person->isAlive() || person->didReact() || person->blockReaction()) return false;
+    person->react();
+    return person->didReact();
+}
+
 bool StoryRules::reactOnceOnSeeingTheDead(const std::shared_ptr<Character>& watcher) {
-    if (!watcher || !watcher->isAlive() || watcher->didReact() || watcher->blockReaction()) return false;
-    if (!watcher->checkForKillsInVision()) return false;
-    watcher->react();
-    return watcher->didReact();
+    if (!watcher || !watcher->checkForKillsInVision()) return false;
+    return reactOnce(watcher);
 }
 
 bool StoryRules::resultWhenReacted(Level& level, const std::shared_ptr<Character>& person, int32_t code) {

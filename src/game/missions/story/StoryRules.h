@@ -40,6 +40,10 @@ public:
     static bool outOfBoundsAfter(Level& level, const std::shared_ptr<Character>& person, double seconds);
     // The person has reacted to a shot (its own reaction time stamp is set).
     static bool hasReacted(const std::shared_ptr<Character>& person);
+    // A living person who has not reacted yet reacts, once: his exclamation mark
+    // and its sound are not started again on every frame the cause holds. True
+    // on the frame he reacts.
+    static bool reactOnce(const std::shared_ptr<Character>& person);
     // A watcher who sees a dead body among those he watches raises the alarm,
     // once: the exclamation mark and its sound are not started again on every
     // frame he goes on seeing it. True on the frame he reacts.

@@ -56,6 +56,10 @@ TEST_F(StoryScenesTest, TheFirstFrameDrawsTheSceneItsPeopleAndItsLayersInOrder) 
         {8, 2, {"stairs.png"}, {}},
         {8, 3, {"bank.png"}, {}},
         {8, 4, {"street.png"}, {}},
+        {10, 1, {"bank.png"}, {}},
+        {10, 2, {"alley.png"}, {}},
+        {10, 3, {"train.png"}, {}},
+        {10, 4, {"corner.png"}, {"corner_layers.png"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.chapter) + "." + std::to_string(c.mission));
@@ -247,6 +251,32 @@ TEST_F(StoryScenesTest, TheStreetCrowdIsDrawnBackToFrontByHeight) {
     const auto feet = [](const GraphicsCall& s) { return std::min(s.xy[1], s.xy[3]); };
     for (size_t i = 2; i <= people; ++i) EXPECT_LE(feet(strips[i]), feet(strips[i - 1]) + 0.01f) << i;
     EXPECT_EQ(strips[people + 1].textureName, "windowFrame.png");
+}
+
+// The people on the platform first, then the four trains, the post, the
+// platform's edge and the light in front of them; in the alley the bin and
+// the car behind the partners and their bodyguard, the post over them.
+TEST_F(StoryScenesTest, TheTrainsPassInFrontOfThePlatformAndThePostStandsOverThePartners) {
+    struct Case {
+        int mission;
+        std::vector<std::string> expected;
+    };
+    const std::string people = "standing.png", layers = "train_layers.png", alley = "alley_layers.png";
+    for (const Case& c : {Case{3, {"train.png", people, people, layers, layers, layers, layers, layers, layers, layers,
+                                   "windowFrame.png"}},
+                          Case{2, {"alley.png", alley, alley, "talking.png", "talking.png", "standing_ak47.png", alley,
+                                   "windowFrame.png"}}}) {
+        SCOPED_TRACE(c.mission);
+        load(10, c.mission);
+        frames(1);
+        graphics->clearCalls();
+        frames(1);
+        std::vector<std::string> drawn;
+        for (const auto& strip : graphics->strips()) drawn.push_back(strip.textureName);
+        ASSERT_GE(drawn.size(), c.expected.size());
+        EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + long(c.expected.size())), c.expected);
+        GameLogic::termina(true);
+    }
 }
 
 TEST_F(StoryScenesTest, TheBackgroundIsTheWholeTextureOnTheScenesSquare) {
