@@ -40,6 +40,7 @@
 #include "game/engine/LevelManager.h"
 #include "game/engine/PracticeLevel.h"
 #include "game/missions/defence/WaveDefenceMission.h"
+#include "game/multiplayer/HumanMultiplayerSniper.h"
 #include "game/multiplayer/Level_Multiplayer.h"
 #include "game/multiplayer/MultiplayerZoomLevelManager.h"
 #include "game/multiplayer/SingletonGameCenter.h"
@@ -371,9 +372,16 @@ void printDuelLine() {
                                                 : qm::SingletonGameCenter::getInstance().getFriendAlias().value_or("");
     for (char& c : opponent)
         if (c == ' ' || c == '\n' || c == '=') c = '_';  // one word on the line
-    std::printf("duel arena=%d opponent=%s bot=%d code=%d kills=%d deaths=%d reward=%d energy=%d trophies=%d\n",
+    // lane: this player's lane fraction; opponentLane: where the opponent's figure stands on its lane.
+    float opponentLane = -1;
+    for (const auto& [id, sniper] : duel->currentSnipers())
+        opponentLane = (sniper->pos().x - duel->getOffsetAtFriendPlane().x - sniper->minX()) /
+                       (sniper->maxX() - sniper->minX());
+    std::printf("duel arena=%d opponent=%s bot=%d code=%d kills=%d deaths=%d reward=%d energy=%d trophies=%d "
+                "lane=%.3f opponentLane=%.3f\n",
                 chapter ? chapter->number() : 0, opponent.empty() ? "none" : opponent.c_str(),
-                duel->isAgainstBot() ? 1 : 0, duel->myResult, 0, 0, 0, 0, 0);
+                duel->isAgainstBot() ? 1 : 0, duel->myResult, 0, 0, 0, 0, 0, double(duel->playerRelativePositionX()),
+                double(opponentLane));
     std::fflush(stdout);
 }
 

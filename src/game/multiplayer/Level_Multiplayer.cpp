@@ -280,6 +280,8 @@ float Level_Multiplayer::localLaneX() const { return (1 - playerRelativePosition
 void Level_Multiplayer::doSpawnPlayer(const std::string& kind) {
     playerRelativePositionX_ = RandomHelper::randomFloatBetweenAnd(0, 1);
     const float x = localLaneX();
+    QM_LOG_INFO("duel: you %s at lane fraction %.3f", kind == "enter" ? "enter" : "spawn again",
+                double(playerRelativePositionX_));
     RecordsManager& record = RecordsManager::sharedRecordsManager();
     if (kind == "enter")
         send(MultiplayerMessage::spawnEntering(false, {x, record.level_roupa(), record.level_protection(),

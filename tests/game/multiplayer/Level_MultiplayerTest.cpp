@@ -392,3 +392,30 @@ TEST_F(Level_MultiplayerTest, DeadFiguresLeaveTheSceneAfterThreeSecondsAndTheBot
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(Level_MultiplayerTest, TheOpponentIsDrawnInFrontOfTheSceneryFromItsSheet) {
+    auto duel = botDuel();
+    frames(150);
+    graphics->clearCalls();
+    duel->draw();
+    const auto bot = duel->sniperFor("Bot");
+    int figureStrips = 0;
+    for (const auto& strip : graphics->strips()) {
+        if (strip.textureName.find("standing_sniper_beret") == std::string::npos) continue;
+        ++figureStrips;
+        float minX = 1e9f, maxX = -1e9f;
+        for (size_t i = 0; i < strip.xy.size(); i += 2) {
+            minX = std::min(minX, strip.xy[i]);
+            maxX = std::max(maxX, strip.xy[i]);
+        }
+        EXPECT_LE(minX, bot->pos().x + 0.3f);
+        EXPECT_GE(maxX, bot->pos().x - 0.3f);
+    }
+    EXPECT_EQ(figureStrips, 1);
+}
+
+}  // namespace
+}  // namespace qm
