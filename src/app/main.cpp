@@ -380,7 +380,9 @@ void printDuelLine() {
     std::printf("duel arena=%d opponent=%s bot=%d code=%d kills=%d deaths=%d reward=%d energy=%d trophies=%d "
                 "lane=%.3f opponentLane=%.3f\n",
                 chapter ? chapter->number() : 0, opponent.empty() ? "none" : opponent.c_str(),
-                duel->isAgainstBot() ? 1 : 0, duel->myResult, 0, 0, 0, 0, 0, double(duel->playerRelativePositionX()),
+                duel->isAgainstBot() ? 1 : 0, duel->myResult, duel->getMultiplayerPlayerKills(),
+                duel->getMultiplayerPlayerDeaths(), duel->getMultiplayerRewardInBucks(), duel->energySpent() ? 1 : 0, 0,
+                double(duel->playerRelativePositionX()),
                 double(opponentLane));
     std::fflush(stdout);
 }

@@ -176,6 +176,10 @@ void Level_Multiplayer::handleStartMultiplayerWithReccomendedBotWithLevelAndTrop
 
 void Level_Multiplayer::startWithBot(const std::optional<std::string>& alias, bool reccomended) {
     logged_.clear();
+    resetPendingMatchResult();
+    ended_ = false;
+    energySpent_ = false;
+    duelStartWallClock_ = Clock::shared().now();
     decoder_.startDuel();
     enteredThisPhase_.clear();
     isPlayingWithBot_ = alias.has_value();
@@ -555,6 +559,11 @@ void Level_Multiplayer::handleMessageFromPlayer(const MultiplayerMessage& messag
                 logOnce("peer.shot", "duel: a shot from %s, who has no figure, is dropped", excerpt(playerID).c_str());
                 return;
             }
+            if (!sniper->isAlive()) {
+                logOnce("peer.deadshot", "duel: a shot from %s, whose figure is dead, is dropped",
+                        excerpt(playerID).c_str());
+                return;
+            }
             const std::string& victim = std::get<ShootMessage>(message.body).victimID;
             if (const auto& controller = sniper->inputController())
                 controller->queueInputShotFromPlayerShooting(playerID, victim.empty() ? std::nullopt
@@ -616,10 +625,6 @@ void Level_Multiplayer::handleApplicationWillEnterForeground() {
 
 // ---- results and rematches ----------------------------------------------------------------
 
-void Level_Multiplayer::handlePlayerResign() { setGameResult(kResultPlayerResigned); }
-
-void Level_Multiplayer::handleFriendShooting(const std::string&, const std::optional<std::string>&) {}
-
 void Level_Multiplayer::resetForRematch() {
     myResult = 0;
     timeOfResult_ = -1;
@@ -634,6 +639,11 @@ void Level_Multiplayer::resetForRematch() {
     logged_.clear();
     decoder_.startDuel();
     enteredThisPhase_.clear();
+    resetPendingMatchResult();
+    ended_ = false;
+    energySpent_ = false;
+    multiplayerRewardInBucks_ = 0;
+    duelStartWallClock_ = Clock::shared().now();
 
     GameLogic::startGame();
     timeMatchStarted_ = GameLogic::getGameTime();
