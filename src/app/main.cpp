@@ -42,6 +42,7 @@
 #include "game/missions/defence/WaveDefenceMission.h"
 #include "game/multiplayer/HumanMultiplayerSniper.h"
 #include "game/multiplayer/Level_Multiplayer.h"
+#include "game/multiplayer/NameGenerator.h"
 #include "game/multiplayer/MultiplayerZoomLevelManager.h"
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/records/Chapter.h"
@@ -387,9 +388,6 @@ void printDuelLine() {
     std::fflush(stdout);
 }
 
-// The find-match screen's bot, until the bot names arrive.
-constexpr const char* kFindMatchBotAlias = "Bot";
-
 int run(const Options& o, std::optional<qm::InputScript> script) {
     // The sprite sheets' frames are parsed on the worker pool while the window and its context open.
     qm::FrameRegistry::shared().prefetchShippedAtlases();
@@ -472,7 +470,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
             // An arena played against the find-match screen's bot, whatever the zoom gear says.
             qm::MultiplayerZoomLevelManager::setForcedChapter(*chapterToPlay);
             gameView->processMultiplayerGameWithBotAliasFromParent(
-                std::string(kFindMatchBotAlias), qm::AppDelegate::sharedAppDelegate().controladorMainMenu().get());
+                qm::NameGenerator::randomNameAndSurname(), qm::AppDelegate::sharedAppDelegate().controladorMainMenu().get());
         } else {
             qm::LevelManager::sharedLevelManager().goChapter(*chapterToPlay);
             if (missionToPlay && *missionToPlay != 1)

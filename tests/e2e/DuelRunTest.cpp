@@ -115,7 +115,8 @@ TEST_F(DuelRunTest, AnArenaFromTheCommandLineIsPlayedAgainstTheBot) {
     auto duel = duelLine(run.output);
     EXPECT_EQ(duel["arena"], "101");
     EXPECT_EQ(duel["bot"], "1");
-    EXPECT_EQ(duel["opponent"], "Bot");
+    // A name and a surname, as a player would be called.
+    EXPECT_TRUE(std::regex_match(duel["opponent"], std::regex("[A-Z][a-z]+_[A-Z][a-z]+"))) << duel["opponent"];
     for (const char* zero : {"kills", "deaths", "reward", "energy", "trophies"}) EXPECT_EQ(duel[zero], "0") << zero;
 }
 
