@@ -212,5 +212,40 @@ TEST_F(DuelRunTest, TheSameSeedPutsTheBotAtTheSamePlace) {
     EXPECT_EQ(columns[0], columns[1]);
 }
 
+// A whole duel against the arena bot: the duel line and the saved record tell the same story.
+TEST_F(DuelRunTest, WholeDuelsAgainstTheBotAreBookedAsTheirLineSays) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> codes;
+    };
+    for (const Case& c : {Case{"stand-still.json", {"1", "7", "20"}}, Case{"resign.json", {"24"}}}) {
+        SCOPED_TRACE(c.script);
+        const auto data = dir.path() / c.script;
+        test::GameRun run = test::runGame("--headless --chapter 99 --mission 1 --seed 4 --frames 3800 --data-dir '" +
+                                          data.string() + "' --input '" + QM_FIXTURE_DIR + "/duel/" + c.script + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        auto duel = duelLine(run.output);
+        EXPECT_NE(std::find(c.codes.begin(), c.codes.end(), duel["code"]), c.codes.end()) << duel["code"];
+        EXPECT_EQ(test::resultLine(run.output)["screen"], "FimDaFaseViewController");
+
+        Paths::shared().setDataDir(data);
+        RecordsManager::resetSharedRecordsManager();
+        RecordsManager& record = RecordsManager::sharedRecordsManager();
+        record.load();
+        const std::string code = duel["code"];
+        EXPECT_EQ(record.multiplayer_wins(), code == "1" ? 1 : 0);
+        EXPECT_EQ(record.multiplayer_draws(), code == "7" ? 1 : 0);
+        EXPECT_EQ(record.multiplayer_defeats(), code == "20" || code == "24" ? 1 : 0);
+        EXPECT_EQ(std::to_string(record.multiplayer_kills()), duel["kills"]);
+        EXPECT_EQ(std::to_string(record.multiplayer_deaths()), duel["deaths"]);
+        EXPECT_EQ(record.buck(), 350 + std::stoi(duel["reward"]));
+        EXPECT_GT(std::stoi(duel["reward"]), 0);
+        EXPECT_EQ(duel["energy"], "0") << "no network time, no energy spent";
+        EXPECT_EQ(record.energy(), 10);
+        RecordsManager::resetSharedRecordsManager();
+        Paths::reset();
+    }
+}
+
 }  // namespace
 }  // namespace qm
