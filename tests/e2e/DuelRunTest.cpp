@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "core/FileUtil.h"
 #include "core/Paths.h"
@@ -210,6 +211,32 @@ TEST_F(DuelRunTest, TheSameSeedPutsTheBotAtTheSamePlace) {
     if (columns.size() < 2) GTEST_SKIP() << "no OpenGL ES context here";
     EXPECT_GT(columns[0], 0);
     EXPECT_EQ(columns[0], columns[1]);
+}
+
+TEST_F(DuelRunTest, AResignOverPeerIsADefeatHereAndAVictoryThere) {
+    const auto script = dir.path() / "resign.json";
+    ASSERT_TRUE(atomicWriteFile(script, R"([{"frame": 120, "key": "pause"}, {"frame": 150, "key": "resign"}])"));
+    const auto dataA = player("resigner", 0), dataB = player("winner", 0);
+    const std::string peer = "127.0.0.1:" + std::to_string(test::freeLoopbackUdpPort());
+    auto argsA = peerArguments("resigner", dataA, peer), argsB = peerArguments("winner", dataB, peer);
+    argsA.insert(argsA.end(), {"--input", script.string()});
+    ChildProcess a(QM_EXECUTABLE, argsA);
+    ChildProcess b(QM_EXECUTABLE, argsB);
+    EXPECT_EQ(a.wait(60), 0) << a.errors();
+    EXPECT_EQ(b.wait(60), 0) << b.errors();
+    auto duelA = duelLine(a.output()), duelB = duelLine(b.output());
+    EXPECT_EQ(duelA["code"], "24") << a.output();
+    EXPECT_EQ(duelB["code"], "6") << b.output() << b.errors();
+    for (const auto& [data, wins, defeats] : {std::tuple{dataA, 0, 1}, std::tuple{dataB, 1, 0}}) {
+        Paths::shared().setDataDir(data);
+        RecordsManager::resetSharedRecordsManager();
+        RecordsManager& record = RecordsManager::sharedRecordsManager();
+        record.load();
+        EXPECT_EQ(record.multiplayer_wins(), wins) << data;
+        EXPECT_EQ(record.multiplayer_defeats(), defeats) << data;
+        RecordsManager::resetSharedRecordsManager();
+        Paths::reset();
+    }
 }
 
 // A whole duel against the arena bot: the duel line and the saved record tell the same story.
