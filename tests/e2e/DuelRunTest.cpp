@@ -239,6 +239,24 @@ TEST_F(DuelRunTest, AResignOverPeerIsADefeatHereAndAVictoryThere) {
     }
 }
 
+TEST_F(DuelRunTest, AWholeDuelOverPeerEndsAtTheSameTimeWithMirroredScores) {
+    const auto dataA = player("left", 0), dataB = player("right", 0);
+    const std::string peer = "127.0.0.1:" + std::to_string(test::freeLoopbackUdpPort());
+    auto argsA = peerArguments("left", dataA, peer), argsB = peerArguments("right", dataB, peer);
+    argsA[4] = argsB[4] = "3900";  // 65 s: the 60 s from the entry and the end 0.4 s later
+    ChildProcess a(QM_EXECUTABLE, argsA);
+    ChildProcess b(QM_EXECUTABLE, argsB);
+    EXPECT_EQ(a.wait(120), 0) << a.errors();
+    EXPECT_EQ(b.wait(120), 0) << b.errors();
+    auto duelA = duelLine(a.output()), duelB = duelLine(b.output());
+    EXPECT_EQ(duelA["kills"], duelB["deaths"]);
+    EXPECT_EQ(duelA["deaths"], duelB["kills"]);
+    const std::string codes = duelA["code"] + "/" + duelB["code"];
+    EXPECT_TRUE(codes == "7/7" || codes == "1/20" || codes == "20/1") << codes << a.output() << b.output();
+    EXPECT_EQ(test::resultLine(a.output())["screen"], "FimDaFaseViewController");
+    EXPECT_EQ(test::resultLine(b.output())["screen"], "FimDaFaseViewController");
+}
+
 // A whole duel against the arena bot: the duel line and the saved record tell the same story.
 TEST_F(DuelRunTest, WholeDuelsAgainstTheBotAreBookedAsTheirLineSays) {
     struct Case {
