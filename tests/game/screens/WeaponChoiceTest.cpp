@@ -5,6 +5,7 @@
 // and the gift cards with their badge, views, countdowns and prices.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 
 #include "game/app/AppDelegate.h"
@@ -246,9 +247,16 @@ TEST_F(WeaponChoiceTest, TheRocketOfferLeadsTheListAndItsCountdownRefreshesTheSc
     EXPECT_TRUE(mode.vi_rocketHidden->isHidden());
     EXPECT_TRUE(mode.vi_rocketAvailable->isHidden());
     EXPECT_TRUE(mode.isCountdownRunning());
-    EXPECT_EQ(mode.lb_rocketOffer_timer->text(), "48:00:00");  // the window opened as the screen came
+    // The 48-hour window opened as the map under this screen came (a second before at most).
+    auto seconds = [](const std::string& hms) {
+        int h = -1, m = -1, sec = -1;
+        return std::sscanf(hms.c_str(), "%d:%d:%d", &h, &m, &sec) == 3 ? h * 3600 + m * 60 + sec : -1;
+    };
+    const int shown = seconds(mode.lb_rocketOffer_timer->text());
+    EXPECT_GE(shown, 48 * 3600 - 1);
+    EXPECT_LE(shown, 48 * 3600);
     advance(1.0);
-    EXPECT_EQ(mode.lb_rocketOffer_timer->text(), "47:59:59");
+    EXPECT_EQ(seconds(mode.lb_rocketOffer_timer->text()), shown - 1);
     mode.updateView();
     EXPECT_EQ(mode.vi_scroller->contentSize().height, 630 + head + extra);
     mode.back();
