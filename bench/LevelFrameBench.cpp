@@ -28,6 +28,7 @@
 #include "game/missions/defence/Level_BriefingTesteFacil.h"
 #include "game/missions/defence/Level_BriefingTesteLong.h"
 #include "game/missions/events/Level_Endless.h"
+#include "game/missions/story/Level_Intruder.h"
 #include "game/records/RecordsManager.h"
 #include "platform/Platform.h"
 #include "platform/headless/FixedDevice.h"
@@ -239,7 +240,7 @@ private:
 // The Christmas chapter is busiest a few seconds in, with everybody on stage
 // and every light blinking; the bells mission then has its centre bell rung,
 // so that the guard walks and the bell's flash grows over the measured frames.
-constexpr int kChristmas = 15, kBells = 3, kChristmasMeasuredFrames = 24;
+constexpr int kChristmas = 15, kBells = 3, kHolidayMeasuredFrames = 24;
 constexpr double kChristmasBusiestAt = 3.0;
 void playChristmasToBusiest(const TableMission& m, BenchGame& game) {
     while (qm::GameLogic::getGameTime() < kChristmasBusiestAt) game.frame();
@@ -249,8 +250,21 @@ void playChristmasToBusiest(const TableMission& m, BenchGame& game) {
         if (c->pos().x > -0.2f && c->pos().x < 0.0f) level->checkForDeath(level->killCirclePosForCharacter(c));
 }
 
+// The Easter chapter at 4 s: all seventeen on the bridge; in the factory a
+// radioactive egg is shot then, so that its flash grows over the measured frames.
+constexpr int kEaster = 16, kEggs = 4;
+constexpr double kEasterBusiestAt = 4.0;
+void playEasterToBusiest(const TableMission& m, BenchGame& game) {
+    while (qm::GameLogic::getGameTime() < kEasterBusiestAt) game.frame();
+    if (m.mission != kEggs) return;
+    auto level = qm::GameLogic::getLevel();
+    if (level->killList().size() > 0)
+        level->checkForDeath(level->killCirclePosForCharacter(level->killList().front()));
+}
+
 void playToBusiest(const TableMission& m, BenchGame& game, EndlessPlayer& player) {
     if (m.chapter == kChristmas) return playChristmasToBusiest(m, game);
+    if (m.chapter == kEaster) return playEasterToBusiest(m, game);
     if (m.chapter != 14) return;
     while (!EndlessPlayer::busiest() && qm::GameLogic::getGameTime() < kEndlessGiveUp) player.frame(game);
 }
@@ -259,8 +273,24 @@ void playToBusiest(const TableMission& m, BenchGame& game, EndlessPlayer& player
 // night vision is under way (one more full-scene quad, every mask under its
 // fade) with the lamps still lit: the view is switched every half second, as a
 // fade takes 34 frames, so that every measured frame fades.
-constexpr int kLightChapter = 12, kLightSwitchEvery = 30;
-bool isLightPuzzle(const TableMission& m) { return m.chapter == kLightChapter && m.mission <= 4; }
+constexpr int kLightSwitchEvery = 30;
+bool isLightPuzzle(const TableMission& m) { return (m.chapter == 12 || m.chapter == 13) && m.mission <= 4; }
+
+// Chapter 13 has two busier moments of its own: the TV's noise with ten shot
+// marks on the window (the antenna and ten window shots through the level's
+// own shot path), and the spotlight while its band sweeps over the four.
+constexpr double kSpotlightOverTheFour = 1.7;
+void playLightPuzzleToBusiest(const TableMission& m, BenchGame& game) {
+    if (m.chapter != 13) return;
+    auto level = qm::GameLogic::getLevel();
+    if (m.mission == 1) {
+        level->checkForDeath({0.22f, 0.95f});  // the antenna
+        for (int i = 0; i < 10; ++i) level->checkForDeath({1.22f, -0.2f - 0.02f * float(i)});
+        game.frame();
+    } else if (m.mission == 4) {
+        while (qm::GameLogic::getGameTime() < kSpotlightOverTheFour) game.frame();
+    }
+}
 
 void missionFrame(benchmark::State& state, TableMission m) {
     qm::LevelManager::setWeeklyRewardDif(m.weeklySet);
@@ -269,6 +299,7 @@ void missionFrame(benchmark::State& state, TableMission m) {
     game.start();
     EndlessPlayer player;
     playToBusiest(m, game, player);
+    if (isLightPuzzle(m)) playLightPuzzleToBusiest(m, game);
     const size_t characters = qm::GameLogic::getLevel()->charactersList().size();
     state.counters["game_time"] = qm::GameLogic::getGameTime();
     int frame = 0;
@@ -278,6 +309,34 @@ void missionFrame(benchmark::State& state, TableMission m) {
     }
     state.SetLabel(qm::GameLogic::getLevel()->className());
     state.counters["characters"] = double(characters);  // as the measured frames began
+}
+
+// The street crowd of the easier levels' chapter 6, at its cap of 61 walkers
+// with the man in sunglasses among them. While the crowd fills up he is kept
+// out of the mission in the middle of the street (or he would have walked out
+// of it and ended the mission), then put back in.
+void BM_IntruderCrowdAtCap(benchmark::State& state) {
+    qm::ABTestManagerSniper::sharedABTestManager().setTestForTestKey("kABTest_easierLevels", 2);
+    {
+        BenchGame game(6, 5);
+        game.start();
+        auto intruder = std::dynamic_pointer_cast<qm::Level_Intruder>(qm::GameLogic::getLevel());
+        if (!intruder) {
+            state.SkipWithError("chapter 6 mission 5 is no street crowd");
+        } else {
+            const auto man = intruder->intruder();
+            intruder->removeCriminal(man);
+            man->setPos({0, -1});
+            man->updateTargetPos();
+            for (int i = 0; i < 60 * 120 && intruder->nCharacters() < qm::Level_Intruder::kCrowdCap; ++i) game.frame();
+            intruder->addCriminal(man);
+            state.counters["game_time"] = qm::GameLogic::getGameTime();
+            state.counters["characters"] = double(intruder->charactersList().size());
+            for (auto _ : state) game.frame();
+            state.SetLabel("Level_Intruder");
+        }
+    }
+    qm::ABTestManagerSniper::sharedABTestManager().setTestForTestKey("kABTest_easierLevels", 0);
 }
 
 // The slowest of them all, measured the same way in one go: its mean frame is
@@ -417,7 +476,7 @@ int main(int argc, char** argv) {
             missionFrame, m);
         bench->Unit(benchmark::kMicrosecond);
         if (m.chapter == 18 || m.chapter == 14 || isLightPuzzle(m)) bench->Iterations(kWeeklyMeasuredFrames);
-        if (m.chapter == kChristmas) bench->Iterations(kChristmasMeasuredFrames);
+        if (m.chapter == kChristmas || m.chapter == kEaster) bench->Iterations(kHolidayMeasuredFrames);
     }
     for (const ArmyMission& m : kArmy)
         benchmark::RegisterBenchmark((std::string("BM_ArmyFrame/") + m.level).c_str(), BM_ArmyFrame, m)
@@ -427,6 +486,9 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_MissionFrame/chapter:6/mission:5/easierLevels", BM_IntruderCrowdAtCap)
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(kWeeklyMeasuredFrames);
     benchmark::RegisterBenchmark("BM_SlowestRegisteredMissionFrame", BM_SlowestRegisteredMissionFrame)
         ->UseManualTime()
         ->Iterations(1)

@@ -41,7 +41,9 @@
 #include "game/engine/LevelManager.h"
 #include "game/engine/PracticeLevel.h"
 #include "game/missions/defence/WaveDefenceMission.h"
+#include "game/multiplayer/HumanMultiplayerSniper.h"
 #include "game/multiplayer/Level_Multiplayer.h"
+#include "game/multiplayer/NameGenerator.h"
 #include "game/multiplayer/MultiplayerZoomLevelManager.h"
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/records/Chapter.h"
@@ -385,14 +387,20 @@ void printDuelLine() {
                                                 : qm::SingletonGameCenter::getInstance().getFriendAlias().value_or("");
     for (char& c : opponent)
         if (c == ' ' || c == '\n' || c == '=') c = '_';  // one word on the line
-    std::printf("duel arena=%d opponent=%s bot=%d code=%d kills=%d deaths=%d reward=%d energy=%d trophies=%d\n",
+    // lane: this player's lane fraction; opponentLane: where the opponent's figure stands on its lane.
+    float opponentLane = -1;
+    for (const auto& [id, sniper] : duel->currentSnipers())
+        opponentLane = (sniper->pos().x - duel->getOffsetAtFriendPlane().x - sniper->minX()) /
+                       (sniper->maxX() - sniper->minX());
+    std::printf("duel arena=%d opponent=%s bot=%d code=%d kills=%d deaths=%d reward=%d energy=%d trophies=%d "
+                "lane=%.3f opponentLane=%.3f\n",
                 chapter ? chapter->number() : 0, opponent.empty() ? "none" : opponent.c_str(),
-                duel->isAgainstBot() ? 1 : 0, duel->myResult, 0, 0, 0, 0, 0);
+                duel->isAgainstBot() ? 1 : 0, duel->myResult, duel->getMultiplayerPlayerKills(),
+                duel->getMultiplayerPlayerDeaths(), duel->getMultiplayerRewardInBucks(), duel->energySpent() ? 1 : 0, 0,
+                double(duel->playerRelativePositionX()),
+                double(opponentLane));
     std::fflush(stdout);
 }
-
-// The find-match screen's bot, until the bot names arrive.
-constexpr const char* kFindMatchBotAlias = "Bot";
 
 int run(const Options& o, std::optional<qm::InputScript> script) {
     // The sprite sheets' frames are parsed on the worker pool while the window and its context open.
@@ -476,7 +484,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
             // An arena played against the find-match screen's bot, whatever the zoom gear says.
             qm::MultiplayerZoomLevelManager::setForcedChapter(*chapterToPlay);
             gameView->processMultiplayerGameWithBotAliasFromParent(
-                std::string(kFindMatchBotAlias), qm::AppDelegate::sharedAppDelegate().controladorMainMenu().get());
+                qm::NameGenerator::randomNameAndSurname(), qm::AppDelegate::sharedAppDelegate().controladorMainMenu().get());
         } else {
             qm::LevelManager::sharedLevelManager().goChapter(*chapterToPlay);
             if (missionToPlay && *missionToPlay != 1)

@@ -2,15 +2,18 @@
 // command line, and two games meeting over --peer on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "core/FileUtil.h"
 #include "core/Paths.h"
 #include "game/records/RecordsManager.h"
+#include "platform/ImageCodec.h"
 #include "support/ChildProcess.h"
 #include "support/GameRun.h"
 #include "support/TestSupport.h"
@@ -53,6 +56,53 @@ protected:
         return {"--headless", "--peer", peer, "--frames", "300", "--data-dir", data.string(), "--settings",
                 (dir.path() / (name + ".json")).string()};
     }
+    // The figure's middle column in a screenshot: the dark grey pixels of the sniper peeking
+    // over the cover, in the band where the far plane's figures stand (those that differ from
+    // `other`, when given: what stays the same is scenery); -1 when none show.
+    static double figureColumn(const Image& image, const Image* other = nullptr) {
+        double sum = 0;
+        int count = 0;
+        const int top = image.height * 300 / 640, bottom = image.height * 340 / 640;
+        for (int y = top; y < bottom; ++y)
+            for (int x = image.width * 235 / 1136; x < image.width * 900 / 1136; ++x) {
+                const uint8_t* p = test::pixelOf(image, x, y);
+                const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+                const bool same = other && std::equal(p, p + 3, test::pixelOf(*other, x, y));
+                if (hi >= 0x14 && hi <= 0x50 && hi - lo <= 12 && !same) {
+                    sum += x;
+                    ++count;
+                }
+            }
+        return count >= 20 ? sum / count : -1;
+    }
+    // A duel of two games over --peer: A (seed 2) plays the script, B (seed 8) takes a screenshot.
+    struct PeerRun {
+        std::map<std::string, std::string> a, b;
+        std::optional<Image> shot;
+    };
+    PeerRun peerDuel(const std::string& name, const std::string& scriptA) {
+        const auto script = dir.path() / (name + ".json");
+        EXPECT_TRUE(atomicWriteFile(script, scriptA));
+        const auto dataA = player(name + "a", 0), dataB = player(name + "b", 0);
+        const auto shot = dir.path() / (name + ".png");
+        const std::string peer = "127.0.0.1:" + std::to_string(test::freeLoopbackUdpPort());
+        auto argsA = peerArguments(name + "a", dataA, peer), argsB = peerArguments(name + "b", dataB, peer);
+        argsA[4] = "420";
+        argsB[4] = "360";
+        argsA.insert(argsA.end(), {"--seed", "2", "--input", script.string()});
+        argsB.insert(argsB.end(), {"--seed", "8", "--screenshot", shot.string()});
+        ChildProcess a(QM_EXECUTABLE, argsA);
+        ChildProcess b(QM_EXECUTABLE, argsB);
+        PeerRun run;
+        EXPECT_EQ(a.wait(60), 0) << a.errors();
+        EXPECT_EQ(b.wait(60), 0) << b.errors();
+        run.a = duelLine(a.output());
+        run.b = duelLine(b.output());
+        if (b.output().find("no offscreen OpenGL ES context") == std::string::npos &&
+            b.errors().find("no offscreen OpenGL ES context") == std::string::npos)
+            run.shot = ImageCodec::decodeFile(shot).image;
+        return run;
+    }
     test::TempDir dir;
 };
 
@@ -66,7 +116,8 @@ TEST_F(DuelRunTest, AnArenaFromTheCommandLineIsPlayedAgainstTheBot) {
     auto duel = duelLine(run.output);
     EXPECT_EQ(duel["arena"], "101");
     EXPECT_EQ(duel["bot"], "1");
-    EXPECT_EQ(duel["opponent"], "Bot");
+    // A name and a surname, as a player would be called.
+    EXPECT_TRUE(std::regex_match(duel["opponent"], std::regex("[A-Z][a-z]+_[A-Z][a-z]+"))) << duel["opponent"];
     for (const char* zero : {"kills", "deaths", "reward", "energy", "trophies"}) EXPECT_EQ(duel[zero], "0") << zero;
 }
 
@@ -117,6 +168,127 @@ TEST_F(DuelRunTest, TheScoreLabelsOnPhoneAndTablet) {
                 if (p[0] > 230 && p[1] > 230 && p[2] > 230) ++white;
             }
         EXPECT_GT(white, 20) << shot;
+    }
+}
+
+TEST_F(DuelRunTest, AHeldMoveButtonWalksTheFigureAlongItsLaneOnTheOtherScreen) {
+    PeerRun stood = peerDuel("stood", "[]");
+    PeerRun moved = peerDuel("moved", R"([{"frame": 150, "key": "moveLeft"}, {"frame": 270, "key": "stopMoveLeft"}])");
+    for (PeerRun* run : {&stood, &moved}) {
+        EXPECT_EQ(run->a["bot"], "0");
+        ASSERT_FALSE(run->b["opponentLane"].empty());
+        // What B shows of A is A's own lane seen from the other side.
+        EXPECT_NEAR(std::stod(run->b["opponentLane"]), 1 - std::stod(run->a["lane"]), 0.02);
+    }
+    EXPECT_NEAR(std::stod(stood.a["lane"]), 0.681, 0.001) << "seed 2 enters there and stays";
+    const double walked = std::stod(stood.a["lane"]) - std::stod(moved.a["lane"]);
+    EXPECT_GT(walked, 0.15) << "two seconds to the left";
+    EXPECT_LT(walked, 0.25);
+    if (!stood.shot || !moved.shot) GTEST_SKIP() << "no OpenGL ES context here";
+    ASSERT_EQ(stood.shot->width, moved.shot->width);
+    const double before = figureColumn(*stood.shot, &*moved.shot), after = figureColumn(*moved.shot, &*stood.shot);
+    ASSERT_GT(before, 0);
+    ASSERT_GT(after, 0);
+    // A walked left: on B's screen, mirrored, the figure is further right.
+    EXPECT_GT(after - before, 60) << before << " " << after;
+}
+
+TEST_F(DuelRunTest, TheSameSeedPutsTheBotAtTheSamePlace) {
+    std::vector<std::string> lanes;
+    std::vector<double> columns;
+    for (int run = 0; run < 2; ++run) {
+        const auto shot = dir.path() / ("seed" + std::to_string(run) + ".png");
+        test::GameRun game = test::runGame("--headless --chapter 99 --mission 1 --seed 31 --frames 150 --data-dir '" +
+                                           (dir.path() / ("seed" + std::to_string(run))).string() +
+                                           "' --screenshot '" + shot.string() + "'");
+        ASSERT_EQ(game.exitCode, 0) << game.output;
+        lanes.push_back(duelLine(game.output)["opponentLane"]);
+        EXPECT_FALSE(lanes.back().empty());
+        EXPECT_NE(lanes.back(), "-1.000");
+        if (auto image = ImageCodec::decodeFile(shot).image) columns.push_back(figureColumn(*image));
+    }
+    EXPECT_EQ(lanes[0], lanes[1]);
+    if (columns.size() < 2) GTEST_SKIP() << "no OpenGL ES context here";
+    EXPECT_GT(columns[0], 0);
+    EXPECT_EQ(columns[0], columns[1]);
+}
+
+TEST_F(DuelRunTest, AResignOverPeerIsADefeatHereAndAVictoryThere) {
+    const auto script = dir.path() / "resign.json";
+    ASSERT_TRUE(atomicWriteFile(script, R"([{"frame": 120, "key": "pause"}, {"frame": 150, "key": "resign"}])"));
+    const auto dataA = player("resigner", 0), dataB = player("winner", 0);
+    const std::string peer = "127.0.0.1:" + std::to_string(test::freeLoopbackUdpPort());
+    auto argsA = peerArguments("resigner", dataA, peer), argsB = peerArguments("winner", dataB, peer);
+    argsA.insert(argsA.end(), {"--input", script.string()});
+    ChildProcess a(QM_EXECUTABLE, argsA);
+    ChildProcess b(QM_EXECUTABLE, argsB);
+    EXPECT_EQ(a.wait(60), 0) << a.errors();
+    EXPECT_EQ(b.wait(60), 0) << b.errors();
+    auto duelA = duelLine(a.output()), duelB = duelLine(b.output());
+    EXPECT_EQ(duelA["code"], "24") << a.output();
+    EXPECT_EQ(duelB["code"], "6") << b.output() << b.errors();
+    for (const auto& [data, wins, defeats] : {std::tuple{dataA, 0, 1}, std::tuple{dataB, 1, 0}}) {
+        Paths::shared().setDataDir(data);
+        RecordsManager::resetSharedRecordsManager();
+        RecordsManager& record = RecordsManager::sharedRecordsManager();
+        record.load();
+        EXPECT_EQ(record.multiplayer_wins(), wins) << data;
+        EXPECT_EQ(record.multiplayer_defeats(), defeats) << data;
+        RecordsManager::resetSharedRecordsManager();
+        Paths::reset();
+    }
+}
+
+TEST_F(DuelRunTest, AWholeDuelOverPeerEndsAtTheSameTimeWithMirroredScores) {
+    const auto dataA = player("left", 0), dataB = player("right", 0);
+    const std::string peer = "127.0.0.1:" + std::to_string(test::freeLoopbackUdpPort());
+    auto argsA = peerArguments("left", dataA, peer), argsB = peerArguments("right", dataB, peer);
+    argsA[4] = argsB[4] = "3900";  // 65 s: the 60 s from the entry and the end 0.4 s later
+    ChildProcess a(QM_EXECUTABLE, argsA);
+    ChildProcess b(QM_EXECUTABLE, argsB);
+    EXPECT_EQ(a.wait(120), 0) << a.errors();
+    EXPECT_EQ(b.wait(120), 0) << b.errors();
+    auto duelA = duelLine(a.output()), duelB = duelLine(b.output());
+    EXPECT_EQ(duelA["kills"], duelB["deaths"]);
+    EXPECT_EQ(duelA["deaths"], duelB["kills"]);
+    const std::string codes = duelA["code"] + "/" + duelB["code"];
+    EXPECT_TRUE(codes == "7/7" || codes == "1/20" || codes == "20/1") << codes << a.output() << b.output();
+    EXPECT_EQ(test::resultLine(a.output())["screen"], "FimDaFaseViewController");
+    EXPECT_EQ(test::resultLine(b.output())["screen"], "FimDaFaseViewController");
+}
+
+// A whole duel against the arena bot: the duel line and the saved record tell the same story.
+TEST_F(DuelRunTest, WholeDuelsAgainstTheBotAreBookedAsTheirLineSays) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> codes;
+    };
+    for (const Case& c : {Case{"stand-still.json", {"1", "7", "20"}}, Case{"resign.json", {"24"}}}) {
+        SCOPED_TRACE(c.script);
+        const auto data = dir.path() / c.script;
+        test::GameRun run = test::runGame("--headless --chapter 99 --mission 1 --seed 4 --frames 3800 --data-dir '" +
+                                          data.string() + "' --input '" + QM_FIXTURE_DIR + "/duel/" + c.script + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        auto duel = duelLine(run.output);
+        EXPECT_NE(std::find(c.codes.begin(), c.codes.end(), duel["code"]), c.codes.end()) << duel["code"];
+        EXPECT_EQ(test::resultLine(run.output)["screen"], "FimDaFaseViewController");
+
+        Paths::shared().setDataDir(data);
+        RecordsManager::resetSharedRecordsManager();
+        RecordsManager& record = RecordsManager::sharedRecordsManager();
+        record.load();
+        const std::string code = duel["code"];
+        EXPECT_EQ(record.multiplayer_wins(), code == "1" ? 1 : 0);
+        EXPECT_EQ(record.multiplayer_draws(), code == "7" ? 1 : 0);
+        EXPECT_EQ(record.multiplayer_defeats(), code == "20" || code == "24" ? 1 : 0);
+        EXPECT_EQ(std::to_string(record.multiplayer_kills()), duel["kills"]);
+        EXPECT_EQ(std::to_string(record.multiplayer_deaths()), duel["deaths"]);
+        EXPECT_EQ(record.buck(), 350 + std::stoi(duel["reward"]));
+        EXPECT_GT(std::stoi(duel["reward"]), 0);
+        EXPECT_EQ(duel["energy"], "0") << "no network time, no energy spent";
+        EXPECT_EQ(record.energy(), 10);
+        RecordsManager::resetSharedRecordsManager();
+        Paths::reset();
     }
 }
 

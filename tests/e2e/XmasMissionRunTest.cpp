@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         XmasScript{2, "xmas_no_shot.json", 1000, "Level_XmasLapland", 13, 0, 0},
         // The bells: centre, left, right before each pass (one bell in the easier
         // group, whose thief passes once); the thief shot; the theft.
-        XmasScript{3, "xmas_bells_win.json", 2400, "Level_XmasBells", 1, 3, 3},
-        XmasScript{3, "xmas_bells_win_easier.json", 800, "Level_XmasBells", 1, 1, 1, true},
+        XmasScript{3, "xmas_bells_win.json", 2400, "Level_XmasBells", 1, 0, 3},  // a rung bell is a prop, no kill
+        XmasScript{3, "xmas_bells_win_easier.json", 800, "Level_XmasBells", 1, 0, 1, true},
         XmasScript{3, "xmas_bells_thief_shot.json", 300, "Level_XmasBells", 8, 1, 1},
         XmasScript{3, "xmas_no_shot.json", 650, "Level_XmasBells", 14, 0, 0},
         // The sleigh: the impostor shot walking; scared off; the take-off.

@@ -176,6 +176,10 @@ void Level_Multiplayer::handleStartMultiplayerWithReccomendedBotWithLevelAndTrop
 
 void Level_Multiplayer::startWithBot(const std::optional<std::string>& alias, bool reccomended) {
     logged_.clear();
+    resetPendingMatchResult();
+    ended_ = false;
+    energySpent_ = false;
+    duelStartWallClock_ = Clock::shared().now();
     decoder_.startDuel();
     enteredThisPhase_.clear();
     isPlayingWithBot_ = alias.has_value();
@@ -280,6 +284,8 @@ float Level_Multiplayer::localLaneX() const { return (1 - playerRelativePosition
 void Level_Multiplayer::doSpawnPlayer(const std::string& kind) {
     playerRelativePositionX_ = RandomHelper::randomFloatBetweenAnd(0, 1);
     const float x = localLaneX();
+    QM_LOG_INFO("duel: you %s at lane fraction %.3f", kind == "enter" ? "enter" : "spawn again",
+                double(playerRelativePositionX_));
     RecordsManager& record = RecordsManager::sharedRecordsManager();
     if (kind == "enter")
         send(MultiplayerMessage::spawnEntering(false, {x, record.level_roupa(), record.level_protection(),
@@ -553,6 +559,11 @@ void Level_Multiplayer::handleMessageFromPlayer(const MultiplayerMessage& messag
                 logOnce("peer.shot", "duel: a shot from %s, who has no figure, is dropped", excerpt(playerID).c_str());
                 return;
             }
+            if (!sniper->isAlive()) {
+                logOnce("peer.deadshot", "duel: a shot from %s, whose figure is dead, is dropped",
+                        excerpt(playerID).c_str());
+                return;
+            }
             const std::string& victim = std::get<ShootMessage>(message.body).victimID;
             if (const auto& controller = sniper->inputController())
                 controller->queueInputShotFromPlayerShooting(playerID, victim.empty() ? std::nullopt
@@ -614,10 +625,6 @@ void Level_Multiplayer::handleApplicationWillEnterForeground() {
 
 // ---- results and rematches ----------------------------------------------------------------
 
-void Level_Multiplayer::handlePlayerResign() { setGameResult(kResultPlayerResigned); }
-
-void Level_Multiplayer::handleFriendShooting(const std::string&, const std::optional<std::string>&) {}
-
 void Level_Multiplayer::resetForRematch() {
     myResult = 0;
     timeOfResult_ = -1;
@@ -632,6 +639,11 @@ void Level_Multiplayer::resetForRematch() {
     logged_.clear();
     decoder_.startDuel();
     enteredThisPhase_.clear();
+    resetPendingMatchResult();
+    ended_ = false;
+    energySpent_ = false;
+    multiplayerRewardInBucks_ = 0;
+    duelStartWallClock_ = Clock::shared().now();
 
     GameLogic::startGame();
     timeMatchStarted_ = GameLogic::getGameTime();

@@ -121,6 +121,48 @@ public:
     void updateObstacleShieldPosition();
     void animatePlayerShield();
 
+    // ---- the duel's rules: shots, damage, time, results and rewards
+    static constexpr int32_t kResultVictory = 1;
+    static constexpr int32_t kResultCheatFriendAtDefeat = 2;
+    static constexpr int32_t kResultCheatFriendAtDraw = 3;
+    static constexpr int32_t kResultCheatFriendAtVictory = 4;
+    static constexpr int32_t kResultFriendDisconnect = 5;
+    static constexpr int32_t kResultFriendResigned = 6;
+    static constexpr int32_t kResultDraw = 7;
+    static constexpr int32_t kResultDefeat = 20;
+    static constexpr int32_t kResultCheatPlayerAtDefeat = 21;
+    static constexpr int32_t kResultCheatPlayerAtDraw = 22;
+    static constexpr int32_t kResultCheatPlayerAtVictory = 23;
+    static constexpr int32_t kResultTimeOver = 25;
+    static constexpr double kDuelLength = 60;
+    // What a hit leaves: C - min(max(P, 0.18 M), 0.9 M) in double, truncated; below 1 is a kill.
+    static int32_t protectionAfterHit(int32_t power, int32_t maxProtection, int32_t currentProtection);
+    std::shared_ptr<Aim> aimWithRadiusPos(float radius, Point pos) override;
+    void checkForDeath(Point p) override;
+    void willShootAt(Point p) override;
+    double DT() override;
+    void goFimDaFaseAfterResult() override;
+    void saveRecords() override;
+    bool isMatchTimeEnoughToValidateResult() const;
+    // Ahead, level or behind: the local player's kills against its deaths.
+    int32_t lead();
+    // Queries of the result screen and the bot.
+    std::string getMultiplayerPlayerAlias();
+    int32_t getMultiplayerPlayerKills();
+    int32_t getMultiplayerFriendKills();
+    int32_t getMultiplayerPlayerDeaths() { return getMultiplayerFriendKills(); }
+    int32_t getMultiplayerFriendDeaths() { return getMultiplayerPlayerKills(); }
+    int32_t getMultiplayerRewardInBucks() const { return multiplayerRewardInBucks_; }
+    bool energySpent() const { return energySpent_; }
+    bool resultDraw() const { return myResult == kResultDraw; }
+    bool resultDefeat() const { return myResult == kResultDefeat; }
+    bool resultFriendDisconnect() const { return myResult == kResultFriendDisconnect; }
+    bool resultPlayerWonBecauseFriendResigned() const { return myResult == kResultFriendResigned; }
+    bool resultPlayerResigned() const { return myResult == kResultPlayerResigned; }
+    // The last provisional result written for a duel of this process ("victory", "defeat", "draw").
+    static const std::optional<std::string>& pendingMatchResult();
+    static void resetPendingMatchResult();
+
     // ---- plain accessors
     bool isAgainstBot() const { return isPlayingWithBot_; }
     bool isPlayingWithBot() const { return isPlayingWithBot_; }
@@ -164,16 +206,18 @@ public:
     float currentSpeed() const;
 
 protected:
-    // Hooks of the frame step that the duel's rules fill: the pending result and the clock.
-    virtual void processPendingMatch() {}
-    virtual void handleLevelTimeToFinish() {}
-    // Hooks of the messages the duel's rules answer: 0 gone, 1 and 2 background, 11 resigned.
-    virtual void handleFriendDisconnected() {}
-    virtual void handleFriendEnteredBackground() {}
-    virtual void handleFriendEnteredForeground() {}
-    virtual void handleFriendResigned() {}
+    // Steps 3 and 4 of the frame step: the provisional result and the clock.
+    virtual void processPendingMatch();
+    virtual void handleLevelTimeToFinish();
+    // The messages the rules answer: 0 gone, 1 and 2 background, 11 resigned.
+    virtual void handleFriendDisconnected();
+    virtual void handleFriendEnteredBackground();
+    virtual void handleFriendEnteredForeground();
+    virtual void handleFriendResigned();
     // The 3 s away rule, on the return to the foreground.
-    virtual void checkPlayerAwayTime() {}
+    virtual void checkPlayerAwayTime();
+    // A result that overwrites whatever stood, stamped now.
+    void setResultNow(int32_t code);
     // The local player's record under its key, from the fields of this duel.
     void writeLocalPlayerRecord();
     void updateScoreLabel(const std::string& playerID);
@@ -235,6 +279,9 @@ private:
     float maxSpeed_ = 0;
     float timeToPlayerReachMaxSpeed_ = kTimeToReachMaxSpeed;
     MultiplayerMessageDecoder decoder_;
+    bool ended_ = false;        // the duel has been handed to the result screen
+    bool energySpent_ = false;  // this duel cost an energy point
+    double duelStartWallClock_ = 0;
     std::set<std::string> logged_;
 };
 

@@ -38,7 +38,11 @@ void ModeViewController::viewWillAppear(bool) {
 void ModeViewController::viewWillDisappear(bool) { stopCountdowns(); }
 
 bool ModeViewController::pressBack() {
-    back();
+    // Esc closes the gift-card panel over the list first.
+    if (isGiftCardShown())
+        closeGiftCard();
+    else
+        back();
     return true;
 }
 

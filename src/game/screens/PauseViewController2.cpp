@@ -206,7 +206,9 @@ void PauseViewController2::alertViewClickedButtonAtIndex(AlertView&, int buttonI
 
 void PauseViewController2::goMenu(View*) {
     if (inDuel()) {
+        // The duel runs on for the frame that ends it with the resignation.
         GameLogic::unpause();
+        GameLogic::gameScreen().startAnimation();
         close(false);
         leaveClick();
         if (auto duel = std::dynamic_pointer_cast<Level_Multiplayer>(levels().curLevel())) duel->handlePlayerResign();

@@ -76,7 +76,10 @@ constexpr int32_t kCoinPriceOrder[] = {3, 2, 1, 7, 8, 9, 11, 12, 13};
 
 }  // namespace
 
-WeaponScreenFamily::~WeaponScreenFamily() = default;
+WeaponScreenFamily::~WeaponScreenFamily() {
+    // Normally stopped as the screen disappeared; a screen dropped while shown leaves no timer behind.
+    if (isCountdownRunning()) stopCountdowns();
+}
 
 // ---- the catalogue ----------------------------------------------------------------
 
@@ -712,6 +715,8 @@ void WeaponScreenFamily::showGiftCard(View*) {
 }
 
 void WeaponScreenFamily::closeGiftCard(View*) { setHidden(vi_gift, true); }
+
+bool WeaponScreenFamily::isGiftCardShown() const { return vi_gift && !vi_gift->isHidden(); }
 
 void WeaponScreenFamily::checkOfferGiftCard() {
     const bool five = shouldShowGiftCard5(), ten = shouldShowGiftCard10();

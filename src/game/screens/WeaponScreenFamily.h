@@ -128,6 +128,7 @@ public:
     void updateGiftCardView();
     void showGiftCard(View* sender = nullptr);
     void closeGiftCard(View* sender = nullptr);
+    bool isGiftCardShown() const;
     void updatePricesWithGiftCard();
     // The packs: these screens sell none, but their controls answer.
     void clicked_anniversaryPack(View* sender = nullptr);

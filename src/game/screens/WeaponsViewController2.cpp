@@ -44,6 +44,8 @@ void WeaponsViewController2::viewWillDisappear(bool) { stopCountdowns(); }
 bool WeaponsViewController2::pressBack() {
     if (isNoMoneyPopUpShown())
         closeNoMoneyPopUp();
+    else if (isGiftCardShown())
+        closeGiftCard();
     else
         back();
     return true;

@@ -11,6 +11,7 @@
 #include "game/records/Chapter.h"
 #include "game/records/ChapterKinds.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/AchievementsListViewController.h"
 #include "game/screens/BonusDailyViewController.h"
 #include "game/screens/BonusSessionViewController.h"
 #include "game/screens/LoadingViewController.h"
@@ -172,6 +173,17 @@ LayoutBindings makeBindings() {
         .optionalOutlet("weeklyChallengePopUpReward1Icon", &W::weeklyChallengePopUpReward1Icon)
         .optionalOutlet("weeklyChallengePopUpReward2Icon", &W::weeklyChallengePopUpReward2Icon)
         .optionalOutlet("weeklyChallengePopUpReward3Icon", &W::weeklyChallengePopUpReward3Icon)
+        .optionalOutlet("bt_giftBadge", &W::bt_giftBadge)
+        .optionalOutlet("bt_showGift", &W::bt_showGift)
+        .optionalOutlet("bt_weeklyBadge", &W::bt_weeklyBadge)
+        .optionalOutlet("bt_fastTrackBadge", &W::bt_fastTrackBadge)
+        .optionalOutlet("bt_fastTrack_offer_back", &W::bt_fastTrack_offer_back)
+        .optionalOutlet("bt_fastTrack_offer_accept", &W::bt_fastTrack_offer_accept)
+        .optionalOutlet("bt_fastTrack_attention_accept", &W::bt_fastTrack_attention_accept)
+        .optionalOutlet("bt_fastTrack_save_gun", &W::bt_fastTrack_save_gun)
+        .optionalOutlet("bt_fastTrack_save_pay", &W::bt_fastTrack_save_pay)
+        .optionalOutlet("bt_fastTrack_save_lose", &W::bt_fastTrack_save_lose)
+        .optionalOutlet("bt_getWeeklyRewards", &W::bt_getWeeklyRewards)
         .action("clicked_showGift", &W::clicked_showGift)
         .action("clicked_goToShopGift", &W::clicked_goToShopGift)
         .action("clicked_closeGift", &W::clicked_closeGift)
@@ -205,7 +217,9 @@ LayoutBindings makeBindings() {
         .action("clicked_dailyBonus", &W::clicked_dailyBonus)
         .action("goBonusSession", &W::goBonusSession)
         .action("goToFaseFromButton", &W::goToFaseFromButton)
-        .action("goChapter18", &W::goChapter18);
+        .action("goChapter18", &W::goChapter18)
+        .action("goPopupAchievements", &W::goPopupAchievements)
+        .action("dismissPopupAchievements", &W::dismissPopupAchievements);
     void (W::*const go[W::kSlots + 1])(View*) = {
         nullptr,        &W::goChapter1,  &W::goChapter2,  &W::goChapter3,  &W::goChapter4,  &W::goChapter5,
         &W::goChapter6, &W::goChapter7,  &W::goChapter8,  &W::goChapter9,  &W::goChapter10, &W::goChapter11,
@@ -245,7 +259,10 @@ bool WorldViewController::pressBack() {
     // The panel in front closes first; a lost fast track keeps its save panel
     // until one of its three ways out is taken.
     auto shown = [](const auto& view) { return view && !view->isHidden(); };
-    if (shown(weeklyChallengePopUp)) {
+    if (achievementsListViewController_ && achievementsListViewController_->isViewLoaded() &&
+        view()->containsSubview(achievementsListViewController_->view().get())) {
+        achievementsListViewController_->close();
+    } else if (shown(weeklyChallengePopUp)) {
         closeWeeklyRewards();
     } else if (shown(vi_fastTrack)) {
         if (shown(vi_fastTrack_save)) {
@@ -289,6 +306,7 @@ void WorldViewController::viewDidLoad() {
     if (vi_popup_life) vi_popup_life->setHidden(true);
     for (View* panel : {vi_gift.get(), vi_weekly.get(), vi_fastTrack.get(), weeklyChallengePopUp.get()})
         if (panel) panel->setHidden(true);
+    achievementsListViewController_ = std::make_shared<AchievementsListViewController>();
     if (shouldCreateBannersManager() && bottomBannerMaker()) bannersManager_ = bottomBannerMaker()(*this);
     if (bannerView) bannerView->setViewController(this);  // the screen holds the slot of the banners
 }
@@ -328,11 +346,20 @@ void WorldViewController::viewDidAppear(bool) {
     updateNotifications();
     const int returnRate = group(kABTest_returnRateTest), mode = group(kABTest_NoSoftCurrencyMode);
     WeeklyChallenge& weekly = WeeklyChallenge::sharedInstace();
+    bool showWeekly = showWeeklyOnAppear_;
+    showWeeklyOnAppear_ = false;
     if ((returnRate == 8 || returnRate == 9) && (mode == 1 || mode == 3) && weekly.isOfferValid() &&
         weekly.hasCompletedTodaysChallenge()) {
         weekly.allowBadge();
-        presentViewController(std::make_shared<WeeklyChallengeViewController>(), true);
+        showWeekly = true;
     }
+    if (!showWeekly) return;
+    // Presented on the loop's next turn, once the map's own arrival is over.
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    RunLoop::main().after(0, [weak] {
+        if (auto map = weak.lock(); map && map->isViewVisible() && !map->presentedViewController())
+            map->presentViewController(std::make_shared<WeeklyChallengeViewController>(), true);
+    });
 }
 
 void WorldViewController::viewWillDisappear(bool) {
@@ -661,7 +688,17 @@ void WorldViewController::goModeViewControllerForChapter(const std::shared_ptr<C
 }
 
 
-void WorldViewController::goPopupAchievements() { logOverlayStandIn("achievements pop-up", "goPopupAchievements"); }
+void WorldViewController::goPopupAchievements() {
+    if (!achievementsListViewController_) achievementsListViewController_ = std::make_shared<AchievementsListViewController>();
+    const std::shared_ptr<View>& list = achievementsListViewController_->view();
+    list->setFrame(view()->frame());
+    list->setFrame({{0, 0}, {Utils::getScreenWidth(), Utils::getScreenHeight()}});
+    if (!view()->containsSubview(list.get())) view()->addSubview(list);
+    view()->bringSubviewToFront(list.get());
+    achievementsListViewController_->update();
+}
+
+void WorldViewController::dismissPopupAchievements(View*) { backClick(); }
 
 // ---- the gate's alerts -----------------------------------------------------------
 

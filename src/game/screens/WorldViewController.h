@@ -214,8 +214,12 @@ public:
     static Indeed indeedForChapter(int32_t chapter);
     // The weapon choice before the chapter (the no-soft-currency groups).
     void goModeViewControllerForChapter(const std::shared_ptr<Chapter>& chapter);
-    // The achievements pop-up; it comes with the achievements screen.
+    // The achievements table over the whole map, refreshed from the record.
     void goPopupAchievements();
+    void dismissPopupAchievements(View* sender = nullptr);
+    const std::shared_ptr<class AchievementsListViewController>& achievementsListViewController() const {
+        return achievementsListViewController_;
+    }
 
     // The gate's alerts. The kind of the last two-button one is kept for the answer.
     void popupDelayChapter();
@@ -363,6 +367,10 @@ public:
     std::shared_ptr<Label> lb_fastTrack_offer_title, lb_fastTrack_offer, lb_fastTrack_offer_button,
         lb_fastTrack_attention, lb_fastTrack_save_gun;
     std::shared_ptr<ImageView> img_fastTrack_attention;
+    // The badges' and panels' buttons.
+    std::shared_ptr<Button> bt_giftBadge, bt_showGift, bt_weeklyBadge, bt_fastTrackBadge, bt_fastTrack_offer_back,
+        bt_fastTrack_offer_accept, bt_fastTrack_attention_accept, bt_fastTrack_save_gun, bt_fastTrack_save_pay,
+        bt_fastTrack_save_lose, bt_getWeeklyRewards;
     // Weekly chapter panel and the weekly challenge's reward pop-up.
     std::shared_ptr<View> vi_weekly, vi_weekly_open, vi_weekly_closed, weeklyChallengePopUp;
     std::shared_ptr<Button> bt_weekly_play, bt_weekly_getExtraChance, bt_weeklyPanel;
@@ -394,6 +402,8 @@ private:
     bool observing_ = false;
     bool raisedIAPmode_ = false;
     int32_t invitedFastTrackFromChapter_ = -1;
+    bool showWeeklyOnAppear_ = false;
+    std::shared_ptr<AchievementsListViewController> achievementsListViewController_;
     int rewardWeeklyType_ = 0, rewardDif_ = 0, rewardWeeklyTypeNext_ = 0, rewardDifNext_ = 0, rewardTarget_ = 0;
     void scheduleCheck(TimerId& timer, void (WorldViewController::*check)());
     void showFastTrackPanel(const std::shared_ptr<View>& panel);

@@ -228,6 +228,12 @@ void WorldViewController::closeWeeklyRewards(View*) {
 }
 
 void WorldViewController::clicked_showWeekly(View*) {
+    // Asked for while the map is still coming on screen (the title screen's
+    // weekly button), the screen follows once the map has appeared.
+    if (!isViewVisible()) {
+        showWeeklyOnAppear_ = true;
+        return;
+    }
     presentViewController(std::make_shared<WeeklyChallengeViewController>(), true);
 }
 

@@ -42,9 +42,13 @@ protected:
         Platform::shared().gameCenter = service;
         SingletonGameCenter::resetInstance();
         HumanMultiplayerSniper::resetPreviousPlaneOffset();
+        WeaponUpgradeParameters::reset();
+        Level_Multiplayer::resetPendingMatchResult();
     }
     void TearDown() override {
         SingletonGameCenter::resetInstance();
+        WeaponUpgradeParameters::reset();
+        Level_Multiplayer::resetPendingMatchResult();
         EngineTest::TearDown();
     }
     std::shared_ptr<Level_Multiplayer> load(int arena = 99) {
@@ -388,6 +392,279 @@ TEST_F(Level_MultiplayerTest, DeadFiguresLeaveTheSceneAfterThreeSecondsAndTheBot
     EXPECT_NE(duel->sniperFor("Bot"), bot) << "respawned 1.5 s after the hit";
     EXPECT_TRUE(duel->sniperFor("Bot")->isAlive());
     EXPECT_EQ(duel->nCharacters(), 1);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(Level_MultiplayerTest, TheOpponentIsDrawnInFrontOfTheSceneryFromItsSheet) {
+    auto duel = botDuel();
+    frames(150);
+    graphics->clearCalls();
+    duel->draw();
+    const auto bot = duel->sniperFor("Bot");
+    int figureStrips = 0;
+    for (const auto& strip : graphics->strips()) {
+        if (strip.textureName.find("standing_sniper_beret") == std::string::npos &&
+            strip.textureName.find("walking_ak47_aiming") == std::string::npos)
+            continue;
+        ++figureStrips;
+        float minX = 1e9f, maxX = -1e9f;
+        for (size_t i = 0; i < strip.xy.size(); i += 2) {
+            minX = std::min(minX, strip.xy[i]);
+            maxX = std::max(maxX, strip.xy[i]);
+        }
+        EXPECT_LE(minX, bot->pos().x + 0.3f);
+        EXPECT_GE(maxX, bot->pos().x - 0.3f);
+    }
+    EXPECT_EQ(figureStrips, 1);
+}
+
+}  // namespace
+}  // namespace qm
+
+// ---- the duel's rules ---------------------------------------------------------------------------
+
+namespace qm {
+namespace {
+
+using L = Level_Multiplayer;
+
+TEST_F(Level_MultiplayerTest, DamageTakesAtLeastAFifthAndAtMostNineTenthsOfTheMaximum) {
+    struct Series {
+        int power, maxProtection;
+        std::vector<int> left;  // after each hit; the last one below 1 is the kill
+    };
+    for (const Series& s : {Series{30, 92, {62, 32, 2, -28}}, Series{4352, 92, {9, -73}},
+                            Series{30, 13404, {10991, 8578, 6165, 3752, 1339, -1073}}}) {
+        SCOPED_TRACE(std::to_string(s.power) + " at " + std::to_string(s.maxProtection));
+        int c = s.maxProtection;
+        for (size_t i = 0; i < s.left.size(); ++i) {
+            c = L::protectionAfterHit(s.power, s.maxProtection, c);
+            EXPECT_EQ(c, s.left[i]) << "hit " << i + 1;
+            EXPECT_EQ(c < 1, i + 1 == s.left.size());
+        }
+    }
+}
+
+TEST_F(Level_MultiplayerTest, TheLastTenSecondsShowAndTimeOverEndsTheDuelAsItStands) {
+    WeaponUpgradeParameters::setNtpOffset(0);
+    RecordsManager& record = RecordsManager::sharedRecordsManager();
+    const int bucks = record.buck();
+    auto duel = realDuel();
+    enter(*duel);
+    const double start = duel->timeMatchStarted();
+    while (GameLogic::getGameTime() - start < 50.3) frames(1, 0.05);
+    EXPECT_EQ(screen.texts[HudOutlet::lb_score], "0:09");
+    EXPECT_FALSE(screen.hidden[HudOutlet::lb_score]);
+    duel->playerRecord("G:7")->kills = 3;
+    duel->playerRecord("G:7")->deaths = 3;
+    duel->playerRecord(kOpponent)->kills = 3;
+    while (duel->myResult == 0) frames(1, 0.05);
+    EXPECT_EQ(duel->myResult, L::kResultTimeOver);
+    EXPECT_NEAR(GameLogic::getGameTime() - start, 60, 0.06);
+    frames(7, 0.05);
+    EXPECT_EQ(duel->myResult, L::kResultTimeOver) << "the end waits 0.4 s";
+    frames(2, 0.05);
+    EXPECT_EQ(duel->myResult, L::kResultDraw);
+    EXPECT_EQ(screen.results, std::vector<int>{L::kResultDraw});
+    EXPECT_EQ(record.multiplayer_draws(), 1);
+    EXPECT_EQ(record.multiplayer_kills(), 3);
+    EXPECT_EQ(record.multiplayer_deaths(), 3);
+    EXPECT_EQ(record.buck() - bucks, int(W::priceFactorAt(W::gearPriceFactorIndex())));
+    EXPECT_EQ(record.energy(), 9);
+    EXPECT_GT(record.first_energy_used_time(), 0);
+}
+
+TEST_F(Level_MultiplayerTest, TheOpponentLeavingCountsOnlyAfterThirtySeconds) {
+    WeaponUpgradeParameters::setNtpOffset(0);
+    struct Case {
+        double at;
+        int result;
+        int wins;
+    };
+    for (const Case& c : {Case{40, L::kResultVictory, 1}, Case{20, L::kResultFriendDisconnect, 0}}) {
+        SCOPED_TRACE(c.at);
+        RecordsManager& record = RecordsManager::sharedRecordsManager();
+        record.setMultiplayer_wins(0);
+        record.setEnergy(5);
+        const int bucks = record.buck();
+        auto duel = realDuel();
+        enter(*duel);
+        while (GameLogic::getGameTime() < c.at) frames(1, 0.05);
+        duel->playerRecord("G:7")->kills = 2;
+        duel->playerRecord(kOpponent)->kills = 1;
+        duel->handleDataFromPlayer(
+            Value(Value::Data(encodeMultiplayerMessage(MultiplayerMessage::typeOnly(T::MessageTypeFriendDisconnected)))),
+            "");
+        frames(12, 0.05);
+        EXPECT_EQ(duel->myResult, c.result);
+        EXPECT_EQ(record.multiplayer_wins(), c.wins);
+        EXPECT_EQ(record.buck() > bucks, c.wins == 1) << "paid only when counted";
+        EXPECT_EQ(record.energy(), 4) << "every ended duel costs energy";
+        SingletonGameCenter::resetInstance();
+        screen.resultShown = false;
+    }
+}
+
+TEST_F(Level_MultiplayerTest, WithoutTheNetworkTimeADuelCostsNoEnergy) {
+    WeaponUpgradeParameters::reset();
+    ASSERT_FALSE(WeaponUpgradeParameters::getNtpOffset_retrieved());
+    auto duel = botDuel();
+    duel->handlePlayerResign();
+    frames(2);
+    EXPECT_EQ(duel->myResult, L::kResultPlayerResigned);
+    EXPECT_EQ(RecordsManager::sharedRecordsManager().energy(), 10);
+    EXPECT_FALSE(duel->energySpent());
+    EXPECT_EQ(RecordsManager::sharedRecordsManager().multiplayer_defeats(), 1);
+}
+
+TEST_F(Level_MultiplayerTest, StayingAwayOverThreeSecondsEndsTheDuel) {
+    for (double away : {2.5, 3.5}) {
+        SCOPED_TRACE(away);
+        auto duel = realDuel();
+        enter(*duel);
+        frames(10);
+        duel->playerRecord("G:7")->kills = 1;
+        duel->handleApplicationDidEnterBackground();
+        clock->advance(away);
+        duel->handleApplicationWillEnterForeground();
+        EXPECT_EQ(duel->myResult, away > 3 ? L::kResultCheatPlayerAtVictory : 0);
+        EXPECT_EQ(sent(T::MessageTypeEnteredBackground).size(), 1u);
+        EXPECT_EQ(sent(T::MessageTypeEnteredForeground).size(), 1u);
+        SingletonGameCenter::resetInstance();
+    }
+}
+
+TEST_F(Level_MultiplayerTest, AProvisionalResultIsWrittenOnceAndAgainOnAChangeOfLead) {
+    auto duel = realDuel();
+    enter(*duel);
+    RecordsManager& record = RecordsManager::sharedRecordsManager();
+    duel->playerRecord("G:7")->kills = 1;
+    while (GameLogic::getGameTime() < 29) frames(1, 0.05);
+    EXPECT_TRUE(record.multiplayer_pending_matchs().empty()) << "nothing before 30 s";
+    frames(30, 0.05);
+    ASSERT_EQ(record.multiplayer_pending_matchs().size(), 1u);
+    const Value first = record.multiplayer_pending_matchs()[0];
+    EXPECT_EQ(first["result"].asString(), "victory");
+    EXPECT_EQ(first["friendID"].asString(), kOpponent);
+    EXPECT_EQ(first["playerID"].asString(), "G:7");
+    duel->playerRecord(kOpponent)->kills = 2;
+    frames(2, 0.05);
+    ASSERT_EQ(record.multiplayer_pending_matchs().size(), 1u);
+    EXPECT_EQ(record.multiplayer_pending_matchs()[0]["result"].asString(), "defeat");
+
+    // A rematch writes its own entry.
+    duel->rematch();
+    receive(*duel, MultiplayerMessage::spawn(0));
+    duel->playerRecord(kOpponent)->kills = 1;
+    clock->advance(1);
+    const double start = GameLogic::getGameTime();
+    while (GameLogic::getGameTime() - start < 31) frames(1, 0.05);
+    EXPECT_EQ(record.multiplayer_pending_matchs().size(), 2u);
+}
+
+TEST_F(Level_MultiplayerTest, HitsOnTheOpponentCountOnceAndADeadFigureIsNoTarget) {
+    auto duel = realDuel();
+    enter(*duel, 0.0f);
+    frames(150);  // the spawn blink is over
+    auto sniper = duel->sniperFor(kOpponent);
+    const Point aim = sniper->mainTarget()->getPos();
+    // Not covered by the shield: put the player at the far end.
+    duel->setPlayerRelativePositionX(1);
+    frames(1);
+    const Point target = sniper->mainTarget()->getPos();
+    (void)aim;
+    int shots = 0;
+    while (sniper->isAlive() && shots < 10) {
+        duel->checkForDeath(target);
+        ++shots;
+        frames(150);  // each surviving hit makes it immortal for 2 s
+    }
+    ASSERT_FALSE(sniper->isAlive()) << "killed after " << shots;
+    EXPECT_EQ(duel->playerRecord("G:7")->kills, 1);
+    EXPECT_EQ(duel->playerRecord(kOpponent)->deaths, 1);
+    const size_t told = sent(T::MessageTypeShoot).size();
+    duel->checkForDeath(target);
+    EXPECT_EQ(duel->playerRecord("G:7")->kills, 1) << "the body is not killed again";
+    ASSERT_EQ(sent(T::MessageTypeShoot).size(), told + 1);
+    EXPECT_EQ(std::get<ShootMessage>(sent(T::MessageTypeShoot).back().body).victimID, "") << "a miss";
+    // Its shot while dead is dropped.
+    receive(*duel, MultiplayerMessage::shoot("G:7"));
+    frames(1);
+    EXPECT_EQ(duel->playerRecord(kOpponent)->kills, 0);
+}
+
+TEST_F(Level_MultiplayerTest, TheOpponentsShotsHitOnlyTheLivingLocalPlayer) {
+    auto duel = realDuel();
+    enter(*duel);
+    for (const char* victim : {"G:666", kOpponent, ""}) duel->handleFriendShooting(kOpponent, std::string(victim));
+    EXPECT_EQ(duel->player_currentProtection(), duel->player_maxProtection()) << "other victims play as misses";
+    int hits = 0;
+    while (!duel->playerWasKilled() && hits < 10) {
+        duel->handleFriendShooting(kOpponent, std::string("G:7"));
+        ++hits;
+    }
+    EXPECT_TRUE(duel->playerWasKilled());
+    EXPECT_EQ(duel->playerRecord(kOpponent)->kills, 1);
+    EXPECT_EQ(duel->playerRecord("G:7")->deaths, 1);
+    duel->handleFriendShooting(kOpponent, std::string("G:7"));
+    EXPECT_EQ(duel->playerRecord(kOpponent)->kills, 1) << "a dead player is not hit";
+    duel->checkForDeath({0, 0});
+    EXPECT_TRUE(sent(T::MessageTypeShoot).empty()) << "a dead player's shot is not told";
+}
+
+TEST_F(Level_MultiplayerTest, TheGearIndexLeavesTheBootsOut) {
+    RecordsManager& record = RecordsManager::sharedRecordsManager();
+    record.setLevel_item1(4);
+    record.setLevel_item2(4);
+    record.setLevel_item3(4);
+    record.setLevel_item4(4);
+    record.setLevel_item5(31);
+    record.setLevel_item6(4);
+    record.setLevel_item7(4);
+    record.setLevel_item8(4);
+    record.setLevel_item9(4);
+    EXPECT_EQ(W::gearPriceFactorIndex(), 4);
+}
+
+// ---- the bot --------------------------------------------------------------------------------
+
+TEST_F(Level_MultiplayerTest, TheBotDecidesEveryTwoSecondsFromItsOpeningThenAtRandom) {
+    auto duel = botDuel();
+    auto bot = std::dynamic_pointer_cast<MultiplayerInputControllerAI>(duel->sniperFor("Bot")->inputController());
+    ASSERT_TRUE(bot);
+    EXPECT_EQ(bot->inputsLeft(), 30u);
+    frames(119);
+    EXPECT_EQ(bot->inputsLeft(), 30u);
+    frames(2);
+    EXPECT_EQ(bot->inputsLeft(), 29u) << "the first decision after 2 s";
+    EXPECT_EQ(bot->moves(), 1);
+
+    MultiplayerInputControllerAI ai;
+    HumanMultiplayerSniper figure;
+    figure.initWithPosDirSizeTargetWidthTargetHeightTargetPosMaxXMinXWithInputController(
+        {0, 0.2f}, Behavior::South, 0.5f, 0.1f, 0.1f, {0, 0.2f}, 1.15f, -1.15f, nullptr);
+    figure.die();  // its shots are skipped, the decisions still counted by kind below
+    for (int i = 0; i < 30; ++i) ai.updateForSniper(2.01, figure);
+    ASSERT_EQ(ai.inputsLeft(), 0u);
+    const int moves = ai.moves();
+    for (int i = 0; i < 2000; ++i) ai.updateForSniper(2.01, figure);
+    EXPECT_NEAR((ai.moves() - moves) / 2000.0, 0.2, 0.03);
+}
+
+TEST_F(Level_MultiplayerTest, TheBotsHitThresholds) {
+    using AI = MultiplayerInputControllerAI;
+    EXPECT_FLOAT_EQ(AI::hitThreshold(-1, 2, 3), 1.1f);
+    EXPECT_FLOAT_EQ(AI::hitThreshold(-1, -1, 0), 0.3f);
+    EXPECT_FLOAT_EQ(AI::hitThreshold(-1, 0, 14), 0.75f);
+    EXPECT_FLOAT_EQ(AI::hitThreshold(-1, -3, 5), 0.2f);
+    EXPECT_FLOAT_EQ(AI::hitThreshold(2, 5, 0), 0.9f);
+    EXPECT_FLOAT_EQ(AI::hitThreshold(1, 0, 0), 0.55f);
+    EXPECT_FLOAT_EQ(AI::hitThreshold(0, 1, 40), 0.7f);
 }
 
 }  // namespace

@@ -104,6 +104,13 @@ TEST_F(WeeklyChallengeViewControllerTest, TheScreenListsTheWeeksFromTheActiveOne
     EXPECT_FALSE(title->controladorMundo()->presentedViewController());
 }
 
+TEST_F(WeeklyChallengeViewControllerTest, TheTitleScreensWeeklyButtonOpensTheMapAndThenTheScreen) {
+    title->clicked_showWeekly();
+    refresh(60);
+    ASSERT_EQ(title->presentedViewController(), title->controladorMundo().get());
+    EXPECT_TRUE(dynamic_cast<WeeklyChallengeViewController*>(title->controladorMundo()->presentedViewController()));
+}
+
 TEST_F(WeeklyChallengeViewControllerTest, ACellShowsItsWeekNumberScoresAndRewardStates) {
     at(start + 2.5 * kDay);
     WeeklyChallengeViewController& screen = showScreen();

@@ -145,6 +145,11 @@ WaveDefenceMission::WaveDefenceMission(DefenceSchedule schedule)
 void WaveDefenceMission::buildWaves() {
     if (wavesBuilt_) return;
     wavesBuilt_ = true;
+    // The waves draw from a stream of this mission's own, restarted from the run's seed: what the
+    // chapter's other missions drew while they were made never moves an Army mission's intruders.
+    uint64_t salt = 0xcbf29ce484222325ull;  // FNV-1a of the class name: the same on every build
+    for (unsigned char c : className()) salt = (salt ^ c) * 0x100000001b3ull;
+    Random::restartShared(salt);
     const int32_t n = schedule_.n;
     const int32_t k = killedLastTime_;
     if (k > 0)

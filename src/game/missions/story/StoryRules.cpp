@@ -62,8 +62,17 @@ bool StoryRules::reactionWindowElapsed(const std::shared_ptr<Character>& person,
     return hasReacted(person) && GameLogic::getGameTime() - person->timeOfReaction() > window;
 }
 
+bool StoryRules::spillsBloodWallWithin(float x, std::span<const XInterval> walls) {
+    return std::any_of(walls.begin(), walls.end(), [x](const XInterval& i) { return x > i.from && x < i.to; });
+}
+
 bool StoryRules::spillsBloodWallAt(float x, std::span<const XInterval> clean) {
-    return std::none_of(clean.begin(), clean.end(), [x](const XInterval& i) { return x > i.from && x < i.to; });
+    return !spillsBloodWallWithin(x, clean);
+}
+
+bool StoryRules::secondShotKill(const Level& level, int32_t shots, bool& armed) {
+    if (level.myResult != 1 && shots == 1) armed = true;
+    return level.myResult == 1 && shots == 2 && armed;
 }
 
 void StoryRules::setWallBlood(const std::shared_ptr<Character>& person, bool spill) {

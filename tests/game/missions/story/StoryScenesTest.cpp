@@ -48,6 +48,14 @@ TEST_F(StoryScenesTest, TheFirstFrameDrawsTheSceneItsPeopleAndItsLayersInOrder) 
         {7, 2, {"corner.png"}, {"corner_layers.png"}},
         {7, 3, {"bank.png"}, {}},
         {7, 4, {"heliport.png"}, {"heliport_layers.png"}},
+        {6, 1, {"hotel.png"}, {}},
+        {6, 2, {"train.png"}, {}},
+        {6, 3, {"hotel.png"}, {}},
+        {6, 4, {"park.png"}, {"park_layers.png"}},
+        {8, 1, {"bridge.png"}, {"bridge_layers.png"}},
+        {8, 2, {"stairs.png"}, {}},
+        {8, 3, {"bank.png"}, {}},
+        {8, 4, {"street.png"}, {}},
         {10, 1, {"bank.png"}, {}},
         {10, 2, {"alley.png"}, {}},
         {10, 3, {"train.png"}, {}},
@@ -226,6 +234,23 @@ TEST_F(StoryScenesTest, TheCutOutMasksStandAtTheirPlaces) {
     EXPECT_EQ(drawn.front(), "stairs.png");
     EXPECT_GE(layers, 1u + 13u);  // the thirteen people first
     EXPECT_EQ(drawn[layers + 1], "windowFrame.png");
+// The easier levels' street crowd is drawn back to front: each walker's feet
+// no higher than those of the one drawn before.
+TEST_F(StoryScenesTest, TheStreetCrowdIsDrawnBackToFrontByHeight) {
+    ABTestManagerSniper::sharedABTestManager().setTestForTestKey("kABTest_easierLevels", 2);
+    load(6, 5);
+    frames(1);
+    graphics->clearCalls();
+    frames(1);
+    const auto strips = graphics->strips();
+    ASSERT_FALSE(strips.empty());
+    EXPECT_EQ(strips[0].textureName, "street.png");
+    const size_t people = GameLogic::getLevel()->drawList().size();
+    ASSERT_GE(people, 31u);
+    ASSERT_GE(strips.size(), people + 2);
+    const auto feet = [](const GraphicsCall& s) { return std::min(s.xy[1], s.xy[3]); };
+    for (size_t i = 2; i <= people; ++i) EXPECT_LE(feet(strips[i]), feet(strips[i - 1]) + 0.01f) << i;
+    EXPECT_EQ(strips[people + 1].textureName, "windowFrame.png");
 }
 
 // The people on the platform first, then the four trains, the post, the
