@@ -116,13 +116,16 @@ TEST_F(Level_BombermanTest, TheFlashTurnsWhiteInAboutASecondAtAnyFrameRate) {
     }
 }
 
-TEST_F(Level_BombermanTest, AKillUnderThreeSecondsPays) {
-    for (double at : {2.9, 3.05}) {
+TEST_F(Level_BombermanTest, AKillUnderThreeSecondsPaysAndAtThreeDoesNot) {
+    // Frames of 1/32 s land the clock on 3.0 exactly: one frame before pays, 3.0 itself does not.
+    for (int frames32 : {95, 96}) {
+        const double at = frames32 / 32.0;
         SCOPED_TRACE(at);
         RecordsManager::sharedRecordsManager().reset();
         auto bomber = play();
         setStars(1);
-        playUntil(at);
+        frames(frames32, 1.0 / 32);
+        ASSERT_EQ(GameLogic::getGameTime(), at);
         shoot(bomber->humanA());
         frames(1);
         EXPECT_EQ(bomber->myResult, 1);

@@ -63,13 +63,16 @@ TEST_F(Level_OpenHouseTest, ABystanderShotLosesWithTheEnginesComment) {
     EXPECT_EQ(*house->comment(), "Ya killed an innocent!");
 }
 
-TEST_F(Level_OpenHouseTest, AWinUnderThreeSecondsPays) {
-    for (double at : {2.9, 3.05}) {
+TEST_F(Level_OpenHouseTest, AWinUnderThreeSecondsPaysAndAtThreeDoesNot) {
+    // Frames of 1/32 s land the clock on 3.0 exactly: one frame before pays, 3.0 itself does not.
+    for (int frames32 : {95, 96}) {
+        const double at = frames32 / 32.0;
         SCOPED_TRACE(at);
         RecordsManager::sharedRecordsManager().reset();
         auto house = play();
         setStars(1);
-        playUntil(at);
+        frames(frames32, 1.0 / 32);
+        ASSERT_EQ(GameLogic::getGameTime(), at);
         shoot(house->businessman());
         frames(1);
         EXPECT_EQ(house->myResult, 1);

@@ -23,6 +23,8 @@ TEST_F(Level_ShootoutTest, SniperDFiresFirstAndTheFirstToFinishKillsThePlayer) {
     ASSERT_TRUE(shootout);
     ASSERT_EQ(shootout->snipers().size(), 5u);
     EXPECT_EQ(shootout->killList(), shootout->charactersList());
+    playUntil(2.15);
+    for (const auto& sniper : shootout->snipers()) EXPECT_FALSE(shooting(sniper));
     playUntil(2.25);
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(shooting(shootout->snipers()[i]), i == 3) << i;
     while (shootout->myResult == 0 && GameLogic::getGameTime() < 30) frames(1);
