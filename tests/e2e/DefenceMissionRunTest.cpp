@@ -151,6 +151,21 @@ TEST_F(DefenceContinueRunTest, TheEighthContinuedLateStartsItsLastWavesLaterAndI
     EXPECT_EQ(result["killed"], "140/140");
 }
 
+TEST_F(DefenceContinueRunTest, TheBuiltInPlayerWritesAScriptThatReplaysItsWin) {
+    const auto script = dir.path() / "planned.json";
+    test::GameRun planned =
+        test::runGame("--headless --seed 3 --data-dir '" + (dir.path() / "plan").string() +
+                      "' --chapter 6 --mission 5 --frames 3100 --plan-defence '" + script.string() + "'");
+    ASSERT_EQ(planned.exitCode, 0) << planned.output;
+    auto result = test::resultLine(planned.output);
+    EXPECT_EQ(result["code"], "1");
+    ASSERT_TRUE(std::filesystem::exists(script));
+    test::GameRun replayed = test::runGame("--headless --seed 3 --data-dir '" + data().string() +
+                                           "' --chapter 6 --mission 5 --frames 3100 --input '" + script.string() + "'");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(test::resultLine(replayed.output), result);
+}
+
 TEST_F(DefenceContinueRunTest, TheEasierGroupsMeetTheArmyTwoChaptersLater) {
     std::filesystem::copy(std::string(QM_FIXTURE_DIR) + "/story/easier_levels", data(),
                           std::filesystem::copy_options::recursive);
