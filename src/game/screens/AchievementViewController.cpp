@@ -65,6 +65,7 @@ void AchievementViewController::goAchievementViewAnimated(bool animated) {
         lb_reward->setText(level ? level->achievementRewardString() : "");
         im_money->setHidden(false);
     }
+    QM_LOG_INFO("achievement banner: %s", excerpt(lb_comment->text()).c_str());
     if (!animated) return;
     const float width = host->bounds().size.width, height = banner->bounds().size.height;
     banner->setCenter({width / 2, -height / 2});
