@@ -65,11 +65,17 @@ void AchievementViewController::goAchievementViewAnimated(bool animated) {
         lb_reward->setText(level ? level->achievementRewardString() : "");
         im_money->setHidden(false);
     }
+    QM_LOG_INFO("achievement banner: %s", excerpt(lb_comment->text()).c_str());
     if (!animated) return;
     const float width = host->bounds().size.width, height = banner->bounds().size.height;
     banner->setCenter({width / 2, -height / 2});
+    // The animation lives on the banner's view: it holds the view weakly.
+    std::weak_ptr<View> weak = banner;
     ViewAnimation::animate(
-        0.2, 0, ViewAnimationOptionAllowUserInteraction, [banner, width, height] { banner->setCenter({width / 2, height / 2}); },
+        0.2, 0, ViewAnimationOptionAllowUserInteraction,
+        [weak, width, height] {
+            if (auto view = weak.lock()) view->setCenter({width / 2, height / 2});
+        },
         [](bool) { SoundManager::playSoundFileFormatInLoop("achievement", "wav", false); });
 }
 

@@ -1,0 +1,78 @@
+// The achievements clicked through in the real executable: the map's
+// ACHIEVEMENTS button opens the table on a small phone, the four-inch phone and
+// a tablet, and Esc closes it; chapter 1's first mission, won fast on a record
+// whose chapter has a star, meets its achievement and drops the banner in.
+#include <gtest/gtest.h>
+
+#include "core/FileUtil.h"
+#include "game/records/Chapter.h"
+#include "game/records/RecordsManager.h"
+#include "support/GameRun.h"
+#include "support/MenuRunSupport.h"
+#include "support/TestSupport.h"
+
+namespace qm {
+namespace {
+
+constexpr const char* kDevices[] = {"iphone4", "iphone5", "ipad3"};
+
+class AchievementsRunTest : public ::testing::Test {
+protected:
+    std::string file(const std::string& name, const std::string& text) {
+        const auto path = dir.path() / name;
+        EXPECT_TRUE(atomicWriteFile(path, text));
+        return path.string();
+    }
+    std::string run(const std::string& device, const std::string& data, const std::string& script, int frames) {
+        return "--headless --seed 5 --device " + device + " --data-dir '" + (dir.path() / data).string() +
+               "' --frames " + std::to_string(frames) + " --input '" + script + "'";
+    }
+    test::TempDir dir;
+};
+
+TEST_F(AchievementsRunTest, TheMapsAchievementsButtonOpensTheTableAndEscClosesIt) {
+    const std::string open = file("open.json", R"([{"frame": 10, "tap": "bt_play"}, {"frame": 40, "tap": "bt_achievements"}])");
+    // Closed, the map's chapter 1 can be tapped again (a covering table would stop the run).
+    const std::string closed = file("closed.json", R"([{"frame": 10, "tap": "bt_play"}, {"frame": 40, "tap": "bt_achievements"},
+                                                      {"frame": 70, "key": "back"}, {"frame": 90, "tap": "bt_chapter1"}])");
+    const std::string covered = file("covered.json", R"([{"frame": 10, "tap": "bt_play"}, {"frame": 40, "tap": "bt_achievements"},
+                                                        {"frame": 90, "tap": "bt_chapter1"}])");
+    for (const char* device : kDevices) {
+        SCOPED_TRACE(device);
+        const std::string data = std::string("table-") + device;
+        ASSERT_TRUE(test::writePreparedRecord(dir.path() / data, [](RecordsManager& record) {
+            record.chapters()[0]->setNStars(2);
+            record.setAchievement_ponzi(true);
+        }));
+        test::runGameForScreenshot(run(device, data, open, 70), dir.path() / (data + ".png"));
+        test::GameRun shown = test::runGame(run(device, data, open, 70));
+        ASSERT_EQ(shown.exitCode, 0) << shown.output;
+        EXPECT_EQ(test::resultLine(shown.output)["screen"], "AchievementsListViewController");
+        EXPECT_EQ(test::runGame(run(device, data, covered, 120)).exitCode, 1);
+        test::GameRun back = test::runGame(run(device, data, closed, 140));
+        ASSERT_EQ(back.exitCode, 0) << back.output;
+        EXPECT_EQ(test::resultLine(back.output)["screen"], "MissionViewController") << back.output;
+    }
+}
+
+TEST_F(AchievementsRunTest, MeetingChapterOnesFirstAchievementShowsTheBanner) {
+    const std::string fixture = std::string(QM_FIXTURE_DIR) + "/story/ponzi_win.json";
+    for (const char* device : {"iphone5", "ipad3"}) {
+        SCOPED_TRACE(device);
+        for (const char* step : {"shot", "run"}) {
+            ASSERT_TRUE(test::writePreparedRecord(dir.path() / (std::string(step) + device),
+                                                  [](RecordsManager& record) { record.chapters()[0]->setNStars(1); }));
+        }
+        const std::string common = std::string("--headless --seed 3 --device ") + device + " --chapter 1 --mission 1" +
+                                   " --frames 150 --input '" + fixture + "' --data-dir '";
+        test::runGameForScreenshot(common + (dir.path() / (std::string("shot") + device)).string() + "'",
+                                   dir.path() / (std::string("banner-") + device + ".png"));
+        test::GameRun game = test::runGame(common + (dir.path() / (std::string("run") + device)).string() + "'");
+        ASSERT_EQ(game.exitCode, 0) << game.output;
+        EXPECT_NE(game.output.find("achievement banner: "), std::string::npos) << game.output;
+        EXPECT_EQ(test::resultLine(game.output)["level"], "Level_Ponzi");
+    }
+}
+
+}  // namespace
+}  // namespace qm
