@@ -2,6 +2,7 @@
 // command line, and two games meeting over --peer on loopback.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -87,15 +88,17 @@ protected:
         const auto shot = dir.path() / (name + ".png");
         const std::string peer = "127.0.0.1:" + std::to_string(test::freeLoopbackUdpPort());
         auto argsA = peerArguments(name + "a", dataA, peer), argsB = peerArguments(name + "b", dataB, peer);
-        argsA[4] = "420";
-        argsB[4] = "360";
+        // Late enough for both to have entered on a loaded machine; B's picture 2 s after A stopped.
+        argsA[4] = "6000";  // A stays until B has its picture (its leaving would end B's duel), then quits
+        argsB[4] = "540";
         argsA.insert(argsA.end(), {"--seed", "2", "--input", script.string()});
         argsB.insert(argsB.end(), {"--seed", "8", "--screenshot", shot.string()});
         ChildProcess a(QM_EXECUTABLE, argsA);
         ChildProcess b(QM_EXECUTABLE, argsB);
         PeerRun run;
-        EXPECT_EQ(a.wait(60), 0) << a.errors();
-        EXPECT_EQ(b.wait(60), 0) << b.errors();
+        EXPECT_EQ(b.wait(90), 0) << b.errors();
+        a.kill(SIGTERM);
+        EXPECT_EQ(a.wait(30), 0) << a.errors();
         run.a = duelLine(a.output());
         run.b = duelLine(b.output());
         if (b.output().find("no offscreen OpenGL ES context") == std::string::npos &&
@@ -173,7 +176,7 @@ TEST_F(DuelRunTest, TheScoreLabelsOnPhoneAndTablet) {
 
 TEST_F(DuelRunTest, AHeldMoveButtonWalksTheFigureAlongItsLaneOnTheOtherScreen) {
     PeerRun stood = peerDuel("stood", "[]");
-    PeerRun moved = peerDuel("moved", R"([{"frame": 150, "key": "moveLeft"}, {"frame": 270, "key": "stopMoveLeft"}])");
+    PeerRun moved = peerDuel("moved", R"([{"frame": 300, "key": "moveLeft"}, {"frame": 420, "key": "stopMoveLeft"}])");
     for (PeerRun* run : {&stood, &moved}) {
         EXPECT_EQ(run->a["bot"], "0");
         ASSERT_FALSE(run->b["opponentLane"].empty());

@@ -63,6 +63,8 @@ public:
     bool killListDone() override { return false; }
     bool innocentWasKilled() override { return false; }
     void logic(double dt) override;
+    // Leaving the duel: the footsteps stop.
+    void stopSound() override;
     // The pause screen's resign: ends with kResultPlayerResigned.
     virtual void handlePlayerResign();
 

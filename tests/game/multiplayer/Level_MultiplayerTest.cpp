@@ -216,7 +216,7 @@ TEST_F(Level_MultiplayerTest, TheOpponentsFigureHeightFollowsTargetAreaAgainstVe
     struct Case {
         int targetArea, vest, k;
     };
-    for (const Case& c : {Case{3, 5, 64}, Case{5, 5, 66}, Case{0, 200, 0}}) {
+    for (const Case& c : {Case{3, 5, 64}, Case{5, 5, 66}, Case{0, 200, 0}, Case{INT32_MAX, 0, 132}}) {
         SCOPED_TRACE(std::to_string(c.targetArea) + " against " + std::to_string(c.vest));
         RecordsManager::sharedRecordsManager().setLevel_targetArea(c.targetArea);
         auto duel = realDuel();
