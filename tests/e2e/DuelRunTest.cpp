@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -17,6 +19,7 @@
 #include "platform/ImageCodec.h"
 #include "support/ChildProcess.h"
 #include "support/GameRun.h"
+#include "support/SntpResponder.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -293,6 +296,37 @@ TEST_F(DuelRunTest, WholeDuelsAgainstTheBotAreBookedAsTheirLineSays) {
         RecordsManager::resetSharedRecordsManager();
         Paths::reset();
     }
+}
+
+TEST_F(DuelRunTest, WithTheNetworkTimeAnEndedDuelCostsOneEnergyPoint) {
+    test::SntpResponder time("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct);
+    ASSERT_TRUE(time.ok());
+    const auto settings = dir.path() / "ntp.json";
+    ASSERT_TRUE(atomicWriteFile(settings, "{\"ntp.port\": " + std::to_string(time.port()) + "}"));
+    // The time servers come from the environment in test runs.
+    const char* before = std::getenv("QM_NTP_HOSTS");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
+    const auto data = dir.path() / "energy";
+    ChildProcess game(QM_EXECUTABLE, {"--headless", "--chapter", "99", "--mission", "1", "--seed", "4", "--frames",
+                                      "3800", "--data-dir", data.string(), "--settings", settings.string(), "--input",
+                                      std::string(QM_FIXTURE_DIR) + "/duel/stand-still.json"});
+    const int exitCode = game.wait(60);
+    if (saved)
+        ::setenv("QM_NTP_HOSTS", saved->c_str(), 1);
+    else
+        ::unsetenv("QM_NTP_HOSTS");
+    ASSERT_EQ(exitCode, 0) << game.errors();
+    test::GameRun run{exitCode, game.output()};
+    EXPECT_EQ(duelLine(run.output)["energy"], "1") << run.output;
+    Paths::shared().setDataDir(data);
+    RecordsManager::resetSharedRecordsManager();
+    RecordsManager& record = RecordsManager::sharedRecordsManager();
+    record.load();
+    EXPECT_EQ(record.energy(), 9);
+    EXPECT_GT(record.first_energy_used_time(), 0) << "the regeneration clock starts at the first point spent";
+    RecordsManager::resetSharedRecordsManager();
+    Paths::reset();
 }
 
 }  // namespace
