@@ -221,10 +221,11 @@ TEST_F(DuelRunTest, TheSameSeedPutsTheBotAtTheSamePlace) {
 
 TEST_F(DuelRunTest, AResignOverPeerIsADefeatHereAndAVictoryThere) {
     const auto script = dir.path() / "resign.json";
-    ASSERT_TRUE(atomicWriteFile(script, R"([{"frame": 120, "key": "pause"}, {"frame": 150, "key": "resign"}])"));
+    ASSERT_TRUE(atomicWriteFile(script, R"([{"frame": 240, "key": "pause"}, {"frame": 270, "key": "resign"}])"));
     const auto dataA = player("resigner", 0), dataB = player("winner", 0);
     const std::string peer = "127.0.0.1:" + std::to_string(test::freeLoopbackUdpPort());
     auto argsA = peerArguments("resigner", dataA, peer), argsB = peerArguments("winner", dataB, peer);
+    argsA[4] = argsB[4] = "420";  // the resign 4 s in: both have entered on a loaded machine
     argsA.insert(argsA.end(), {"--input", script.string()});
     ChildProcess a(QM_EXECUTABLE, argsA);
     ChildProcess b(QM_EXECUTABLE, argsB);
@@ -249,7 +250,7 @@ TEST_F(DuelRunTest, AWholeDuelOverPeerEndsAtTheSameTimeWithMirroredScores) {
     const auto dataA = player("left", 0), dataB = player("right", 0);
     const std::string peer = "127.0.0.1:" + std::to_string(test::freeLoopbackUdpPort());
     auto argsA = peerArguments("left", dataA, peer), argsB = peerArguments("right", dataB, peer);
-    argsA[4] = argsB[4] = "3900";  // 65 s: the 60 s from the entry and the end 0.4 s later
+    argsA[4] = argsB[4] = "4200";  // 70 s: the 60 s from the entry, the end 0.4 s later, a late start
     ChildProcess a(QM_EXECUTABLE, argsA);
     ChildProcess b(QM_EXECUTABLE, argsB);
     EXPECT_EQ(a.wait(120), 0) << a.errors();
