@@ -16,6 +16,7 @@
 #include "core/Clock.h"
 #include "core/Paths.h"
 #include "core/RunLoop.h"
+#include "game/config/ABTestManagerSniper.h"
 #include "game/behaviors/Behavior_Death.h"
 #include "game/behaviors/Behavior_Walking.h"
 #include "game/engine/Character.h"
@@ -23,7 +24,11 @@
 #include "game/engine/Level.h"
 #include "game/engine/LevelFactory.h"
 #include "game/engine/LevelManager.h"
+#include "game/missions/defence/Level_BriefingTeste.h"
+#include "game/missions/defence/Level_BriefingTesteFacil.h"
+#include "game/missions/defence/Level_BriefingTesteLong.h"
 #include "game/missions/events/Level_Endless.h"
+#include "game/missions/story/Level_Intruder.h"
 #include "game/records/RecordsManager.h"
 #include "platform/Platform.h"
 #include "platform/headless/FixedDevice.h"
@@ -92,6 +97,7 @@ public:
         qm::GameLogic::drawFrame();
         graphics_->presentRenderbuffer(fb_);
     }
+    qm::RecordingGraphics& graphics() { return *graphics_; }
     ~BenchGame() {
         qm::GameLogic::termina(true);
         qm::LevelManager::reset();
@@ -130,7 +136,13 @@ struct TableMission {
     int chapter, mission;
     std::string level;
     int weeklySet = 0;  // the weekly chapter's set the mission is found in
+    int easierGroup = 0;  // the easier-levels group a script only those groups play is found in
 };
+
+// Plays the mission table as the easier-levels group `group` sees it.
+void playEasierLevelsGroup(int group) {
+    qm::ABTestManagerSniper::sharedABTestManager().setTestForTestKey("kABTest_easierLevels", group);
+}
 
 // The weekly chapter's seven scenes lie in three sets; each scene is measured
 // once, in the first set that has it (the street, the busiest, comes first).
@@ -153,6 +165,22 @@ std::vector<TableMission> registeredMissions() {
             }
         }
     qm::LevelManager::clearWeeklyChoices();
+    // Scripts only the easier-levels groups play (the others there are the same scripts reordered).
+    constexpr int kEasierGroup = 2;
+    playEasierLevelsGroup(kEasierGroup);
+    std::vector<TableMission> easier;
+    for (int chapter = 1; qm::LevelManager::isInMissionTable(1, chapter); ++chapter) {
+        if (chapter == kWeekly) continue;
+        for (int mission = 1; mission <= qm::LevelManager::kMissionsPerChapter; ++mission) {
+            auto name = qm::LevelManager::levelClassNameFromIntAndChapter(mission, chapter);
+            if (!name || !qm::LevelFactory::shared().hasLevel(*name)) continue;
+            const bool measured = std::any_of(missions.begin(), missions.end(),
+                                              [&](const TableMission& m) { return m.level == *name; });
+            if (!measured) easier.push_back({chapter, mission, *name, 0, kEasierGroup});
+        }
+    }
+    playEasierLevelsGroup(0);
+    missions.insert(missions.end(), easier.begin(), easier.end());
     return missions;
 }
 
@@ -209,22 +237,106 @@ private:
     std::map<std::shared_ptr<qm::Character>, double> born_;  // held, so that no address is reused
 };
 
+// The Christmas chapter is busiest a few seconds in, with everybody on stage
+// and every light blinking; the bells mission then has its centre bell rung,
+// so that the guard walks and the bell's flash grows over the measured frames.
+constexpr int kChristmas = 15, kBells = 3, kHolidayMeasuredFrames = 24;
+constexpr double kChristmasBusiestAt = 3.0;
+void playChristmasToBusiest(const TableMission& m, BenchGame& game) {
+    while (qm::GameLogic::getGameTime() < kChristmasBusiestAt) game.frame();
+    if (m.mission != kBells) return;
+    auto level = qm::GameLogic::getLevel();
+    for (const auto& c : level->objectList())
+        if (c->pos().x > -0.2f && c->pos().x < 0.0f) level->checkForDeath(level->killCirclePosForCharacter(c));
+}
+
+// The Easter chapter at 4 s: all seventeen on the bridge; in the factory a
+// radioactive egg is shot then, so that its flash grows over the measured frames.
+constexpr int kEaster = 16, kEggs = 4;
+constexpr double kEasterBusiestAt = 4.0;
+void playEasterToBusiest(const TableMission& m, BenchGame& game) {
+    while (qm::GameLogic::getGameTime() < kEasterBusiestAt) game.frame();
+    if (m.mission != kEggs) return;
+    auto level = qm::GameLogic::getLevel();
+    if (level->killList().size() > 0)
+        level->checkForDeath(level->killCirclePosForCharacter(level->killList().front()));
+}
+
 void playToBusiest(const TableMission& m, BenchGame& game, EndlessPlayer& player) {
+    if (m.chapter == kChristmas) return playChristmasToBusiest(m, game);
+    if (m.chapter == kEaster) return playEasterToBusiest(m, game);
     if (m.chapter != 14) return;
     while (!EndlessPlayer::busiest() && qm::GameLogic::getGameTime() < kEndlessGiveUp) player.frame(game);
+}
+
+// The light puzzles draw the most while a fade between the night view and
+// night vision is under way (one more full-scene quad, every mask under its
+// fade) with the lamps still lit: the view is switched every half second, as a
+// fade takes 34 frames, so that every measured frame fades.
+constexpr int kLightSwitchEvery = 30;
+bool isLightPuzzle(const TableMission& m) { return (m.chapter == 12 || m.chapter == 13) && m.mission <= 4; }
+
+// Chapter 13 has two busier moments of its own: the TV's noise with ten shot
+// marks on the window (the antenna and ten window shots through the level's
+// own shot path), and the spotlight while its band sweeps over the four.
+constexpr double kSpotlightOverTheFour = 1.7;
+void playLightPuzzleToBusiest(const TableMission& m, BenchGame& game) {
+    if (m.chapter != 13) return;
+    auto level = qm::GameLogic::getLevel();
+    if (m.mission == 1) {
+        level->checkForDeath({0.22f, 0.95f});  // the antenna
+        for (int i = 0; i < 10; ++i) level->checkForDeath({1.22f, -0.2f - 0.02f * float(i)});
+        game.frame();
+    } else if (m.mission == 4) {
+        while (qm::GameLogic::getGameTime() < kSpotlightOverTheFour) game.frame();
+    }
 }
 
 void missionFrame(benchmark::State& state, TableMission m) {
     qm::LevelManager::setWeeklyRewardDif(m.weeklySet);
     BenchGame game(m.chapter, m.mission);
+    playEasierLevelsGroup(m.easierGroup);
     game.start();
     EndlessPlayer player;
     playToBusiest(m, game, player);
+    if (isLightPuzzle(m)) playLightPuzzleToBusiest(m, game);
     const size_t characters = qm::GameLogic::getLevel()->charactersList().size();
     state.counters["game_time"] = qm::GameLogic::getGameTime();
-    for (auto _ : state) player.frame(game);
+    int frame = 0;
+    for (auto _ : state) {
+        if (isLightPuzzle(m) && frame++ % kLightSwitchEvery == 0) qm::LevelManager::sharedLevelManager().toggleNightVision();
+        player.frame(game);
+    }
     state.SetLabel(qm::GameLogic::getLevel()->className());
     state.counters["characters"] = double(characters);  // as the measured frames began
+}
+
+// The street crowd of the easier levels' chapter 6, at its cap of 61 walkers
+// with the man in sunglasses among them. While the crowd fills up he is kept
+// out of the mission in the middle of the street (or he would have walked out
+// of it and ended the mission), then put back in.
+void BM_IntruderCrowdAtCap(benchmark::State& state) {
+    qm::ABTestManagerSniper::sharedABTestManager().setTestForTestKey("kABTest_easierLevels", 2);
+    {
+        BenchGame game(6, 5);
+        game.start();
+        auto intruder = std::dynamic_pointer_cast<qm::Level_Intruder>(qm::GameLogic::getLevel());
+        if (!intruder) {
+            state.SkipWithError("chapter 6 mission 5 is no street crowd");
+        } else {
+            const auto man = intruder->intruder();
+            intruder->removeCriminal(man);
+            man->setPos({0, -1});
+            man->updateTargetPos();
+            for (int i = 0; i < 60 * 120 && intruder->nCharacters() < qm::Level_Intruder::kCrowdCap; ++i) game.frame();
+            intruder->addCriminal(man);
+            state.counters["game_time"] = qm::GameLogic::getGameTime();
+            state.counters["characters"] = double(intruder->charactersList().size());
+            for (auto _ : state) game.frame();
+            state.SetLabel("Level_Intruder");
+        }
+    }
+    qm::ABTestManagerSniper::sharedABTestManager().setTestForTestKey("kABTest_easierLevels", 0);
 }
 
 // The slowest of them all, measured the same way in one go: its mean frame is
@@ -238,6 +350,7 @@ void BM_SlowestRegisteredMissionFrame(benchmark::State& state) {
         for (const auto& m : missions) {
             qm::LevelManager::setWeeklyRewardDif(m.weeklySet);
             BenchGame game(m.chapter, m.mission);
+            playEasierLevelsGroup(m.easierGroup);
             game.start();
             for (int i = 0; i < kWarmUp; ++i) game.frame();
             const auto start = std::chrono::steady_clock::now();
@@ -254,6 +367,102 @@ void BM_SlowestRegisteredMissionFrame(benchmark::State& state) {
     state.counters["missions"] = double(missions.size());
 }
 
+// The Army missions at their busiest: every intruder of the attempt alive (no
+// shot is fired) and the valley fullest, the moment the first of them nears
+// the fortress (crosses the breach line, -0.6); a second of frames is measured
+// there. The unslotted ones are played in the first one's cell, by class name.
+struct ArmyMission {
+    const char* level;
+    void (*install)();
+};
+template <class Script>
+void installInFirstCell() {
+    qm::LevelFactory::shared().registerLevel<Script>("Level_BriefingTeste");
+}
+const ArmyMission kArmy[] = {
+    {"Level_BriefingTeste", nullptr},
+    {"Level_BriefingTeste2", &installInFirstCell<qm::Level_BriefingTeste2>},
+    {"Level_BriefingTeste3", &installInFirstCell<qm::Level_BriefingTeste3>},
+    {"Level_BriefingTeste4", &installInFirstCell<qm::Level_BriefingTeste4>},
+    {"Level_BriefingTeste2Facil", &installInFirstCell<qm::Level_BriefingTeste2Facil>},
+    {"Level_BriefingTeste3Facil", &installInFirstCell<qm::Level_BriefingTeste3Facil>},
+    {"Level_BriefingTeste4Facil", &installInFirstCell<qm::Level_BriefingTeste4Facil>},
+    {"Level_BriefingTeste5", &installInFirstCell<qm::Level_BriefingTeste5>},
+    {"Level_BriefingTeste6", &installInFirstCell<qm::Level_BriefingTeste6>},
+    {"Level_BriefingTeste7", &installInFirstCell<qm::Level_BriefingTeste7>},
+    {"Level_BriefingTeste8", &installInFirstCell<qm::Level_BriefingTeste8>},
+};
+constexpr int kArmyMeasuredFrames = 60;
+
+// Starts the mission and plays it, unshot, until an intruder crosses the breach line.
+std::shared_ptr<qm::WaveDefenceMission> playArmyToBusiest(const ArmyMission& m, BenchGame& game) {
+    if (m.install) m.install();
+    game.start();
+    auto mission = std::dynamic_pointer_cast<qm::WaveDefenceMission>(qm::GameLogic::getLevel());
+    if (!mission) return nullptr;
+    for (int i = 0; i < 60 * 120 && !mission->isWarning(); ++i) game.frame();
+    return mission;
+}
+
+// Living intruders inside the scene's bounds.
+int intrudersInView(const qm::WaveDefenceMission& mission) {
+    int n = 0;
+    for (const auto& who : mission.intruder())
+        if (who && who->isAlive() && std::fabs(who->pos().x) < 1.8f && who->pos().y < 1.6f) ++n;
+    return n;
+}
+
+void BM_ArmyFrame(benchmark::State& state, ArmyMission m) {
+    BenchGame game(6, 5);
+    auto mission = playArmyToBusiest(m, game);
+    if (!mission) {
+        state.SkipWithError("not an Army mission");
+        return;
+    }
+    const int alive = mission->nAlive(), inView = intrudersInView(*mission);
+    for (auto _ : state) game.frame();
+    state.SetLabel(m.level);
+    state.counters["alive"] = double(alive);
+    state.counters["in_view"] = double(inView);
+    state.counters["game_time"] = qm::GameLogic::getGameTime();
+}
+
+// The slowest of them, beside its anchor: the same number of bare quads as
+// its frame draws, sent straight to the same recording backend.
+void BM_SlowestArmyFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        double slowest = 0, bare = 0;
+        size_t quads = 0;
+        std::string which;
+        for (const ArmyMission& m : kArmy) {
+            BenchGame game(6, 5);
+            auto mission = playArmyToBusiest(m, game);
+            if (!mission) continue;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kArmyMeasuredFrames; ++i) game.frame();
+            const double frame =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kArmyMeasuredFrames;
+            if (frame <= slowest) continue;
+            slowest = frame;
+            which = m.level;
+            quads = game.graphics().strips().size();
+            const float xy[8] = {0, 0, 0.1f, 0, 0, 0.1f, 0.1f, 0.1f}, uv[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+            const auto bareStart = std::chrono::steady_clock::now();
+            for (int i = 0; i < kArmyMeasuredFrames; ++i) {
+                game.graphics().clearCalls();
+                for (size_t q = 0; q < quads; ++q) game.graphics().drawTriangleStrip(xy, uv);
+            }
+            bare = std::chrono::duration<double>(std::chrono::steady_clock::now() - bareStart).count() /
+                   kArmyMeasuredFrames;
+        }
+        state.SetIterationTime(slowest);
+        state.SetLabel(which);
+        state.counters["quads"] = double(quads);
+        state.counters["bare_quads_us"] = bare * 1e6;
+        state.counters["over_bare"] = bare > 0 ? slowest / bare : 0;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -261,12 +470,25 @@ int main(int argc, char** argv) {
     for (const auto& m : registeredMissions()) {
         auto* bench = benchmark::RegisterBenchmark(
             ("BM_MissionFrame/chapter:" + std::to_string(m.chapter) + "/mission:" + std::to_string(m.mission) +
-             (m.chapter == 18 ? "/set:" + std::to_string(m.weeklySet) : std::string()))
+             (m.chapter == 18 ? "/set:" + std::to_string(m.weeklySet) : std::string()) +
+             (m.easierGroup ? "/easier:" + std::to_string(m.easierGroup) : std::string()))
                 .c_str(),
             missionFrame, m);
         bench->Unit(benchmark::kMicrosecond);
-        if (m.chapter == 18 || m.chapter == 14) bench->Iterations(kWeeklyMeasuredFrames);
+        if (m.chapter == 18 || m.chapter == 14 || isLightPuzzle(m)) bench->Iterations(kWeeklyMeasuredFrames);
+        if (m.chapter == kChristmas || m.chapter == kEaster) bench->Iterations(kHolidayMeasuredFrames);
     }
+    for (const ArmyMission& m : kArmy)
+        benchmark::RegisterBenchmark((std::string("BM_ArmyFrame/") + m.level).c_str(), BM_ArmyFrame, m)
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(kArmyMeasuredFrames);
+    benchmark::RegisterBenchmark("BM_SlowestArmyFrame", BM_SlowestArmyFrame)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_MissionFrame/chapter:6/mission:5/easierLevels", BM_IntruderCrowdAtCap)
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(kWeeklyMeasuredFrames);
     benchmark::RegisterBenchmark("BM_SlowestRegisteredMissionFrame", BM_SlowestRegisteredMissionFrame)
         ->UseManualTime()
         ->Iterations(1)

@@ -59,7 +59,15 @@ const std::map<std::string, std::function<void()>>& actions() {
              GameLogic::centerAim();
          }},
         {"controlMode", [] { GameLogic::changeControlMode(); }},
-        {"nightVision", [] { LevelManager::sharedLevelManager().toggleNightVision(); }},
+        // The HUD's night-vision button, as the player presses it (its sound and
+        // picture too); a mission that does not show it has none to press.
+        {"nightVision", [] {
+             if (const auto& game = AppDelegate::sharedAppDelegate().controladorJogo()) {
+                 if (!game->isHidden(HudOutlet::bt_nightVision)) game->toggleNightVision();
+             } else {
+                 LevelManager::sharedLevelManager().toggleNightVision();
+             }
+         }},
         // Retry and menu press the result screen's buttons while it is up; retry the pause screen's too.
         {"retry", [] {
              FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "app/Backends.h"
+#include "app/DefencePlanner.h"
 #include "app/PeerDuelStarter.h"
 #include "app/ScriptKeys.h"
 #include "core/Clock.h"
@@ -96,6 +97,8 @@ struct Options {
     bool uiGalleryControls = false;
     bool uiGalleryContacts = false;
     std::string assetSheet;
+    std::string planDefence;
+    int planDefenceStopAfter = -1;
 };
 
 volatile std::sig_atomic_t quitSignal = 0;
@@ -202,6 +205,17 @@ void declareOptions(CLI::App& cli, Options& o) {
     cli.add_option("--input", o.input, "Replay touches, tilt and keys from a JSON script on the frame clock")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
+    auto* plan = cli.add_option("--plan-defence", o.planDefence,
+                                "Play an Army mission by the built-in player and write its input script to FILE "
+                                "(a developer tool)")
+                     ->type_name("FILE");
+    cli.add_option("--plan-defence-stop-after", o.planDefenceStopAfter,
+                   "The built-in player stops firing after K kills, loses, and plays on (a developer tool)")
+        ->type_name("K")
+        ->needs(plan)
+        ->transform(decimalFrom(0, INT32_MAX));
+    plan->needs(chapter);
+    plan->excludes("--input");
     cli.add_option("--peer", o.peer,
                    "Play the two-player mode straight against the game at HOST:PORT (listens there when it can)")
         ->type_name("HOST:PORT")
@@ -499,6 +513,11 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
                 return true;
             });
     }
+    std::unique_ptr<qm::DefencePlanner> planner;
+    if (!o.planDefence.empty())
+        planner = std::make_unique<qm::DefencePlanner>(qm::DefencePlanner::Options{o.planDefenceStopAfter},
+                                                       platform.touch,
+                                                       std::dynamic_pointer_cast<qm::ScriptedMotion>(platform.motion));
     const double scriptStart = qm::Clock::shared().monotonic();
     const long framesBeforeLoop = gameView ? gameView->framesDrawn() : 0;
 
@@ -518,6 +537,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
         if (!app.pumpEvents()) break;
         qm::RunLoop::main().runPending();
         if (script) script->step(refreshes + 1, qm::Clock::shared().monotonic() - scriptStart);
+        if (planner) planner->step(refreshes + 1, qm::Clock::shared().monotonic() - scriptStart);
         if (script && script->stopped()) {
             std::cerr << "quietmeridian: the input script stopped: " << script->stopReason() << "\n";
             status = 1;
@@ -533,6 +553,13 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
 
     if (!o.screenshot.empty() && !shootTheCover && !writeScreenshot(*platform.graphics, o.screenshot)) status = 1;
 
+    if (planner) {
+        std::string error;
+        if (!planner->write(o.planDefence, &error)) {
+            std::cerr << "quietmeridian: cannot write the planned script " << o.planDefence << ": " << error << "\n";
+            status = 1;
+        }
+    }
     if (chapterToPlay || script || peerStarter) {
         printResultLine(gameView->framesDrawn() - framesBeforeLoop, window.get());
         printDuelLine();

@@ -14,8 +14,13 @@ uint64_t splitmix64(uint64_t& x) {
 
 uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
+uint64_t& sharedSeed() {
+    static uint64_t seed = (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+    return seed;
+}
+
 Random& sharedSlot() {
-    static Random random((uint64_t(std::random_device{}()) << 32) ^ std::random_device{}());
+    static Random random(sharedSeed());
     return random;
 }
 
@@ -37,8 +42,14 @@ Random& Random::shared() { return sharedSlot(); }
 Random& Random::ads() { return adsSlot(); }
 
 void Random::seedShared(uint64_t seed) {
+    sharedSeed() = seed;
     sharedSlot() = Random(seed);
     adsSlot() = Random(seed ^ 0xA5A5A5A55A5A5A5Aull);
+}
+
+void Random::restartShared(uint64_t salt) {
+    uint64_t mixed = salt;
+    sharedSlot() = Random(sharedSeed() ^ splitmix64(mixed));
 }
 
 uint32_t Random::next() {

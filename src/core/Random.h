@@ -13,6 +13,9 @@ public:
     // Seeded together with the shared one.
     static Random& ads();
     static void seedShared(uint64_t seed);
+    // Restarts the shared stream from the run's seed and `salt`: a scene whose
+    // play must repeat from the seed, whatever was drawn before it, starts here.
+    static void restartShared(uint64_t salt);
 
     uint32_t next();                 // uniform over 32 bits
     uint32_t uniform(uint32_t n);    // uniform in [0, n), no modulo bias; 0 when n == 0

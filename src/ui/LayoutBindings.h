@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ui/LayoutOwner.h"
@@ -76,17 +77,22 @@ public:
         return outlet(name, member, false);
     }
 
-    template <class Owner>
-    LayoutBindings& action(const std::string& name, void (Owner::*handler)(View* sender)) {
+    // Owner, when given, is the class the layout's owner must be; the handler may be
+    // declared in one of its bases (a mix-in). The call goes through the handler's own
+    // class, so no member pointer is converted across a base at an offset.
+    template <class Owner = void, class Declaring>
+    LayoutBindings& action(const std::string& name, void (Declaring::*handler)(View* sender)) {
+        using Target = std::conditional_t<std::is_void_v<Owner>, Declaring, Owner>;
         actions_[name] = [handler](LayoutOwner& owner, View* sender) {
-            if (auto* typed = dynamic_cast<Owner*>(&owner)) (typed->*handler)(sender);
+            if (auto* typed = dynamic_cast<Target*>(&owner)) (static_cast<Declaring*>(typed)->*handler)(sender);
         };
         return *this;
     }
-    template <class Owner>
-    LayoutBindings& action(const std::string& name, void (Owner::*handler)()) {
+    template <class Owner = void, class Declaring>
+    LayoutBindings& action(const std::string& name, void (Declaring::*handler)()) {
+        using Target = std::conditional_t<std::is_void_v<Owner>, Declaring, Owner>;
         actions_[name] = [handler](LayoutOwner& owner, View*) {
-            if (auto* typed = dynamic_cast<Owner*>(&owner)) (typed->*handler)();
+            if (auto* typed = dynamic_cast<Target*>(&owner)) (static_cast<Declaring*>(typed)->*handler)();
         };
         return *this;
     }

@@ -24,6 +24,21 @@ TEST(RandomTest, SameSeedSameSequenceAndSharedCanBeReseeded) {
     EXPECT_EQ(draws(Random::shared(), 16), first);
 }
 
+TEST(RandomTest, ARestartedSharedStreamIgnoresEarlierDrawsButFollowsTheSeedAndSalt) {
+    Random::seedShared(7);
+    Random::restartShared(42);
+    const auto restarted = draws(Random::shared(), 16);
+    Random::seedShared(7);
+    draws(Random::shared(), 5);  // whatever came before
+    Random::restartShared(42);
+    EXPECT_EQ(draws(Random::shared(), 16), restarted);
+    Random::restartShared(43);
+    EXPECT_NE(draws(Random::shared(), 16), restarted);
+    Random::seedShared(8);
+    Random::restartShared(42);
+    EXPECT_NE(draws(Random::shared(), 16), restarted);
+}
+
 TEST(RandomTest, DrawsStayInBounds) {
     Random r(1);
     for (uint32_t n : {1u, 2u, 3u, 7u, 1000u, 0x80000001u, UINT32_MAX})

@@ -49,17 +49,17 @@ TEST_F(MissionRunTest, AScriptedMissionReportsItsStateOnOneLine) {
     EXPECT_NEAR(std::stod(result["time"]), 118.0 / 60, 0.02);
 }
 
-// The practice range (chapter 7 has no script yet): tilt hard to one end of the
+// The practice range (chapter 8 has no script yet): tilt hard to one end of the
 // range, hold the finger, lift it to shoot the person standing there.
 TEST_F(MissionRunTest, ShootingBothTargetsOfThePracticeRangeWinsAndShootingTheInnocentLoses) {
-    GameRun won = play("--chapter 7 --mission 1 --frames 500 " + script(test::kPracticeRangeWinScript));
+    GameRun won = play("--chapter 8 --mission 1 --frames 500 " + script(test::kPracticeRangeWinScript));
     ASSERT_EQ(won.exitCode, 0) << won.output;
     auto result = resultLine(won.output);
     EXPECT_EQ(result["practice"], "1");
     EXPECT_EQ(result["code"], "1") << won.output;
     EXPECT_EQ(result["state"], "5");  // the result screen, four seconds after the second kill
 
-    GameRun lost = play("--chapter 7 --mission 1 --frames 120 " + script(R"([
+    GameRun lost = play("--chapter 8 --mission 1 --frames 120 " + script(R"([
         {"frame": 2, "key": "start"},
         {"frame": 10, "tilt": {"pitch": 0, "roll": 0.6}},
         {"frame": 80, "tilt": {"pitch": 0, "roll": 0}},

@@ -207,6 +207,98 @@ INSTANTIATE_TEST_SUITE_P(
         return scriptName(info) + (info.param.data == Data::easierLevels ? "_easier_levels" : "");
     });
 
+// The referee ahead of his wife, or the wife; the hidden sniper before his
+// third shot; the bomber before he reaches the crowd, or one of the crowd
+// (the unsilenced shot sets him off); the cowboy on the rooftop, or a man
+// talking there; Delta in the lineup (the easier levels only), or Alpha. Left
+// alone, the referee and the cowboy get away, the sniper kills the player, the
+// bomber goes off and the lineup walks out of sight.
+INSTANTIATE_TEST_SUITE_P(
+    ChapterSeven, StoryMissionRunTest,
+    ::testing::Values(
+        MissionScript{7, 1, "jogging_win.json", 700, "Level_Jogging", 1, 1, 1},
+        MissionScript{7, 1, "jogging_wife_shot.json", 700, "Level_Jogging", 8, 1, 1},
+        MissionScript{7, 1, "jogging_no_shot.json", 1000, "Level_Jogging", 15, 0, 0},
+        MissionScript{7, 2, "enemysniper_win.json", 600, "Level_Enemy_Sniper", 1, 1, 1},
+        MissionScript{7, 2, "enemysniper_no_shot.json", 500, "Level_Enemy_Sniper", 19, 0, 0},
+        MissionScript{7, 3, "bomberman_win.json", 600, "Level_Bomberman", 1, 1, 1},
+        MissionScript{7, 3, "bomberman_bystander_shot.json", 600, "Level_Bomberman", 8, 1, 1},
+        MissionScript{7, 3, "bomberman_no_shot.json", 550, "Level_Bomberman", 13, 0, 0},
+        MissionScript{7, 4, "openhouse_win.json", 600, "Level_OpenHouse", 1, 1, 1},
+        MissionScript{7, 4, "openhouse_talker_shot.json", 600, "Level_OpenHouse", 8, 1, 1},
+        MissionScript{7, 4, "openhouse_no_shot.json", 700, "Level_OpenHouse", 15, 0, 0},
+        MissionScript{7, 5, "lineup_win.json", 1200, "Level_LineUp", 1, 1, 1, Data::easierLevels},
+        MissionScript{7, 5, "lineup_wrong_member.json", 1200, "Level_LineUp", 8, 1, 1, Data::easierLevels},
+        MissionScript{7, 5, "lineup_no_shot.json", 2100, "Level_LineUp", 13, 0, 0, Data::easierLevels}),
+    scriptName);
+
+// The psycho before he reaches the actress; the pickpocket once the train has
+// pulled out from in front of him; the second cowboy after his shot; the
+// jumper at the first shot, or a miss and the guards fire; the man in
+// sunglasses in the easier levels' renewing crowd (seeded).
+INSTANTIATE_TEST_SUITE_P(
+    ChapterSix, StoryMissionRunTest,
+    ::testing::Values(
+        MissionScript{6, 1, "actress_win.json", 500, "Level_Actress", 1, 1, 1},
+        MissionScript{6, 1, "actress_star_shot.json", 500, "Level_Actress", 8, 1, 1},
+        MissionScript{6, 1, "actress_no_shot.json", 1000, "Level_Actress", 15, 0, 0},
+        MissionScript{6, 2, "train_win.json", 900, "Level_Train", 1, 1, 1},
+        MissionScript{6, 2, "train_commuter_shot.json", 300, "Level_Train", 8, 1, 1},
+        MissionScript{6, 2, "train_no_shot.json", 1300, "Level_Train", 15, 0, 0},
+        MissionScript{6, 3, "duel_win.json", 500, "Level_Duel", 1, 1, 1},
+        MissionScript{6, 3, "duel_no_shot.json", 600, "Level_Duel", 15, 0, 0},
+        MissionScript{6, 4, "trampoline_win.json", 400, "Level_Trampoline", 1, 1, 1},
+        MissionScript{6, 4, "trampoline_miss.json", 500, "Level_Trampoline", 19, 0, 1},
+        MissionScript{6, 5, "intruder_win.json", 700, "Level_Intruder", 1, 1, 1, Data::easierLevels},
+        MissionScript{6, 5, "intruder_passerby_shot.json", 700, "Level_Intruder", 8, 1, 1, Data::easierLevels},
+        MissionScript{6, 5, "intruder_no_shot.json", 1100, "Level_Intruder", 15, 0, 0, Data::easierLevels}),
+    scriptName);
+
+// The short man when nobody walks next to him; the gunman before he fires, or
+// the journalist left to him; the robber between the near people, or a miss
+// and he runs east; the killer while he pauses, or left to choose his victim,
+// or a miss and he runs west.
+INSTANTIATE_TEST_SUITE_P(
+    ChapterEight, StoryMissionRunTest,
+    ::testing::Values(
+        MissionScript{8, 1, "sabotage_win.json", 900, "Level_Sabotage", 1, 1, 1},
+        MissionScript{8, 1, "sabotage_pedestrian_shot.json", 500, "Level_Sabotage", 8, 1, 1},
+        MissionScript{8, 1, "sabotage_no_shot.json", 1200, "Level_Sabotage", 15, 0, 0},
+        MissionScript{8, 2, "backtonews_win.json", 500, "Level_BackToNews", 1, 1, 1},
+        MissionScript{8, 2, "backtonews_journalist_shot.json", 500, "Level_BackToNews", 8, 1, 1},
+        MissionScript{8, 2, "backtonews_no_shot.json", 700, "Level_BackToNews", 11, 0, 0},
+        MissionScript{8, 3, "obstruction_win.json", 600, "Level_Obstruction", 1, 1, 1},
+        MissionScript{8, 3, "obstruction_passerby_shot.json", 400, "Level_Obstruction", 8, 1, 1},
+        MissionScript{8, 3, "obstruction_miss.json", 600, "Level_Obstruction", 15, 0, 1},
+        MissionScript{8, 4, "armed_win.json", 900, "Level_Armed", 1, 1, 1},
+        MissionScript{8, 4, "armed_bystander_shot.json", 400, "Level_Armed", 8, 1, 1},
+        MissionScript{8, 4, "armed_no_shot.json", 1950, "Level_Armed", 11, 0, 0},
+        MissionScript{8, 4, "armed_miss.json", 600, "Level_Armed", 15, 0, 1}),
+    scriptName);
+
+// The moonwalker among the shoppers, a shopper, or a miss that sends him
+// running; under the lent silenced scope the bodyguard once both partners are
+// behind him, then the partners as they flee, or a partner shot before the
+// bodyguard's eyes, or the bodyguard alone and the partners let go; the
+// passenger off the first train once it has pulled out, a waiting passenger,
+// or nobody until he boards the fourth; the five snipers one after the other,
+// or none of them.
+INSTANTIATE_TEST_SUITE_P(
+    ChapterTen, StoryMissionRunTest,
+    ::testing::Values(
+        MissionScript{10, 1, "moonwalk_win.json", 700, "Level_Moonwalk", 1, 1, 1},
+        MissionScript{10, 1, "moonwalk_shopper_shot.json", 700, "Level_Moonwalk", 8, 1, 1},
+        MissionScript{10, 1, "moonwalk_miss.json", 700, "Level_Moonwalk", 15, 0, 1},
+        MissionScript{10, 2, "security_win.json", 700, "Level_Security", 1, 3, 3},
+        MissionScript{10, 2, "security_alarm.json", 500, "Level_Security", 13, 1, 1},
+        MissionScript{10, 2, "security_partners_ran_off.json", 700, "Level_Security", 15, 1, 1},
+        MissionScript{10, 3, "passenger_win.json", 700, "Level_Passenger", 1, 1, 1},
+        MissionScript{10, 3, "passenger_passenger_shot.json", 700, "Level_Passenger", 8, 1, 1},
+        MissionScript{10, 3, "passenger_no_shot.json", 1800, "Level_Passenger", 15, 0, 0},
+        MissionScript{10, 4, "shootout_win.json", 600, "Level_Shootout", 1, 5, 5},
+        MissionScript{10, 4, "shootout_no_shot.json", 800, "Level_Shootout", 19, 0, 0}),
+    scriptName);
+
 // Just before the bridge's shot, a red dot marks where it will land, on the
 // target's head, for the easier levels only.
 TEST(StoryAimingMarkerRunTest, TheEasierLevelsSeeARedDotOnTheTargetsHead) {

@@ -59,11 +59,6 @@ protected:
 };
 
 TEST_F(WeaponsRunTest, CoinsFromTheShopBuyTheSilencedRifleAndTheStoreSellsPsychoOnEveryScreenSize) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the sanitizers one of the armoury's taps finds its button not yet up
-    // (exit code 1); not yet traced, so the run is left to the release build.
-    GTEST_SKIP() << "armoury run not stable under the sanitizers yet";
-#endif
     const std::string settings = file("approve.json", R"({"store.paymentPolicy": "approve", "store.headlessBackend": "local"})");
     const std::string again = file("again.json", R"([{"frame": 10, "tap": "bt_play"}, {"frame": 40, "tap": "bt_weapons"}])");
     for (const char* device : {"iphone4", "iphone5", "ipad3"}) {

@@ -26,8 +26,9 @@ const char* const kPracticeRangeWinScript = R"([
 ])";
 
 GameRun runGame(const std::string& arguments) {
-    // A game started by a test asks no public time server.
-    std::string environment = "QM_NTP_HOSTS='[]' ";
+    // A game started by a test asks no public time server: none, unless the
+    // test named its own loopback one in QM_NTP_HOSTS (the child inherits it).
+    std::string environment = std::getenv("QM_NTP_HOSTS") ? "" : "QM_NTP_HOSTS='[]' ";
     // Under the sanitizers, the threads of Mesa's software rasteriser (drawing for a
     // screenshot) can crash LeakSanitizer's end-of-process tracer; such runs skip
     // the leak check, every other run and every in-process test keeps it.

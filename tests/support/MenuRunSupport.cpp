@@ -3,6 +3,7 @@
 #include "core/Json.h"
 #include "core/Paths.h"
 #include "game/config/ABTestManagerSniper.h"
+#include "game/config/UserRetentionManager.h"
 #include "game/records/RecordsManager.h"
 
 namespace qm::test {
@@ -44,6 +45,42 @@ bool writePreparedRecord(const std::filesystem::path& dataDir, const std::functi
     RecordsManager::resetSharedRecordsManager();
     Paths::reset();
     return saved;
+}
+
+bool writePreparedRetention(const std::filesystem::path& dataDir,
+                            const std::function<void(UserRetentionManager&)>& prepare) {
+    Paths::reset();
+    Paths::shared().setDataDir(dataDir);
+    auto retention = UserRetentionManager::init();
+    prepare(*retention);
+    const bool saved = retention->saveNowWithBasicFileName(UserRetentionManager::kFileName);
+    retention.reset();
+    Paths::reset();
+    return saved;
+}
+
+bool writePreparedGroups(const std::filesystem::path& dataDir, const std::map<std::string, int>& groups) {
+    Paths::reset();
+    Paths::shared().setDataDir(dataDir);
+    ABTestManagerSniper::resetShared();
+    ABTestManagerSniper& manager = ABTestManagerSniper::sharedABTestManager();
+    manager.reset();
+    for (const auto& [key, group] : groups) manager.setTestForTestKey(key, group);
+    const bool saved = manager.save();
+    ABTestManagerSniper::resetShared();
+    Paths::reset();
+    return saved;
+}
+
+void readStoredRecord(const std::filesystem::path& dataDir, const std::function<void(const RecordsManager&)>& read) {
+    Paths::reset();
+    Paths::shared().setDataDir(dataDir);
+    RecordsManager::resetSharedRecordsManager();
+    RecordsManager& record = RecordsManager::sharedRecordsManager();
+    record.load();
+    read(record);
+    RecordsManager::resetSharedRecordsManager();
+    Paths::reset();
 }
 
 }  // namespace qm::test

@@ -8,6 +8,7 @@
 
 namespace qm {
 class RecordsManager;
+class UserRetentionManager;
 }
 
 namespace qm::test {
@@ -32,5 +33,13 @@ private:
 // a new record, changed by `prepare`, saved there. The shared record and the
 // folders are left as they were found (reset).
 bool writePreparedRecord(const std::filesystem::path& dataDir, const std::function<void(RecordsManager&)>& prepare);
+// The same for the retention dates: a new install now (the test's wall clock),
+// changed by `prepare`, saved in the run's data folder.
+bool writePreparedRetention(const std::filesystem::path& dataDir,
+                            const std::function<void(UserRetentionManager&)>& prepare);
+// The A/B groups an older install already holds (in "abtest.plist" of the run's data folder).
+bool writePreparedGroups(const std::filesystem::path& dataDir, const std::map<std::string, int>& groups);
+// What a run left in the player record of its data folder (read with the game's own reader).
+void readStoredRecord(const std::filesystem::path& dataDir, const std::function<void(const RecordsManager&)>& read);
 
 }  // namespace qm::test

@@ -118,30 +118,48 @@ void usedParachute(Canvas& c) {
     c.outline(w / 100, hex("#2a1a1a"));
 }
 
-void sleigh(Canvas& c, bool flying) {
+// One picture of the sleigh; frame k of its sheet bobs it (standing) or lifts
+// it off with a growing trail of stars (flying).
+void sleighPicture(Canvas& c, bool flying, int k) {
     float w = float(c.width());
+    const float phase = float(k) / 16.0f;
+    const float dy = flying ? -w * 0.012f * float(k) : w * 0.015f * std::sin(2 * kPi * phase);
+    auto at = [&](float x, float y) { return Vec2{w * x, w * y + dy}; };
     Path body;
-    body.moveTo({w * 0.25f, w * 0.45f}).lineTo({w * 0.75f, w * 0.45f}).cubicTo({w * 0.85f, w * 0.45f}, {w * 0.85f, w * 0.7f}, {w * 0.7f, w * 0.7f})
-        .lineTo({w * 0.3f, w * 0.7f}).cubicTo({w * 0.2f, w * 0.7f}, {w * 0.15f, w * 0.55f}, {w * 0.25f, w * 0.45f}).close();
-    c.fill(body, Paint::linear({0, w * 0.45f}, hex("#d83030"), {0, w * 0.7f}, hex("#8a1a1a")));
+    body.moveTo(at(0.25f, 0.45f)).lineTo(at(0.75f, 0.45f)).cubicTo(at(0.85f, 0.45f), at(0.85f, 0.7f), at(0.7f, 0.7f))
+        .lineTo(at(0.3f, 0.7f)).cubicTo(at(0.2f, 0.7f), at(0.15f, 0.55f), at(0.25f, 0.45f)).close();
+    c.fill(body, Paint::linear(at(0, 0.45f), hex("#d83030"), at(0, 0.7f), hex("#8a1a1a")));
     Path runner;
-    runner.capsule({w * 0.2f, w * 0.78f}, {w * 0.8f, w * 0.78f}, w * 0.012f);
-    runner.capsule({w * 0.8f, w * 0.78f}, {w * 0.88f, w * 0.7f}, w * 0.012f);
-    runner.capsule({w * 0.35f, w * 0.7f}, {w * 0.35f, w * 0.78f}, w * 0.01f);
-    runner.capsule({w * 0.65f, w * 0.7f}, {w * 0.65f, w * 0.78f}, w * 0.01f);
+    runner.capsule(at(0.2f, 0.78f), at(0.8f, 0.78f), w * 0.012f);
+    runner.capsule(at(0.8f, 0.78f), at(0.88f, 0.7f), w * 0.012f);
+    runner.capsule(at(0.35f, 0.7f), at(0.35f, 0.78f), w * 0.01f);
+    runner.capsule(at(0.65f, 0.7f), at(0.65f, 0.78f), w * 0.01f);
     c.fill(runner, hex("#e8c040"));
     // The sack of presents.
     Path sack;
-    sack.ellipse({w * 0.38f, w * 0.4f}, w * 0.12f, w * 0.1f);
+    sack.ellipse(at(0.38f, 0.4f), w * 0.12f, w * 0.1f);
     c.fill(sack, hex("#8a6a3a"));
     if (flying) {
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 2 + k / 3; ++i) {
             Path star;
-            star.circle({w * (0.1f + 0.05f * float(i)), w * (0.82f + 0.02f * float(i % 2))}, w * 0.01f);
+            star.circle({w * (0.1f + 0.05f * float(i % 6)), w * (0.82f + 0.02f * float(i % 2)) + dy * 0.5f}, w * 0.01f);
             c.fill(star, hex("#fff4a0"));
         }
     }
     c.outline(w / 100, hex("#1a1010"));
+}
+
+// The sleigh sheets: sixteen frames on a 4 x 4 grid from the upper left, each
+// cell 250/1024 of the texture wide and high, a cell every 251/1024.
+void sleigh(Canvas& c, bool flying) {
+    const float w = float(c.width());
+    const int cell = int(w * 250.0f / 1024.0f);
+    const float step = w * 251.0f / 1024.0f;
+    for (int k = 0; k < 16; ++k) {
+        Canvas one(cell, cell);
+        sleighPicture(one, flying, k);
+        c.draw(one, float(k % 4) * step, float(k / 4) * step);
+    }
 }
 
 void boat(Canvas& c) {

@@ -325,24 +325,38 @@ void harbour(SceneCanvas& s, const std::string& part) {
 
 void mountains(SceneCanvas& s, const std::string& part) {
     bool green = s.night();
+    // A ridge: its crest of peaks and, in the background, the land below it down to the foot of the
+    // picture; as a mask laid over the intruders only a band under the crest, so that the valley shows
+    // through and an intruder is hidden only while he passes behind the ridge.
+    const bool mask = part != "bg";
     auto range = [&](float base, float height, const Color& c, uint32_t seed, int peaks) {
         Dice d(seed);
-        std::vector<Vec2> pts{{-H - 0.1f, -H - 0.1f}, {-H - 0.1f, base}};
+        std::vector<Vec2> crest;
         for (int i = 0; i <= peaks; ++i) {
             float x = -H + 2 * H * float(i) / float(peaks);
-            pts.push_back({x - 0.1f, base + height * d.uniform(0.3f, 1.0f)});
-            pts.push_back({x + 0.05f, base + height * d.uniform(0.1f, 0.5f)});
+            crest.push_back({x - 0.1f, base + height * d.uniform(0.3f, 1.0f)});
+            crest.push_back({x + 0.05f, base + height * d.uniform(0.1f, 0.5f)});
         }
+        std::vector<Vec2> pts{{-H - 0.1f, mask ? base - 0.05f : -H - 0.1f}, {-H - 0.1f, base}};
+        pts.insert(pts.end(), crest.begin(), crest.end());
         pts.push_back({H + 0.1f, base});
-        pts.push_back({H + 0.1f, -H - 0.1f});
+        if (mask) {
+            for (auto it = crest.rbegin(); it != crest.rend(); ++it) pts.push_back({it->x, std::min(it->y, base) - 0.05f});
+        } else {
+            pts.push_back({H + 0.1f, -H - 0.1f});
+        }
         s.poly(pts, Paint::linear(s.at({0, base + height}), c.scaled(1.15f), s.at({0, base - 0.4f}), c.scaled(0.75f)));
     };
-    Canvas& c = s.canvas();
-    (void)c;
-    if (part == "sky" || part == "bg") {
-        s.vgrad(-H, H, H, -H, green ? hex("#0a0f22") : hex("#7fb0e0"), green ? hex("#2a3050") : hex("#f0e6d0"));
+    const Color skyTop = green ? hex("#0a0f22") : hex("#7fb0e0"), skyFoot = green ? hex("#2a3050") : hex("#f0e6d0");
+    if (part == "bg") {
+        s.vgrad(-H, H, H, -H, skyTop, skyFoot);
         sun(s, {0.8f, 1.2f}, 0.12f);
         s.stars(0.2f, 120);
+    }
+    if (part == "sky") {
+        // Only the top of the sky, above every path: it frames the scene without hiding anyone.
+        s.vgrad(-H, H, H, 1.66f, skyTop, skyTop.scaled(1.05f));
+        s.stars(1.66f, 12);
     }
     if (part == "bg" || part == "layer1") range(0.0f, 0.9f, hex("#8a94a8"), 1, 7);
     if (part == "bg" || part == "layer2") range(-0.3f, 0.7f, hex("#7a8a6a"), 2, 9);
@@ -405,8 +419,15 @@ void hangar(SceneCanvas& s, const std::string& part) {
         if (part == "lighteffect")
             s.poly({{-0.1f, 1.6f}, {0.1f, 1.6f}, {0.9f, -1.6f}, {-0.9f, -1.6f}},
                    Paint::linear(s.at({0, 1.6f}), hex("#fff4c8").withAlpha(0.55f), s.at({0, -1.6f}), hex("#fff4c8").withAlpha(0.0f)));
-        else
-            s.circle({0, 0}, 1.6f, Paint::radial(s.at({0, 0}), s.px(1.6f), hex("#fff8d8").withAlpha(0.9f), hex("#fff8d8").withAlpha(0)));
+        else {
+            // A beam hanging from the lamp at the top: it meets the ground two thirds of the
+            // way down, where the band of light is a unit wide in the scene.
+            s.poly({{-0.04f, 1.775f}, {0.04f, 1.775f}, {0.67f, -1.775f}, {-0.67f, -1.775f}},
+                   Paint::linear(s.at({0, 1.775f}), hex("#fff8d8").withAlpha(0.6f), s.at({0, -1.775f}),
+                                 hex("#fff8d8").withAlpha(0.15f)));
+            s.circle({0, -0.606f}, 0.45f, Paint::radial(s.at({0, -0.606f}), s.px(0.45f), hex("#fff8d8").withAlpha(0.5f),
+                                                       hex("#fff8d8").withAlpha(0)));
+        }
     }
 }
 
@@ -1146,6 +1167,24 @@ const std::map<std::string, Recipe>& recipes() {
 
 }  // namespace
 
+// Night vision shows a lamp's light, not the darkness around it: the light
+// mask's pools of light (where the darkness was cut away) become a soft glow,
+// transparent elsewhere, so that it can be drawn over the people.
+static void lightFromDarkness(Canvas& canvas) {
+    float darkest = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) darkest = std::max(darkest, canvas.pixel(x, y)[3]);
+    if (darkest <= 0) return;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            float* p = canvas.pixel(x, y);
+            const float light = 0.14f * std::clamp((darkest - p[3]) / darkest, 0.0f, 1.0f);
+            p[0] = p[1] = p[2] = light;
+            p[3] = light;
+        }
+    }
+}
+
 bool SceneArt::make(const Output& out, const std::string& name, const nlohmann::json& entry, std::string* error) {
     const int size = Output::textureSize(entry);
     Canvas canvas(size, size);
@@ -1204,6 +1243,7 @@ bool SceneArt::make(const Output& out, const std::string& name, const nlohmann::
             post.lamp({0, -1.7f}, 2.6f, true);
         }
     }
+    if (variant == "green" && part.rfind("lightmask", 0) == 0) lightFromDarkness(canvas);
     if (variant == "green") canvas.nightVision(seed);
     if (!out.texture(name, entry, canvas, error)) return false;
     return atlas.empty() || out.atlas(name, atlas, error);

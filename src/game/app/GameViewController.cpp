@@ -528,6 +528,10 @@ void GameViewController::showCommentTutorial() { commentTutorial()->setHidden(fa
 void GameViewController::hideCommentTutorial() { commentTutorial()->setHidden(true); }
 void GameViewController::showCommentWarning() { commentWarning()->setHidden(false); }
 void GameViewController::hideCommentWarning() { commentWarning()->setHidden(true); }
+void GameViewController::setCommentWarningText(const std::string& text) {
+    for (const auto& sub : commentWarning()->subviews())
+        if (auto label = std::dynamic_pointer_cast<Label>(sub); label && label->text() != text) label->setText(text);
+}
 
 // ---- the engine's view of the HUD -----------------------------------------
 

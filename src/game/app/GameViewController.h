@@ -190,6 +190,7 @@ public:
     void showCommentTutorial() override;
     void hideCommentTutorial() override;
     void showCommentWarning() override;
+    void setCommentWarningText(const std::string& text) override;
     void hideCommentWarning() override;
 
     // The engine's view of the HUD, by outlet.

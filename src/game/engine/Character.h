@@ -15,8 +15,10 @@ class Behavior_exclamate;
 class Character;
 using BehaviorList = std::vector<std::shared_ptr<Behavior>>;
 using CharacterList = std::vector<std::shared_ptr<Character>>;
-// The characters one watches; it does not keep them alive.
+// The characters one watches; it does not keep them alive. One list may be
+// held by several characters: what one adds or removes, all of them see.
 using VisionList = std::vector<std::weak_ptr<Character>>;
+using SharedVisionList = std::shared_ptr<VisionList>;
 
 // An actor of a mission scene (a person, a boat, an egg, a lamp): a position,
 // size and sprite style, a hit area that the shots test, and a script of
@@ -26,7 +28,9 @@ using VisionList = std::vector<std::weak_ptr<Character>>;
 // alive exactly while its current behaviour is not its death behaviour.
 //
 // The current and previous behaviours are shared with the lists, so replacing
-// a list never leaves them dangling; the vision list only watches.
+// a list never leaves them dangling; the vision list only watches. A vision
+// list is held by reference: characters given the same list share it, and a
+// member may be in it more than once (membership is what counts).
 class Character : public SceneObject {
 public:
     // 0 person, 1 lamp, 2 egg, 3 boat.
@@ -157,9 +161,16 @@ public:
     void setReactionBehaviorList(std::optional<BehaviorList> list) { reactionBehaviorList_ = std::move(list); }
     int32_t reactionBehaviorLoopIndex() const { return reactionBehaviorLoopIndex_; }
     void setReactionBehaviorLoopIndex(int32_t index) { reactionBehaviorLoopIndex_ = index; }
-    const std::optional<VisionList>& visionList() const { return visionList_; }
-    void setVisionList(std::optional<VisionList> list) { visionList_ = std::move(list); }
-    void setVisionList(const CharacterList& list) { visionList_ = VisionList(list.begin(), list.end()); }
+    // None (never set): the character takes in every shot that hits somebody.
+    const SharedVisionList& visionList() const { return visionList_; }
+    // Keeps the list given (none clears it): whoever else holds it shares it.
+    void setVisionList(SharedVisionList list) { visionList_ = std::move(list); }
+    // A new list of the character's own, holding those given.
+    void setVisionList(const CharacterList& list) { visionList_ = makeVisionList(list); }
+    // A new list to give to one or more characters.
+    static SharedVisionList makeVisionList(const CharacterList& members = {}) {
+        return std::make_shared<VisionList>(members.begin(), members.end());
+    }
     const std::shared_ptr<Behavior>& curBehavior() const { return curBehavior_; }
     void setCurBehavior(std::shared_ptr<Behavior> behavior) { curBehavior_ = std::move(behavior); }
     const std::shared_ptr<Behavior>& prevBehavior() const { return prevBehavior_; }
@@ -234,7 +245,7 @@ private:
     std::shared_ptr<Behavior> deathBehavior_;
     std::optional<BehaviorList> reactionBehaviorList_;
     int32_t reactionBehaviorLoopIndex_ = 0;
-    std::optional<VisionList> visionList_;
+    SharedVisionList visionList_;
     double timeOfReaction_ = -1;
     Point pos_;
     bool client_ = false;

@@ -237,8 +237,10 @@ void tutorialHints(Level& level) {
         screen.showCommentTutorial();
     else
         screen.hideCommentTutorial();
-    if (level.tutorCommentWarning())
+    if (auto warning = level.tutorCommentWarning()) {
+        screen.setCommentWarningText(*warning);
         screen.showCommentWarning();
+    }
     else
         screen.hideCommentWarning();
 }

@@ -69,6 +69,8 @@ public:
     virtual void showCommentTutorial() {}
     virtual void hideCommentTutorial() {}
     virtual void showCommentWarning() {}
+    // The warning comment's words, as the level gives them.
+    virtual void setCommentWarningText(const std::string&) {}
     virtual void hideCommentWarning() {}
     virtual void updateWindAndDistanceLabels() {}
     virtual void cleanTouches() {}

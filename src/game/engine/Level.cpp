@@ -310,6 +310,8 @@ void Level::willShootAt(Point p) {
 void Level::updateKillsWithCharacter(const std::shared_ptr<Character>& character) {
     const std::shared_ptr<Chapter> chapter = LevelManager::sharedLevelManager().curChapter();
     if (!chapter || !character) return;
+    // A lamp or a bell put out is a prop, nobody's death: neither target nor innocent.
+    if (character->characterType() == Character::kTypeLight) return;
     const bool target = contains(killList_, character);
     if (isInfinityLevel()) {
         if (target) chapter->setNKillsTarget(chapter->nKillsTarget() + 1);

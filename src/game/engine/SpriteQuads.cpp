@@ -57,6 +57,41 @@ void drawWithXSizeRotated(float x, float y, float s, float a) {
     drawWithXSizeRotated(FrameRegistry::shared().frame("tc_background"), x, y, s, a);
 }
 
+void verticesFromTexCoordxSizeyMultiplier(float out[8], const FrameRecord& f, float x, float y, float xSize,
+                                          float yMultiplier, bool mirrorX, bool mirrorY) {
+    const float s0 = f[0], t0 = f[1], t1 = f[3], s2 = f[4], ax = f[8], ay = f[9];
+    const float c = xSize / (s2 - s0);  // scene units per texture unit
+    const float left = -c * ax, right = c * (s2 - s0 - ax);
+    const float up = yMultiplier * c * ay, down = -yMultiplier * c * (t1 - t0 - ay);
+    const float fx = mirrorX ? -1.0f : 1.0f, fy = mirrorY ? -1.0f : 1.0f;
+    out[0] = x + fx * left;  out[1] = y + fy * up;
+    out[2] = x + fx * left;  out[3] = y + fy * down;
+    out[4] = x + fx * right; out[5] = y + fy * up;
+    out[6] = x + fx * right; out[7] = y + fy * down;
+}
+
+void verticesRotatedAroundTop(float out[8], const FrameRecord& f, float x, float y, float xSize, float yMultiplier,
+                              float angle, bool mirrorX, bool mirrorY) {
+    verticesFromTexCoordxSizeyMultiplier(out, f, x, y, xSize, yMultiplier, mirrorX, mirrorY);
+    // The quad's height from its own corners; the pivot half of it above (x, y).
+    const float h = xSize * std::fabs((out[1] - out[3]) / (out[0] - out[4]));
+    const double px = x, py = double(y) + double(h) / 2.0;
+    const float theta = float(double(angle) * 3.141592653589793 / 180.0);
+    const double c = std::cos(double(theta)), sn = std::sin(double(theta));
+    for (int i = 0; i < 8; i += 2) {
+        const double dx = double(out[i]) - px, dy = double(out[i + 1]) - py;
+        out[i] = float(px + dx * c - dy * sn);
+        out[i + 1] = float(py + dx * sn + dy * c);
+    }
+}
+
+void drawWithXSizeRotatedAroundTop(const FrameRecord& f, float x, float y, float xSize, float yMultiplier,
+                                   float angle, bool mirrorX, bool mirrorY) {
+    static float vertices[8];
+    verticesRotatedAroundTop(vertices, f, x, y, xSize, yMultiplier, angle, mirrorX, mirrorY);
+    drawQuadStrip(vertices, f.data());
+}
+
 int frameIndexOnce(std::span<const float> times, int n, double t, bool* ended) {
     if (ended) *ended = false;
     if (n > int(times.size())) n = int(times.size());

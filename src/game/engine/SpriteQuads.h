@@ -16,6 +16,18 @@ void drawWithXSize(const FrameRecord& f, float x, float y, float s);
 void drawWithXSizeRotated(const FrameRecord& f, float x, float y, float s, float a);
 // The whole bound texture, anchored at its centre, turned by a degrees.
 void drawWithXSizeRotated(float x, float y, float s, float a);
+// The quad of frame f with its anchor on (x, y), xSize scene units wide and
+// yMultiplier times as tall as the frame's own proportions make it, mirrored
+// about (x, y) sideways and upside down as asked; in strip order.
+void verticesFromTexCoordxSizeyMultiplier(float out[8], const FrameRecord& f, float x, float y, float xSize,
+                                          float yMultiplier, bool mirrorX, bool mirrorY);
+// That quad turned by `angle` degrees counter-clockwise about the point half
+// its height above (x, y), the middle of its upper edge when the anchor is the
+// centre (a spotlight hanging from its lamp): the drawn corners.
+void verticesRotatedAroundTop(float out[8], const FrameRecord& f, float x, float y, float xSize, float yMultiplier,
+                              float angle, bool mirrorX, bool mirrorY);
+void drawWithXSizeRotatedAroundTop(const FrameRecord& f, float x, float y, float xSize, float yMultiplier,
+                                   float angle, bool mirrorX, bool mirrorY);
 // Draws the frame of a sequence that plays once and then holds its last frame;
 // true once the sequence has run through.
 bool drawAnimationOnce(std::span<const FrameRecord* const> frames, std::span<const float> times, int n, double t,

@@ -378,7 +378,10 @@ void FimDaFaseViewController::showRecommended() {
     vi_recommended->setHidden(false);
     ViewAnimation::animate(
         1.0, [panel = vi_recommended, end] { panel->setCenter(end); },
-        [panel = vi_recommended, end](bool) { panel->setCenter(end); });
+        // Weak: the panel holds this completion through its running animation.
+        [panel = std::weak_ptr<View>(vi_recommended), end](bool) {
+            if (auto shown = panel.lock()) shown->setCenter(end);
+        });
 }
 
 void FimDaFaseViewController::loadFimDaFaseDetails(int result) {

@@ -1,6 +1,8 @@
 #include "game/screens/ModeViewController.h"
 
+#include "game/config/ABTestManagerSniper.h"
 #include "game/records/Chapter.h"
+#include "game/records/RecordsManager.h"
 #include "game/support/Utils.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -24,24 +26,23 @@ const LayoutBindings& ModeViewController::layoutBindings() const {
 }
 
 void ModeViewController::viewDidLoad() {
-    updateScrollersSizes();
-    closeNoMoneyPopUp();
-    finishWaitingState();
-    setFamilyFonts();
-    chapterToGo = -1;
-    levelToGo = -1;
-    if (lb_requiredWeapons) lb_requiredWeapons->setHidden(true);
-    if (vi_blocker) vi_blocker->setHidden(true);
-    if (Utils::isFourInchDisplay() && lb_requiredWeapons) lb_requiredWeapons->setFrame({{50, 57}, {250, 21}});
+    loadWeaponScreen();
+    if (vi_blockerContainer) containerHeightInLayout_ = vi_blockerContainer->frame().size.height;
 }
 
 void ModeViewController::viewWillAppear(bool) {
-    // The rocket offer's and the gift cards' countdowns start here once those panels exist.
+    startCountdowns(false);
     updateView();
 }
 
+void ModeViewController::viewWillDisappear(bool) { stopCountdowns(); }
+
 bool ModeViewController::pressBack() {
-    back();
+    // Esc closes the gift-card panel over the list first.
+    if (isGiftCardShown())
+        closeGiftCard();
+    else
+        back();
     return true;
 }
 
@@ -68,16 +69,51 @@ void ModeViewController::removeWeaponsViewAnimated(bool) {
 
 void ModeViewController::updateScrollersSizes() {
     vi_scroller->setScrollEnabled(true);
-    vi_scroller->setContentSize(Utils::isIPad() ? Size{1024, 1320} : Size{480, 630});
+    Size size = Utils::isIPad() ? Size{1024, 1320} : Size{480, 630};
+    size.height += rocketOfferHeight() + footHeight(0);
+    vi_scroller->setContentSize(size);
+}
+
+float ModeViewController::placeCompactList() {
+    const auto& groups = ABTestManagerSniper::sharedABTestManager();
+    const int returnRate = groups.getTestForTestKey(kABTest_returnRateTest);
+    const int noSoft = groups.getTestForTestKey(kABTest_NoSoftCurrencyMode);
+    const auto& gauss = panels[6].vi;
+    if ((returnRate != 8 && returnRate != 9) || (noSoft != 1 && noSoft != 3) || !gauss) return 0;
+    const int32_t own = aimForChapter();
+    float y = gauss->frame().origin.y, extra = 0;
+    for (int32_t aim : {7, 1, 2, 3, 8, 9, 11, 12, 13}) {
+        const auto& panel = panels[size_t(aim)].vi;
+        if (!panel || !WeaponCatalogue::isOwned(aim) || aim == own) continue;
+        panel->setHidden(false);
+        Rect frame = panel->frame();
+        y += frame.size.height + 10;
+        frame.origin.y = y;
+        panel->setFrame(frame);
+        extra += frame.size.height + 10;
+    }
+    return extra;
 }
 
 void ModeViewController::updateView() {
     updateScrollersSizes();
+    lb_money->setText(std::to_string(RecordsManager::sharedRecordsManager().money()));
+    hidePacks();
+    const float head = placeRocketOffer();
+    const float extra = placeCompactList();
+    float containerHeight = 0;
     if (vi_blockerContainer) {
         Rect frame = vi_blockerContainer->frame();
-        frame.origin.y = 0;
+        frame.size.height = containerHeightInLayout_ + extra;
+        frame.origin.y = head;
         vi_blockerContainer->setFrame(frame);
+        containerHeight = frame.size.height;
     }
+    Size content = vi_scroller->contentSize();
+    content.height += extra;
+    vi_scroller->setContentSize(content);
+    placeFootOfList(head + containerHeight);
+    updateGiftBadge();
     refreshWeaponList();
 }
 

@@ -12,8 +12,10 @@ class ViewController;
 // The weapon choice before a chapter in the no-soft-currency groups: every
 // coin-priced weapon plays without being bought, the store guns are bought
 // first; the weapon tapped is equipped and the chapter starts through the
-// loading cover. A fresh instance (layout included) at every opening. The
-// rocket, gift-card and pack panels and the compact list come with the offers.
+// loading cover. A fresh instance (layout included) at every opening. Around
+// the list the family's offer panels; in the return-rate groups 8 and 9 the
+// owned coin-priced guns (but the chapter's own) gather in a compact column
+// below the gauss panel.
 class ModeViewController : public SharedOverlay<ModeViewController, OverlayLife::Disposable, true>,
                            public WeaponScreenFamily {
 public:
@@ -25,6 +27,7 @@ public:
     const LayoutBindings& layoutBindings() const override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     bool pressBack() override;
 
     const std::shared_ptr<Chapter>& chapter() const { return chapter_; }
@@ -36,13 +39,17 @@ public:
     void goWeaponsViewAnimated(bool animated);
     void removeWeaponsViewAnimated(bool animated) override;
     void updateView() override;
-    void updateScrollersSizes();
+    void updateScrollersSizes() override;
 
 protected:
     ViewController& weaponScreen() override { return *this; }
 
 private:
+    // The compact list: its panels moved below the gauss panel; answers the height it adds.
+    float placeCompactList();
     std::shared_ptr<Chapter> chapter_;
+    // The weapon container's height in the screen layout.
+    float containerHeightInLayout_ = 0;
 };
 
 }  // namespace qm

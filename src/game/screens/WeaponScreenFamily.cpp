@@ -11,6 +11,8 @@
 #include "game/screens/FimDaFaseViewController.h"
 #include "game/screens/LoadingViewController.h"
 #include "game/screens/ShopPopUpViewController.h"
+#include "game/services/ChapterUnlockRules.h"
+#include "game/services/OfferTimers.h"
 #include "game/shop/GiveGunForFree.h"
 #include "game/shop/ShopManager.h"
 #include "game/support/SoundManager.h"
@@ -43,6 +45,30 @@ void save(const char* after) {
     if (!theRecord().save()) QM_LOG_ERROR("weapons: the record could not be saved after %s", after);
 }
 
+// The achievements that earn the rocket launcher's half price.
+constexpr int32_t kRocketAchievements = 7;
+// The stars that unveil the hidden rocket launcher.
+constexpr int32_t kRocketTeaserStars = 4;
+constexpr const char* kRocketHalfPriceWord = "rocketsniper50";
+
+void setHidden(const std::shared_ptr<View>& view, bool hidden) {
+    if (view) view->setHidden(hidden);
+}
+void setText(const std::shared_ptr<Label>& label, const std::string& text) {
+    if (label) label->setText(text);
+}
+void setImage(const std::shared_ptr<ImageView>& image, const std::string& name) {
+    if (image) image->setImageNamed(name);
+}
+// A gift card counts as held in states 1 and 2; any other state (a stray one included) is not.
+bool held(int32_t status) { return status == 1 || status == 2; }
+std::string countdownText(double seconds) {
+    const int t = seconds > 0 ? int(seconds) : 0;
+    char text[48];
+    std::snprintf(text, sizeof text, "%dd %02dh %02dm %02ds", t / 86400, t % 86400 / 3600, t % 3600 / 60, t % 60);
+    return text;
+}
+
 // The order of the buttons' refresh, by scope id.
 constexpr int32_t kButtonOrder[] = {0, 3, 2, 1, 6, 4, 5, 7, 8, 9, 11, 12, 13, 10};
 // The coin-priced guns whose prices show, in their order.
@@ -50,7 +76,10 @@ constexpr int32_t kCoinPriceOrder[] = {3, 2, 1, 7, 8, 9, 11, 12, 13};
 
 }  // namespace
 
-WeaponScreenFamily::~WeaponScreenFamily() = default;
+WeaponScreenFamily::~WeaponScreenFamily() {
+    // Normally stopped as the screen disappeared; a screen dropped while shown leaves no timer behind.
+    if (isCountdownRunning()) stopCountdowns();
+}
 
 // ---- the catalogue ----------------------------------------------------------------
 
@@ -126,10 +155,7 @@ std::string WeaponScreenFamily::storeWordForWeapon(int32_t aim) const {
     if (!weapon || !weapon->productWord) return {};
     if (!policy_.buysGiftCardAndOfferWords()) return weapon->productWord;
     const RecordsManager& record = theRecord();
-    if (aim == C::kRocket) {
-        // The half price comes with the rocket's offer panels.
-        return weapon->productWord;
-    }
+    if (aim == C::kRocket) return achievementsRemaining() < 1 ? kRocketHalfPriceWord : weapon->productWord;
     if (record.giftCard5_status() == 1) return weapon->giftCard5Word;
     if (record.giftCard10_status() == 1) return weapon->giftCard10Word;
     if (weapon->offerWord && isOfferShownFor(aim)) return weapon->offerWord;
@@ -459,18 +485,298 @@ void WeaponScreenFamily::refreshWeaponList() {
                                                  isWeaponToBuyWithVirtualCurrentyUnlockedByKey(weapon.gunKey),
                                                  text.empty() ? std::nullopt : std::optional<std::string>(text));
     }
+    setHidden(vi_offerMagic, true);
+    setHidden(vi_offerPsycho, true);
     for (int32_t aim : {6, 4, 5}) updateStorePrice(aim);
+    if (policy_.buysGiftCardAndOfferWords()) updatePricesWithGiftCard();
     if (bt_zeroMoney) bt_zeroMoney->setHidden(true);
 }
 
 void WeaponScreenFamily::setFamilyFonts() {
     const bool pad = Utils::isIPad();
-    for (const WeaponPanel& panel : panels) {
+    for (const WeaponEntry& weapon : C::weapons()) {
+        const WeaponPanel& panel = panels[size_t(weapon.aim)];
         if (panel.lb_equipped) panel.lb_equipped->setFont(Font::named("Arvo-BoldItalic", pad ? 30 : 16));
         if (panel.lb_description) panel.lb_description->setFont(Font::named("Arvo", pad ? 22 : 12));
-        if (panel.lb_price) panel.lb_price->setFont(Font::named("Arvo-BoldItalic", pad ? 20 : 15));
+        // The rocket's price lies in its offer panel, with that panel's look.
+        if (panel.lb_price && weapon.aim != C::kRocket)
+            panel.lb_price->setFont(Font::named("Arvo-BoldItalic", pad ? 20 : 15));
     }
     if (lb_money) lb_money->setFont(Font::named("Arvo-BoldItalic", pad ? 35 : 18));
+    auto font = [](const std::shared_ptr<Label>& label, const char* name, float size) {
+        if (label) label->setFont(Font::named(name, size));
+    };
+    font(lb_rocketOffer_description, "Arvo", pad ? 24 : 14);
+    font(lb_rocketOffer_timer, "Arvo", pad ? 24 : 14);
+    font(lb_rocketOffer_expires, "Arvo", pad ? 20 : 11);
+    font(lb_rocketOffer_50off, "Arvo-Bold", pad ? 23 : 12);
+    font(lb_rocketOffer_achievementsObjective, "Arvo", pad ? 21 : 11);
+    font(lb_rocketOffer_achievementsRemaining, "Arvo", pad ? 21 : 11);
+    font(lb_rocketHidden_description, "Arvo", pad ? 22 : 12);
+}
+
+void WeaponScreenFamily::loadWeaponScreen() {
+    updateScrollersSizes();
+    closeNoMoneyPopUp();
+    finishWaitingState();
+    setFamilyFonts();
+    if (lb_rocketHidden_description) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Get %d stars to unveil the secret weapon", int(kRocketTeaserStars));
+        lb_rocketHidden_description->setText(text);
+    }
+    chapterToGo = -1;
+    levelToGo = -1;
+    setHidden(lb_requiredWeapons, true);
+    setHidden(vi_blocker, true);
+    if (Utils::isFourInchDisplay() && lb_requiredWeapons) lb_requiredWeapons->setFrame({{50, 57}, {250, 21}});
+}
+
+// ---- the offer panels -----------------------------------------------------------------------
+
+void WeaponScreenFamily::cancelCountdown(TimerId& timer) {
+    if (!timer) return;
+    RunLoop::main().cancel(timer);
+    timer = 0;
+}
+
+void WeaponScreenFamily::scheduleCountdown(TimerId& timer, void (WeaponScreenFamily::*tick)()) {
+    (this->*tick)();
+    cancelCountdown(timer);
+    // The screen stops its countdowns as it disappears; the weak handle covers a
+    // screen dropped without disappearing.
+    std::weak_ptr<ViewController> weak = weaponScreen().weak_from_this();
+    timer = RunLoop::main().every(1.0, [this, weak, tick] {
+        if (auto alive = weak.lock()) (this->*tick)();
+    });
+}
+
+void WeaponScreenFamily::setTimerOfferRocket() { scheduleCountdown(timerRocketOffer, &WeaponScreenFamily::checkOfferRocket); }
+void WeaponScreenFamily::setTimerOfferGiftCard() {
+    scheduleCountdown(timerGiftCard, &WeaponScreenFamily::checkOfferGiftCard);
+}
+
+void WeaponScreenFamily::startCountdowns(bool openGiftCardPanel) {
+    if (isRocketOfferDue()) setTimerOfferRocket();
+    if (timeRemainingToGiftCard5() >= 0 || timeRemainingToGiftCard10() >= 0) {
+        if (openGiftCardPanel) {
+            setTimerOfferGiftCard();
+            showGiftCard();
+        } else {
+            closeGiftCard();
+            setTimerOfferGiftCard();
+        }
+    }
+}
+
+void WeaponScreenFamily::stopCountdowns() {
+    for (TimerId* timer : {&timerStartersPack, &timerAnniversaryPack, &timerSpecialPack, &timerOfferAfterIAP,
+                           &timerRocketOffer, &timerGiftCard})
+        cancelCountdown(*timer);
+}
+
+void WeaponScreenFamily::checkOfferRocket() {
+    const int t = int(timeRemainingToOfferRocket());
+    const int hours = t / 3600, rest = t - 3600 * hours, minutes = rest / 60, seconds = rest - 60 * minutes;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hours, minutes, seconds);
+    setText(lb_rocketOffer_timer, text);
+    if (weaponScreen().isViewLoaded()) updateView();
+}
+
+int32_t WeaponScreenFamily::achievementsRemaining() const { return kRocketAchievements - accomplishedAchievements(); }
+
+bool WeaponScreenFamily::isRocketOfferDue() const { return vi_rocketOffer && shouldOfferRocketOnTheTop(); }
+bool WeaponScreenFamily::isRocketTeaserDue() const { return vi_rocketHidden && shouldOfferRocketHiddenOnTheBottom(); }
+bool WeaponScreenFamily::isOwnedRocketShown() const { return vi_rocketAvailable && theRecord().unlocked_rocket(); }
+
+float WeaponScreenFamily::rocketOfferHeight() const {
+    return isRocketOfferDue() ? vi_rocketOffer->frame().size.height : 0.0f;
+}
+
+float WeaponScreenFamily::footHeight(float less) const {
+    float height = 0;
+    if (isRocketTeaserDue()) height += vi_rocketHidden->frame().size.height - less;
+    if (isOwnedRocketShown()) height += vi_rocketAvailable->frame().size.height - less;
+    return height;
+}
+
+void WeaponScreenFamily::hidePacks() {
+    for (const auto& pack : {vi_startersPack, vi_anniversaryPack, vi_specialPack}) setHidden(pack, true);
+}
+
+void WeaponScreenFamily::centreInScroller(View& panel, float y) {
+    if (vi_scroller && panel.superview() != vi_scroller.get()) vi_scroller->addSubview(panel.shared_from_this());
+    panel.setHidden(false);
+    Rect frame = panel.frame();
+    const float width = vi_scroller ? vi_scroller->bounds().size.width : frame.size.width;
+    frame.origin = {(width - frame.size.width) / 2, y};
+    panel.setFrame(frame);
+}
+
+float WeaponScreenFamily::placeRocketOffer() {
+    if (!isRocketOfferDue()) {
+        setHidden(vi_rocketOffer, true);
+        return 0;
+    }
+    const auto full = priceString(ShopManager::productIdForWord("rocketsniper"));
+    const auto half = priceString(ShopManager::productIdForWord(kRocketHalfPriceWord));
+    const int32_t n = achievementsRemaining();
+    char text[96];
+    if (n < 1)
+        setText(lb_rocketOffer_achievementsRemaining, "DONE!");
+    else {
+        std::snprintf(text, sizeof text, "%d remaining", int(n));
+        setText(lb_rocketOffer_achievementsRemaining, text);
+    }
+    const auto& lb_price_rocket = panels[size_t(C::kRocket)].lb_price;
+    if (!full || !half) {
+        std::snprintf(text, sizeof text, "Complete %d achievements and get it for half price!", int(kRocketAchievements));
+        setText(lb_rocketOffer_achievementsObjective, text);
+        setHidden(vi_rocketOffer_price, true);
+        setHidden(vi_rocketOffer_priceWith50off, true);
+    } else {
+        std::snprintf(text, sizeof text, "Complete %d achievements and get it for %s!", int(kRocketAchievements),
+                      half->c_str());
+        setText(lb_rocketOffer_achievementsObjective, text);
+        if (n < 1) {
+            setHidden(vi_rocketOffer_price, true);
+            setHidden(vi_rocketOffer_priceWith50off, false);
+            setText(lb_price_rocketWithSlash, *full);
+            setText(lb_price_rocketWith50off, *half);
+        } else {
+            setHidden(vi_rocketOffer_price, false);
+            setText(lb_price_rocket, *full);
+            if (lb_price_rocket) lb_price_rocket->setHidden(false);
+            setHidden(vi_rocketOffer_priceWith50off, true);
+        }
+    }
+    centreInScroller(*vi_rocketOffer, 0);
+    return vi_rocketOffer->frame().size.height;
+}
+
+void WeaponScreenFamily::placeFootOfList(float y) {
+    if (isOwnedRocketShown()) {
+        centreInScroller(*vi_rocketAvailable, y);
+        // With both, the teaser follows the owned rocket instead of lying over it.
+        y += vi_rocketAvailable->frame().size.height;
+    } else {
+        setHidden(vi_rocketAvailable, true);
+    }
+    if (isRocketTeaserDue())
+        centreInScroller(*vi_rocketHidden, y);
+    else
+        setHidden(vi_rocketHidden, true);
+}
+
+void WeaponScreenFamily::updateGiftBadge() {
+    if (!vi_gift_badge) return;
+    const double t5 = timeRemainingToGiftCard5(), t10 = timeRemainingToGiftCard10();
+    if (t5 < 0 && t10 < 0) {
+        vi_gift_badge->setHidden(true);
+        return;
+    }
+    vi_gift_badge->setHidden(false);
+    if (t5 >= 0 && t10 >= 0) {
+        setHidden(img_gift_notification, false);
+        setImage(img_gift_badge, giftCard5Picture());
+    } else {
+        setHidden(img_gift_notification, true);
+        setImage(img_gift_badge, t5 >= 0 ? giftCard5Picture() : giftCard10Picture());
+    }
+}
+
+std::string WeaponScreenFamily::giftCard5Picture() {
+    return ShopManager::sharedShopManager().getStoreCurrencyCode() == "USD" ? "gift_5_green.png" : "gift_S_green.png";
+}
+std::string WeaponScreenFamily::giftCard10Picture() {
+    return ShopManager::sharedShopManager().getStoreCurrencyCode() == "USD" ? "gift_10_red.png" : "gift_SS_red.png";
+}
+
+void WeaponScreenFamily::updateGiftCardView() {
+    const bool five = held(theRecord().giftCard5_status()), ten = held(theRecord().giftCard10_status());
+    if (five && ten) {
+        setHidden(vi_gift_double, false);
+        setHidden(vi_gift_single, true);
+        setImage(img_gift_double_top, giftCard5Picture());
+        setImage(img_gift_double_bottom, giftCard10Picture());
+    } else {
+        setHidden(vi_gift_double, true);
+        setHidden(vi_gift_single, false);
+        setImage(img_gift_single, five ? giftCard5Picture() : giftCard10Picture());
+    }
+}
+
+void WeaponScreenFamily::showGiftCard(View*) {
+    updateGiftCardView();
+    if (!vi_gift) return;
+    vi_gift->setHidden(false);
+    if (auto* host = vi_gift->superview()) host->bringSubviewToFront(vi_gift.get());
+}
+
+void WeaponScreenFamily::closeGiftCard(View*) { setHidden(vi_gift, true); }
+
+bool WeaponScreenFamily::isGiftCardShown() const { return vi_gift && !vi_gift->isHidden(); }
+
+void WeaponScreenFamily::checkOfferGiftCard() {
+    const bool five = shouldShowGiftCard5(), ten = shouldShowGiftCard10();
+    if (!five && !ten) {
+        setHidden(vi_gift, true);
+        setHidden(vi_gift_badge, true);
+        return;
+    }
+    if (!(five && ten)) setHidden(img_gift_notification, true);
+    const std::string t5 = countdownText(timeRemainingToGiftCard5()), t10 = countdownText(timeRemainingToGiftCard10());
+    setText(lb_gift_double_top_timer, t5);
+    setText(lb_gift_single_timer, t5);
+    setText(lb_gift_double_bottom_timer, t10);
+    if (held(theRecord().giftCard10_status())) setText(lb_gift_single_timer, t10);
+    updateGiftCardView();
+    updatePricesWithGiftCard();
+}
+
+void WeaponScreenFamily::updatePricesWithGiftCard() {
+    struct StoreGun {
+        int32_t aim;
+        GiftPrice& gift;
+    } guns[] = {{5, giftPsycho}, {4, giftMagic}, {6, giftGauss}};
+    const RecordsManager& record = theRecord();
+    std::string picture;
+    const char* (*word)(const WeaponEntry&) = nullptr;
+    if (record.giftCard5_status() == 1) {
+        picture = giftCard5Picture();
+        word = [](const WeaponEntry& weapon) { return weapon.giftCard5Word; };
+    } else if (record.giftCard10_status() == 1) {
+        picture = giftCard10Picture();
+        word = [](const WeaponEntry& weapon) { return weapon.giftCard10Word; };
+    } else {
+        for (const StoreGun& gun : guns) setHidden(gun.gift.vi, true);
+        return;
+    }
+    for (const StoreGun& gun : guns) {
+        const WeaponEntry& weapon = *C::byAim(gun.aim);
+        setImage(gun.gift.img, picture);
+        if (const auto& label = panels[size_t(gun.aim)].lb_price) label->setHidden(true);
+        const auto store = priceString(ShopManager::productIdForWord(weapon.productWord));
+        const auto card = priceString(ShopManager::productIdForWord(word(weapon)));
+        if (store && card && !C::isOwned(gun.aim)) {
+            setHidden(gun.gift.vi, false);
+            setText(gun.gift.lb_slash, *store);
+            setText(gun.gift.lb_gift, *card);
+        } else {
+            setHidden(gun.gift.vi, true);
+        }
+    }
+}
+
+void WeaponScreenFamily::clicked_anniversaryPack(View*) {
+    sound("loading_8");
+    buyProductWithUnlocked(ShopManager::productIdForWord("anniversarypack"), false);
+}
+
+void WeaponScreenFamily::clicked_specialPack(View*) {
+    sound("loading_8");
+    buyProductWithUnlocked(ShopManager::productIdForWord("specialpack"), false);
 }
 
 }  // namespace qm

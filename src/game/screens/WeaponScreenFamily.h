@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/RunLoop.h"
 #include "game/screens/WeaponScreenPolicy.h"
 #include "game/shop/ShopEventListener.h"
 #include "game/shop/ShopPopUpDelegate.h"
@@ -25,6 +26,10 @@ class ViewController;
 // coin purchase, the store purchase, equipping and going on into a chapter or
 // a mission, the check of a chapter's weapons with the free-gun gift, the
 // not-enough-money pop-up and the refresh of each weapon's button and price.
+// The weapon choice before a chapter and the story screen also carry the offer
+// panels around their list: the rocket launcher's timed offer at its head, the
+// owned rocket and the hidden-rocket teaser at its foot, the gift cards with
+// their badge, panel, countdown and prices, and the packs (kept hidden).
 // Each member screen derives from it with its policy and its own refresh.
 class WeaponScreenFamily : public ShopEventListener, public ShopPopUpDelegate {
 public:
@@ -109,6 +114,34 @@ public:
     // The screen's own refresh and removal.
     virtual void updateView() = 0;
     virtual void removeWeaponsViewAnimated(bool animated) = 0;
+    // The list's content size; the screens with a scrolled list set it.
+    virtual void updateScrollersSizes() {}
+
+    // The rocket launcher's timed offer at the head of the list.
+    void setTimerOfferRocket();
+    void checkOfferRocket();
+    // Achievements still missing for the rocket's half price (below 0 once more than enough).
+    int32_t achievementsRemaining() const;
+    // The gift cards: their countdown, the single or double card view and the prices.
+    void setTimerOfferGiftCard();
+    void checkOfferGiftCard();
+    void updateGiftCardView();
+    void showGiftCard(View* sender = nullptr);
+    void closeGiftCard(View* sender = nullptr);
+    bool isGiftCardShown() const;
+    void updatePricesWithGiftCard();
+    // The packs: these screens sell none, but their controls answer.
+    void clicked_anniversaryPack(View* sender = nullptr);
+    void clicked_specialPack(View* sender = nullptr);
+    void clicked_startersPack(View* = nullptr) {}
+    // The card pictures by the store's currency.
+    static std::string giftCard5Picture();
+    static std::string giftCard10Picture();
+    // Whether the offer panels are due now (by the offer rules, and only where the layout has them).
+    bool isRocketOfferDue() const;
+    bool isRocketTeaserDue() const;
+    bool isOwnedRocketShown() const;
+    bool isCountdownRunning() const { return timerRocketOffer != 0 || timerGiftCard != 0; }
 
     // Outlets.
     std::array<WeaponPanel, WeaponCatalogue::kWeapons> panels{};  // by scope id
@@ -120,6 +153,28 @@ public:
     // The controls the layouts name: back, the shop, the pop-up's buttons and the restore.
     std::shared_ptr<Button> bt_back, bt_shop, bt_closeNoMoney, bt_buyMoreAndPlay, bt_playPrevious, bt_backToMenu, bt_buyMore,
         bt_restore;
+    // The offer panels.
+    std::shared_ptr<View> vi_rocketOffer, vi_rocketOffer_price, vi_rocketOffer_priceWith50off, vi_rocketAvailable,
+        vi_rocketHidden;
+    std::shared_ptr<Label> lb_rocketOffer_timer, lb_rocketOffer_description, lb_rocketOffer_expires, lb_rocketOffer_50off,
+        lb_rocketOffer_achievementsObjective, lb_rocketOffer_achievementsRemaining, lb_price_rocketWithSlash,
+        lb_price_rocketWith50off, lb_rocketHidden_description;
+    std::shared_ptr<Button> bt_rocketOffer, bt_gift_badge, bt_gift_close;
+    std::shared_ptr<View> vi_gift_badge, vi_gift, vi_gift_single, vi_gift_double;
+    std::shared_ptr<ImageView> img_gift_badge, img_gift_notification, img_gift_single, img_gift_double_top,
+        img_gift_double_bottom;
+    std::shared_ptr<Label> lb_gift_single_timer, lb_gift_double_top_timer, lb_gift_double_bottom_timer;
+    // A store gun's gift-card price: the struck-out store price, the card's price and its picture.
+    struct GiftPrice {
+        std::shared_ptr<View> vi;
+        std::shared_ptr<Label> lb_slash, lb_gift;
+        std::shared_ptr<ImageView> img;
+    };
+    GiftPrice giftPsycho, giftMagic, giftGauss;
+    std::shared_ptr<View> vi_startersPack, vi_anniversaryPack, vi_specialPack, vi_offerMagic, vi_offerPsycho;
+    // The six countdowns; only the rocket's and the gift card's are ever started here.
+    TimerId timerStartersPack = 0, timerAnniversaryPack = 0, timerSpecialPack = 0, timerOfferAfterIAP = 0,
+            timerRocketOffer = 0, timerGiftCard = 0;
     int32_t chapterToGo = -1, levelToGo = -1;
 
 protected:
@@ -143,9 +198,31 @@ protected:
     // A shared handle on the screen, to keep it alive until a delayed step ran.
     std::shared_ptr<ViewController> keepAlive();
 
+    // The load step both offer screens share: the list's size, the pop-up and the
+    // waiting cover closed, the fonts, the teaser's text, no chapter nor mission
+    // yet, the requirement line and the blocker hidden.
+    void loadWeaponScreen();
+    // Appearing: the countdowns that are due (the story screen opens its gift
+    // card panel by itself); disappearing: every countdown stopped and forgotten.
+    void startCountdowns(bool openGiftCardPanel);
+    void stopCountdowns();
+    // The refresh's offer steps. The packs hidden; the rocket offer at the head of
+    // the list, answering the head offset (0 without it); the owned rocket and the
+    // teaser at y; the gift-card badge.
+    void hidePacks();
+    float placeRocketOffer();
+    void placeFootOfList(float y);
+    void updateGiftBadge();
+    // The content height the foot's panels add: their heights, each less `less`.
+    float footHeight(float less) const;
+    float rocketOfferHeight() const;
+
 private:
     void clickedCoinGun(int32_t aim);
     void clickedStoreGun(int32_t aim);
+    void cancelCountdown(TimerId& timer);
+    void scheduleCountdown(TimerId& timer, void (WeaponScreenFamily::*tick)());
+    void centreInScroller(View& panel, float y);
     const WeaponScreenPolicy& policy_;
     std::optional<std::string> consideredForGift_;
 };
@@ -194,7 +271,58 @@ void WeaponScreenFamily::bindFamily(LayoutBindings& b) {
         .template action<W>("backToMenu", &W::backToMenu)
         .template action<W>("back", &W::back)
         .template action<W>("goShopPopUp", &W::goShopPopUp)
-        .template action<W>("zeroMoney", &W::zeroMoney);
+        .template action<W>("zeroMoney", &W::zeroMoney)
+        .optionalOutlet("vi_rocketOffer", &W::vi_rocketOffer)
+        .optionalOutlet("vi_rocketOffer_price", &W::vi_rocketOffer_price)
+        .optionalOutlet("vi_rocketOffer_priceWith50off", &W::vi_rocketOffer_priceWith50off)
+        .optionalOutlet("vi_rocketAvailable", &W::vi_rocketAvailable)
+        .optionalOutlet("vi_rocketHidden", &W::vi_rocketHidden)
+        .optionalOutlet("lb_rocketOffer_timer", &W::lb_rocketOffer_timer)
+        .optionalOutlet("lb_rocketOffer_description", &W::lb_rocketOffer_description)
+        .optionalOutlet("lb_rocketOffer_expires", &W::lb_rocketOffer_expires)
+        .optionalOutlet("lb_rocketOffer_50off", &W::lb_rocketOffer_50off)
+        .optionalOutlet("lb_rocketOffer_achievementsObjective", &W::lb_rocketOffer_achievementsObjective)
+        .optionalOutlet("lb_rocketOffer_achievementsRemaining", &W::lb_rocketOffer_achievementsRemaining)
+        .optionalOutlet("lb_price_rocketWithSlash", &W::lb_price_rocketWithSlash)
+        .optionalOutlet("lb_price_rocketWith50off", &W::lb_price_rocketWith50off)
+        .optionalOutlet("lb_rocketHidden_description", &W::lb_rocketHidden_description)
+        .optionalOutlet("bt_rocketOffer", &W::bt_rocketOffer)
+        .optionalOutlet("bt_gift_badge", &W::bt_gift_badge)
+        .optionalOutlet("bt_gift_close", &W::bt_gift_close)
+        .optionalOutlet("vi_gift_badge", &W::vi_gift_badge)
+        .optionalOutlet("img_gift_badge", &W::img_gift_badge)
+        .optionalOutlet("img_gift_notification", &W::img_gift_notification)
+        .optionalOutlet("vi_gift", &W::vi_gift)
+        .optionalOutlet("vi_gift_single", &W::vi_gift_single)
+        .optionalOutlet("img_gift_single", &W::img_gift_single)
+        .optionalOutlet("lb_gift_single_timer", &W::lb_gift_single_timer)
+        .optionalOutlet("vi_gift_double", &W::vi_gift_double)
+        .optionalOutlet("img_gift_double_top", &W::img_gift_double_top)
+        .optionalOutlet("lb_gift_double_top_timer", &W::lb_gift_double_top_timer)
+        .optionalOutlet("img_gift_double_bottom", &W::img_gift_double_bottom)
+        .optionalOutlet("lb_gift_double_bottom_timer", &W::lb_gift_double_bottom_timer)
+        .optionalOutlet("vi_startersPack", &W::vi_startersPack)
+        .optionalOutlet("vi_anniversaryPack", &W::vi_anniversaryPack)
+        .optionalOutlet("vi_specialPack", &W::vi_specialPack)
+        .optionalOutlet("vi_offerMagic", &W::vi_offerMagic)
+        .optionalOutlet("vi_offerPsycho", &W::vi_offerPsycho)
+        .template action<W>("showGiftCard", &W::showGiftCard)
+        .template action<W>("closeGiftCard", &W::closeGiftCard)
+        .template action<W>("clicked_anniversaryPack", &W::clicked_anniversaryPack)
+        .template action<W>("clicked_specialPack", &W::clicked_specialPack)
+        .template action<W>("clicked_startersPack", &W::clicked_startersPack);
+    auto giftPrice = [&b](const std::string& name, GiftPrice W::*price) {
+        b.outletIn<W, View>("vi_gift_" + name, [price](W& w) -> std::shared_ptr<View>& { return (w.*price).vi; }, false);
+        b.outletIn<W, Label>("lb_price_slash_" + name,
+                             [price](W& w) -> std::shared_ptr<Label>& { return (w.*price).lb_slash; }, false);
+        b.outletIn<W, Label>("lb_price_gift_" + name,
+                             [price](W& w) -> std::shared_ptr<Label>& { return (w.*price).lb_gift; }, false);
+        b.outletIn<W, ImageView>("img_price_gift_" + name,
+                                 [price](W& w) -> std::shared_ptr<ImageView>& { return (w.*price).img; }, false);
+    };
+    giftPrice("psycho", &W::giftPsycho);
+    giftPrice("magic", &W::giftMagic);
+    giftPrice("gauss", &W::giftGauss);
     for (const WeaponEntry& weapon : WeaponCatalogue::weapons()) {
         const size_t i = size_t(weapon.aim);
         const std::string name = weapon.panel;

@@ -22,38 +22,30 @@ const LayoutBindings& WeaponsViewController2::layoutBindings() const {
         bindFamily<W>(b);
         b.optionalOutlet("bt_noAds", &W::bt_noAds)
             .optionalOutlet("bt_noAds2", &W::bt_noAds2)
-            .optionalOutlet("bt_noAds3", &W::bt_noAds3)
-            .optionalOutlet("vi_startersPack", &W::vi_startersPack)
-            .optionalOutlet("vi_anniversaryPack", &W::vi_anniversaryPack)
-            .optionalOutlet("vi_specialPack", &W::vi_specialPack)
-            .optionalOutlet("vi_offerMagic", &W::vi_offerMagic)
-            .optionalOutlet("vi_offerPsycho", &W::vi_offerPsycho);
+            .optionalOutlet("bt_noAds3", &W::bt_noAds3);
         return b;
     }();
     return bindings;
 }
 
 void WeaponsViewController2::viewDidLoad() {
-    updateScrollersSizes();
-    closeNoMoneyPopUp();
-    finishWaitingState();
-    setFamilyFonts();
-    chapterToGo = -1;
-    levelToGo = -1;
-    if (lb_requiredWeapons) lb_requiredWeapons->setHidden(true);
-    if (vi_blocker) vi_blocker->setHidden(true);
-    if (Utils::isFourInchDisplay() && lb_requiredWeapons) lb_requiredWeapons->setFrame({{50, 57}, {250, 21}});
+    loadWeaponScreen();
     updateView();
 }
 
 void WeaponsViewController2::viewWillAppear(bool) {
-    // The rocket offer's and the gift cards' countdowns start here once those panels exist.
+    // A gift card with time left opens its panel by itself.
+    startCountdowns(true);
     updateView();
 }
+
+void WeaponsViewController2::viewWillDisappear(bool) { stopCountdowns(); }
 
 bool WeaponsViewController2::pressBack() {
     if (isNoMoneyPopUpShown())
         closeNoMoneyPopUp();
+    else if (isGiftCardShown())
+        closeGiftCard();
     else
         back();
     return true;
@@ -73,11 +65,13 @@ void WeaponsViewController2::removeWeaponsViewAnimated(bool) {
     removeWeaponsViewController2();
 }
 
+float WeaponsViewController2::restoreHeight() const { return vi_restore ? vi_restore->frame().size.height : 0.0f; }
+
 void WeaponsViewController2::updateScrollersSizes() {
-    const bool pad = Utils::isIPad();
     vi_scroller->setScrollEnabled(true);
-    // The rocket's panels add their heights once they come.
-    vi_scroller->setContentSize(pad ? Size{1024, 1120} : Size{480, 530});
+    Size size = Utils::isIPad() ? Size{1024, 1120} : Size{480, 530};
+    size.height += rocketOfferHeight() + footHeight(restoreHeight());
+    vi_scroller->setContentSize(size);
 }
 
 bool WeaponsViewController2::isOfferShownFor(int32_t aim) const {
@@ -87,16 +81,19 @@ bool WeaponsViewController2::isOfferShownFor(int32_t aim) const {
 
 void WeaponsViewController2::updateView() {
     updateScrollersSizes();
-    for (const auto& pack : {vi_startersPack, vi_anniversaryPack, vi_specialPack})
-        if (pack) pack->setHidden(true);
-    // No rocket offer at the head of the list yet: the weapons start at the top.
+    lb_money->setText(std::to_string(RecordsManager::sharedRecordsManager().money()));
+    hidePacks();
+    const float head = placeRocketOffer();
+    float containerHeight = 0;
     if (vi_blockerContainer) {
         Rect frame = vi_blockerContainer->frame();
-        frame.origin.y = 0;
+        frame.origin.y = head;
         vi_blockerContainer->setFrame(frame);
+        containerHeight = frame.size.height;
     }
-    for (const auto& offer : {vi_offerMagic, vi_offerPsycho})
-        if (offer) offer->setHidden(true);
+    // The restore row at the container's foot gives way to the rocket's panels.
+    placeFootOfList(head + containerHeight - restoreHeight());
+    updateGiftBadge();
     refreshWeaponList();
     const bool hidden = Edition::isPaid() || RecordsManager::sharedRecordsManager().primeiraCompra() == 1;
     for (const auto& button : {bt_noAds, bt_noAds2, bt_noAds3})

@@ -27,21 +27,23 @@ public:
     const LayoutBindings& layoutBindings() const override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     bool pressBack() override;
 
     void goWeaponsViewAnimatedWithParent(bool animated, ViewController* parent);
     void goWeaponsViewAnimated(bool animated);
     void removeWeaponsViewAnimated(bool animated) override;
     void updateView() override;
-    void updateScrollersSizes();
+    void updateScrollersSizes() override;
 
     std::shared_ptr<Button> bt_noAds, bt_noAds2, bt_noAds3;
-    // The packs' and offers' panels; the offers come with their timers, and until then stay hidden.
-    std::shared_ptr<View> vi_startersPack, vi_anniversaryPack, vi_specialPack, vi_offerMagic, vi_offerPsycho;
 
 protected:
     ViewController& weaponScreen() override { return *this; }
     bool isOfferShownFor(int32_t aim) const override;
+
+private:
+    float restoreHeight() const;
 };
 
 }  // namespace qm

@@ -11,6 +11,7 @@
 #include "game/records/Chapter.h"
 #include "game/records/ChapterKinds.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/AchievementsListViewController.h"
 #include "game/screens/BonusDailyViewController.h"
 #include "game/screens/BonusSessionViewController.h"
 #include "game/screens/LoadingViewController.h"
@@ -18,6 +19,8 @@
 #include "game/screens/OverlayStandIn.h"
 #include "game/screens/ShopPopUpViewController.h"
 #include "game/screens/TwoPlayerEntrance.h"
+#include "game/screens/WeeklyChallengeViewController.h"
+#include "game/records/WeeklyChallenge.h"
 #include "game/screens/WeaponsViewController.h"
 #include "game/screens/WeaponsViewController2.h"
 #include "game/services/ChapterDownloads.h"
@@ -119,6 +122,87 @@ LayoutBindings makeBindings() {
         .optionalOutlet("bannerView", &W::bannerView)
         .optionalOutlet("viewDailyBonus", &W::viewDailyBonus)
         .optionalOutlet("bt_dailyBonus", &W::bt_dailyBonus)
+        // badges
+        .optionalOutlet("viewBonusSession", &W::viewBonusSession)
+        .optionalOutlet("lb_timeShowBonusSession", &W::lb_timeShowBonusSession)
+        .optionalOutlet("viewOfferRocket", &W::viewOfferRocket)
+        .optionalOutlet("lb_timeShowOfferRocket", &W::lb_timeShowOfferRocket)
+        .optionalOutlet("vi_jackpot_badge", &W::vi_jackpot_badge)
+        .optionalOutlet("img_jackpot_badge_body", &W::img_jackpot_badge_body)
+        .optionalOutlet("img_jackpot_badge_scope", &W::img_jackpot_badge_scope)
+        .optionalOutlet("img_jackpot_badge_amno", &W::img_jackpot_badge_amno)
+        .optionalOutlet("img_jackpot_badge_grip", &W::img_jackpot_badge_grip)
+        .optionalOutlet("img_weekly_badge", &W::img_weekly_badge)
+        .optionalOutlet("lb_weekly_badge_timeRemaining", &W::lb_weekly_badge_timeRemaining)
+        .optionalOutlet("vi_gift_badge", &W::vi_gift_badge)
+        .optionalOutlet("img_gift_badge", &W::img_gift_badge)
+        .optionalOutlet("img_gift_notification", &W::img_gift_notification)
+        .optionalOutlet("vi_gift", &W::vi_gift)
+        .optionalOutlet("lb_gift", &W::lb_gift)
+        .optionalOutlet("img_gift", &W::img_gift)
+        .optionalOutlet("lb_gift_timer", &W::lb_gift_timer)
+        // fast track
+        .optionalOutlet("vi_fastTrack_offer", &W::vi_fastTrack_offer)
+        .optionalOutlet("vi_fastTrack_attention", &W::vi_fastTrack_attention)
+        .optionalOutlet("vi_fastTrack_congratulations", &W::vi_fastTrack_congratulations)
+        .optionalOutlet("vi_fastTrack_save", &W::vi_fastTrack_save)
+        .optionalOutlet("vi_fastTrack_badge", &W::vi_fastTrack_badge)
+        .optionalOutlet("lb_fastTrack_offer_title", &W::lb_fastTrack_offer_title)
+        .optionalOutlet("lb_fastTrack_offer", &W::lb_fastTrack_offer)
+        .optionalOutlet("lb_fastTrack_offer_button", &W::lb_fastTrack_offer_button)
+        .optionalOutlet("lb_fastTrack_attention", &W::lb_fastTrack_attention)
+        .optionalOutlet("lb_fastTrack_save_gun", &W::lb_fastTrack_save_gun)
+        .optionalOutlet("img_fastTrack_attention", &W::img_fastTrack_attention)
+        // weekly chapter panel and weekly challenge pop-up
+        .optionalOutlet("vi_weekly", &W::vi_weekly)
+        .optionalOutlet("vi_weekly_open", &W::vi_weekly_open)
+        .optionalOutlet("vi_weekly_closed", &W::vi_weekly_closed)
+        .optionalOutlet("bt_weekly_play", &W::bt_weekly_play)
+        .optionalOutlet("bt_weekly_getExtraChance", &W::bt_weekly_getExtraChance)
+        .optionalOutlet("bt_weeklyPanel", &W::bt_weeklyPanel)
+        .optionalOutlet("lb_weekly_reward_closed", &W::lb_weekly_reward_closed)
+        .optionalOutlet("lb_weekly_reward_open", &W::lb_weekly_reward_open)
+        .optionalOutlet("lb_weekly_briefing", &W::lb_weekly_briefing)
+        .optionalOutlet("img_weekly_briefing", &W::img_weekly_briefing)
+        .optionalOutlet("img_weekly_difficulty_closed", &W::img_weekly_difficulty_closed)
+        .optionalOutlet("img_weekly_difficulty_open", &W::img_weekly_difficulty_open)
+        .optionalOutlet("weeklyChallengePopUp", &W::weeklyChallengePopUp)
+        .optionalOutlet("weeklyChallengePopUpReward1Label", &W::weeklyChallengePopUpReward1Label)
+        .optionalOutlet("weeklyChallengePopUpReward2Label", &W::weeklyChallengePopUpReward2Label)
+        .optionalOutlet("weeklyChallengePopUpReward3Label", &W::weeklyChallengePopUpReward3Label)
+        .optionalOutlet("weeklyChallengePopUpReward1Icon", &W::weeklyChallengePopUpReward1Icon)
+        .optionalOutlet("weeklyChallengePopUpReward2Icon", &W::weeklyChallengePopUpReward2Icon)
+        .optionalOutlet("weeklyChallengePopUpReward3Icon", &W::weeklyChallengePopUpReward3Icon)
+        .optionalOutlet("bt_giftBadge", &W::bt_giftBadge)
+        .optionalOutlet("bt_showGift", &W::bt_showGift)
+        .optionalOutlet("bt_weeklyBadge", &W::bt_weeklyBadge)
+        .optionalOutlet("bt_fastTrackBadge", &W::bt_fastTrackBadge)
+        .optionalOutlet("bt_fastTrack_offer_back", &W::bt_fastTrack_offer_back)
+        .optionalOutlet("bt_fastTrack_offer_accept", &W::bt_fastTrack_offer_accept)
+        .optionalOutlet("bt_fastTrack_attention_accept", &W::bt_fastTrack_attention_accept)
+        .optionalOutlet("bt_fastTrack_save_gun", &W::bt_fastTrack_save_gun)
+        .optionalOutlet("bt_fastTrack_save_pay", &W::bt_fastTrack_save_pay)
+        .optionalOutlet("bt_fastTrack_save_lose", &W::bt_fastTrack_save_lose)
+        .optionalOutlet("bt_getWeeklyRewards", &W::bt_getWeeklyRewards)
+        .action("clicked_showGift", &W::clicked_showGift)
+        .action("clicked_goToShopGift", &W::clicked_goToShopGift)
+        .action("clicked_closeGift", &W::clicked_closeGift)
+        .action("clicked_jackpot_badge", &W::clicked_jackpot_badge)
+        .action("clicked_fastTrack_badge", &W::clicked_fastTrack_badge)
+        .action("clicked_fastTrack_offer_back", &W::clicked_fastTrack_offer_back)
+        .action("clicked_fastTrack_offer_accept", &W::clicked_fastTrack_offer_accept)
+        .action("clicked_fastTrack_attention_back", &W::clicked_fastTrack_attention_back)
+        .action("clicked_fastTrack_attention_accept", &W::clicked_fastTrack_attention_accept)
+        .action("clicked_fastTrack_congratulations_ok", &W::clicked_fastTrack_congratulations_ok)
+        .action("clicked_fastTrack_save_gun", &W::clicked_fastTrack_save_gun)
+        .action("clicked_fastTrack_save_pay", &W::clicked_fastTrack_save_pay)
+        .action("clicked_fastTrack_save_lose", &W::clicked_fastTrack_save_lose)
+        .action("clicked_openWeekly", &W::clicked_openWeekly)
+        .action("clicked_playWeekly", &W::clicked_playWeekly)
+        .action("clicked_closeWeekly", &W::clicked_closeWeekly)
+        .action("clicked_getExtraChance", &W::clicked_getExtraChance)
+        .action("pressedGetWeeklyRewards", &W::pressedGetWeeklyRewards)
+        .action("closeWeeklyRewards", &W::closeWeeklyRewards)
         .action("goBack", &W::goBack)
         .action("goMultiplayer", &W::goMultiplayer)
         .action("goShopPopUp", &W::goShopPopUp)
@@ -133,7 +217,9 @@ LayoutBindings makeBindings() {
         .action("clicked_dailyBonus", &W::clicked_dailyBonus)
         .action("goBonusSession", &W::goBonusSession)
         .action("goToFaseFromButton", &W::goToFaseFromButton)
-        .action("goChapter18", &W::goChapter18);
+        .action("goChapter18", &W::goChapter18)
+        .action("goPopupAchievements", &W::goPopupAchievements)
+        .action("dismissPopupAchievements", &W::dismissPopupAchievements);
     void (W::*const go[W::kSlots + 1])(View*) = {
         nullptr,        &W::goChapter1,  &W::goChapter2,  &W::goChapter3,  &W::goChapter4,  &W::goChapter5,
         &W::goChapter6, &W::goChapter7,  &W::goChapter8,  &W::goChapter9,  &W::goChapter10, &W::goChapter11,
@@ -170,7 +256,35 @@ const LayoutBindings& WorldViewController::layoutBindings() const {
 int32_t WorldViewController::chapterForSlot(int slot) { return slot >= 1 && slot <= kSlots ? kSlotChapter[slot] : 0; }
 
 bool WorldViewController::pressBack() {
-    goBack();
+    // The panel in front closes first; a lost fast track keeps its save panel
+    // until one of its three ways out is taken.
+    auto shown = [](const auto& view) { return view && !view->isHidden(); };
+    if (achievementsListViewController_ && achievementsListViewController_->isViewLoaded() &&
+        view()->containsSubview(achievementsListViewController_->view().get())) {
+        achievementsListViewController_->close();
+    } else if (shown(weeklyChallengePopUp)) {
+        closeWeeklyRewards();
+    } else if (shown(vi_fastTrack)) {
+        if (shown(vi_fastTrack_save)) {
+            backClick();
+        } else if (shown(vi_fastTrack_attention)) {
+            clicked_fastTrack_attention_back();
+        } else if (shown(vi_fastTrack_congratulations)) {
+            clicked_fastTrack_congratulations_ok();
+        } else {
+            clicked_fastTrack_offer_back();
+        }
+    } else if (shown(vi_weekly)) {
+        clicked_closeWeekly();
+    } else if (shown(vi_gift)) {
+        clicked_closeGift();
+    } else if (shown(vi_popup_life)) {
+        clicked_closePopup();
+    } else if (shown(vi_popUpRequiredWeapon)) {
+        closePopUpRequiredWeapons();
+    } else {
+        goBack();
+    }
     return true;
 }
 
@@ -190,6 +304,9 @@ void WorldViewController::viewDidLoad() {
     updateView();
     if (vi_popUpRequiredWeapon) vi_popUpRequiredWeapon->setHidden(true);
     if (vi_popup_life) vi_popup_life->setHidden(true);
+    for (View* panel : {vi_gift.get(), vi_weekly.get(), vi_fastTrack.get(), weeklyChallengePopUp.get()})
+        if (panel) panel->setHidden(true);
+    achievementsListViewController_ = std::make_shared<AchievementsListViewController>();
     if (shouldCreateBannersManager() && bottomBannerMaker()) bannersManager_ = bottomBannerMaker()(*this);
     if (bannerView) bannerView->setViewController(this);  // the screen holds the slot of the banners
 }
@@ -221,10 +338,29 @@ void WorldViewController::viewWillAppear(bool animated) {
     }
     updateChapterCoordinates();
     updateMainView(animated);
+    if (weeklyChallengePopUp) weeklyChallengePopUp->setHidden(true);
     updateWeeklyBadge();
 }
 
-void WorldViewController::viewDidAppear(bool) { updateNotifications(); }
+void WorldViewController::viewDidAppear(bool) {
+    updateNotifications();
+    const int returnRate = group(kABTest_returnRateTest), mode = group(kABTest_NoSoftCurrencyMode);
+    WeeklyChallenge& weekly = WeeklyChallenge::sharedInstace();
+    bool showWeekly = showWeeklyOnAppear_;
+    showWeeklyOnAppear_ = false;
+    if ((returnRate == 8 || returnRate == 9) && (mode == 1 || mode == 3) && weekly.isOfferValid() &&
+        weekly.hasCompletedTodaysChallenge()) {
+        weekly.allowBadge();
+        showWeekly = true;
+    }
+    if (!showWeekly) return;
+    // Presented on the loop's next turn, once the map's own arrival is over.
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    RunLoop::main().after(0, [weak] {
+        if (auto map = weak.lock(); map && map->isViewVisible() && !map->presentedViewController())
+            map->presentViewController(std::make_shared<WeeklyChallengeViewController>(), true);
+    });
+}
 
 void WorldViewController::viewWillDisappear(bool) {
     if (vi_popUpRequiredWeapon) vi_popUpRequiredWeapon->setHidden(true);
@@ -245,9 +381,15 @@ void WorldViewController::updateMainView(bool) {
     updateView();
     if (vi_loading) vi_loading->setHidden(true);
     updateBadges();
+    if (shouldOfferRocketOnTheTop()) setTimerOfferRocket();
     // The weekly rule runs here for its bookkeeping.
     shouldShowWeeklyChallenge();
-    updateFastTrack();
+    updateWeeklyButton();
+    if (shouldShowGiftCard5() || shouldShowGiftCard10()) setTimerOfferGiftCard();
+    if (fastTrackExists())
+        updateFastTrack();
+    else
+        hideFastTrack();
     if (bannersManager_) bannersManager_->shouldShowBanners(shouldCreateBannersManager() ? 1 : 0);
     if (vi_lives) vi_lives->setHidden(true);
     updateMultiplayerDisplay();
@@ -257,15 +399,6 @@ void WorldViewController::updateMainView(bool) {
     }
 }
 
-void WorldViewController::updateBadges() {
-    // The bonus session, rocket offer, gift cards and jackpot badges arrive
-    // with their offers; until then nothing of them shows.
-    updateDailyBonus();
-}
-
-void WorldViewController::updateDailyBonus() {
-    if (viewDailyBonus) viewDailyBonus->setHidden(!BonusDailyViewController::isWheelOffered());
-}
 
 void WorldViewController::clicked_dailyBonus(View*) {
     SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false);
@@ -276,13 +409,6 @@ void WorldViewController::clicked_dailyBonus(View*) {
 
 void WorldViewController::goBonusSession(View*) { BonusSessionViewController::openFromButton(this); }
 
-void WorldViewController::updateFastTrack() {
-    if (vi_fastTrack) vi_fastTrack->setHidden(true);
-}
-
-void WorldViewController::updateWeeklyBadge() {
-    if (vi_weekly_badge) vi_weekly_badge->setHidden(true);
-}
 
 void WorldViewController::updateView() {
     if (lb_money) lb_money->setText(format("%i", theRecord().money()));
@@ -561,13 +687,18 @@ void WorldViewController::goModeViewControllerForChapter(const std::shared_ptr<C
     closePopUpRequiredWeapons();
 }
 
-bool WorldViewController::shouldOfferFastTrackToEnterChapter(int32_t) { return false; }
 
-void WorldViewController::hideFastTrack() {
-    if (vi_fastTrack) vi_fastTrack->setHidden(true);
+void WorldViewController::goPopupAchievements() {
+    if (!achievementsListViewController_) achievementsListViewController_ = std::make_shared<AchievementsListViewController>();
+    const std::shared_ptr<View>& list = achievementsListViewController_->view();
+    list->setFrame(view()->frame());
+    list->setFrame({{0, 0}, {Utils::getScreenWidth(), Utils::getScreenHeight()}});
+    if (!view()->containsSubview(list.get())) view()->addSubview(list);
+    view()->bringSubviewToFront(list.get());
+    achievementsListViewController_->update();
 }
 
-void WorldViewController::goPopupAchievements() { logOverlayStandIn("achievements pop-up", "goPopupAchievements"); }
+void WorldViewController::dismissPopupAchievements(View*) { backClick(); }
 
 // ---- the gate's alerts -----------------------------------------------------------
 
@@ -698,7 +829,6 @@ void WorldViewController::resetStoryProgress() {
     hideFastTrack();
 }
 
-void WorldViewController::clicked_showWeekly(View*) { logOverlayStandIn("weekly challenge panel", "clicked_showWeekly"); }
 
 void WorldViewController::goToFaseFromButton(View*) {
     GameLogic::gameScreen().goToGameViewController();
@@ -880,10 +1010,6 @@ void WorldViewController::setNtpOffset_retrieved(bool retrieved) { ntpOffsetHold
 double WorldViewController::getNtpOffset() { return ntpOffsetHolder().getNtpOffset(); }
 bool WorldViewController::getNtpOffset_retrieved() { return ntpOffsetHolder().getNtpOffset_retrieved(); }
 
-int WorldViewController::rewardDif() { return LevelManager::weeklyRewardDif(); }
-void WorldViewController::setRewardDif(int difficulty) { LevelManager::setWeeklyRewardDif(difficulty); }
-int WorldViewController::rewardTarget() { return LevelManager::weeklyRewardTarget(); }
-void WorldViewController::setRewardTarget(int kind) { LevelManager::setWeeklyRewardTarget(kind); }
 
 int32_t WorldViewController::nEstrelas() { return qm::nEstrelas(); }
 int32_t WorldViewController::nEstrelasMax() { return qm::nEstrelasMax(); }

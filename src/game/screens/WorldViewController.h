@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/NotificationCenter.h"
 #include "core/RunLoop.h"
@@ -16,6 +17,7 @@ namespace qm {
 
 class BannerContainerView;
 class Button;
+class Challenge;
 class Chapter;
 class ConfigController;
 class ImageView;
@@ -64,11 +66,85 @@ public:
     void receivedUpdateWorldsNotification(const Notification& notification);
     void receivedUpdateDailyBonusNotification(const Notification& notification);
     void appDidBecomeActive();
-    // The badges, panels and timed features other parts of the map bring; each
-    // hides its view until then.
+    // The column of offer badges, refreshed in this order: bonus session, rocket
+    // offer, gift cards, daily bonus, jackpot. A badge shown hides the others, so
+    // the one refreshed last wins; the gift badge stands apart.
     void updateBadges();
-    void updateFastTrack();
     void updateWeeklyBadge();
+    void hideBadges();
+    // The bonus-session and weekly badges stay hidden on the map; the weekly one
+    // runs the weekly-cycle rule for its bookkeeping.
+    void updateBonusSession();
+    void checkBonusSession();
+    void setTimerBonusSession();
+    void updateWeeklyChallenge();
+    void checkWeeklyChallenge();
+    void setTimerWeeklyChallenge();
+    // The rocket launcher's 48-hour offer and its countdown ("%02d:%02d:%02d").
+    void updateOfferRocket();
+    void checkOfferRocket();
+    void setTimerOfferRocket();
+    // The gift cards: earned by time, the badge, its picture by the store's
+    // currency and its countdown ("%dd %02dh %02dm %02ds").
+    void updateGiftCard();
+    void updateGiftBadgeImage();
+    void checkOfferGiftCard();
+    void setTimerOfferGiftCard();
+    // The gift pop-up (opened when a chapter's completion earns a card).
+    void showGiftPopUp();
+    void clicked_showGift(View* sender = nullptr);
+    void clicked_goToShopGift(View* sender = nullptr);
+    void clicked_closeGift(View* sender = nullptr);
+    // The jackpot or gun-of-the-week badge, with the parts of the rocket launcher owned.
+    void updateJackpotBadge();
+    void clicked_jackpot_badge(View* sender = nullptr);
+    // The running 1 s countdowns (0: none); every one stops when the map goes.
+    TimerId offerRocketTimer() const { return timerOfferRocket; }
+    TimerId giftCardTimer() const { return timerGiftCard; }
+    TimerId bonusSessionTimer() const { return timerBonusSession; }
+    TimerId weeklyChallengeTimer() const { return timerWeeklyChallenge; }
+
+    // The fast track: a one-mission chapter (19) offered once a session from a
+    // tap on chapters 5 to 9 and then through its badge; winning it opens every
+    // chapter, losing it leaves the save panel until a way out is taken.
+    static bool fastTrackExists();
+    bool shouldOfferFastTrackToEnterChapter(int32_t chapter);
+    void updateFastTrackBadge();
+    void updateFastTrack();
+    void hideFastTrack();
+    void showFastTrackOffer();
+    void showFastTrackAttention();
+    void showFastTrackCongratulations();
+    void showFastTrackSave();
+    void clicked_fastTrack_badge(View* sender = nullptr);
+    void clicked_fastTrack_offer_back(View* sender = nullptr);
+    void clicked_fastTrack_offer_accept(View* sender = nullptr);
+    void clicked_fastTrack_attention_back(View* sender = nullptr);
+    void clicked_fastTrack_attention_accept(View* sender = nullptr);
+    void clicked_fastTrack_congratulations_ok(View* sender = nullptr);
+    void clicked_fastTrack_save_gun(View* sender = nullptr);
+    void clicked_fastTrack_save_pay(View* sender = nullptr);
+    void clicked_fastTrack_save_lose(View* sender = nullptr);
+    // The premium gun the save panel offers: its caption and product word.
+    static std::pair<std::string, std::string> fastTrackSaveGun();
+    int32_t invitedFastTrackFromChapter() const { return invitedFastTrackFromChapter_; }
+
+    // The weekly chapter's panel: this cycle's reward, briefing and difficulty,
+    // open with its tries on the cycle's last day (Sunday), else closed.
+    void updateWeeklyView();
+    void updateReward();
+    // The map's WEEKLY button: shown while this week's chapter is announced or
+    // open in the no-soft-currency groups; it opens the panel.
+    void updateWeeklyButton();
+    void clicked_openWeekly(View* sender = nullptr);
+    void showWeeklyPanel();
+    void clicked_playWeekly(View* sender = nullptr);
+    void clicked_closeWeekly(View* sender = nullptr);
+    void clicked_getExtraChance(View* sender = nullptr);
+    // The weekly challenge's reward pop-up, and collecting from it.
+    void showRewardsForChallenge(const Challenge& challenge);
+    void pressedGetWeeklyRewards(View* sender = nullptr);
+    void closeWeeklyRewards(View* sender = nullptr);
 
     // Grid positions (from 1) of the late-holidays arrangement: three columns.
     static float getXfromPositionX0AndDeltaX(int position, float x0, float dx);
@@ -138,11 +214,12 @@ public:
     static Indeed indeedForChapter(int32_t chapter);
     // The weapon choice before the chapter (the no-soft-currency groups).
     void goModeViewControllerForChapter(const std::shared_ptr<Chapter>& chapter);
-    // The fast-track offer is not offered here yet: NO; hiding it hides its panel.
-    bool shouldOfferFastTrackToEnterChapter(int32_t chapter);
-    void hideFastTrack();
-    // The achievements pop-up; it comes with the achievements screen.
+    // The achievements table over the whole map, refreshed from the record.
     void goPopupAchievements();
+    void dismissPopupAchievements(View* sender = nullptr);
+    const std::shared_ptr<class AchievementsListViewController>& achievementsListViewController() const {
+        return achievementsListViewController_;
+    }
 
     // The gate's alerts. The kind of the last two-button one is kept for the answer.
     void popupDelayChapter();
@@ -170,7 +247,7 @@ public:
     static bool tryToDownloadResourcesForChapterJuly4() { return true; }
     // The loading overlay over the map, not animated.
     void goLoading();
-    // The weekly panel; it comes with the map's weekly challenge.
+    // The weekly-challenge screen, presented over the map.
     void clicked_showWeekly(View* sender = nullptr);
     // The daily-bonus badge: shown for the return-rate groups 2 and 3 in the
     // no-soft-currency mode, once "kaldo" was played, while enough goals are open.
@@ -230,12 +307,22 @@ public:
     static double getNtpOffset();  // 0 before any success; the last good value after a failure
     static bool getNtpOffset_retrieved();
     static NtpOffsetHolder& ntpOffsetHolder();
-    // The weekly-challenge difficulty chosen on the map; it picks the weekly missions (0 none chosen).
-    static int rewardDif();
-    static void setRewardDif(int difficulty);
-    // The week's target kind: 1 cap, 2 helmet, 0 (or any other value) police.
-    static int rewardTarget();
-    static void setRewardTarget(int kind);
+    // The weekly chapter's cycle as the panel last chose it: reward type (0 every
+    // chapter, 1 five stars, 2 three continues, 3 fast reload, 4 the Magic gun,
+    // 5 nothing), difficulty (0 easy, 1 medium, 2 hard) and target kind (0
+    // police, 1 caps, 2 helmets), and the next cycle's reward and difficulty.
+    // The difficulty and target also go to the level manager, which picks the
+    // weekly missions by them.
+    int rewardWeeklyType() const { return rewardWeeklyType_; }
+    void setRewardWeeklyType(int type) { rewardWeeklyType_ = type; }
+    int rewardDif() const { return rewardDif_; }
+    void setRewardDif(int difficulty);
+    int rewardWeeklyTypeNext() const { return rewardWeeklyTypeNext_; }
+    void setRewardWeeklyTypeNext(int type) { rewardWeeklyTypeNext_ = type; }
+    int rewardDifNext() const { return rewardDifNext_; }
+    void setRewardDifNext(int difficulty) { rewardDifNext_ = difficulty; }
+    int rewardTarget() const { return rewardTarget_; }
+    void setRewardTarget(int kind);
 
     // The chapter unlock requirements, as the free functions of the same names answer them.
     static int32_t nEstrelas();
@@ -268,6 +355,29 @@ public:
     std::shared_ptr<Label> lb_price_small, lb_popup_small_top, lb_popup_small_center;
     std::shared_ptr<Label> lb_price_big, lb_popup_big_top, lb_popup_big_center;
     std::shared_ptr<BannerContainerView> bannerView;
+    // Badges.
+    std::shared_ptr<View> viewBonusSession, viewOfferRocket, vi_jackpot_badge, vi_gift_badge, vi_gift;
+    std::shared_ptr<Label> lb_timeShowBonusSession, lb_timeShowOfferRocket, lb_gift, lb_gift_timer,
+        lb_weekly_badge_timeRemaining;
+    std::shared_ptr<ImageView> img_jackpot_badge_body, img_jackpot_badge_scope, img_jackpot_badge_amno,
+        img_jackpot_badge_grip, img_weekly_badge, img_gift_badge, img_gift_notification, img_gift;
+    // Fast track.
+    std::shared_ptr<View> vi_fastTrack_offer, vi_fastTrack_attention, vi_fastTrack_congratulations, vi_fastTrack_save,
+        vi_fastTrack_badge;
+    std::shared_ptr<Label> lb_fastTrack_offer_title, lb_fastTrack_offer, lb_fastTrack_offer_button,
+        lb_fastTrack_attention, lb_fastTrack_save_gun;
+    std::shared_ptr<ImageView> img_fastTrack_attention;
+    // The badges' and panels' buttons.
+    std::shared_ptr<Button> bt_giftBadge, bt_showGift, bt_weeklyBadge, bt_fastTrackBadge, bt_fastTrack_offer_back,
+        bt_fastTrack_offer_accept, bt_fastTrack_attention_accept, bt_fastTrack_save_gun, bt_fastTrack_save_pay,
+        bt_fastTrack_save_lose, bt_getWeeklyRewards;
+    // Weekly chapter panel and the weekly challenge's reward pop-up.
+    std::shared_ptr<View> vi_weekly, vi_weekly_open, vi_weekly_closed, weeklyChallengePopUp;
+    std::shared_ptr<Button> bt_weekly_play, bt_weekly_getExtraChance, bt_weeklyPanel;
+    std::shared_ptr<Label> lb_weekly_reward_closed, lb_weekly_reward_open, lb_weekly_briefing,
+        weeklyChallengePopUpReward1Label, weeklyChallengePopUpReward2Label, weeklyChallengePopUpReward3Label;
+    std::shared_ptr<ImageView> img_weekly_briefing, img_weekly_difficulty_closed, img_weekly_difficulty_open,
+        weeklyChallengePopUpReward1Icon, weeklyChallengePopUpReward2Icon, weeklyChallengePopUpReward3Icon;
 
 private:
     void showStarsChapter(int slot, int32_t chapter);
@@ -291,6 +401,13 @@ private:
     bool memoryWarningFromPWVC_ = false;
     bool observing_ = false;
     bool raisedIAPmode_ = false;
+    int32_t invitedFastTrackFromChapter_ = -1;
+    bool showWeeklyOnAppear_ = false;
+    std::shared_ptr<AchievementsListViewController> achievementsListViewController_;
+    int rewardWeeklyType_ = 0, rewardDif_ = 0, rewardWeeklyTypeNext_ = 0, rewardDifNext_ = 0, rewardTarget_ = 0;
+    void scheduleCheck(TimerId& timer, void (WorldViewController::*check)());
+    void showFastTrackPanel(const std::shared_ptr<View>& panel);
+    void buyFromMap(const std::string& word);
     TimerId timerXmasLights = 0, timerBonusSession = 0, timerOfferRocket = 0, timerWeeklyChallenge = 0,
             timerGiftCard = 0, timerJackpot = 0;
 };

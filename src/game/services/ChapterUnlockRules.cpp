@@ -122,19 +122,6 @@ const std::map<std::string, AchievementFlag>& achievementFlags() {
     return flags;
 }
 
-// Mission achievements accomplished in the chapters that have stars.
-int32_t accomplishedAchievements() {
-    const int32_t endless = Chapter::getChapterNumberBasedOnChapterClassType(typeid(Chapter_Infinity));
-    const int32_t weekly = Chapter::getChapterNumberBasedOnChapterClassType(typeid(Chapter_Weekly));
-    const int32_t fastTrack = Chapter::getChapterNumberBasedOnChapterClassType(typeid(Chapter_FastTrack));
-    int32_t count = 0;
-    for (int32_t c = 1; c <= kChaptersInRecord; ++c) {
-        if (c == endless || c == weekly || c == fastTrack || starsOf(c) == 0) continue;
-        for (int32_t mission = 1; mission <= 5; ++mission)
-            if (hasAccomplishedAchievementOfMission(c, mission)) ++count;
-    }
-    return count;
-}
 
 // Steps 2 and 3 of the story chapters' refresh (the open flag by the rules of the group, then forced open).
 void applyStoryRules(Chapter& chapter, int32_t number) {
@@ -167,6 +154,19 @@ void refreshHolidayChapter(int32_t number) {
 }
 
 }  // namespace
+
+int32_t accomplishedAchievements() {
+    const int32_t endless = Chapter::getChapterNumberBasedOnChapterClassType(typeid(Chapter_Infinity));
+    const int32_t weekly = Chapter::getChapterNumberBasedOnChapterClassType(typeid(Chapter_Weekly));
+    const int32_t fastTrack = Chapter::getChapterNumberBasedOnChapterClassType(typeid(Chapter_FastTrack));
+    int32_t count = 0;
+    for (int32_t c = 1; c <= kChaptersInRecord; ++c) {
+        if (c == endless || c == weekly || c == fastTrack || starsOf(c) == 0) continue;
+        for (int32_t mission = 1; mission <= 5; ++mission)
+            if (hasAccomplishedAchievementOfMission(c, mission)) ++count;
+    }
+    return count;
+}
 
 int32_t nEstrelas() {
     const bool variant = inVariant();

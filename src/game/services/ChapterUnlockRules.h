@@ -28,6 +28,9 @@ int32_t survivalRequiredToUnlockChapter(int32_t chapter);
 int32_t missingAchievementsToUnlockChapter(int32_t chapter);
 // The endless score required minus the best endless score.
 int32_t missingSurvivalToUnlockChapter(int32_t chapter);
+// The mission achievements accomplished in the chapters with stars (the
+// endless, weekly and fast-track chapters left out).
+int32_t accomplishedAchievements();
 // Whether a mission's achievement is won, read from the player record's flag of
 // the script its slot plays; a mission without an achievement answers true.
 bool hasAccomplishedAchievementOfMission(int32_t chapter, int32_t mission);

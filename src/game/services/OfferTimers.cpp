@@ -69,7 +69,8 @@ double timeRemainingToGiftCard(bool tenCard) {
 bool shouldShowGiftCard(bool tenCard) {
     if (!canOfferGiftCard()) return false;
     const int32_t status = giftCardStatus(tenCard);
-    if (status == 0 || status == 3 || status == 4) return false;
+    // Only an earned card (current or waiting) shows; a state outside 0 to 4 is no card and is left as it is.
+    if (status != 1 && status != 2) return false;
     if (timeRemainingToGiftCard(tenCard) < 0) {
         setGiftCardStatus(tenCard, 3);
         record().save();
@@ -181,8 +182,9 @@ bool shouldOfferRocketOnTheTop() {
         r.setStartedOfferingRocket(true);
         r.save();
     }
+    // The call that opens the window finds all of it left, and the offer runs from then.
     const double left = timeRemainingToOfferRocket();
-    return left > 0 && left < kRocketOfferLife;
+    return left > 0 && left <= kRocketOfferLife;
 }
 
 bool shouldOfferRocketHiddenOnTheBottom() { return inRocketOfferGroups() && nEstrelas() < 4; }

@@ -304,6 +304,34 @@ TEST_F(CharacterTest, VisionListsDoNotKeepTheirCharactersAlive) {
     EXPECT_FALSE(watcher->checkForKillsInVision());  // released, never seen dying
 }
 
+// One list given to several: a change through any holder is seen by all; a
+// member may be held twice, and a removal takes every occurrence.
+TEST_F(CharacterTest, ASharedVisionListIsOneListForAllItsHolders) {
+    auto a = person({step("a")});
+    auto b = person({step("b")});
+    auto c = person({step("c")});
+    auto own = person({step("own")});
+    const SharedVisionList shared = Character::makeVisionList();
+    a->setVisionList(shared);
+    b->setVisionList(shared);
+    own->setVisionList(CharacterList{});  // a list of its own
+    a->addCharacterToVisionList(c);
+    EXPECT_TRUE(b->seesCharacter(c));
+    EXPECT_FALSE(own->seesCharacter(c));
+    b->addCharacterToVisionList(c);
+    EXPECT_EQ(a->visionList()->size(), 2u);
+    EXPECT_EQ(a->visionList(), b->visionList());
+    a->removeCharacterFromVisionList(c);
+    EXPECT_FALSE(a->seesCharacter(c));
+    EXPECT_FALSE(b->seesCharacter(c));
+    EXPECT_TRUE(shared->empty());
+    // Dropping the list from one holder leaves the others with it.
+    b->addCharacterToVisionList(c);
+    a->setVisionList(SharedVisionList{});
+    EXPECT_FALSE(a->visionList());
+    EXPECT_TRUE(b->seesCharacter(c));
+}
+
 TEST_F(CharacterTest, PlaceHoldersHoldOnlyAHitCircle) {
     struct Row {
         const char* kind;

@@ -84,15 +84,16 @@ TEST_F(LevelManagerTest, TheEasierGroupsRotateTheFirstChaptersAndMoveTheWaveMiss
 }
 
 TEST_F(LevelManagerTest, TheWeeklyChapterPlaysTheSetChosenOnTheMap) {
-    WorldViewController::setRewardDif(1);
+    WorldViewController map;
+    map.setRewardDif(1);
     EXPECT_EQ(row(18), (Row{"Level_WeeklyGraffitti", "Level_WeeklyAlley", "Level_WeeklyBank", "Level_WeeklyStairs",
                             "Level_WeeklyMansion"}));
-    WorldViewController::setRewardDif(2);
+    map.setRewardDif(2);
     EXPECT_EQ(row(18), (Row{"Level_WeeklyStreet", "Level_WeeklyAlley", "Level_WeeklyBank", "Level_WeeklyMansion",
                             "Level_WeeklyConstruction"}));
-    WorldViewController::setRewardDif(7);
+    map.setRewardDif(7);
     EXPECT_EQ(cell(3, 18), "Level_WeeklyGraffitti");
-    WorldViewController::setRewardDif(0);
+    map.setRewardDif(0);
 }
 
 TEST_F(LevelManagerTest, TheFastTrackPlaysOneMissionByTheRecordAndTheDuelItsArenaForAnyMission) {

@@ -76,6 +76,44 @@ TEST_F(SpriteQuadsTest, WholeTextureRotationUsesTheBackgroundRecord) {
     EXPECT_EQ(onlyQuad(), (std::vector<float>{-1, 1, -1, -1, 1, 1, 1, -1}));
 }
 
+// A spotlight 4.26 wide and 1.4 times taller than its picture (5.964 high),
+// hung from the middle of its upper edge, 2.982 above its centre.
+TEST_F(SpriteQuadsTest, TheQuadTurnedAboutItsTopAgainstHandComputedCorners) {
+    struct Case {
+        float angle;
+        bool mirrorX, mirrorY;
+        FrameRecord frame;
+        std::vector<float> corners;  // upper left, lower left, upper right, lower right
+        float xSize = 4.26f, yMultiplier = 1.4f;
+    };
+    const FrameRecord upperQuarter{0, 0, 0, 1, 1, 0, 1, 1, 0.5f, 0.25f};  // anchored a quarter down
+    const Case cases[] = {
+        {0, false, false, background, {-2.13f, 2.982f, -2.13f, -2.982f, 2.13f, 2.982f, 2.13f, -2.982f}},
+        {0, true, false, background, {2.13f, 2.982f, 2.13f, -2.982f, -2.13f, 2.982f, -2.13f, -2.982f}},
+        // cos 55° = 0.573576, sin 55° = 0.819152: the lower end swings east.
+        {55, false, false, background, {-1.22172f, 1.23721f, 3.66370f, -2.18360f, 1.22172f, 4.72679f, 6.10714f, 1.30598f}},
+        {55, true, false, background, {1.22172f, 4.72679f, 6.10714f, 1.30598f, -1.22172f, 1.23721f, 3.66370f, -2.18360f}},
+        // Upside down about the anchor: the short part below, the long one above.
+        {0, false, true, upperQuarter, {-1, -0.5f, -1, 1.5f, 1, -0.5f, 1, 1.5f}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.angle << " mirrorX " << c.mirrorX << " mirrorY " << c.mirrorY);
+        graphics->clearCalls();
+        drawWithXSizeRotatedAroundTop(c.frame, 0, 0, c.xSize, c.yMultiplier, c.angle, c.mirrorX, c.mirrorY);
+        auto xy = onlyQuad();
+        ASSERT_EQ(xy.size(), 8u);
+        for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(xy[i], c.corners[i], 1e-4) << i;
+    }
+    // Away from the origin the quad only moves.
+    float at[8], origin[8];
+    verticesRotatedAroundTop(at, background, 1, -2, 4.26f, 1.4f, 55, false, false);
+    verticesRotatedAroundTop(origin, background, 0, 0, 4.26f, 1.4f, 55, false, false);
+    for (int i = 0; i < 8; i += 2) {
+        EXPECT_NEAR(at[i], origin[i] + 1, 1e-4);
+        EXPECT_NEAR(at[i + 1], origin[i + 1] - 2, 1e-4);
+    }
+}
+
 TEST_F(SpriteQuadsTest, AnimationOnceChoosesFramesByRunningTime) {
     const auto& frames = FrameRegistry::shared().sequence("tc_hurt_aim", 4);
     const auto& times = FrameRegistry::shared().timeTable("tpf_hurt_aim", 4);

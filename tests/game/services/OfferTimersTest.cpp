@@ -236,7 +236,7 @@ TEST_F(TimedOffersTest, TheRocketOfferOpensOnceAtFourStarsAndRunsFortyEightHours
 
     stars(4);
     const double opened = install;
-    shouldOfferRocketOnTheTop();
+    EXPECT_TRUE(shouldOfferRocketOnTheTop());  // from the very call that opens the window
     EXPECT_TRUE(relaunch().startedOfferingRocket());
     EXPECT_EQ(UserRetentionManager::init()->timeToFinishOfferRocket().sinceReferenceDate, opened + 2 * kDay);
     EXPECT_FALSE(shouldOfferRocketHiddenOnTheBottom());

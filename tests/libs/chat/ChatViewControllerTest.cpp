@@ -162,7 +162,9 @@ TEST_F(ChatScreenTest, SendsWithTheButtonAndReturnAndNeverAnEmptyText) {
 TEST_F(ChatScreenTest, RowHeightsFollowTheWrappedTextWithinTheirLimits) {
     EXPECT_EQ(MessageCell::cellHeightForMessage(""), 54);
     EXPECT_EQ(MessageCell::cellHeightForMessage("one line"), 54);
-    for (const std::string& text : {std::string("a\nb\nc"), std::string(600, 'w') + " end", std::string("x\n", 1000)}) {
+    std::string thousandLines;
+    for (int i = 0; i < 1000; ++i) thousandLines += "x\n";
+    for (const std::string& text : {std::string("a\nb\nc"), std::string(600, 'w') + " end", thousandLines}) {
         Size s = MessageCell::messageSize(text);
         EXPECT_LE(s.width, MessageCell::kTextWidth);
         EXPECT_LE(s.height, MessageCell::kTextHeightLimit);

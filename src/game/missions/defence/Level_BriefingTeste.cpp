@@ -7,16 +7,13 @@ namespace {
 
 using S = WaveSide;
 
-// The map's "new" flag of a mission by its number, read and cleared.
-#define QM_NEW_FLAG(n)                                                                     \
-    [](const RecordsManager& r) -> bool { return r.shouldShowNewLevel##n(); },             \
-        [](RecordsManager& r) { r.setShouldShowNewLevel##n(false); }
+}  // namespace
 
-std::string limitText(int limit) { return "Kill them with no more than " + std::to_string(limit) + " shots."; }
+static std::string limitText(int limit) { return "Kill them with no more than " + std::to_string(limit) + " shots."; }
 
 DefenceSchedule makeDefence(int n, bool night, bool firstForm, std::vector<DefenceWave> waves, int limit,
-                         StoryRecordKey key, const char* eventWord, const char* name, const char* intel, int paid,
-                         bool (*flag)(const RecordsManager&), void (*clear)(RecordsManager&)) {
+                            StoryRecordKey key, const char* eventWord, const char* name, const char* intel, int paid,
+                            bool (*flag)(const RecordsManager&), void (*clear)(RecordsManager&)) {
     DefenceSchedule s;
     s.n = n;
     s.night = night;
@@ -35,8 +32,6 @@ DefenceSchedule makeDefence(int n, bool night, bool firstForm, std::vector<Defen
     s.clearNewFlag = clear;
     return s;
 }
-
-}  // namespace
 
 DefenceSchedule Level_BriefingTeste::makeSchedule() {
     return makeDefence(30, false, true,

@@ -9,6 +9,7 @@
 #include "game/behaviors/Behavior_Death.h"
 #include "game/behaviors/Behavior_Shooting_AK47.h"
 #include "game/behaviors/Behavior_Walking.h"
+#include "game/engine/Aim.h"
 #include "game/engine/FrameRegistry.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/GameScreen.h"
@@ -126,6 +127,7 @@ WaveDefenceMission::WaveDefenceMission(DefenceSchedule schedule)
     k = std::clamp(k, 0, std::max(0, n - 1));
     killedLastTime_ = k;
     nShots_ = k;
+    lateShift_ = schedule_.lateShift ? schedule_.lateShift(k) : 0;
 
     hud().hideCommentWarning();
     isWarning_ = false;
@@ -143,8 +145,16 @@ WaveDefenceMission::WaveDefenceMission(DefenceSchedule schedule)
 void WaveDefenceMission::buildWaves() {
     if (wavesBuilt_) return;
     wavesBuilt_ = true;
+    // The waves draw from a stream of this mission's own, restarted from the run's seed: what the
+    // chapter's other missions drew while they were made never moves an Army mission's intruders.
+    uint64_t salt = 0xcbf29ce484222325ull;  // FNV-1a of the class name: the same on every build
+    for (unsigned char c : className()) salt = (salt ^ c) * 0x100000001b3ull;
+    Random::restartShared(salt);
     const int32_t n = schedule_.n;
     const int32_t k = killedLastTime_;
+    if (k > 0)
+        QM_LOG_INFO("defence: %s continues with %d of %d intruders down; its late waves start %d steps later",
+                    className().c_str(), k, n, lateShift_);
     for (const DefenceWave& wave : schedule_.waves)
         newWave(wave.side, wave.first, waveDelay(wave), wave.velocity, wave.number);
 
@@ -178,7 +188,7 @@ void WaveDefenceMission::missionDidStart() {
 
 float WaveDefenceMission::waveDelay(const DefenceWave& wave) const {
     const int32_t k = killedLastTime_;
-    if (!schedule_.firstForm) return float(0.2 * double(wave.step - k));
+    if (!schedule_.firstForm) return float(0.2 * double(wave.step + (wave.late ? lateShift_ : 0) - k));
     // The velocity of the wave that holds slot k.
     const double x = k <= 9 ? 0.07 : k <= 18 ? 0.09 : k <= 26 ? 0.11 : 0.13;
     return float(0.2 * (double(wave.step) - double(k) * double(wave.velocity) / x));
@@ -207,6 +217,10 @@ float WaveDefenceMission::lossesFactor() const {
 }
 
 float WaveDefenceMission::carryOverRamp() const {
+    if (schedule_.rampDivisor > 0) {
+        const int32_t q = (killedLastTime_ - schedule_.rampOffset) / schedule_.rampDivisor;  // toward zero
+        return std::max(std::min(float(1.0 + 0.03 * double(q)), 1.15f), 1.0f);
+    }
     return std::min(float(1.0 + 0.03 * double(killedLastTime_ / 10)), 1.15f);
 }
 
@@ -356,6 +370,30 @@ void WaveDefenceMission::drawBackGround() {
     }
 }
 
+std::pair<int32_t, int32_t> WaveDefenceMission::drawWindowSlots() const {
+    const int32_t n = schedule_.n;
+    const int32_t k = killedLastTime_;
+    int32_t m = k;
+    for (int32_t i = n - 1; i >= k; --i) {
+        const auto& who = intruder_[size_t(i)];
+        if (who && who->isAlive()) m = i;
+    }
+    const int32_t first = std::max(std::min(m - kWindowBehind, n - kWindow), k);
+    return {first, std::min(first + kWindow, n)};
+}
+
+std::vector<std::shared_ptr<Human>> WaveDefenceMission::drawnIntruders() const {
+    std::vector<std::shared_ptr<Human>> drawn;
+    if (drawList_.empty()) return drawn;
+    const auto [first, end] = drawWindowSlots();
+    // Every living intruder is drawn wherever it is: one walking unseen could still take the fortress.
+    for (int32_t i = killedLastTime_; i < schedule_.n; ++i) {
+        const auto& who = intruder_[size_t(i)];
+        if (who && (who->isAlive() || (i >= first && i < end))) drawn.push_back(who);
+    }
+    return drawn;
+}
+
 void WaveDefenceMission::draw() {
     if (!schedule_.night) {
         Level::draw();
@@ -364,10 +402,17 @@ void WaveDefenceMission::draw() {
     // At night the intruders and their bodies are black shapes against the scene.
     drawBackGround();
     setColor({0, 0, 0, 1});
-    drawDrawList();
+    if (schedule_.drawWindow) {
+        for (const auto& who : drawnIntruders()) who->draw();
+    } else {
+        drawDrawList();
+    }
     setColor({1, 1, 1, 1});
     drawMasks();
     drawWindowFrame();
+    if (auto aim = GameLogic::getAim()) aim->drawAtLevel();
+    drawPlayerDeath();
+    drawWindDistanceHelper();
 }
 
 void WaveDefenceMission::drawMasks() {

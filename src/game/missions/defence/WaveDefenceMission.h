@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/engine/Human.h"
@@ -25,6 +26,7 @@ struct DefenceWave {
     int32_t step;
     float velocity;
     int32_t number;
+    bool late = false;  // takes the schedule's late-continue shift
 };
 
 // What tells one Army mission from another: its size, its night or day scene,
@@ -41,6 +43,17 @@ struct DefenceSchedule {
     // The map's "new" flag of the mission, cleared at its first play.
     bool (*newFlag)(const RecordsManager&) = nullptr;
     void (*clearNewFlag)(RecordsManager&) = nullptr;
+    // The long missions draw the living all, but of the fallen only those
+    // near the front of the attempt: kWindow slots from kWindowBehind below
+    // the lowest living one.
+    bool drawWindow = false;
+    // Their carry-over ramp grows by 0.03 for every rampDivisor kills above
+    // rampOffset, from 1.0 to 1.15; a divisor of 0 keeps the family's ramp.
+    int32_t rampOffset = 0;
+    int32_t rampDivisor = 0;
+    // After a late continue the late waves start further away: the steps
+    // added to theirs for the carry-over k (none without it).
+    int32_t (*lateShift)(int32_t k) = nullptr;
 };
 
 // The continue's purchase as the shop makes it, handed in at start-up (the
@@ -64,6 +77,8 @@ public:
     static constexpr float kBreachLine = -0.6f;
     static constexpr int kRing = 10;
     static constexpr double kCarryOverSpentAfter = 2.0;
+    static constexpr int32_t kWindow = 60;
+    static constexpr int32_t kWindowBehind = 20;
     // The carry-over's mission key: chapter × 100 + mission.
     static int32_t missionKey(int32_t chapter, int32_t mission) { return chapter * 100 + mission; }
 
@@ -82,6 +97,12 @@ public:
     void newIntruder(int32_t slot, Point p1, Point p2, Point p3, Point p4, float velocity);
     float lossesFactor() const;
     float carryOverRamp() const;
+    // The steps the late waves start later in this attempt.
+    int32_t lateShift() const { return lateShift_; }
+    // The slots [first, end) of the fallen drawn this frame (drawWindow only).
+    std::pair<int32_t, int32_t> drawWindowSlots() const;
+    // Every intruder drawn this frame, in drawing order.
+    std::vector<std::shared_ptr<Human>> drawnIntruders() const;
 
     // ---- Level
     bool isMassiveKillMission() const override { return true; }
@@ -143,6 +164,7 @@ private:
     std::vector<std::shared_ptr<Human>> intruder_;  // the table owns every slot's intruder
     std::vector<int32_t> jaAumentouTarget_;
     int32_t killedLastTime_ = 0;
+    int32_t lateShift_ = 0;
     int32_t nShots_ = 0;
     int32_t nAlive_ = 0;
     std::array<double, kRing> timeOfShot_{};

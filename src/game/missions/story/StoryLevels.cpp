@@ -25,6 +25,28 @@
 #include "game/missions/story/Level_Tarvin.h"
 #include "game/missions/story/Level_Walk.h"
 #include "game/missions/story/Level_Windy.h"
+// Chapter 7.
+#include "game/missions/story/Level_Bomberman.h"
+#include "game/missions/story/Level_Enemy_Sniper.h"
+#include "game/missions/story/Level_Jogging.h"
+#include "game/missions/story/Level_LineUp.h"
+#include "game/missions/story/Level_OpenHouse.h"
+// Chapter 6.
+#include "game/missions/story/Level_Actress.h"
+#include "game/missions/story/Level_Duel.h"
+#include "game/missions/story/Level_Intruder.h"
+#include "game/missions/story/Level_Train.h"
+#include "game/missions/story/Level_Trampoline.h"
+// Chapter 8.
+#include "game/missions/story/Level_Armed.h"
+#include "game/missions/story/Level_BackToNews.h"
+#include "game/missions/story/Level_Obstruction.h"
+#include "game/missions/story/Level_Sabotage.h"
+// Chapter 10.
+#include "game/missions/story/Level_Moonwalk.h"
+#include "game/missions/story/Level_Passenger.h"
+#include "game/missions/story/Level_Security.h"
+#include "game/missions/story/Level_Shootout.h"
 
 namespace qm {
 
@@ -54,6 +76,28 @@ void registerStoryLevels(LevelFactory& factory) {
     factory.registerLevel<Level_SilentShot>("Level_SilentShot");
     factory.registerLevel<Level_Ambush>("Level_Ambush");
     factory.registerLevel<Level_Brevan>("Level_Brevan");
+    // Chapter 7 (the lineup is played by the easier-levels groups only).
+    factory.registerLevel<Level_Jogging>("Level_Jogging");
+    factory.registerLevel<Level_Enemy_Sniper>("Level_Enemy_Sniper");
+    factory.registerLevel<Level_Bomberman>("Level_Bomberman");
+    factory.registerLevel<Level_OpenHouse>("Level_OpenHouse");
+    factory.registerLevel<Level_LineUp>("Level_LineUp");
+    // Chapter 6 (its fifth slot only for the easier levels).
+    factory.registerLevel<Level_Actress>("Level_Actress");
+    factory.registerLevel<Level_Train>("Level_Train");
+    factory.registerLevel<Level_Duel>("Level_Duel");
+    factory.registerLevel<Level_Trampoline>("Level_Trampoline");
+    factory.registerLevel<Level_Intruder>("Level_Intruder");
+    // Chapter 8 (its fifth slot is a wave-defence mission).
+    factory.registerLevel<Level_Sabotage>("Level_Sabotage");
+    factory.registerLevel<Level_BackToNews>("Level_BackToNews");
+    factory.registerLevel<Level_Obstruction>("Level_Obstruction");
+    factory.registerLevel<Level_Armed>("Level_Armed");
+    // Chapter 10 (its fifth mission is a wave-defence one).
+    factory.registerLevel<Level_Moonwalk>("Level_Moonwalk");
+    factory.registerLevel<Level_Security>("Level_Security");
+    factory.registerLevel<Level_Passenger>("Level_Passenger");
+    factory.registerLevel<Level_Shootout>("Level_Shootout");
 }
 
 }  // namespace qm

@@ -99,4 +99,9 @@ void StoryMissionForm::drawSceneQuad(TextureBinder bind, Point centre, float siz
     drawWithXSize(FrameRegistry::shared().frame("tc_background"), centre.x, centre.y, size);
 }
 
+void StoryMissionForm::drawSceneRegion(TextureBinder bind, const std::string& frameName, Point at, float width) {
+    (ImageManager::sharedImageManager().*bind)();
+    drawWithXSize(FrameRegistry::shared().frame(frameName), at.x, at.y, width);
+}
+
 }  // namespace qm

@@ -112,6 +112,9 @@ public:
     // One texture drawn whole as a square quad of side `size` centred on `centre`
     // (the background, a layer over the actors, a prop of the scene).
     static void drawSceneQuad(TextureBinder bind, Point centre, float size);
+    // One piece cut from a layer sheet (a frame of the frame registry, "tc_corner_layers_01"),
+    // drawn `width` wide with the frame's anchor on `at`: a post or a parapet over the actors.
+    static void drawSceneRegion(TextureBinder bind, const std::string& frameName, Point at, float width);
 
 private:
     static std::shared_ptr<Aim> currentScope();

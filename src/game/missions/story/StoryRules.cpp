@@ -41,11 +41,15 @@ bool StoryRules::outOfBoundsAfter(Level& level, const std::shared_ptr<Character>
 
 bool StoryRules::hasReacted(const std::shared_ptr<Character>& person) { return person && person->timeOfReaction() > 0; }
 
+bool StoryRules::reactOnce(const std::shared_ptr<Character>& person) {
+    if (!person || !person->isAlive() || person->didReact() || person->blockReaction()) return false;
+    person->react();
+    return person->didReact();
+}
+
 bool StoryRules::reactOnceOnSeeingTheDead(const std::shared_ptr<Character>& watcher) {
-    if (!watcher || !watcher->isAlive() || watcher->didReact() || watcher->blockReaction()) return false;
-    if (!watcher->checkForKillsInVision()) return false;
-    watcher->react();
-    return watcher->didReact();
+    if (!watcher || !watcher->checkForKillsInVision()) return false;
+    return reactOnce(watcher);
 }
 
 bool StoryRules::resultWhenReacted(Level& level, const std::shared_ptr<Character>& person, int32_t code) {
@@ -58,8 +62,17 @@ bool StoryRules::reactionWindowElapsed(const std::shared_ptr<Character>& person,
     return hasReacted(person) && GameLogic::getGameTime() - person->timeOfReaction() > window;
 }
 
+bool StoryRules::spillsBloodWallWithin(float x, std::span<const XInterval> walls) {
+    return std::any_of(walls.begin(), walls.end(), [x](const XInterval& i) { return x > i.from && x < i.to; });
+}
+
 bool StoryRules::spillsBloodWallAt(float x, std::span<const XInterval> clean) {
-    return std::none_of(clean.begin(), clean.end(), [x](const XInterval& i) { return x > i.from && x < i.to; });
+    return !spillsBloodWallWithin(x, clean);
+}
+
+bool StoryRules::secondShotKill(const Level& level, int32_t shots, bool& armed) {
+    if (level.myResult != 1 && shots == 1) armed = true;
+    return level.myResult == 1 && shots == 2 && armed;
 }
 
 void StoryRules::setWallBlood(const std::shared_ptr<Character>& person, bool spill) {

@@ -40,6 +40,10 @@ public:
     static bool outOfBoundsAfter(Level& level, const std::shared_ptr<Character>& person, double seconds);
     // The person has reacted to a shot (its own reaction time stamp is set).
     static bool hasReacted(const std::shared_ptr<Character>& person);
+    // A living person who has not reacted yet reacts, once: his exclamation mark
+    // and its sound are not started again on every frame the cause holds. True
+    // on the frame he reacts.
+    static bool reactOnce(const std::shared_ptr<Character>& person);
     // A watcher who sees a dead body among those he watches raises the alarm,
     // once: the exclamation mark and its sound are not started again on every
     // frame he goes on seeing it. True on the frame he reacts.
@@ -48,8 +52,15 @@ public:
     static bool resultWhenReacted(Level& level, const std::shared_ptr<Character>& person, int32_t code);
     // More than `window` seconds have passed since the person reacted.
     static bool reactionWindowElapsed(const std::shared_ptr<Character>& person, double window);
-    // Whether a death at x paints the wall: everywhere but inside the clean intervals.
+    // Whether a death at x paints the wall: everywhere but inside the clean
+    // intervals or, for a scene whose walls stand only in places, only inside
+    // the walls' intervals.
     static bool spillsBloodWallAt(float x, std::span<const XInterval> clean);
+    static bool spillsBloodWallWithin(float x, std::span<const XInterval> walls);
+    // The achievement of killing with the second shot: armed once exactly one
+    // shot has been fired while the mission is not won, paid (true) on a win
+    // with exactly two shots once armed. `armed` is the mission's own flag.
+    static bool secondShotKill(const Level& level, int32_t shots, bool& armed);
     // Sets the death's wall blood (and ground blood) of a person, when it has a plain death.
     static void setWallBlood(const std::shared_ptr<Character>& person, bool spill);
     static void setGroundBlood(const std::shared_ptr<Character>& person, bool spill);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/config/ABTestManagerSniper.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/Level.h"
 #include "platform/Graphics.h"
@@ -43,6 +44,22 @@ TEST_F(StoryScenesTest, TheFirstFrameDrawsTheSceneItsPeopleAndItsLayersInOrder) 
         {5, 2, {"window.png"}, {}},
         {5, 3, {"construction.png"}, {"construction_layers.png"}},
         {5, 4, {"stairs.png"}, {}},
+        {7, 1, {"park.png"}, {"park_layers.png"}},
+        {7, 2, {"corner.png"}, {"corner_layers.png"}},
+        {7, 3, {"bank.png"}, {}},
+        {7, 4, {"heliport.png"}, {"heliport_layers.png"}},
+        {6, 1, {"hotel.png"}, {}},
+        {6, 2, {"train.png"}, {}},
+        {6, 3, {"hotel.png"}, {}},
+        {6, 4, {"park.png"}, {"park_layers.png"}},
+        {8, 1, {"bridge.png"}, {"bridge_layers.png"}},
+        {8, 2, {"stairs.png"}, {}},
+        {8, 3, {"bank.png"}, {}},
+        {8, 4, {"street.png"}, {}},
+        {10, 1, {"bank.png"}, {}},
+        {10, 2, {"alley.png"}, {}},
+        {10, 3, {"train.png"}, {}},
+        {10, 4, {"corner.png"}, {"corner_layers.png"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.chapter) + "." + std::to_string(c.mission));
@@ -170,6 +187,96 @@ TEST_F(StoryScenesTest, TheMusiciansEveningDrawsTwoLayersAndANarrowerInnerFrame)
     EXPECT_NEAR(left(strips[frame + 1]) + width(strips[frame + 1]) / 2,
                 left(strips[frame]) + width(strips[frame]) / 2 + 0.01f, 1e-4);
     EXPECT_EQ(strips[frame + 1].color, (Color{1, 1, 1, 1}));
+}
+
+// The sniper's ledge and the rooftop's parapet are pieces cut from their layer
+// sheets, drawn at their places over the actors; the lineup's steps are a whole layer.
+TEST_F(StoryScenesTest, TheCutOutMasksStandAtTheirPlaces) {
+    struct Case {
+        int mission;
+        const char* texture;
+        float u1, v1;  // the piece's corner in its sheet (the other one is at 0, 0)
+        Point at;
+        float width;
+    };
+    for (const Case& c : {Case{2, "corner_layers.png", 0.189453125f, 0.115234375f, {-0.75f, 0.885f}, 0.67f},
+                          Case{4, "heliport_layers.png", 0.158203125f, 0.205078125f, {0, 0.758f}, 0.57f}}) {
+        SCOPED_TRACE(c.texture);
+        load(7, c.mission);
+        frames(1);
+        graphics->clearCalls();
+        frames(1);
+        const auto strips = graphics->strips();
+        const auto mask = std::find_if(strips.begin(), strips.end(),
+                                       [&](const GraphicsCall& s) { return s.textureName == c.texture; });
+        ASSERT_NE(mask, strips.end());
+        ASSERT_EQ(mask->uv.size(), 8u);
+        const std::vector<float> region{0, 0, 0, c.v1, c.u1, 0, c.u1, c.v1};
+        for (size_t i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(mask->uv[i], region[i]) << i;
+        EXPECT_NEAR(mask->xy[4] - mask->xy[0], c.width, 1e-5);
+        // As tall as the piece's shape, and over its place.
+        EXPECT_NEAR((mask->xy[1] - mask->xy[3]) / c.width, c.v1 / c.u1, 1e-4);
+        EXPECT_TRUE(mask->xy[0] <= c.at.x && c.at.x <= mask->xy[4]);
+        EXPECT_TRUE(mask->xy[3] <= c.at.y && c.at.y <= mask->xy[1]);
+        ASSERT_NE(mask + 1, strips.end());
+        EXPECT_EQ((mask + 1)->textureName, "windowFrame.png");
+        GameLogic::termina(true);
+    }
+    ABTestManagerSniper::sharedABTestManager().setTestForTestKey("kABTest_easierLevels", 2);
+    load(7, 5);
+    frames(1);
+    graphics->clearCalls();
+    frames(1);
+    std::vector<std::string> drawn;
+    for (const auto& strip : graphics->strips()) drawn.push_back(strip.textureName);
+    const size_t layers = size_t(std::find(drawn.begin(), drawn.end(), "stairs_layers.png") - drawn.begin());
+    ASSERT_LT(layers + 1, drawn.size());
+    EXPECT_EQ(drawn.front(), "stairs.png");
+    EXPECT_GE(layers, 1u + 13u);  // the thirteen people first
+    EXPECT_EQ(drawn[layers + 1], "windowFrame.png");
+// The easier levels' street crowd is drawn back to front: each walker's feet
+// no higher than those of the one drawn before.
+TEST_F(StoryScenesTest, TheStreetCrowdIsDrawnBackToFrontByHeight) {
+    ABTestManagerSniper::sharedABTestManager().setTestForTestKey("kABTest_easierLevels", 2);
+    load(6, 5);
+    frames(1);
+    graphics->clearCalls();
+    frames(1);
+    const auto strips = graphics->strips();
+    ASSERT_FALSE(strips.empty());
+    EXPECT_EQ(strips[0].textureName, "street.png");
+    const size_t people = GameLogic::getLevel()->drawList().size();
+    ASSERT_GE(people, 31u);
+    ASSERT_GE(strips.size(), people + 2);
+    const auto feet = [](const GraphicsCall& s) { return std::min(s.xy[1], s.xy[3]); };
+    for (size_t i = 2; i <= people; ++i) EXPECT_LE(feet(strips[i]), feet(strips[i - 1]) + 0.01f) << i;
+    EXPECT_EQ(strips[people + 1].textureName, "windowFrame.png");
+}
+
+// The people on the platform first, then the four trains, the post, the
+// platform's edge and the light in front of them; in the alley the bin and
+// the car behind the partners and their bodyguard, the post over them.
+TEST_F(StoryScenesTest, TheTrainsPassInFrontOfThePlatformAndThePostStandsOverThePartners) {
+    struct Case {
+        int mission;
+        std::vector<std::string> expected;
+    };
+    const std::string people = "standing.png", layers = "train_layers.png", alley = "alley_layers.png";
+    for (const Case& c : {Case{3, {"train.png", people, people, layers, layers, layers, layers, layers, layers, layers,
+                                   "windowFrame.png"}},
+                          Case{2, {"alley.png", alley, alley, "talking.png", "talking.png", "standing_ak47.png", alley,
+                                   "windowFrame.png"}}}) {
+        SCOPED_TRACE(c.mission);
+        load(10, c.mission);
+        frames(1);
+        graphics->clearCalls();
+        frames(1);
+        std::vector<std::string> drawn;
+        for (const auto& strip : graphics->strips()) drawn.push_back(strip.textureName);
+        ASSERT_GE(drawn.size(), c.expected.size());
+        EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + long(c.expected.size())), c.expected);
+        GameLogic::termina(true);
+    }
 }
 
 TEST_F(StoryScenesTest, TheBackgroundIsTheWholeTextureOnTheScenesSquare) {

@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+
+#include "game/engine/Level.h"
+#include "game/missions/story/StoryMissionForm.h"
+
+namespace qm {
+
+class Human;
+
+// A man dressed as the Easter Bunny walks in from the left behind a row of
+// walls and blocks; he must die before he leaves the picture on the right.
+class Level_EasterFake : public Level {
+public:
+    Level_EasterFake();
+
+    static constexpr double kGraceSeconds = 3.0;
+    // Shot before walking behind the walls (west of this) pays the achievement.
+    static constexpr double kAchievementX = -0.9;
+
+    std::vector<std::string> texturesArray() const override;
+    float zoom0() override;
+    Point posicaoCamera0() override { return {0.5f, -0.5f}; }
+    double DT() override { return 2.5; }
+    void modifyAim() override { StoryMissionForm::silenceCurrentScope(); }
+    void drawBackGround() override;
+    void drawMasks() override;
+
+    QM_STORY_MISSION_FORM(form_)
+    Text tipForGameResult(int32_t) override { return form_.texts().tip; }
+    bool timeHasElapsed() override;
+    std::string timeHasElapsedComment() override { return "You let him escape!"; }
+    void checkAchievement() override;
+
+    const std::shared_ptr<Human>& humanA() const { return humanA_; }
+
+private:
+    StoryMissionForm form_;
+    std::shared_ptr<Human> humanA_;
+};
+
+}  // namespace qm
