@@ -234,6 +234,8 @@ TEST_F(StoryScenesTest, TheCutOutMasksStandAtTheirPlaces) {
     EXPECT_EQ(drawn.front(), "stairs.png");
     EXPECT_GE(layers, 1u + 13u);  // the thirteen people first
     EXPECT_EQ(drawn[layers + 1], "windowFrame.png");
+}
+
 // The easier levels' street crowd is drawn back to front: each walker's feet
 // no higher than those of the one drawn before.
 TEST_F(StoryScenesTest, TheStreetCrowdIsDrawnBackToFrontByHeight) {
