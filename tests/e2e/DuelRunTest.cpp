@@ -2,7 +2,10 @@
 // command line, and two games meeting over --peer on loopback.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -16,6 +19,7 @@
 #include "platform/ImageCodec.h"
 #include "support/ChildProcess.h"
 #include "support/GameRun.h"
+#include "support/SntpResponder.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -87,15 +91,17 @@ protected:
         const auto shot = dir.path() / (name + ".png");
         const std::string peer = "127.0.0.1:" + std::to_string(test::freeLoopbackUdpPort());
         auto argsA = peerArguments(name + "a", dataA, peer), argsB = peerArguments(name + "b", dataB, peer);
-        argsA[4] = "420";
-        argsB[4] = "360";
+        // Late enough for both to have entered on a loaded machine; B's picture 2 s after A stopped.
+        argsA[4] = "6000";  // A stays until B has its picture (its leaving would end B's duel), then quits
+        argsB[4] = "540";
         argsA.insert(argsA.end(), {"--seed", "2", "--input", script.string()});
         argsB.insert(argsB.end(), {"--seed", "8", "--screenshot", shot.string()});
         ChildProcess a(QM_EXECUTABLE, argsA);
         ChildProcess b(QM_EXECUTABLE, argsB);
         PeerRun run;
-        EXPECT_EQ(a.wait(60), 0) << a.errors();
-        EXPECT_EQ(b.wait(60), 0) << b.errors();
+        EXPECT_EQ(b.wait(90), 0) << b.errors();
+        a.kill(SIGTERM);
+        EXPECT_EQ(a.wait(30), 0) << a.errors();
         run.a = duelLine(a.output());
         run.b = duelLine(b.output());
         if (b.output().find("no offscreen OpenGL ES context") == std::string::npos &&
@@ -173,7 +179,7 @@ TEST_F(DuelRunTest, TheScoreLabelsOnPhoneAndTablet) {
 
 TEST_F(DuelRunTest, AHeldMoveButtonWalksTheFigureAlongItsLaneOnTheOtherScreen) {
     PeerRun stood = peerDuel("stood", "[]");
-    PeerRun moved = peerDuel("moved", R"([{"frame": 150, "key": "moveLeft"}, {"frame": 270, "key": "stopMoveLeft"}])");
+    PeerRun moved = peerDuel("moved", R"([{"frame": 300, "key": "moveLeft"}, {"frame": 420, "key": "stopMoveLeft"}])");
     for (PeerRun* run : {&stood, &moved}) {
         EXPECT_EQ(run->a["bot"], "0");
         ASSERT_FALSE(run->b["opponentLane"].empty());
@@ -215,10 +221,11 @@ TEST_F(DuelRunTest, TheSameSeedPutsTheBotAtTheSamePlace) {
 
 TEST_F(DuelRunTest, AResignOverPeerIsADefeatHereAndAVictoryThere) {
     const auto script = dir.path() / "resign.json";
-    ASSERT_TRUE(atomicWriteFile(script, R"([{"frame": 120, "key": "pause"}, {"frame": 150, "key": "resign"}])"));
+    ASSERT_TRUE(atomicWriteFile(script, R"([{"frame": 240, "key": "pause"}, {"frame": 270, "key": "resign"}])"));
     const auto dataA = player("resigner", 0), dataB = player("winner", 0);
     const std::string peer = "127.0.0.1:" + std::to_string(test::freeLoopbackUdpPort());
     auto argsA = peerArguments("resigner", dataA, peer), argsB = peerArguments("winner", dataB, peer);
+    argsA[4] = argsB[4] = "420";  // the resign 4 s in: both have entered on a loaded machine
     argsA.insert(argsA.end(), {"--input", script.string()});
     ChildProcess a(QM_EXECUTABLE, argsA);
     ChildProcess b(QM_EXECUTABLE, argsB);
@@ -243,7 +250,7 @@ TEST_F(DuelRunTest, AWholeDuelOverPeerEndsAtTheSameTimeWithMirroredScores) {
     const auto dataA = player("left", 0), dataB = player("right", 0);
     const std::string peer = "127.0.0.1:" + std::to_string(test::freeLoopbackUdpPort());
     auto argsA = peerArguments("left", dataA, peer), argsB = peerArguments("right", dataB, peer);
-    argsA[4] = argsB[4] = "3900";  // 65 s: the 60 s from the entry and the end 0.4 s later
+    argsA[4] = argsB[4] = "4200";  // 70 s: the 60 s from the entry, the end 0.4 s later, a late start
     ChildProcess a(QM_EXECUTABLE, argsA);
     ChildProcess b(QM_EXECUTABLE, argsB);
     EXPECT_EQ(a.wait(120), 0) << a.errors();
@@ -290,6 +297,37 @@ TEST_F(DuelRunTest, WholeDuelsAgainstTheBotAreBookedAsTheirLineSays) {
         RecordsManager::resetSharedRecordsManager();
         Paths::reset();
     }
+}
+
+TEST_F(DuelRunTest, WithTheNetworkTimeAnEndedDuelCostsOneEnergyPoint) {
+    test::SntpResponder time("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct);
+    ASSERT_TRUE(time.ok());
+    const auto settings = dir.path() / "ntp.json";
+    ASSERT_TRUE(atomicWriteFile(settings, "{\"ntp.port\": " + std::to_string(time.port()) + "}"));
+    // The time servers come from the environment in test runs.
+    const char* before = std::getenv("QM_NTP_HOSTS");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
+    const auto data = dir.path() / "energy";
+    ChildProcess game(QM_EXECUTABLE, {"--headless", "--chapter", "99", "--mission", "1", "--seed", "4", "--frames",
+                                      "3800", "--data-dir", data.string(), "--settings", settings.string(), "--input",
+                                      std::string(QM_FIXTURE_DIR) + "/duel/stand-still.json"});
+    const int exitCode = game.wait(60);
+    if (saved)
+        ::setenv("QM_NTP_HOSTS", saved->c_str(), 1);
+    else
+        ::unsetenv("QM_NTP_HOSTS");
+    ASSERT_EQ(exitCode, 0) << game.errors();
+    test::GameRun run{exitCode, game.output()};
+    EXPECT_EQ(duelLine(run.output)["energy"], "1") << run.output;
+    Paths::shared().setDataDir(data);
+    RecordsManager::resetSharedRecordsManager();
+    RecordsManager& record = RecordsManager::sharedRecordsManager();
+    record.load();
+    EXPECT_EQ(record.energy(), 9);
+    EXPECT_GT(record.first_energy_used_time(), 0) << "the regeneration clock starts at the first point spent";
+    RecordsManager::resetSharedRecordsManager();
+    Paths::reset();
 }
 
 }  // namespace

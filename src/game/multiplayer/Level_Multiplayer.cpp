@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/Clock.h"
@@ -74,9 +75,12 @@ Level_Multiplayer::Level_Multiplayer(int32_t arena) : arena_(arena) {
     player_currentProtection_ = player_currentProtectionDraw_ = player_maxProtection_;
 }
 
-Level_Multiplayer::~Level_Multiplayer() {
-    currentSnipers_.clear();
-    if (isPlayerMoving_) SoundManager::stopSoundSteps();
+Level_Multiplayer::~Level_Multiplayer() { currentSnipers_.clear(); }
+
+void Level_Multiplayer::stopSound() {
+    if (!isPlayerMoving_) return;
+    SoundManager::stopSoundSteps();
+    isPlayerMoving_ = false;
 }
 
 int32_t Level_Multiplayer::clampLevel(int32_t level, int32_t max) { return std::clamp(level, 0, max); }
@@ -231,14 +235,15 @@ void Level_Multiplayer::handleFriendEnteredGameWithAliasAndIDAtPositionX(const s
 }
 
 int32_t Level_Multiplayer::targetIndex() {
-    const int32_t k = RecordsManager::sharedRecordsManager().level_targetArea() - levelRoupaAdversario_ +
+    // In 64 bits: a damaged record may hold any level.
+    const int64_t k = int64_t(RecordsManager::sharedRecordsManager().level_targetArea()) - levelRoupaAdversario_ +
                       kTargetIndexEqual;
     if (k < 0 || k > kTargetIndexMax) {
         logOnce("target", "duel: target-area level %d against vest level %d is beyond the target table; clamped",
                 RecordsManager::sharedRecordsManager().level_targetArea(), levelRoupaAdversario_);
-        return std::clamp(k, 0, kTargetIndexMax);
+        return int32_t(std::clamp<int64_t>(k, 0, kTargetIndexMax));
     }
-    return k;
+    return int32_t(k);
 }
 
 void Level_Multiplayer::spawnSniperAtPositionXForPlayer(float x, const std::string& playerID) {
@@ -484,9 +489,10 @@ void Level_Multiplayer::handleDataFromPlayer(const Value& data, const std::strin
 }
 
 void Level_Multiplayer::storeOpponentLevels(const SpawnEnteringMessage& m) {
-    const int32_t area = RecordsManager::sharedRecordsManager().level_targetArea();
+    const int64_t area = RecordsManager::sharedRecordsManager().level_targetArea();
     // The vest may only move the target index within its table.
-    const int32_t vest = std::clamp(m.vest, area + kTargetIndexEqual - kTargetIndexMax, area + kTargetIndexEqual);
+    const int32_t vest = int32_t(std::clamp<int64_t>(m.vest, area + kTargetIndexEqual - kTargetIndexMax,
+                                                     std::min<int64_t>(area + kTargetIndexEqual, INT32_MAX)));
     if (vest != m.vest) logOnce("peer.vest", "duel: the opponent's vest level %d is beyond the tables; clamped", m.vest);
     levelRoupaAdversario_ = vest;
     levelProtectionAdversario_ = clampLevel(m.protection, kGearLevelMax);

@@ -63,6 +63,8 @@ public:
     bool killListDone() override { return false; }
     bool innocentWasKilled() override { return false; }
     void logic(double dt) override;
+    // Leaving the duel: the footsteps stop.
+    void stopSound() override;
     // The pause screen's resign: ends with kResultPlayerResigned.
     virtual void handlePlayerResign();
 
@@ -162,6 +164,9 @@ public:
     // The last provisional result written for a duel of this process ("victory", "defeat", "draw").
     static const std::optional<std::string>& pendingMatchResult();
     static void resetPendingMatchResult();
+    // Writes the provisional result into the player record's pending duels (one entry per duel).
+    static void writePendingMatch(const std::string& local, const std::string& friendID, int64_t friendScore,
+                                  int64_t playerTrophies, double matchStart);
 
     // ---- plain accessors
     bool isAgainstBot() const { return isPlayingWithBot_; }

@@ -11,6 +11,7 @@
 #include "game/multiplayer/Aim_Multiplayer.h"
 #include "game/multiplayer/HumanMultiplayerSniper.h"
 #include "game/multiplayer/Level_Multiplayer.h"
+#include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/RecordsManager.h"
 #include "game/records/WeaponUpgradeParameters.h"
 #include "game/support/SoundManager.h"
@@ -289,27 +290,51 @@ void Level_Multiplayer::processPendingMatch() {
     const std::string res = l > 0 ? "victory" : l < 0 ? "defeat" : "draw";
     if (pendingResult() == res) return;
     pendingResult() = res;
-    RecordsManager& record = RecordsManager::sharedRecordsManager();
     const std::string local = localPlayerID();
     const std::string opponent = getMultiplayerFriendAlias();
-    // The trophies the result screen will use: a lobby bot's own, else none known yet.
-    const int32_t friendScore = isPlayingWithReccomendedBot_ ? botTrophies_ : 0;
+    // Without a ranking record: the trophies the result screen will use (a lobby bot's own, else 0).
+    const int32_t fallbackScore = isPlayingWithReccomendedBot_ ? botTrophies_ : 0;
+    const double matchStart = duelStartWallClock_;
+    SingletonRankingManager& ranking = SingletonRankingManager::getInstance();
+    ranking.requestPlayerWithGameCenterIDCachedWithCompletionHandler(
+        local, true, [=](const std::optional<Value>& player, const std::optional<std::string>&) {
+            RecordsManager& record = RecordsManager::sharedRecordsManager();
+            const int64_t playerTrophies =
+                player && player->isDictionary() ? (*player)["score"].asInt(record.multiplayer_trophies())
+                                                 : record.multiplayer_trophies();
+            SingletonRankingManager::getInstance().requestFriendWithGameCenterIDCachedWithCompletionHandler(
+                std::nullopt, true, [=](const std::optional<Value>& other, const std::optional<std::string>&) {
+                    const bool known = other && other->isDictionary();
+                    const std::string friendID =
+                        known && !(*other)["game_center_id"].asString().empty() ? (*other)["game_center_id"].asString()
+                                                                               : opponent;
+                    const int64_t friendScore = known ? (*other)["score"].asInt(fallbackScore) : fallbackScore;
+                    writePendingMatch(local, friendID, friendScore, playerTrophies, matchStart);
+                });
+        });
+}
+
+void Level_Multiplayer::writePendingMatch(const std::string& local, const std::string& friendID, int64_t friendScore,
+                                          int64_t playerTrophies, double matchStart) {
+    const std::optional<std::string>& result = pendingResult();
+    if (!result) return;
+    RecordsManager& record = RecordsManager::sharedRecordsManager();
     Value::Array& pending = record.multiplayer_pending_matchs();
     bool found = false;
     for (Value& entry : pending) {
         if (!entry.isDictionary()) continue;  // a damaged entry is left as it is
-        if (entry["playerID"].asString() != local || entry["friendID"].asString() != opponent) continue;
-        if (entry["matchStart"].asDouble() != duelStartWallClock_) continue;
-        entry["result"] = res;
+        if (entry["playerID"].asString() != local || entry["friendID"].asString() != friendID) continue;
+        if (entry["matchStart"].asDouble() != matchStart) continue;  // another duel's, still unsettled
+        entry["result"] = *result;
         found = true;
     }
     if (!found)
-        pending.push_back(Value::Dictionary{{"friendID", opponent},
+        pending.push_back(Value::Dictionary{{"friendID", friendID},
                                             {"friendScore", friendScore},
                                             {"playerID", local},
-                                            {"playerTrophies", record.multiplayer_trophies()},
-                                            {"result", res},
-                                            {"matchStart", duelStartWallClock_}});
+                                            {"playerTrophies", playerTrophies},
+                                            {"result", *result},
+                                            {"matchStart", matchStart}});
     record.save();
 }
 

@@ -18,4 +18,14 @@ void SingletonRankingManager::sendPlayerFacebookIDWithCompletionHandler(const st
     if (completion) completion(true);
 }
 
+void SingletonRankingManager::requestPlayerWithGameCenterIDCachedWithCompletionHandler(const std::string&, bool,
+                                                                                      RecordHandler completion) {
+    if (completion) completion(std::nullopt, std::string("no ranking record is known yet"));
+}
+
+void SingletonRankingManager::requestFriendWithGameCenterIDCachedWithCompletionHandler(
+    const std::optional<std::string>&, bool, RecordHandler completion) {
+    if (completion) completion(std::nullopt, std::string("no ranking record is known yet"));
+}
+
 }  // namespace qm

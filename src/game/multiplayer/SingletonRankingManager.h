@@ -1,6 +1,9 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "core/Value.h"
 
 namespace qm {
 
@@ -16,6 +19,15 @@ public:
     void sendPlayerFacebookIDWithCompletionHandler(const std::string& facebookId,
                                                    std::function<void(bool)> completion = nullptr);
     const std::string& playerFacebookID() const { return playerFacebookID_; }
+
+    // A player's ranking record ({"game_center_id", "score", ...}), or none with an error text.
+    using RecordHandler = std::function<void(const std::optional<Value>& record, const std::optional<std::string>& error)>;
+    // The local player's record by Game Center id; the opponent's record the client already
+    // holds. So far the client knows no record: both answer at once with none and an error.
+    void requestPlayerWithGameCenterIDCachedWithCompletionHandler(const std::string& gameCenterID, bool cached,
+                                                                  RecordHandler completion);
+    void requestFriendWithGameCenterIDCachedWithCompletionHandler(const std::optional<std::string>& gameCenterID,
+                                                                  bool cached, RecordHandler completion);
 
 private:
     std::string playerFacebookID_;

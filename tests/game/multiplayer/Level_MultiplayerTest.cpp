@@ -216,7 +216,7 @@ TEST_F(Level_MultiplayerTest, TheOpponentsFigureHeightFollowsTargetAreaAgainstVe
     struct Case {
         int targetArea, vest, k;
     };
-    for (const Case& c : {Case{3, 5, 64}, Case{5, 5, 66}, Case{0, 200, 0}}) {
+    for (const Case& c : {Case{3, 5, 64}, Case{5, 5, 66}, Case{0, 200, 0}, Case{INT32_MAX, 0, 132}}) {
         SCOPED_TRACE(std::to_string(c.targetArea) + " against " + std::to_string(c.vest));
         RecordsManager::sharedRecordsManager().setLevel_targetArea(c.targetArea);
         auto duel = realDuel();
@@ -546,8 +546,11 @@ TEST_F(Level_MultiplayerTest, AProvisionalResultIsWrittenOnceAndAgainOnAChangeOf
     duel->playerRecord("G:7")->kills = 1;
     while (GameLogic::getGameTime() < 29) frames(1, 0.05);
     EXPECT_TRUE(record.multiplayer_pending_matchs().empty()) << "nothing before 30 s";
+    record.multiplayer_pending_matchs().push_back(Value("damaged"));  // skipped, left as it is
     frames(30, 0.05);
-    ASSERT_EQ(record.multiplayer_pending_matchs().size(), 1u);
+    ASSERT_EQ(record.multiplayer_pending_matchs().size(), 2u);
+    EXPECT_EQ(record.multiplayer_pending_matchs()[0].asString(), "damaged");
+    record.multiplayer_pending_matchs().erase(record.multiplayer_pending_matchs().begin());
     const Value first = record.multiplayer_pending_matchs()[0];
     EXPECT_EQ(first["result"].asString(), "victory");
     EXPECT_EQ(first["friendID"].asString(), kOpponent);
