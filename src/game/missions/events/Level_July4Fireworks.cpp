@@ -102,6 +102,14 @@ std::vector<std::string> Level_July4Fireworks::texturesArray() const {
 void Level_July4Fireworks::startSound() { SoundManager::playMusic_Fireworks(); }
 void Level_July4Fireworks::stopSound() { SoundManager::stopMusic_Fireworks(); }
 
+bool Level_July4Fireworks::burstIsShowing(double& start, double t) {
+    if (t - start >= kBurstSeconds) {
+        start += kRepeatSeconds;
+        return false;
+    }
+    return t > start;
+}
+
 int Level_July4Fireworks::burstFrameAt(double e) { return kBurst.loopingFrameAt(e); }
 
 float Level_July4Fireworks::lightAlphaFor(float flash) {
@@ -115,13 +123,8 @@ void Level_July4Fireworks::drawBackGround() {
     float flash = 0;
     for (int i = 0; i < kFireworks; ++i) {
         double& start = timeOfFirework_[size_t(i)];
+        if (!burstIsShowing(start, t)) continue;
         const double e = t - start;
-        if (e >= kBurstSeconds) {
-            // Bursts again 4 s after it last started; nothing of it this frame.
-            start += kRepeatSeconds;
-            continue;
-        }
-        if (!(t > start)) continue;
         if (i % 2 == 0) images.bind_fireworks1();
         else images.bind_fireworks2();
         const Point at = posOfFirework_[size_t(i)];

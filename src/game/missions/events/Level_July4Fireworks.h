@@ -45,6 +45,10 @@ public:
 
     // Ten bursts spread over the first 4 s, about 0.4 s apart, above the crowd.
     void initFireworks();
+    // Whether a burst that starts at `start` shows at game time t: from just
+    // after its start for one second; at one second it moves `start` on to its
+    // next burst and shows nothing.
+    static bool burstIsShowing(double& start, double t);
     // The burst frame (from 0) shown e seconds after a burst's start.
     static int burstFrameAt(double e);
     // The alpha of the light layer for the latest fresh burst `flash` seconds old (0 for none).
