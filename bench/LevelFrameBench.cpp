@@ -262,7 +262,21 @@ void playEasterToBusiest(const TableMission& m, BenchGame& game) {
         level->checkForDeath(level->killCirclePosForCharacter(level->killList().front()));
 }
 
+// The July 4th chapter at 4.5 s: the band's 39 marching and watching, the
+// street's seven, the fireworks' 21 under bursts in flight; the boat is blown
+// up then, so that the explosion, the pulsing light and the shake are measured.
+constexpr int kJuly4 = 17, kJuly4Boat = 1;
+constexpr double kJuly4BusiestAt = 4.5;
+void playJuly4ToBusiest(const TableMission& m, BenchGame& game) {
+    while (qm::GameLogic::getGameTime() < kJuly4BusiestAt) game.frame();
+    if (m.mission != kJuly4Boat) return;
+    auto level = qm::GameLogic::getLevel();
+    if (level->killList().size() > 0)
+        level->checkForDeath(level->killCirclePosForCharacter(level->killList().front()));
+}
+
 void playToBusiest(const TableMission& m, BenchGame& game, EndlessPlayer& player) {
+    if (m.chapter == kJuly4) return playJuly4ToBusiest(m, game);
     if (m.chapter == kChristmas) return playChristmasToBusiest(m, game);
     if (m.chapter == kEaster) return playEasterToBusiest(m, game);
     if (m.chapter != 14) return;
@@ -477,6 +491,7 @@ int main(int argc, char** argv) {
         bench->Unit(benchmark::kMicrosecond);
         if (m.chapter == 18 || m.chapter == 14 || isLightPuzzle(m)) bench->Iterations(kWeeklyMeasuredFrames);
         if (m.chapter == kChristmas || m.chapter == kEaster) bench->Iterations(kHolidayMeasuredFrames);
+        if (m.chapter == kJuly4) bench->Iterations(kHolidayMeasuredFrames);
     }
     for (const ArmyMission& m : kArmy)
         benchmark::RegisterBenchmark((std::string("BM_ArmyFrame/") + m.level).c_str(), BM_ArmyFrame, m)

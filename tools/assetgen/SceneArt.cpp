@@ -486,15 +486,19 @@ void snowScene(SceneCanvas& s, const std::string& part, bool nightSky) {
 }
 
 void fireworksScene(SceneCanvas& s, const std::string& part) {
-    if (part == "bg" || part == "dark" || part == "light") {
+    // The sky is the background's alone: the bursts are drawn over it, and the
+    // dark and lit layers above them hold only the city and the waterfront.
+    if (part == "bg") {
         s.vgrad(-H, H, H, -H, hex("#050818"), hex("#1a2048"));
         s.stars(0.0f, 120);
+    }
+    if (part == "bg" || part == "dark" || part == "light") {
         s.skyline(-0.9f, 1.1f, part == "light" ? hex("#3a3040") : hex("#0c0e18"), 16, 3);
         s.water(-0.9f, -H, hex("#05081a"), hex("#1a2450"));
     }
     if (part == "light") {
         SceneCanvas::LightScope light(s);
-        s.glow({0, 0.8f}, 1.4f, hex("#ff8a40"), 0.6f);
+        s.glow({0, -0.7f}, 1.0f, hex("#ff8a40"), 0.5f);
     }
     if (part == "car") s.car({0, -1.2f}, 1.2f, hex("#c8302a"));
 }

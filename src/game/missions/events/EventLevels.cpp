@@ -31,6 +31,12 @@
 #include "game/missions/events/Level_EasterHunters.h"
 #include "game/missions/events/Level_EasterRobbers.h"
 #include "game/missions/events/Level_EasterXray.h"
+// The July 4th chapter.
+#include "game/missions/events/Level_July4Band.h"
+#include "game/missions/events/Level_July4Boat.h"
+#include "game/missions/events/Level_July4Fireworks.h"
+#include "game/missions/events/Level_July4Statue.h"
+#include "game/missions/events/Level_July4UncleSam.h"
 
 namespace qm {
 
@@ -75,6 +81,12 @@ void registerEventLevels(LevelFactory& factory) {
     factory.registerLevel<Level_EasterXray>("Level_EasterXray");
     factory.registerLevel<Level_EasterEggs>("Level_EasterEggs");
     factory.registerLevel<Level_EasterHunters>("Level_EasterHunters");
+    // The July 4th chapter.
+    factory.registerLevel<Level_July4Boat>("Level_July4Boat");
+    factory.registerLevel<Level_July4Band>("Level_July4Band");
+    factory.registerLevel<Level_July4UncleSam>("Level_July4UncleSam");
+    factory.registerLevel<Level_July4Statue>("Level_July4Statue");
+    factory.registerLevel<Level_July4Fireworks>("Level_July4Fireworks");
 }
 
 }  // namespace qm
