@@ -52,6 +52,7 @@
 #include "game/screens/MainMenuViewController.h"
 #include "game/screens/WorldViewController.h"
 #include "game/shop/ShopManager.h"
+#include "game/time/NetworkTime.h"
 #include "libs/storekit/BRMStoreKit.h"
 #include "platform/App.h"
 #include "platform/DeviceProfile.h"
@@ -469,6 +470,9 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     const bool shootTheCover = chapterToPlay && gameView && o.frames && *o.frames == 0 && !o.screenshot.empty();
     int status = 0;
     if (chapterToPlay) {
+        // A player reaching the mission from the map has the launch's network time by then (the
+        // bonus round asks for it): the queries, each with its own timeout, answer first.
+        qm::RunLoop::main().runUntil([] { return qm::NetworkTime::runningSyncs() == 0; }, 12.0);
         // As from the map: the map over the title, the loading cover drawn first, and the chapter
         // loading under it; the mission's menu then returns to the map.
         if (const auto& title = qm::AppDelegate::sharedAppDelegate().controladorMainMenu(); title && window)

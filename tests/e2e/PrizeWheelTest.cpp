@@ -8,12 +8,16 @@
 #include <string>
 
 #include "core/FileUtil.h"
+#include "core/Json.h"
 #include "core/Paths.h"
+#include "core/Value.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
+#include "support/ChildProcess.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
+#include "support/SntpResponder.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -24,6 +28,7 @@ constexpr const char* kSpinAndStop = R"(, {"frame": 160, "tap": "bt_spin"}, {"fr
 
 struct Saved {
     int spins = 0, playOnUsed = 0, forcedChapter = 0, stars = 0;
+    bool psycho = false;
 };
 
 class PrizeWheelTest : public ::testing::Test {
@@ -48,7 +53,7 @@ protected:
         RecordsManager::resetSharedRecordsManager();
         RecordsManager& record = RecordsManager::sharedRecordsManager();
         record.load();
-        Saved s{record.spins(), record.playOnUsed(), record.unlocked_chapter_forced(), 0};
+        Saved s{record.spins(), record.playOnUsed(), record.unlocked_chapter_forced(), 0, record.unlocked_psycho()};
         for (const auto& chapter : record.chapters())
             if (chapter && chapter->number() >= 1 && chapter->number() <= 13) s.stars += chapter->nStars();
         RecordsManager::resetSharedRecordsManager();
@@ -130,6 +135,76 @@ TEST_F(PrizeWheelTest, TheWheelOnEachScreen) {
                                        std::filesystem::path(keep) / (std::string("wheel-") + device + ".png"),
                                        std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+// Mission 4 of chapter 2 with the network time known (a loopback time server):
+// the bonus round, stopped after 2.45 s on 50 %, its shop selling the Psycho at
+// that discount; the purchase approved and the gun owned in the next run too.
+TEST_F(PrizeWheelTest, TheBonusRoundSellsThePsychoAtHalfPrice) {
+    test::SntpResponder sntp("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct);
+    ASSERT_TRUE(sntp.ok());
+    const char* before = std::getenv("QM_NTP_HOSTS");
+    const std::optional<std::string> savedHosts = before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
+    Value settings = Value::dictionary();
+    settings.set("ntp.port", int(sntp.port()));
+    settings.set("store.paymentPolicy", "approve");
+    settings.set("store.headlessBackend", "local");
+    const auto settingsFile = dir.path() / "bonus.json";
+    ASSERT_TRUE(atomicWriteFile(settingsFile, toJson(settings)));
+    const auto data = dir.path() / "bonus";
+    prepare(data, 3);
+
+    auto play = [&](const std::string& script, long frames, const std::string& shot = {}) {
+        const auto file = dir.path() / ("bonus" + std::to_string(frames) + shot + ".json");
+        EXPECT_TRUE(atomicWriteFile(file, "[" + script + "]"));
+        std::vector<std::string> a = {"--headless", "--seed", "5", "--device", "iphone5", "--data-dir", data.string(),
+                                      "--settings", settingsFile.string(), "--chapter", "2", "--mission", "4",
+                                      "--frames", std::to_string(frames), "--input", file.string()};
+        if (!shot.empty()) a.insert(a.end(), {"--screenshot", (dir.path() / shot).string()});
+        test::ChildProcess run(QM_EXECUTABLE, a);
+        EXPECT_EQ(run.wait(240), 0) << run.errors();
+        return std::pair{test::resultLine(run.output()), run.errors()};
+    };
+    const std::string spin = R"({"frame": 60, "tap": "bt_spin"}, {"frame": 207, "tap": "bt_spin"})";
+    // The shop opens 3.6 s after the stop; the Psycho bought there, then DONE asks before leaving.
+    const std::string buy = spin + R"(, {"frame": 470, "tap": "bt_psycho"}, {"frame": 520, "tap": "bt_done"})";
+    auto [asked, askedLog] = play(buy, 540);
+    EXPECT_NE(askedLog.find("bonus round: the wheel stopped on 50% off"), std::string::npos) << askedLog;
+    EXPECT_NE(askedLog.find(".psychosniper50"), std::string::npos) << askedLog;
+    EXPECT_EQ(asked["screen"], "BonusRoundShopViewController") << askedLog;  // the one-time-offer alert is up
+    EXPECT_TRUE(saved(data).psycho);
+
+    // Next run: the gun is still owned and the round, shown once in chapter 2, does not come again.
+    auto [later, laterLog] = play(R"({"frame": 60, "key": "start"})", 300);
+    EXPECT_EQ(laterLog.find("bonus round: the wheel stopped"), std::string::npos) << laterLog;
+    EXPECT_NE(later["screen"], "BonusRoundShopViewController");
+    EXPECT_TRUE(saved(data).psycho);
+
+    // Leaving a fresh round's shop: the alert's "Leave screen" closes the shop and the wheel.
+    std::filesystem::remove_all(data);
+    prepare(data, 3);
+    auto [left, leftLog] = play(spin + R"(, {"frame": 470, "tap": "bt_done"}, {"frame": 500, "key": "confirm"})", 540);
+    EXPECT_NE(leftLog.find("bonus round: the wheel stopped"), std::string::npos) << leftLog;
+    EXPECT_NE(left["screen"], "BonusRoundShopViewController") << leftLog;
+    EXPECT_NE(left["screen"], "BonusRoundViewController") << leftLog;
+    EXPECT_FALSE(saved(data).psycho);
+
+    // The wheel turning and the shop are looked at.
+    if (const char* keep = std::getenv("QM_KEEP_SHOTS")) {
+        for (const auto& [name, frames] : {std::pair{"bonusround.png", 150L}, std::pair{"bonusshop.png", 470L}}) {
+            std::filesystem::remove_all(data);
+            prepare(data, 3);
+            play(spin, frames, name);
+            std::filesystem::copy_file(dir.path() / name, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+
+    if (savedHosts)
+        ::setenv("QM_NTP_HOSTS", savedHosts->c_str(), 1);
+    else
+        ::unsetenv("QM_NTP_HOSTS");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The result screen clicked through in the real executable: NEXT after a win,
 // RETRY after a loss, MENU and its warning, a whole chapter of wins paying its
-// star money once, and the weapon offer bought after a milestone loss.
+// star money once, the weapon offer bought after a milestone loss, and the
+// survival street's score panel.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -169,6 +170,45 @@ TEST_F(ResultScreenRunTest, AMilestoneLossOffersAGunThatCanBeBought) {
     record = storedRecord("offer");
     EXPECT_TRUE(record["unlocked_psycho"].asBool());
     EXPECT_EQ(record["levelsPlayed"].asInt(), 8);
+}
+
+// The survival street's end: its score panel with the score and the best, the best
+// saved; a later run shows that best, and the panel's RETRY and MENU work.
+TEST_F(ResultScreenRunTest, ASurvivalRunEndsOnItsScorePanel) {
+    auto survival = [this](const char* fixture, int frames, const std::string& data, const std::string& more) {
+        const std::string steps = storySteps("../events/" + std::string(fixture), 0);
+        return "--headless --seed 3 --device iphone5 --data-dir '" + (dir.path() / data).string() +
+               "' --chapter 14 --mission 1 --frames " + std::to_string(frames) + script(steps + more);
+    };
+    test::GameRun first = test::runGame(survival("endless_first_sniper.json", 2300, "kept", ""));
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    auto ended = test::resultLine(first.output);
+    EXPECT_EQ(ended["screen"], "FimDaFaseViewController");
+    EXPECT_EQ(ended["code"], "19");
+    EXPECT_NE(first.output.find("survival result: 2 pts, New High Score!"), std::string::npos) << first.output;
+    EXPECT_EQ(storedRecord("kept")["infinity_maxScore"].asInt(), 2);
+
+    // No shot this time: the panel shows the best kept; RETRY starts the street again.
+    test::GameRun second =
+        test::runGame(survival("endless_no_shot.json", 1060, "kept", "," + tapAt(1040, "bt_infinity_retry")));
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("survival result: 0 pts, Best Score: 2 pts"), std::string::npos) << second.output;
+    auto again = test::resultLine(second.output);
+    EXPECT_EQ(again["screen"], "MissionViewController");
+    EXPECT_EQ(again["level"], "Level_Endless");
+    EXPECT_EQ(again["code"], "0");
+    EXPECT_EQ(again["best"], "2");
+    EXPECT_EQ(storedRecord("kept")["infinity_maxScore"].asInt(), 2);
+
+    auto menu = run(survival("endless_no_shot.json", 1060, "menu", "," + tapAt(1040, "bt_infinity_menu")));
+    EXPECT_EQ(menu["screen"], "WorldViewController");
+
+    // The panel is looked at.
+    const auto shot = dir.path() / "survival.png";
+    auto image = test::runGameForScreenshot(survival("endless_first_sniper.json", 2300, "look", ""), shot);
+    if (!image) return;  // no offscreen drawing here
+    const uint8_t* corner = test::pixelOf(*image, 4, 4);
+    EXPECT_GT(int(corner[0]) + int(corner[1]) + int(corner[2]), 600);  // the screen's light background
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "core/Log.h"
 #include "game/engine/GameScreen.h"
+#include "game/engine/LevelManager.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/FimDaFaseViewController.h"
 #include "game/shop/ShopManager.h"
 #include "game/support/SoundManager.h"
 #include "game/support/Utils.h"
@@ -22,7 +24,7 @@ namespace {
 RecordsManager& record() { return RecordsManager::sharedRecordsManager(); }
 void play(const char* sound) { SoundManager::playSoundFileFormatInLoop(sound, "wav", false); }
 std::optional<std::string> price(const std::string& word) {
-    return ShopManager::sharedShopManager().priceStringForProductID(ShopManager::productIdForWord(word));
+    return BonusRoundShopViewController::priceString(ShopManager::productIdForWord(word));
 }
 
 }  // namespace
@@ -175,6 +177,23 @@ void BonusRoundShopViewController::handleOnShopTransactionCompleted(const std::s
 }
 
 void BonusRoundShopViewController::handleOnShopTransactionFailed(const std::string&) { finishWaitingState(); }
+
+void BonusRoundShopViewController::equip(int32_t aim) {
+    record().setAim(aim);
+    if (!record().save()) QM_LOG_ERROR("bonus-round shop: the equipped weapon %d could not be saved", int(aim));
+    updateView();
+}
+
+void BonusRoundShopViewController::goNext() {
+    removeWeaponsViewAnimated(false);
+    FimDaFaseViewController::sharedFimDaFaseViewController().removeFimDaFaseViewAnimated(false);
+    LevelManager::sharedLevelManager().next();
+}
+
+std::optional<std::string> BonusRoundShopViewController::priceString(const std::string& productId) {
+    if (productId == "(null)" || productId == "null") return std::nullopt;
+    return ShopManager::sharedShopManager().priceStringForProductID(productId);
+}
 
 void BonusRoundShopViewController::enterWaitingState() { vi_loading->setHidden(false); }
 void BonusRoundShopViewController::finishWaitingState() { vi_loading->setHidden(true); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/screens/OverlayScreen.h"
@@ -49,6 +50,12 @@ public:
     void alertViewClickedButtonAtIndex(AlertView& alert, int buttonIndex) override;
     void handleOnShopTransactionCompleted(const std::string& productId) override;
     void handleOnShopTransactionFailed(const std::string& productId) override;
+    // The weapon screens' operations this shop carries: equipping only equips (the shop
+    // never starts a chapter), going on leaves for the next mission, and a price of the
+    // identifier "(null)" or "null" is none.
+    void equip(int32_t aim);
+    void goNext();
+    static std::optional<std::string> priceString(const std::string& productId);
     void enterWaitingState();
     void finishWaitingState();
 

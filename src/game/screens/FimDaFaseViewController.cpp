@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "core/Clock.h"
@@ -60,6 +61,17 @@ bool isTablet() {
 }
 
 Font fontFor(const char* name, float tablet, float phone) { return Font::named(name, isTablet() ? tablet : phone); }
+
+// A label of a few lines shrunk until its lines, broken only where the text breaks them, fit its bounds.
+void shrinkToFit(Label& label) {
+    const Size room = label.bounds().size;
+    const Size natural = label.sizeThatFits({1e6f, 1e6f});
+    if (natural.width <= 0 || natural.height <= 0) return;
+    const float scale = std::min({1.0f, room.width / natural.width, room.height / natural.height});
+    if (scale >= 1) return;
+    const Font& font = label.font();
+    label.setFont(font.withSize(std::max(font.size / 4, std::floor(font.size * scale * 2) / 2)));
+}
 
 std::string upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -291,6 +303,8 @@ void FimDaFaseViewController::goFimDaFaseViewAnimatedGameResult(bool animated, i
 
     result_ = result;
     lb_resultCode->setText(format("RESULT CODE %d", result));
+    // The survival panel's score and best take the place of the code line.
+    lb_resultCode->setHidden(level && level->isInfinityLevel());
     loadFimDaFaseDetails(result);
     show(vi_bonus_failure, false);
     show(vi_bonus_success, false);
@@ -521,6 +535,10 @@ void FimDaFaseViewController::loadInfinity() {
     lb_infinity_score->setFont(fontFor("Arvo-BoldItalic", 86, 45));
     lb_newHighScore->setFont(fontFor("Arvo-BoldItalic", 48, 19));
     lb_newHighScore->setAdjustsFontSizeToFitWidth(true);
+    shrinkToFit(*lb_newHighScore);
+    std::string best = lb_newHighScore->text();
+    std::replace(best.begin(), best.end(), '\n', ' ');
+    QM_LOG_INFO("survival result: %s, %s", lb_infinity_score->text().c_str(), best.c_str());
     // No weapon offer over the score panel.
     vi_weaponOffer->setHidden(true);
     vi_popup_life->setHidden(true);

@@ -83,5 +83,20 @@ TEST_F(BonusRoundViewControllerTest, WithEveryGunOwnedTheShopLeavesWithoutAsking
     EXPECT_FALSE(BonusRoundShopViewController::hasSharedOverlay());
 }
 
+TEST_F(BonusRoundViewControllerTest, TheShopEquipsWithoutGoingOnAndKnowsNoPriceForNull) {
+    showGameScreen();
+    game->goBonusRoundShopViewAnimatedWithDiscount(false, 50);
+    BonusRoundShopViewController& shop = BonusRoundShopViewController::sharedBonusRoundShopViewController();
+    shop.equip(5);
+    EXPECT_EQ(record().aim(), 5);
+    RecordsManager::resetSharedRecordsManager();
+    record().load();
+    EXPECT_EQ(record().aim(), 5);  // saved
+    EXPECT_TRUE(shop.isOnTopOfParent());  // equipping starts nothing
+    for (const char* none : {"(null)", "null"}) EXPECT_FALSE(BonusRoundShopViewController::priceString(none)) << none;
+    shop.goNext();
+    EXPECT_FALSE(BonusRoundShopViewController::hasSharedOverlay());
+}
+
 }  // namespace
 }  // namespace qm
