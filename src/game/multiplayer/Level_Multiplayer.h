@@ -155,7 +155,13 @@ public:
     int32_t friend_currentProtectionDraw() const { return friend_currentProtectionDraw_; }
 
     // ---- the shield that covers the local player
-    void updateObstacleShieldPosition();
+    virtual void updateObstacleShieldPosition();
+    // The arena's scenery: the duel level's own is arena 99's.
+    void drawBackGround() override;
+    void drawMasks() override;
+    void drawWindowFrame() override {}
+    // Where the local player's cover is drawn, in the scene.
+    Point coverPosition();
     void animatePlayerShield();
 
     // ---- the duel's rules: shots, damage, time, results and rewards

@@ -135,3 +135,51 @@ void Level_Multiplayer::updateLifeBars() {
 }
 
 }  // namespace qm
+
+// ---- arena 99's scenery ------------------------------------------------------------------------
+
+#include "game/engine/ImageManager.h"
+#include "game/engine/MirroredSprites.h"
+#include "game/engine/SpriteQuads.h"
+
+namespace qm {
+
+namespace {
+const FrameRecord& frameNamed(const char* name) { return FrameRegistry::shared().frame(name); }
+}  // namespace
+
+// A rectangle of the given size centred on c, with a frame's texture coordinates.
+static void drawFrameStretched(const FrameRecord& f, Point c, float w, float h) {
+    const float vertices[8] = {c.x - w / 2, c.y + h / 2, c.x - w / 2, c.y - h / 2,
+                               c.x + w / 2, c.y + h / 2, c.x + w / 2, c.y - h / 2};
+    drawQuadStrip(vertices, f.data());
+}
+
+void Level_Multiplayer::drawBackGround() {
+    GameLogic::bindTexture(ImageManager::sharedImageManager().Multiplayer_Texture());
+    const float b = bg_size();
+    const Point o = bg_origin();
+    const Point f = getOffsetAtFriendPlane();
+    drawWithXSize(frameNamed("tc_Multiplayer_Sky_01"), o.x, o.y, 3.8f * b);
+    drawFrameStretched(frameNamed("tc_Multiplayer_predios_de_fundo"),
+                       {o.x + 4.0f / 29 * f.x, o.y - 1.0f + 4.0f / 29 * f.y}, 6 * b, 6 * b * 0.307f);
+    const FrameRecord& side = frameNamed("tc_Multiplayer_predio_lateral");
+    const float sideY = o.y - 0.8f + 4.0f / 9 * f.y;
+    drawWithXSize(side, o.x - 0.96f * b + 4.0f / 9 * f.x, sideY, true, 1.2f * b);
+    drawWithXSize(side, o.x + 0.96f * b + 4.0f / 9 * f.x, sideY, false, 1.2f * b);
+    drawWithXSize(frameNamed("tc_Multiplayer_predio_oponente"), o.x + f.x, o.y + f.y - 3.55f, 0.8f * b);
+}
+
+Point Level_Multiplayer::coverPosition() {
+    const Point o = bg_origin();
+    const Point f = getOffsetAtFriendPlane();
+    return {o.x + f.x + 1.163f - 2.3f * playerRelativePositionX_, o.y + f.y - 3.0f};
+}
+
+void Level_Multiplayer::drawMasks() {
+    GameLogic::bindTexture(ImageManager::sharedImageManager().Multiplayer_Texture());
+    const Point c = coverPosition();
+    drawWithXSize(frameNamed("tc_Multiplayer_predio_escudo"), c.x, c.y, 1.15f * bg_size());
+}
+
+}  // namespace qm

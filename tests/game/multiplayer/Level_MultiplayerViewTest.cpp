@@ -160,3 +160,37 @@ TEST_F(Level_MultiplayerViewTest, DuelScopeIsSilencedAndRematchLeavesItReady) {
 
 }  // namespace
 }  // namespace qm
+
+#include "game/engine/Obstacle.h"
+#include "game/multiplayer/Level_MultiplayerArenas.h"
+
+namespace qm {
+namespace {
+
+TEST_F(Level_MultiplayerViewTest, CoverAndShieldSlideAgainstTheLane) {
+    auto duel = botDuel();
+    const Point o = duel->bg_origin();
+    duel->setPlayerRelativePositionX(0);
+    EXPECT_NEAR(duel->getOffsetAtFriendPlane().x, 1.33f, 1e-5);
+    EXPECT_NEAR(duel->coverPosition().x, o.x + 1.33f + 1.163f, 1e-5);
+    duel->setPlayerRelativePositionX(1);
+    EXPECT_NEAR(duel->getOffsetAtFriendPlane().x, -1.33f, 1e-5);
+    EXPECT_NEAR(duel->coverPosition().x, o.x - 1.33f - 1.137f, 1e-5);
+    for (int arena : {100, 101, 102, 103}) {
+        LevelManager::sharedLevelManager().goChapter(arena);
+        GameLogic::startGame();
+        auto level = std::dynamic_pointer_cast<Level_MultiplayerLayered>(LevelManager::sharedLevelManager().curLevel());
+        ASSERT_TRUE(level) << arena;
+        for (float r : {0.0f, 1.0f}) {
+            level->setPlayerRelativePositionX(r);
+            level->updateObstacleShieldPosition();
+            const float offset = r == 0 ? 1.12f : -1.18f;
+            const float farX = level->bg_origin().x + level->getOffsetAtFriendPlane().x;
+            EXPECT_NEAR(level->foregroundPosition().x - farX, offset, 1e-5) << arena;
+            EXPECT_NEAR(level->obstacleShield()->getPos().x - farX, offset, 1e-5) << arena;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qm
