@@ -27,6 +27,11 @@ public:
     void setImage(HudOutlet outlet, const std::string& image) override { images[outlet] = image; }
     void setTitle(HudOutlet outlet, const std::string& title) override { titles[outlet] = title; }
     void setText(HudOutlet outlet, const std::string& text) override { texts[outlet] = text; }
+    std::optional<Rect> hudFrame(HudOutlet outlet) const override {
+        auto it = frames.find(outlet);
+        return it == frames.end() ? std::optional<Rect>() : it->second;
+    }
+    void setHudFrame(HudOutlet outlet, const Rect& frame) override { frames[outlet] = frame; }
     void goMissionViewAnimated(bool) override { calls.push_back("goMissionViewAnimated"); }
     void removeMissionViewAnimated(bool) override { calls.push_back("removeMissionViewAnimated"); }
     void goDialogViewAnimated(bool) override { calls.push_back("goDialogViewAnimated"); }
@@ -48,6 +53,7 @@ public:
 
     std::map<HudOutlet, bool> hidden;
     std::map<HudOutlet, std::string> images, titles, texts;
+    std::map<HudOutlet, Rect> frames;
     std::vector<std::string> calls;
     std::vector<int> results;  // codes the result screen was shown with
     bool resultShown = false;

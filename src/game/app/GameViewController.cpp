@@ -539,6 +539,15 @@ void GameViewController::setAlpha(HudOutlet outlet, float alpha) {
     if (View* v = hudView(outlet)) v->setAlpha(alpha);
 }
 
+std::optional<Rect> GameViewController::hudFrame(HudOutlet outlet) const {
+    if (View* v = hudView(outlet)) return v->frame();
+    return std::nullopt;
+}
+
+void GameViewController::setHudFrame(HudOutlet outlet, const Rect& frame) {
+    if (View* v = hudView(outlet)) v->setFrame(frame);
+}
+
 View* GameViewController::hudView(HudOutlet outlet) const {
     const_cast<GameViewController*>(this)->view();  // the layout first
     switch (outlet) {

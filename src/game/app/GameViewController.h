@@ -200,6 +200,8 @@ public:
     void setTitle(HudOutlet outlet, const std::string& title) override;
     void setText(HudOutlet outlet, const std::string& text) override;
     void setAlpha(HudOutlet outlet, float alpha) override;
+    std::optional<Rect> hudFrame(HudOutlet outlet) const override;
+    void setHudFrame(HudOutlet outlet, const Rect& frame) override;
 
     // Labels.
     void updateWindAndDistanceLabels() override;

@@ -211,7 +211,7 @@ void Aim::drawAim() {
 void Aim::drawSurroundingRectangles() {
     const int mode = GameLogic::getGameMode();
     if (mode != 0 && mode != 1) return;
-    const float d = mode == 0 ? 3.35f : 3.54f;
+    const float d = surroundingBarsDistance(mode);
     const float g = tempRadius_ - radius_;
     const Point c = pos_;
     drawRotatedRectangleGL({c.x + d + g, c.y}, c, 5, 7, angle_);

@@ -113,6 +113,8 @@ public:
     static void setPriceLookup(PriceLookup lookup);
 
 protected:
+    // How far the black bars stand from the scope's centre in game mode 0 or 1.
+    virtual float surroundingBarsDistance(int mode) const { return mode == 0 ? 3.35f : 3.54f; }
     // The store price of a shop item ("magicsniper") under the running edition's product prefix.
     static Text priceStringForItem(const std::string& item);
     // A picture of the application's resources, by name without its extension.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Value.h"
+#include "platform/Geometry.h"
 
 namespace qm {
 
@@ -65,6 +66,9 @@ public:
     virtual void setTitle(HudOutlet, const std::string&) {}  // a button's normal-state title
     virtual void setText(HudOutlet, const std::string&) {}   // a label's text
     virtual void setAlpha(HudOutlet, float) {}
+    // A control's frame in the screen's points; nothing without a screen.
+    virtual std::optional<Rect> hudFrame(HudOutlet) const { return std::nullopt; }
+    virtual void setHudFrame(HudOutlet, const Rect&) {}
     virtual void bringPauseToFront() {}
     virtual void showCommentTutorial() {}
     virtual void hideCommentTutorial() {}

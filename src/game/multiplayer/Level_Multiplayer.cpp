@@ -12,6 +12,7 @@
 #include "game/engine/GameLogic.h"
 #include "game/engine/GameScreen.h"
 #include "game/engine/Obstacle.h"
+#include "game/multiplayer/Aim_Multiplayer.h"
 #include "game/multiplayer/HumanMultiplayerSniper.h"
 #include "game/multiplayer/MultiplayerInputController.h"
 #include "game/multiplayer/SingletonGameCenter.h"
@@ -388,6 +389,8 @@ void Level_Multiplayer::logic(double dt) {
         GameLogic::gameScreen().setAlpha(HudOutlet::buttonMoveLeft, alpha);
         GameLogic::gameScreen().setAlpha(HudOutlet::buttonMoveRight, alpha);
     }
+    // 13. The life bars.
+    updateLifeBars();
 }
 
 Point Level_Multiplayer::getOffsetAtFriendPlane() const {
@@ -644,6 +647,7 @@ void Level_Multiplayer::resetForRematch() {
     timeWhenFriendEnteredBackground_ = timeWhenPlayerEnteredBackground_ = -1;
     logged_.clear();
     decoder_.startDuel();
+    if (auto scope = std::dynamic_pointer_cast<Aim_Multiplayer>(GameLogic::getAim())) scope->setupForRematch();
     enteredThisPhase_.clear();
     resetPendingMatchResult();
     ended_ = false;

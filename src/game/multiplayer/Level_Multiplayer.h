@@ -119,8 +119,49 @@ public:
     // The local player's key: the Game Center id, or "local" when signed out.
     std::string localPlayerID() const;
 
+    // ---- the view: the camera, the heads-up labels, the texts
+    float zoom0() override;
+    float maxBoundX() override;
+    float minBoundX() override;
+    float maxBoundY() override;
+    float minBoundY() override;
+    void loadUI() override;
+    Text tutorComment() override;
+    Text missionName() override { return "Multiplayer"; }
+    Text targetName() override { return "Everyone"; }
+    Text objective() override { return "FREE FOR ALL"; }
+    std::string winComment() override { return "It's done."; }
+    Text intel() override;
+    Text tipForGameResult(int32_t code) override;
+
+    // ---- the two life bars (green: the maximum; red: what has been lost, over its right end)
+    struct LifeBarLayout {
+        float unit = 1;       // points per protection point before scaling
+        float fraction = 0.5f;  // the longest a bar may be, of the screen width
+        float rightEdge = 0;  // where both bars end
+    };
+    static LifeBarLayout lifeBarLayout(float screenWidth, bool tablet, bool fourInch);
+    // The scales of the local and the opponent's bar for their maxima: the larger fits the
+    // layout's fraction, the smaller is never shorter than a third of it.
+    struct LifeBarScales {
+        float player = 1, opponent = 1;
+    };
+    static LifeBarScales lifeBarScales(int32_t playerMax, int32_t friendMax, const LifeBarLayout& layout,
+                                       float screenWidth);
+    // One frame of the drawn protection moving toward the current one.
+    static int32_t drawnProtectionStep(int32_t drawn, int32_t current);
+    void updateLifeBars();
+    int32_t player_currentProtectionDraw() const { return player_currentProtectionDraw_; }
+    int32_t friend_currentProtectionDraw() const { return friend_currentProtectionDraw_; }
+
     // ---- the shield that covers the local player
-    void updateObstacleShieldPosition();
+    virtual void updateObstacleShieldPosition();
+    // The arena's scenery: the duel level's own is arena 99's.
+    void drawBackGround() override;
+    void drawMasks() override;
+    void drawWindowFrame() override {}
+    // Where the local player's cover is drawn, in the scene.
+    Point coverPosition();
     void animatePlayerShield();
 
     // ---- the duel's rules: shots, damage, time, results and rewards

@@ -100,7 +100,7 @@ TEST_F(AimTest, TheFactoryMapsWeaponNumbersToScopesAndAnythingElseToTheNormalRif
         {3, typeid(Aim_Silenced), 3, true, false},      {4, typeid(Aim_Magic), 4, false, true},
         {5, typeid(Aim_Psycho), 5, false, true},        {6, typeid(Aim_Gauss), 6, false, true},
         {9, typeid(Aim_Chapter9), 9, true, false},      {10, typeid(Aim_Rocket), 10, true, false},
-        {14, typeid(Aim_Massive), 14, false, true},     {15, typeid(Aim_Multiplayer), 15, false, false},
+        {14, typeid(Aim_Massive), 14, false, true},     {15, typeid(Aim_Multiplayer), 15, true, false},
         {16, typeid(Aim_Normal), 0, false, false},      {-1, typeid(Aim_Normal), 0, false, false},
     };
     for (const Row& row : rows) {
