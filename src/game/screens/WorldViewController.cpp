@@ -287,7 +287,14 @@ bool WorldViewController::pressBack() {
     // The panel in front closes first; a lost fast track keeps its save panel
     // until one of its three ways out is taken.
     auto shown = [](const auto& view) { return view && !view->isHidden(); };
-    if (achievementsListViewController_ && achievementsListViewController_->isViewLoaded() &&
+    if (shown(vi_jackpot)) {
+        // A spin, once started, plays out to its prize or remaining view.
+        if (shown(vi_jackpot_prize)) {
+            clicked_jackpot_collect();
+        } else if (shown(vi_jackpot_remaining) || jackpotStatus() == 0) {
+            clicked_jackpot_close();
+        }
+    } else if (achievementsListViewController_ && achievementsListViewController_->isViewLoaded() &&
         view()->containsSubview(achievementsListViewController_->view().get())) {
         achievementsListViewController_->close();
     } else if (shown(weeklyChallengePopUp)) {

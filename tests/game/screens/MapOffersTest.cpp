@@ -533,6 +533,9 @@ TEST_F(MapOffersTest, JackpotBadgeShowsThePartsLeftAndTheMachineWinsThenLosesOnS
         tap(*map.bt_spin);
         EXPECT_EQ(map.jackpotStatus(), 1);
         refresh(18);  // about 0.3 s: the reel turns
+        EXPECT_TRUE(map.pressBack());  // Esc is refused while the reel turns
+        EXPECT_TRUE(shown(map.vi_jackpot_machine));
+        EXPECT_EQ(map.jackpotStatus(), 1);
         tap(*map.bt_spin);
         EXPECT_EQ(map.jackpotStatus(), 2);
         tap(*map.bt_spin);  // a third press does nothing
@@ -547,10 +550,11 @@ TEST_F(MapOffersTest, JackpotBadgeShowsThePartsLeftAndTheMachineWinsThenLosesOnS
         EXPECT_EQ(shown(map.vi_jackpot_prize), expectWin);
         if (expectWin) {
             EXPECT_EQ(map.lb_jackpot_prize_title->text(), jackpot_rules::partName(map.jackpotReward()));
-            map.clicked_jackpot_collect();
+            map.pressBack();  // Esc collects
         }
         EXPECT_TRUE(shown(map.vi_jackpot_remaining));
-        map.clicked_jackpot_close();
+        map.pressBack();  // and closes
+        EXPECT_FALSE(shown(map.vi_jackpot));
     };
     spin(true);
     EXPECT_EQ(record().wonJackpot(), 1);
