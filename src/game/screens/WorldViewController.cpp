@@ -132,6 +132,31 @@ LayoutBindings makeBindings() {
         .optionalOutlet("img_jackpot_badge_scope", &W::img_jackpot_badge_scope)
         .optionalOutlet("img_jackpot_badge_amno", &W::img_jackpot_badge_amno)
         .optionalOutlet("img_jackpot_badge_grip", &W::img_jackpot_badge_grip)
+        .optionalOutlet("vi_jackpot", &W::vi_jackpot)
+        .optionalOutlet("vi_jackpot_machine", &W::vi_jackpot_machine)
+        .optionalOutlet("vi_jackpot_prize", &W::vi_jackpot_prize)
+        .optionalOutlet("vi_jackpot_remaining", &W::vi_jackpot_remaining)
+        .optionalOutlet("bt_spin", &W::bt_spin)
+        .optionalOutlet("img_jackpot_machine_tile1", &W::img_jackpot_machine_tile1)
+        .optionalOutlet("img_jackpot_machine_tile2", &W::img_jackpot_machine_tile2)
+        .optionalOutlet("img_jackpot_machine_tile3", &W::img_jackpot_machine_tile3)
+        .optionalOutlet("img_jackpot_machine_tile4", &W::img_jackpot_machine_tile4)
+        .optionalOutlet("img_jackpot_machine_body", &W::img_jackpot_machine_body)
+        .optionalOutlet("img_jackpot_machine_scope", &W::img_jackpot_machine_scope)
+        .optionalOutlet("img_jackpot_machine_amno", &W::img_jackpot_machine_amno)
+        .optionalOutlet("img_jackpot_machine_grip", &W::img_jackpot_machine_grip)
+        .optionalOutlet("img_jackpot_prize_body", &W::img_jackpot_prize_body)
+        .optionalOutlet("img_jackpot_prize_scope", &W::img_jackpot_prize_scope)
+        .optionalOutlet("img_jackpot_prize_amno", &W::img_jackpot_prize_amno)
+        .optionalOutlet("img_jackpot_prize_grip", &W::img_jackpot_prize_grip)
+        .optionalOutlet("img_jackpot_remaining_body", &W::img_jackpot_remaining_body)
+        .optionalOutlet("img_jackpot_remaining_scope", &W::img_jackpot_remaining_scope)
+        .optionalOutlet("img_jackpot_remaining_amno", &W::img_jackpot_remaining_amno)
+        .optionalOutlet("img_jackpot_remaining_grip", &W::img_jackpot_remaining_grip)
+        .optionalOutlet("lb_jackpot_machine_title", &W::lb_jackpot_machine_title)
+        .optionalOutlet("lb_jackpot_prize_title", &W::lb_jackpot_prize_title)
+        .optionalOutlet("lb_jackpot_remaining_title", &W::lb_jackpot_remaining_title)
+        .optionalOutlet("lb_jackpot_remaining_next", &W::lb_jackpot_remaining_next)
         .optionalOutlet("img_weekly_badge", &W::img_weekly_badge)
         .optionalOutlet("lb_weekly_badge_timeRemaining", &W::lb_weekly_badge_timeRemaining)
         .optionalOutlet("vi_gift_badge", &W::vi_gift_badge)
@@ -188,6 +213,9 @@ LayoutBindings makeBindings() {
         .action("clicked_goToShopGift", &W::clicked_goToShopGift)
         .action("clicked_closeGift", &W::clicked_closeGift)
         .action("clicked_jackpot_badge", &W::clicked_jackpot_badge)
+        .action("clicked_jackpot_spin", &W::clicked_jackpot_spin)
+        .action("clicked_jackpot_collect", &W::clicked_jackpot_collect)
+        .action("clicked_jackpot_close", &W::clicked_jackpot_close)
         .action("clicked_fastTrack_badge", &W::clicked_fastTrack_badge)
         .action("clicked_fastTrack_offer_back", &W::clicked_fastTrack_offer_back)
         .action("clicked_fastTrack_offer_accept", &W::clicked_fastTrack_offer_accept)
@@ -259,7 +287,14 @@ bool WorldViewController::pressBack() {
     // The panel in front closes first; a lost fast track keeps its save panel
     // until one of its three ways out is taken.
     auto shown = [](const auto& view) { return view && !view->isHidden(); };
-    if (achievementsListViewController_ && achievementsListViewController_->isViewLoaded() &&
+    if (shown(vi_jackpot)) {
+        // A spin, once started, plays out to its prize or remaining view.
+        if (shown(vi_jackpot_prize)) {
+            clicked_jackpot_collect();
+        } else if (shown(vi_jackpot_remaining) || jackpotStatus() == 0) {
+            clicked_jackpot_close();
+        }
+    } else if (achievementsListViewController_ && achievementsListViewController_->isViewLoaded() &&
         view()->containsSubview(achievementsListViewController_->view().get())) {
         achievementsListViewController_->close();
     } else if (shown(weeklyChallengePopUp)) {

@@ -8,6 +8,7 @@
 
 #include "core/NotificationCenter.h"
 #include "core/RunLoop.h"
+#include "game/screens/JackpotMachine.h"
 #include "game/shop/ShopEventListener.h"
 #include "game/shop/ShopPopUpDelegate.h"
 #include "ui/AlertViewDelegate.h"
@@ -98,6 +99,28 @@ public:
     // The jackpot or gun-of-the-week badge, with the parts of the rocket launcher owned.
     void updateJackpotBadge();
     void clicked_jackpot_badge(View* sender = nullptr);
+    // The rocket-parts machine: one spin per showing, its prize and remaining views.
+    void showJackpotMachine();
+    void resetJackpot();
+    void clicked_jackpot_spin(View* sender = nullptr);
+    void checkNextAvailablePositionToStopSince(float start);
+    void setTimerJackpot();
+    void checkJackpot();
+    void updatePositionOfRewardWithPosWithSizeYAndDifY(int part, float y, float height, float offset);
+    void toggleJackpot();
+    void showJackpotPrize();
+    void showJackpotRemaining();
+    void updateJackpotPrize();
+    void updateJackpotRemaining();
+    void clicked_jackpot_collect(View* sender = nullptr);
+    void clicked_jackpot_close(View* sender = nullptr);
+    void hideJackpot();
+    int jackpotStatus() const { return reel_.status; }
+    float jackpotPosition() const { return static_cast<float>(reel_.position); }
+    float jackpotPositionToStop() const { return static_cast<float>(reel_.stop); }
+    int jackpotReward() const { return currentJackpotReward; }
+    bool jackpotCanGet(int sector) const { return canGet_[sector]; }
+    TimerId jackpotTimer() const { return timerJackpot; }
     // The running 1 s countdowns (0: none); every one stops when the map goes.
     TimerId offerRocketTimer() const { return timerOfferRocket; }
     TimerId giftCardTimer() const { return timerGiftCard; }
@@ -356,6 +379,15 @@ public:
     std::shared_ptr<Label> lb_price_big, lb_popup_big_top, lb_popup_big_center;
     std::shared_ptr<BannerContainerView> bannerView;
     // Badges.
+    std::shared_ptr<View> vi_jackpot, vi_jackpot_machine, vi_jackpot_prize, vi_jackpot_remaining;
+    std::shared_ptr<Button> bt_spin;
+    std::shared_ptr<ImageView> img_jackpot_machine_tile1, img_jackpot_machine_tile2, img_jackpot_machine_tile3,
+        img_jackpot_machine_tile4, img_jackpot_machine_body, img_jackpot_machine_scope, img_jackpot_machine_amno,
+        img_jackpot_machine_grip, img_jackpot_prize_body, img_jackpot_prize_scope, img_jackpot_prize_amno,
+        img_jackpot_prize_grip, img_jackpot_remaining_body, img_jackpot_remaining_scope, img_jackpot_remaining_amno,
+        img_jackpot_remaining_grip;
+    std::shared_ptr<Label> lb_jackpot_machine_title, lb_jackpot_prize_title, lb_jackpot_remaining_title,
+        lb_jackpot_remaining_next;
     std::shared_ptr<View> viewBonusSession, viewOfferRocket, vi_jackpot_badge, vi_gift_badge, vi_gift;
     std::shared_ptr<Label> lb_timeShowBonusSession, lb_timeShowOfferRocket, lb_gift, lb_gift_timer,
         lb_weekly_badge_timeRemaining;
@@ -408,6 +440,11 @@ private:
     void scheduleCheck(TimerId& timer, void (WorldViewController::*check)());
     void showFastTrackPanel(const std::shared_ptr<View>& panel);
     void buyFromMap(const std::string& word);
+    jackpot_rules::Reel reel_;
+    std::array<int, 4> jackpotReward_{};        // the part in sectors A..D
+    std::array<bool, 4> isUnlocked_{}, canGet_{};  // by sector A..D
+    int currentJackpotReward = 0;
+    bool jackpotON = false;
     TimerId timerXmasLights = 0, timerBonusSession = 0, timerOfferRocket = 0, timerWeeklyChallenge = 0,
             timerGiftCard = 0, timerJackpot = 0;
 };

@@ -506,3 +506,74 @@ TEST_F(WeeklyPanelTest, TheRewardPopUpShowsTheDaysWonAndCollectingOpensTheWeekly
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(MapOffersTest, JackpotBadgeShowsThePartsLeftAndTheMachineWinsThenLosesOnSchedule) {
+    setGroup(kABTest_NoSoftCurrencyMode, 1);
+    setGroup(kABTest_returnRateTest, 4);
+    record().setAlreadyPlayed_ponzi(true);
+    W& map = showMap();
+    ASSERT_TRUE(shown(map.vi_jackpot_badge));
+    tap(*map.vi_jackpot_badge);
+    refresh();
+    map.clicked_jackpot_badge();
+    EXPECT_TRUE(shown(map.vi_jackpot_remaining));
+    EXPECT_FALSE(shown(map.vi_jackpot_machine));
+    EXPECT_EQ(map.lb_jackpot_remaining_title->text(), "ONLY 4 PARTS REMAINING TO UNLOCK ROCKET LAUNCHER FOR FREE!");
+    EXPECT_EQ(map.img_jackpot_remaining_body->image()->name(), "jackpot_body_off.png");
+    map.clicked_jackpot_close();
+    EXPECT_FALSE(shown(map.vi_jackpot));
+
+    auto spin = [&](bool expectWin) {
+        map.showJackpotMachine();
+        ASSERT_TRUE(shown(map.vi_jackpot_machine));
+        EXPECT_EQ(map.jackpotStatus(), 0);
+        tap(*map.bt_spin);
+        EXPECT_EQ(map.jackpotStatus(), 1);
+        refresh(18);  // about 0.3 s: the reel turns
+        EXPECT_TRUE(map.pressBack());  // Esc is refused while the reel turns
+        EXPECT_TRUE(shown(map.vi_jackpot_machine));
+        EXPECT_EQ(map.jackpotStatus(), 1);
+        tap(*map.bt_spin);
+        EXPECT_EQ(map.jackpotStatus(), 2);
+        tap(*map.bt_spin);  // a third press does nothing
+        EXPECT_EQ(map.jackpotStatus(), 2);
+        const float stop = map.jackpotPositionToStop();
+        EXPECT_TRUE(stop == 0 || stop == 0.25f || stop == 0.5f || stop == 0.75f) << stop;
+        for (int i = 0; i < 600 && map.jackpotStatus() != 4; ++i) refresh();
+        ASSERT_EQ(map.jackpotStatus(), 4);
+        EXPECT_EQ(map.jackpotTimer(), 0u);
+        EXPECT_EQ(map.jackpotPosition(), stop);
+        refresh(240);  // past the prize's 3.4 s and the remaining view's 2.5 s
+        EXPECT_EQ(shown(map.vi_jackpot_prize), expectWin);
+        if (expectWin) {
+            EXPECT_EQ(map.lb_jackpot_prize_title->text(), jackpot_rules::partName(map.jackpotReward()));
+            map.pressBack();  // Esc collects
+        }
+        EXPECT_TRUE(shown(map.vi_jackpot_remaining));
+        map.pressBack();  // and closes
+        EXPECT_FALSE(shown(map.vi_jackpot));
+    };
+    spin(true);
+    EXPECT_EQ(record().wonJackpot(), 1);
+    spin(true);
+    EXPECT_EQ(record().wonJackpot(), 2);
+    EXPECT_EQ(map.lb_jackpot_remaining_title->text(), "ONLY 2 PARTS REMAINING TO UNLOCK ROCKET LAUNCHER FOR FREE!");
+    spin(false);  // the third spin lands on a part already owned
+    EXPECT_EQ(record().lostJackpot(), 1);
+    EXPECT_EQ(record().wonJackpot(), 2);
+    spin(true);
+    spin(false);
+    // From the eighth spin on every spin wins: the fourth part gives the weapon.
+    record().setLostJackpot(5);
+    spin(true);
+    EXPECT_TRUE(record().unlocked_rocket());
+    EXPECT_EQ(map.lb_jackpot_remaining_title->text(), "YOU'VE JUST UNLOCKED A ROCKET LAUNCHER FOR FREE!");
+    EXPECT_FALSE(shown(map.lb_jackpot_remaining_next));
+    EXPECT_FALSE(shown(map.vi_jackpot_badge));
+}
+
+}  // namespace
+}  // namespace qm
