@@ -47,6 +47,11 @@
 #include "game/missions/story/Level_Passenger.h"
 #include "game/missions/story/Level_Security.h"
 #include "game/missions/story/Level_Shootout.h"
+// No chapter slot.
+#include "game/missions/story/Level_Cafe.h"
+#include "game/missions/story/Level_Cornered.h"
+#include "game/missions/story/Level_Precision.h"
+#include "game/missions/story/UnslottedStoryLevels.h"
 
 namespace qm {
 
@@ -98,6 +103,13 @@ void registerStoryLevels(LevelFactory& factory) {
     factory.registerLevel<Level_Security>("Level_Security");
     factory.registerLevel<Level_Passenger>("Level_Passenger");
     factory.registerLevel<Level_Shootout>("Level_Shootout");
+}
+
+// The scripts no chapter slot names: never part of the factory's own tables.
+void registerUnslottedStoryLevels(LevelFactory& factory) {
+    factory.registerLevel<Level_Cafe>("Level_Cafe");
+    factory.registerLevel<Level_Precision>("Level_Precision");
+    factory.registerLevel<Level_Cornered>("Level_Cornered");
 }
 
 }  // namespace qm

@@ -1,0 +1,122 @@
+// The finished mission scripts no chapter slot names: the game never reaches
+// them, and played in place of the first story mission each keeps its rules.
+#include <gtest/gtest.h>
+
+#include "game/config/ABTestManagerSniper.h"
+#include "game/engine/Human.h"
+#include "game/engine/LevelFactory.h"
+#include "game/engine/LevelManager.h"
+#include "game/missions/story/Level_Cafe.h"
+#include "game/missions/story/Level_Cornered.h"
+#include "game/missions/story/Level_Precision.h"
+#include "game/missions/story/UnslottedStoryLevels.h"
+#include "game/records/RecordsManager.h"
+#include "support/StoryMissionTest.h"
+
+namespace qm {
+namespace {
+
+const char* const kUnslotted[] = {"Level_Cafe",      "Level_Gang",         "Level_BodyGuard",    "Level_Precision",
+                                  "Level_Briefing",  "Level_Cornered",     "Level_OldCriminals", "Level_Construction",
+                                  "Level_SuperGang", "Level_ShootoutTeste"};
+
+class UnslottedMissionsTest : public test::StoryMissionTest {
+protected:
+    // The script of that class played in the first story mission's place.
+    template <class Script>
+    std::shared_ptr<Script> playUnslotted(const char* name) {
+        load(1, 1);
+        events.clear();
+        registerUnslottedStoryLevels(LevelFactory::shared());
+        auto level = std::dynamic_pointer_cast<Script>(LevelFactory::shared().create(name));
+        EXPECT_TRUE(level) << name;
+        GameLogic::setLevel(level);
+        GameLogic::startGame();
+        setStars(1);
+        frames(1);
+        return level;
+    }
+    void playToResult(double seconds) {
+        auto level = GameLogic::getLevel();
+        while (level->myResult == 0 && GameLogic::getGameTime() < seconds) frames(1);
+    }
+    static RecordsManager& record() { return RecordsManager::sharedRecordsManager(); }
+};
+
+TEST_F(UnslottedMissionsTest, NoSlotOfTheTableAndNoTableOfTheFactoryKnowsThem) {
+    for (int group = 0; group <= 3; ++group) {
+        ABTestManagerSniper::sharedABTestManager().setTestForTestKey("kABTest_easierLevels", group);
+        for (int chapter = 1; chapter <= 103; ++chapter) {
+            for (int mission = 1; mission <= LevelManager::kMissionsPerChapter; ++mission) {
+                const auto name = LevelManager::levelClassNameFromIntAndChapter(mission, chapter);
+                if (!name) continue;
+                for (const char* unslotted : kUnslotted) EXPECT_NE(*name, unslotted) << chapter << "." << mission;
+            }
+        }
+    }
+    for (const char* unslotted : kUnslotted) EXPECT_FALSE(LevelFactory::shared().hasLevel(unslotted)) << unslotted;
+}
+
+TEST_F(UnslottedMissionsTest, CafeWinsOnlyByOneShotThroughBoth) {
+    auto cafe = playUnslotted<Level_Cafe>("Level_Cafe");
+    ASSERT_EQ(cafe->killList().size(), 2u);
+    EXPECT_EQ(cafe->drawList().size(), 2u);
+    EXPECT_TRUE(events.empty()) << events.front();
+    // A miss loses at once.
+    shootAt({0, 2.5f});
+    EXPECT_EQ(cafe->myResult, 17);
+    EXPECT_TRUE(cafe->hasAccomplishedAchievement());
+
+    // One kill of two loses too.
+    cafe = playUnslotted<Level_Cafe>("Level_Cafe");
+    shoot(cafe->jack());
+    EXPECT_EQ(cafe->myResult, 17);
+
+    // Both dead after the shot win.
+    cafe = playUnslotted<Level_Cafe>("Level_Cafe");
+    // The shot that leaves both dead wins (John falls to the same bullet).
+    cafe->john()->die();
+    shoot(cafe->jack());
+    EXPECT_FALSE(cafe->jack()->isAlive());
+    EXPECT_FALSE(cafe->john()->isAlive());
+    EXPECT_EQ(cafe->myResult, 1);
+    EXPECT_EQ(*cafe->tipForGameResult(1), "2 in 1!");
+}
+
+TEST_F(UnslottedMissionsTest, PrecisionEscapesOnlyAfterSevenSecondsAndPaysWithinThree) {
+    auto precision = playUnslotted<Level_Precision>("Level_Precision");
+    EXPECT_EQ(precision->distance(), 1000);
+    EXPECT_EQ(events.back(), "Jogou 1a vez fase Precision");
+    // A miss sends him running off the scene well before 7 s: no escape yet.
+    shootAt({1.5f, 2.5f});
+    playUntil(6.9);
+    EXPECT_TRUE(precision->isOutOfBounds(precision->humanA()));
+    EXPECT_EQ(precision->myResult, 0);
+    playToResult(7.5);
+    EXPECT_EQ(precision->myResult, 15);
+    EXPECT_GT(GameLogic::getGameTime(), 7.0);
+
+    for (auto [at, pays] : {std::pair{2.9, true}, {3.1, false}}) {
+        SCOPED_TRACE(at);
+        record().setAchievement_precision(false);
+        precision = playUnslotted<Level_Precision>("Level_Precision");
+        playUntil(at);
+        shoot(precision->humanA());
+        EXPECT_EQ(precision->myResult, 1);
+        for (int i = 0; i < 3; ++i) frames(1);
+        EXPECT_EQ(record().achievement_precision(), pays);
+    }
+}
+
+TEST_F(UnslottedMissionsTest, CorneredWinsByItsFirstShotAndNeverPays) {
+    auto cornered = playUnslotted<Level_Cornered>("Level_Cornered");
+    EXPECT_TRUE(cornered->charactersList().empty());
+    EXPECT_EQ(events.back(), "Jogou 1a vez fase Cornered");
+    shootAt({1.5f, 0.5f});
+    EXPECT_EQ(cornered->myResult, 1);
+    for (int i = 0; i < 3; ++i) frames(1);
+    EXPECT_FALSE(record().achievement_cornered());
+}
+
+}  // namespace
+}  // namespace qm
