@@ -50,7 +50,9 @@
 // No chapter slot.
 #include "game/missions/story/Level_Cafe.h"
 #include "game/missions/story/Level_Cornered.h"
+#include "game/missions/story/Level_OldCriminals.h"
 #include "game/missions/story/Level_Precision.h"
+#include "game/missions/story/Level_SuperGang.h"
 #include "game/missions/story/UnslottedStoryLevels.h"
 
 namespace qm {
@@ -110,6 +112,8 @@ void registerUnslottedStoryLevels(LevelFactory& factory) {
     factory.registerLevel<Level_Cafe>("Level_Cafe");
     factory.registerLevel<Level_Precision>("Level_Precision");
     factory.registerLevel<Level_Cornered>("Level_Cornered");
+    factory.registerLevel<Level_OldCriminals>("Level_OldCriminals");
+    factory.registerLevel<Level_SuperGang>("Level_SuperGang");
 }
 
 }  // namespace qm

@@ -8,7 +8,9 @@
 #include "game/engine/LevelManager.h"
 #include "game/missions/story/Level_Cafe.h"
 #include "game/missions/story/Level_Cornered.h"
+#include "game/missions/story/Level_OldCriminals.h"
 #include "game/missions/story/Level_Precision.h"
+#include "game/missions/story/Level_SuperGang.h"
 #include "game/missions/story/UnslottedStoryLevels.h"
 #include "game/records/RecordsManager.h"
 #include "support/StoryMissionTest.h"
@@ -116,6 +118,64 @@ TEST_F(UnslottedMissionsTest, CorneredWinsByItsFirstShotAndNeverPays) {
     EXPECT_EQ(cornered->myResult, 1);
     for (int i = 0; i < 3; ++i) frames(1);
     EXPECT_FALSE(record().achievement_cornered());
+}
+
+// Old men and cyber criminals: a win with exactly two shots pays, misses
+// counted; one shot or three do not.
+TEST_F(UnslottedMissionsTest, TheTwoShotAchievementsCountMissesToo) {
+    struct Case {
+        const char* name;
+        bool (RecordsManager::*paid)() const;
+        void (RecordsManager::*setPaid)(bool);
+    };
+    for (const Case& c : {Case{"Level_OldCriminals", &RecordsManager::achievement_oldCriminals,
+                               &RecordsManager::setAchievement_oldCriminals},
+                          Case{"Level_SuperGang", &RecordsManager::achievement_superGang,
+                               &RecordsManager::setAchievement_superGang}}) {
+        for (int misses : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + " misses " + std::to_string(misses));
+            (record().*c.setPaid)(false);
+            auto level = playUnslotted<Level>(c.name);
+            for (int i = 0; i < misses; ++i) shootAt({2.5f, 2.5f});
+            // Everyone of the kill list falls to one last shot.
+            const auto targets = level->killList();
+            for (size_t i = 1; i < targets.size(); ++i) targets[i]->die();
+            shoot(targets[0]);
+            EXPECT_EQ(level->myResult, 1);
+            for (int i = 0; i < 3; ++i) frames(1);
+            EXPECT_EQ((record().*c.paid)(), misses == 1);
+        }
+    }
+}
+
+TEST_F(UnslottedMissionsTest, OldCriminalsEscapeOnlyAfterFourSecondsAndSpareTheInnocents) {
+    auto old = playUnslotted<Level_OldCriminals>("Level_OldCriminals");
+    EXPECT_EQ(old->killList().size(), 3u);
+    EXPECT_EQ(old->drawList().size(), 7u);
+    EXPECT_EQ(old->wind(), 10);
+    shoot(old->humanA());
+    EXPECT_EQ(old->myResult, 8);
+    EXPECT_EQ(*old->commentForGameResult(8), "Ya killed the wrong guy!");
+
+    old = playUnslotted<Level_OldCriminals>("Level_OldCriminals");
+    shootAt({2.5f, 2.5f});  // they run, a third as fast as the others
+    playToResult(60);
+    EXPECT_EQ(old->myResult, 15);
+    EXPECT_GT(GameLogic::getGameTime(), Level_OldCriminals::kEscapeAfter);
+}
+
+// In every game mode a member of the gang running off ends the mission.
+TEST_F(UnslottedMissionsTest, SuperGangRunOffEndsTheMissionInBothModes) {
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        auto gang = playUnslotted<Level_SuperGang>("Level_SuperGang");
+        if (GameLogic::getGameMode() != mode) GameLogic::changeGameMode();
+        ASSERT_EQ(GameLogic::getGameMode(), mode);
+        ASSERT_EQ(gang->killList().size(), 5u);
+        shootAt({2.5f, 2.5f});
+        playToResult(60);
+        EXPECT_EQ(gang->myResult, 15);
+    }
 }
 
 }  // namespace
