@@ -49,7 +49,9 @@
 #include "game/missions/story/Level_Shootout.h"
 // No chapter slot.
 #include "game/missions/story/Level_Cafe.h"
+#include "game/missions/story/Level_Construction.h"
 #include "game/missions/story/Level_Cornered.h"
+#include "game/missions/story/Level_Gang.h"
 #include "game/missions/story/Level_OldCriminals.h"
 #include "game/missions/story/Level_Precision.h"
 #include "game/missions/story/Level_SuperGang.h"
@@ -114,6 +116,8 @@ void registerUnslottedStoryLevels(LevelFactory& factory) {
     factory.registerLevel<Level_Cornered>("Level_Cornered");
     factory.registerLevel<Level_OldCriminals>("Level_OldCriminals");
     factory.registerLevel<Level_SuperGang>("Level_SuperGang");
+    factory.registerLevel<Level_Gang>("Level_Gang");
+    factory.registerLevel<Level_Construction>("Level_Construction");
 }
 
 }  // namespace qm

@@ -7,7 +7,9 @@
 #include "game/engine/LevelFactory.h"
 #include "game/engine/LevelManager.h"
 #include "game/missions/story/Level_Cafe.h"
+#include "game/missions/story/Level_Construction.h"
 #include "game/missions/story/Level_Cornered.h"
+#include "game/missions/story/Level_Gang.h"
 #include "game/missions/story/Level_OldCriminals.h"
 #include "game/missions/story/Level_Precision.h"
 #include "game/missions/story/Level_SuperGang.h"
@@ -35,12 +37,15 @@ protected:
         GameLogic::setLevel(level);
         GameLogic::startGame();
         setStars(1);
-        frames(1);
+        frames(1, 1.0 / 32);  // on a grid that holds the rules' bounds exactly
         return level;
     }
     void playToResult(double seconds) {
         auto level = GameLogic::getLevel();
         while (level->myResult == 0 && GameLogic::getGameTime() < seconds) frames(1);
+    }
+    void stepTo(double t) {
+        while (GameLogic::getGameTime() < t) frames(1, 1.0 / 32);
     }
     static RecordsManager& record() { return RecordsManager::sharedRecordsManager(); }
 };
@@ -176,6 +181,71 @@ TEST_F(UnslottedMissionsTest, SuperGangRunOffEndsTheMissionInBothModes) {
         playToResult(60);
         EXPECT_EQ(gang->myResult, 15);
     }
+}
+
+TEST_F(UnslottedMissionsTest, GangHintsFollowTheClockUntilBothAreDead) {
+    auto gang = playUnslotted<Level_Gang>("Level_Gang");
+    EXPECT_EQ(gang->drawList().size(), 5u);
+    struct Case {
+        double t;
+        Text hint;
+    };
+    for (const Case& c : {Case{1.0, std::nullopt}, Case{1.03125, "Good, your sniper is silenced!"},
+                          Case{6.5, "You won't scare targets away with shot noise!"},
+                          Case{12.5, "Unless they see something suspicious..."}, Case{20.5, std::nullopt}}) {
+        SCOPED_TRACE(c.t);
+        stepTo(c.t);
+        ASSERT_DOUBLE_EQ(GameLogic::getGameTime(), c.t);
+        EXPECT_EQ(gang->tutorComment(), c.hint);
+    }
+    gang = playUnslotted<Level_Gang>("Level_Gang");
+    stepTo(2);
+    gang->criminalC()->die();
+    EXPECT_NE(gang->tutorComment(), Text("Impressive."));
+    shoot(gang->criminalB());
+    EXPECT_EQ(gang->tutorComment(), Text("Impressive."));
+    EXPECT_EQ(*gang->commentForGameResult(1), "Brilliant!");
+}
+
+TEST_F(UnslottedMissionsTest, GangWonWithinFourSecondsPays) {
+    for (auto [at, pays] : {std::pair{3.96875, true}, {4.0, false}}) {
+        SCOPED_TRACE(at);
+        record().setAchievement_gang(false);
+        auto gang = playUnslotted<Level_Gang>("Level_Gang");
+        stepTo(at);
+        ASSERT_DOUBLE_EQ(GameLogic::getGameTime(), at);
+        gang->criminalC()->die();
+        shoot(gang->criminalB());
+        EXPECT_EQ(gang->myResult, 1);
+        frames(3, 1.0 / 32);
+        EXPECT_EQ(record().achievement_gang(), pays);
+    }
+}
+
+TEST_F(UnslottedMissionsTest, ConstructionBossEscapesAfterFourSecondsAndTheSuspectPaysThoughLost) {
+    auto site = playUnslotted<Level_Construction>("Level_Construction");
+    EXPECT_EQ(site->killList().size(), 1u);
+    EXPECT_EQ(site->charactersList().size(), 8u);
+    shootAt({0, 2.5f});  // everyone runs; the boss heads west
+    playUntil(3.9);
+    EXPECT_TRUE(site->isOutOfBounds(site->criminal()));
+    EXPECT_EQ(site->myResult, 0);
+    playToResult(5);
+    EXPECT_EQ(site->myResult, 15);
+
+    record().setAchievement_construction(false);
+    site = playUnslotted<Level_Construction>("Level_Construction");
+    const int32_t money = record().money();
+    shoot(site->suspect());
+    EXPECT_EQ(site->myResult, 8);
+    EXPECT_EQ(*site->commentForGameResult(8), "...by its cover");
+    frames(3);
+    EXPECT_TRUE(record().achievement_construction());
+    EXPECT_EQ(record().money() - money, 2810);
+
+    site = playUnslotted<Level_Construction>("Level_Construction");
+    shoot(site->criminal());
+    EXPECT_EQ(site->myResult, 1);
 }
 
 }  // namespace
