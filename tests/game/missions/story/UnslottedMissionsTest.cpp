@@ -6,6 +6,7 @@
 #include "game/engine/Human.h"
 #include "game/engine/LevelFactory.h"
 #include "game/engine/LevelManager.h"
+#include "game/missions/story/Level_Briefing.h"
 #include "game/missions/story/Level_Cafe.h"
 #include "game/missions/story/Level_Construction.h"
 #include "game/missions/story/Level_Cornered.h"
@@ -246,6 +247,37 @@ TEST_F(UnslottedMissionsTest, ConstructionBossEscapesAfterFourSecondsAndTheSuspe
     site = playUnslotted<Level_Construction>("Level_Construction");
     shoot(site->criminal());
     EXPECT_EQ(site->myResult, 1);
+}
+
+TEST_F(UnslottedMissionsTest, BriefingWinsLosesToAnInnocentAndToWeedysRun) {
+    auto alley = playUnslotted<Level_Briefing>("Level_Briefing");
+    EXPECT_EQ(alley->charactersList().size(), 6u);
+    shoot(alley->humanC());
+    EXPECT_EQ(alley->myResult, 1);
+
+    alley = playUnslotted<Level_Briefing>("Level_Briefing");
+    shoot(alley->bystander());
+    EXPECT_EQ(alley->myResult, 8);
+
+    alley = playUnslotted<Level_Briefing>("Level_Briefing");
+    shootAt({-1.5f, 2.5f});  // Weedy runs east out of the scene
+    playToResult(20);
+    EXPECT_EQ(alley->myResult, 13);
+    EXPECT_EQ(alley->comment(), Text("You let the targets run away!"));
+}
+
+// Weedy killed on his walk pays; standing still, not.
+TEST_F(UnslottedMissionsTest, BriefingPaysForWeedyKilledOnTheMove) {
+    for (auto [at, pays] : {std::pair{1.0, false}, {2.25, true}}) {
+        SCOPED_TRACE(at);
+        record().setAchievement_briefing(false);
+        auto alley = playUnslotted<Level_Briefing>("Level_Briefing");
+        stepTo(at);
+        shoot(alley->humanC());
+        EXPECT_EQ(alley->myResult, 1);
+        frames(3, 1.0 / 32);
+        EXPECT_EQ(record().achievement_briefing(), pays);
+    }
 }
 
 }  // namespace
