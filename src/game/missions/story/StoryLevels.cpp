@@ -48,6 +48,7 @@
 #include "game/missions/story/Level_Security.h"
 #include "game/missions/story/Level_Shootout.h"
 // No chapter slot.
+#include "game/missions/story/Level_BodyGuard.h"
 #include "game/missions/story/Level_Briefing.h"
 #include "game/missions/story/Level_Cafe.h"
 #include "game/missions/story/Level_Construction.h"
@@ -120,6 +121,7 @@ void registerUnslottedStoryLevels(LevelFactory& factory) {
     factory.registerLevel<Level_Gang>("Level_Gang");
     factory.registerLevel<Level_Construction>("Level_Construction");
     factory.registerLevel<Level_Briefing>("Level_Briefing");
+    factory.registerLevel<Level_BodyGuard>("Level_BodyGuard");
 }
 
 }  // namespace qm

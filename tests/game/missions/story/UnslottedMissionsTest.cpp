@@ -2,10 +2,13 @@
 // them, and played in place of the first story mission each keeps its rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/config/ABTestManagerSniper.h"
 #include "game/engine/Human.h"
 #include "game/engine/LevelFactory.h"
 #include "game/engine/LevelManager.h"
+#include "game/missions/story/Level_BodyGuard.h"
 #include "game/missions/story/Level_Briefing.h"
 #include "game/missions/story/Level_Cafe.h"
 #include "game/missions/story/Level_Construction.h"
@@ -278,6 +281,32 @@ TEST_F(UnslottedMissionsTest, BriefingPaysForWeedyKilledOnTheMove) {
         frames(3, 1.0 / 32);
         EXPECT_EQ(record().achievement_briefing(), pays);
     }
+}
+
+TEST_F(UnslottedMissionsTest, BodyGuardEndsByWhoeverIsHit) {
+    auto street = playUnslotted<Level_BodyGuard>("Level_BodyGuard");
+    EXPECT_EQ(street->charactersList().size(), 11u);
+    EXPECT_TRUE(events.empty());
+    shoot(street->attacker());
+    EXPECT_EQ(street->myResult, 1);
+
+    street = playUnslotted<Level_BodyGuard>("Level_BodyGuard");
+    shoot(street->judge());
+    EXPECT_EQ(street->myResult, 9);
+
+    // A walker who can be hit is one the player sees.
+    street = playUnslotted<Level_BodyGuard>("Level_BodyGuard");
+    const auto walker = street->walkers().front();
+    const auto& drawn = street->drawList();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), walker), drawn.end());
+    shoot(walker);
+    EXPECT_EQ(street->myResult, 8);
+
+    // Left alone the gunman walks up and shoots the judge.
+    street = playUnslotted<Level_BodyGuard>("Level_BodyGuard");
+    playToResult(30);
+    EXPECT_EQ(street->myResult, 10);
+    EXPECT_FALSE(street->judge()->isAlive());
 }
 
 }  // namespace
