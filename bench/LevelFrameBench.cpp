@@ -468,7 +468,8 @@ void BM_SlowestArmyFrame(benchmark::State& state) {
 // the first story mission's cell: one frame, measured over their first second.
 const char* const kUnslottedStory[] = {"Level_Cafe",      "Level_Gang",         "Level_BodyGuard",
                                        "Level_Precision", "Level_Briefing",     "Level_Cornered",
-                                       "Level_OldCriminals", "Level_Construction", "Level_SuperGang"};
+                                       "Level_OldCriminals", "Level_Construction", "Level_SuperGang",
+                                       "Level_ShootoutTeste"};
 constexpr int kUnslottedMeasuredFrames = 60;
 
 void BM_UnslottedStoryFrame(benchmark::State& state, const char* name) {

@@ -56,6 +56,7 @@
 #include "game/missions/story/Level_Gang.h"
 #include "game/missions/story/Level_OldCriminals.h"
 #include "game/missions/story/Level_Precision.h"
+#include "game/missions/story/Level_ShootoutTeste.h"
 #include "game/missions/story/Level_SuperGang.h"
 #include "game/missions/story/UnslottedStoryLevels.h"
 
@@ -122,6 +123,7 @@ void registerUnslottedStoryLevels(LevelFactory& factory) {
     factory.registerLevel<Level_Construction>("Level_Construction");
     factory.registerLevel<Level_Briefing>("Level_Briefing");
     factory.registerLevel<Level_BodyGuard>("Level_BodyGuard");
+    factory.registerLevel<Level_ShootoutTeste>("Level_ShootoutTeste");
 }
 
 }  // namespace qm

@@ -16,6 +16,7 @@
 #include "game/missions/story/Level_Gang.h"
 #include "game/missions/story/Level_OldCriminals.h"
 #include "game/missions/story/Level_Precision.h"
+#include "game/missions/story/Level_ShootoutTeste.h"
 #include "game/missions/story/Level_SuperGang.h"
 #include "game/missions/story/UnslottedStoryLevels.h"
 #include "game/records/RecordsManager.h"
@@ -307,6 +308,35 @@ TEST_F(UnslottedMissionsTest, BodyGuardEndsByWhoeverIsHit) {
     playToResult(30);
     EXPECT_EQ(street->myResult, 10);
     EXPECT_FALSE(street->judge()->isAlive());
+}
+
+TEST_F(UnslottedMissionsTest, ShootoutTesteWinsOnlyWithAllThirtyAndNeverPays) {
+    for (bool paidBefore : {false, true}) {
+        SCOPED_TRACE(paidBefore);
+        record().setAchievement_armed(paidBefore);
+        auto street = playUnslotted<Level_ShootoutTeste>("Level_ShootoutTeste");
+        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(street->killList().size(), 30u);
+        EXPECT_EQ(street->hasAccomplishedAchievement(), paidBefore);
+        EXPECT_EQ(*street->missionName(), "Pick him out");
+        const int32_t money = record().money();
+        const auto attackers = street->intruder();
+        for (int i = 1; i < Level_ShootoutTeste::kAttackers; ++i) attackers[i]->die();
+        EXPECT_EQ(street->myResult, 0);
+        shoot(attackers[0]);
+        EXPECT_EQ(street->myResult, 1);
+        frames(3);
+        EXPECT_EQ(record().achievement_armed(), paidBefore);
+        EXPECT_EQ(record().money(), money);
+    }
+    auto street = playUnslotted<Level_ShootoutTeste>("Level_ShootoutTeste");
+    shoot(street->victim());
+    EXPECT_EQ(street->myResult, 8);
+
+    // Left alone, the attackers kill the victim.
+    street = playUnslotted<Level_ShootoutTeste>("Level_ShootoutTeste");
+    playToResult(60);
+    EXPECT_EQ(street->myResult, 11);
 }
 
 }  // namespace
