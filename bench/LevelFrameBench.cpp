@@ -464,7 +464,7 @@ void BM_SlowestArmyFrame(benchmark::State& state) {
     }
 }
 
-// The finished story scripts no chapter slot names, played by class name in
+// The ten finished story scripts no chapter slot names, played by class name in
 // the first story mission's cell: one frame, measured over their first second.
 const char* const kUnslottedStory[] = {"Level_Cafe",      "Level_Gang",         "Level_BodyGuard",
                                        "Level_Precision", "Level_Briefing",     "Level_Cornered",
