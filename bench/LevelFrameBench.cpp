@@ -29,6 +29,7 @@
 #include "game/missions/defence/Level_BriefingTesteLong.h"
 #include "game/missions/events/Level_Endless.h"
 #include "game/missions/story/Level_Intruder.h"
+#include "game/missions/story/UnslottedStoryLevels.h"
 #include "game/records/RecordsManager.h"
 #include "platform/Platform.h"
 #include "platform/headless/FixedDevice.h"
@@ -477,6 +478,25 @@ void BM_SlowestArmyFrame(benchmark::State& state) {
     }
 }
 
+// The ten finished story scripts no chapter slot names, played by class name in
+// the first story mission's cell: one frame, measured over their first second.
+const char* const kUnslottedStory[] = {"Level_Cafe",      "Level_Gang",         "Level_BodyGuard",
+                                       "Level_Precision", "Level_Briefing",     "Level_Cornered",
+                                       "Level_OldCriminals", "Level_Construction", "Level_SuperGang",
+                                       "Level_ShootoutTeste"};
+constexpr int kUnslottedMeasuredFrames = 60;
+
+void BM_UnslottedStoryFrame(benchmark::State& state, const char* name) {
+    BenchGame game(1, 1);
+    qm::registerUnslottedStoryLevels(qm::LevelFactory::shared());
+    qm::LevelFactory::shared().registerLevel("Level_Ponzi",
+                                             [name] { return qm::LevelFactory::shared().create(name); });
+    game.start();
+    for (auto _ : state) game.frame();
+    state.counters["characters"] = double(qm::GameLogic::getLevel()->charactersList().size());
+    state.SetLabel(name);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -497,6 +517,11 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("BM_ArmyFrame/") + m.level).c_str(), BM_ArmyFrame, m)
             ->Unit(benchmark::kMicrosecond)
             ->Iterations(kArmyMeasuredFrames);
+    for (const char* name : kUnslottedStory)
+        benchmark::RegisterBenchmark((std::string("BM_UnslottedStoryFrame/") + name).c_str(), BM_UnslottedStoryFrame,
+                                     name)
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(kUnslottedMeasuredFrames);
     benchmark::RegisterBenchmark("BM_SlowestArmyFrame", BM_SlowestArmyFrame)
         ->UseManualTime()
         ->Iterations(1)

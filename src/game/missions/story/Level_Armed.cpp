@@ -13,9 +13,8 @@
 #include "game/records/RecordsManager.h"
 
 namespace qm {
-namespace {
 
-StoryMissionInfo armedInfo() {
+StoryMissionInfo Level_Armed::missionInfo() {
     return {QM_STORY_RECORD_KEY(armed),
             "Armed",
             {"Pick him out",
@@ -32,6 +31,8 @@ StoryMissionInfo armedInfo() {
             3750,
             3750};
 }
+
+namespace {
 
 // The stretches of the street with a wall behind the pavement.
 constexpr StoryRules::XInterval kWalls[] = {{0.44f, 1.27f}, {-1.18f, -0.1f}, {-2.18f, -1.43f}};
@@ -71,7 +72,7 @@ const StoryCrowd::Numbers Level_Armed::kCrowd{
                {1.95f, -1.95f, 10, W, E}}},
 };
 
-Level_Armed::Level_Armed() : form_(armedInfo()), crowd_(kCrowd) {
+Level_Armed::Level_Armed() : form_(missionInfo()), crowd_(kCrowd) {
     setWind(-10);
     setDistance(1000);
     struct Standing {

@@ -18,6 +18,9 @@ class Level_Armed : public Level {
 public:
     Level_Armed();
 
+    // Its texts, achievement, record key and reward (a heavier variant shares them).
+    static StoryMissionInfo missionInfo();
+
     static constexpr double kMarkerDelay = 4.0;
     static constexpr double kEscapeAfter = 4.0;
     // The crowd's numbers: 2 first walkers, new ones each half second while below 3.

@@ -47,6 +47,18 @@
 #include "game/missions/story/Level_Passenger.h"
 #include "game/missions/story/Level_Security.h"
 #include "game/missions/story/Level_Shootout.h"
+// No chapter slot.
+#include "game/missions/story/Level_BodyGuard.h"
+#include "game/missions/story/Level_Briefing.h"
+#include "game/missions/story/Level_Cafe.h"
+#include "game/missions/story/Level_Construction.h"
+#include "game/missions/story/Level_Cornered.h"
+#include "game/missions/story/Level_Gang.h"
+#include "game/missions/story/Level_OldCriminals.h"
+#include "game/missions/story/Level_Precision.h"
+#include "game/missions/story/Level_ShootoutTeste.h"
+#include "game/missions/story/Level_SuperGang.h"
+#include "game/missions/story/UnslottedStoryLevels.h"
 
 namespace qm {
 
@@ -98,6 +110,20 @@ void registerStoryLevels(LevelFactory& factory) {
     factory.registerLevel<Level_Security>("Level_Security");
     factory.registerLevel<Level_Passenger>("Level_Passenger");
     factory.registerLevel<Level_Shootout>("Level_Shootout");
+}
+
+// The scripts no chapter slot names: never part of the factory's own tables.
+void registerUnslottedStoryLevels(LevelFactory& factory) {
+    factory.registerLevel<Level_Cafe>("Level_Cafe");
+    factory.registerLevel<Level_Precision>("Level_Precision");
+    factory.registerLevel<Level_Cornered>("Level_Cornered");
+    factory.registerLevel<Level_OldCriminals>("Level_OldCriminals");
+    factory.registerLevel<Level_SuperGang>("Level_SuperGang");
+    factory.registerLevel<Level_Gang>("Level_Gang");
+    factory.registerLevel<Level_Construction>("Level_Construction");
+    factory.registerLevel<Level_Briefing>("Level_Briefing");
+    factory.registerLevel<Level_BodyGuard>("Level_BodyGuard");
+    factory.registerLevel<Level_ShootoutTeste>("Level_ShootoutTeste");
 }
 
 }  // namespace qm
