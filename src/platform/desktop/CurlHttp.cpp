@@ -27,8 +27,17 @@ constexpr std::chrono::milliseconds kStopBound{20};
 // the worker never owns them, so whatever they hold is released on the main thread.
 using Registry = std::unordered_map<Http::RequestId, std::shared_ptr<Http::Handlers>>;
 
+// Whether the worker may still post to the main loop. Closed, under its lock, as
+// the client goes: a worker left to finish on its own (past kStopBound) then
+// posts nothing more, so it never reaches a main loop that is already gone.
+struct PostGate {
+    std::mutex mutex;
+    bool open = true;
+};
+
 struct Transfer {
     Http::RequestId id = 0;
+    std::shared_ptr<PostGate> gate;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     std::vector<uint8_t> requestBody;
@@ -46,6 +55,8 @@ struct Transfer {
 
 // Runs fn with the request's handlers on the main loop, unless it was cancelled or finished meanwhile.
 void postToMain(const Transfer& transfer, std::function<void(Http::Handlers&)> fn) {
+    std::lock_guard gate(transfer.gate->mutex);
+    if (!transfer.gate->open) return;
     RunLoop::main().post([registry = transfer.registry, id = transfer.id, fn = std::move(fn)] {
         auto live = registry.lock();
         if (!live) return;
@@ -57,6 +68,8 @@ void postToMain(const Transfer& transfer, std::function<void(Http::Handlers&)> f
 }
 
 void postCompletion(const Transfer& transfer, Http::Result result) {
+    std::lock_guard gate(transfer.gate->mutex);
+    if (!transfer.gate->open) return;
     RunLoop::main().post([registry = transfer.registry, id = transfer.id, result = std::move(result)]() mutable {
         auto live = registry.lock();
         if (!live) return;
@@ -147,6 +160,7 @@ struct CurlHttp::Impl {
 
     // Main thread only; posted callbacks hold it weakly.
     std::shared_ptr<Registry> registry = std::make_shared<Registry>();
+    std::shared_ptr<PostGate> gate = std::make_shared<PostGate>();
 
     void run();
     void shutDown();  // worker, once stopped: every transfer and the multi handle go
@@ -168,6 +182,10 @@ CurlHttp::CurlHttp() : impl_(std::make_shared<Impl>()) {
 }
 
 CurlHttp::~CurlHttp() {
+    {
+        std::lock_guard gate(impl_->gate->mutex);
+        impl_->gate->open = false;
+    }
     impl_->registry.reset();  // the callers' handlers go here, on the main thread, whatever the worker does
     {
         // Woken under the lock: the worker cannot let go of the multi handle before.
@@ -205,6 +223,7 @@ Http::RequestId CurlHttp::start(Request request, Handlers handlers) {
     transfer->id = impl_->nextId++;
     transfer->streaming = bool(handlers.onData);
     transfer->registry = impl_->registry;
+    transfer->gate = impl_->gate;
     transfer->requestBody = std::move(request.body);
 
     CURL* easy = curl_easy_init();
