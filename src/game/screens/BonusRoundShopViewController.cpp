@@ -158,8 +158,10 @@ void BonusRoundShopViewController::done(View*) {
     GameAnalytics::sendEvent("BONUS_ROUND: Mostrou popup de One-time offer");
 }
 
-void BonusRoundShopViewController::alertViewClickedButtonAtIndex(AlertView&, int buttonIndex) {
+void BonusRoundShopViewController::alertViewClickedButtonAtIndex(AlertView& alert, int buttonIndex) {
     if (buttonIndex == 1) {
+        // Leaving drops this screen: the alert, still closing, must not call back into it.
+        alert.setDelegate(nullptr);
         auto keep = shared_from_this();  // alive until this returns
         play("loading_2");
         GameAnalytics::sendEvent("BONUS_ROUND: Confirmou saida");
