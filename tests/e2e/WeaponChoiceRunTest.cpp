@@ -80,9 +80,6 @@ TEST_F(WeaponChoiceRunTest, ChapterOneIsEnteredWithTheSilencedRifleUnderTheRocke
 }
 
 TEST_F(WeaponChoiceRunTest, TheStoryScreenOpensItsGiftCardsAndTheFiveCardBuysPsychoOnce) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the armoury's scripted runs wait for the release build";
-#endif
     const std::map<std::string, int> giftGroups = {{"kABTest_NoSoftCurrencyMode", 1}, {"kABTest_rocketWeapon", 4}};
     test::AbGroupServer groups(giftGroups);
     ASSERT_TRUE(groups.start());
