@@ -251,35 +251,31 @@ void playChristmasToBusiest(const TableMission& m, BenchGame& game) {
         if (c->pos().x > -0.2f && c->pos().x < 0.0f) level->checkForDeath(level->killCirclePosForCharacter(c));
 }
 
-// The Easter chapter at 4 s: all seventeen on the bridge; in the factory a
-// radioactive egg is shot then, so that its flash grows over the measured frames.
-constexpr int kEaster = 16, kEggs = 4;
-constexpr double kEasterBusiestAt = 4.0;
-void playEasterToBusiest(const TableMission& m, BenchGame& game) {
-    while (qm::GameLogic::getGameTime() < kEasterBusiestAt) game.frame();
-    if (m.mission != kEggs) return;
+// A holiday mission played to `at` seconds; in its `shotMission` the first
+// target is shot then, so that what follows the shot is measured.
+void playHolidayToBusiest(const TableMission& m, BenchGame& game, double at, int shotMission) {
+    while (qm::GameLogic::getGameTime() < at) game.frame();
+    if (m.mission != shotMission) return;
     auto level = qm::GameLogic::getLevel();
     if (level->killList().size() > 0)
         level->checkForDeath(level->killCirclePosForCharacter(level->killList().front()));
 }
+
+// The Easter chapter at 4 s: all seventeen on the bridge; in the factory a
+// radioactive egg is shot then, so that its flash grows over the measured frames.
+constexpr int kEaster = 16, kEggs = 4;
+constexpr double kEasterBusiestAt = 4.0;
 
 // The July 4th chapter at 4.5 s: the band's 39 marching and watching, the
 // street's seven, the fireworks' 21 under bursts in flight; the boat is blown
 // up then, so that the explosion, the pulsing light and the shake are measured.
 constexpr int kJuly4 = 17, kJuly4Boat = 1;
 constexpr double kJuly4BusiestAt = 4.5;
-void playJuly4ToBusiest(const TableMission& m, BenchGame& game) {
-    while (qm::GameLogic::getGameTime() < kJuly4BusiestAt) game.frame();
-    if (m.mission != kJuly4Boat) return;
-    auto level = qm::GameLogic::getLevel();
-    if (level->killList().size() > 0)
-        level->checkForDeath(level->killCirclePosForCharacter(level->killList().front()));
-}
 
 void playToBusiest(const TableMission& m, BenchGame& game, EndlessPlayer& player) {
-    if (m.chapter == kJuly4) return playJuly4ToBusiest(m, game);
+    if (m.chapter == kJuly4) return playHolidayToBusiest(m, game, kJuly4BusiestAt, kJuly4Boat);
     if (m.chapter == kChristmas) return playChristmasToBusiest(m, game);
-    if (m.chapter == kEaster) return playEasterToBusiest(m, game);
+    if (m.chapter == kEaster) return playHolidayToBusiest(m, game, kEasterBusiestAt, kEggs);
     if (m.chapter != 14) return;
     while (!EndlessPlayer::busiest() && qm::GameLogic::getGameTime() < kEndlessGiveUp) player.frame(game);
 }
