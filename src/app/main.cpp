@@ -464,6 +464,10 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     app.send(qm::AppEvent::BecameActive);
 
     std::optional<int> chapterToPlay = o.chapter, missionToPlay = o.mission;
+    // A scripted run on the virtual clock reaches the map in a fraction of the second a player
+    // takes, so it lets the launch's network-time queries answer first, as a player's would.
+    if (script && backends.virtualTime && !chapterToPlay)
+        qm::RunLoop::main().runUntil([] { return qm::NetworkTime::runningSyncs() == 0; }, 12.0);
     if (chapterToPlay && !qm::AppDelegate::sharedAppDelegate().hasLaunched())
         qm::RecordsManager::sharedRecordsManager().load();
     // With --frames 0 the screenshot is of that cover, the first frame of the run.
