@@ -5,6 +5,7 @@
 // keeps its outcome in the player record.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -130,6 +131,46 @@ TEST(NightVisionBankRunTest, TheBanksResultLineRepeatsWithTheSameSeed) {
     }
     EXPECT_EQ(lines[0], lines[1]);
     EXPECT_NE(lines[0].find("code=13"), std::string::npos) << lines[0];
+}
+
+// The first frame of each mission on both devices, and the meeting's switch:
+// it opens on the dark view and is green once the dark picture has faded.
+TEST(NightVisionScreenshotRunTest, TheMeetingOpensDarkAndTurnsGreenOnPhoneAndTablet) {
+    test::TempDir dir;
+    // How much greener than red and blue the lower middle of the scope is.
+    const auto greenness = [&](const char* idiom, int mission, int frames) -> std::optional<double> {
+        const std::string name = std::string(idiom) + "_" + std::to_string(mission) + "_" + std::to_string(frames);
+        auto image = test::runGameForScreenshot("--headless --idiom " + std::string(idiom) + " --seed 3 --data-dir '" +
+                                                    (dir.path() / name).string() + "' --chapter 11 --mission " +
+                                                    std::to_string(mission) + " --frames " + std::to_string(frames) +
+                                                    " --input '" + fixture("night_no_shot.json") + "'",
+                                                dir.path() / (name + ".png"));
+        if (!image) return std::nullopt;
+        double sum = 0;
+        int n = 0;
+        for (int y = image->height * 6 / 10; y < image->height * 8 / 10; y += 2)
+            for (int x = image->width * 4 / 10; x < image->width * 6 / 10; x += 2) {
+                const uint8_t* p = test::pixelOf(*image, x, y);
+                sum += double(p[1]) - (double(p[0]) + double(p[2])) / 2;
+                ++n;
+            }
+        return n ? sum / n : 0;
+    };
+    for (const char* idiom : {"phone", "tablet"}) {
+        SCOPED_TRACE(idiom);
+        const auto dark = greenness(idiom, 1, 30);
+        if (!dark) GTEST_SKIP() << "no GL ES context for screenshots here";
+        const auto green = greenness(idiom, 1, 240);
+        ASSERT_TRUE(green);
+        EXPECT_LT(*dark, 10);
+        EXPECT_GT(*green, *dark + 40);
+        // The other missions start in night vision at once.
+        for (int mission = 2; mission <= 4; ++mission) {
+            const auto first = greenness(idiom, mission, 30);
+            ASSERT_TRUE(first);
+            EXPECT_GT(*first, 20) << "mission " << mission;
+        }
+    }
 }
 
 }  // namespace
