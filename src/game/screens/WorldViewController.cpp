@@ -248,6 +248,7 @@ LayoutBindings makeBindings() {
         .action("goChapter18", &W::goChapter18)
         .action("goPopupAchievements", &W::goPopupAchievements)
         .action("dismissPopupAchievements", &W::dismissPopupAchievements);
+    W::addAnnouncementBindings(b);
     void (W::*const go[W::kSlots + 1])(View*) = {
         nullptr,        &W::goChapter1,  &W::goChapter2,  &W::goChapter3,  &W::goChapter4,  &W::goChapter5,
         &W::goChapter6, &W::goChapter7,  &W::goChapter8,  &W::goChapter9,  &W::goChapter10, &W::goChapter11,
@@ -399,6 +400,8 @@ void WorldViewController::viewDidAppear(bool) {
 
 void WorldViewController::viewWillDisappear(bool) {
     if (vi_popUpRequiredWeapon) vi_popUpRequiredWeapon->setHidden(true);
+    // A spin's result is already saved; its view is shown now rather than over another screen.
+    finishJackpotNow();
     stopTimers();
 }
 
@@ -408,6 +411,7 @@ void WorldViewController::stopTimers() {
         if (*timer) RunLoop::main().cancel(*timer);
         *timer = 0;
     }
+    cancelJackpotLater();
 }
 
 void WorldViewController::updateMainView(bool) {

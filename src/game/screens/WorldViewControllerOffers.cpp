@@ -210,9 +210,8 @@ void WorldViewController::updateJackpotBadge() {
 }
 
 void WorldViewController::clicked_jackpot_badge(View*) {
-    // The machine's remaining view and the gun of the week's next steps come with them.
     if (jackpotGroups()) showJackpotRemaining();
-    if (gunOfTheWeekGroups()) logOverlayStandIn("gun of the week next steps", "showGunOfTheWeekNextSteps");
+    if (gunOfTheWeekGroups()) showGunOfTheWeekNextSteps();
 }
 
 // ---- fast track ------------------------------------------------------------------
