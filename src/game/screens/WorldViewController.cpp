@@ -298,6 +298,12 @@ bool WorldViewController::pressBack() {
     } else if (achievementsListViewController_ && achievementsListViewController_->isViewLoaded() &&
         view()->containsSubview(achievementsListViewController_->view().get())) {
         achievementsListViewController_->close();
+    } else if (shown(vi_crazyOffer)) {
+        clicked_crazyOffer_ok();
+    } else if (shown(vi_achievementsUnlocked)) {
+        dismissAchievementUnlocked();
+    } else if (shown(vi_gunOfTheWeek)) {
+        clicked_gunOfTheWeek_NextSteps();
     } else if (shown(weeklyChallengePopUp)) {
         closeWeeklyRewards();
     } else if (shown(vi_fastTrack)) {

@@ -210,9 +210,14 @@ TEST_F(MapAnnouncementsTest, ThePopUpSaysWhenTheChaptersAchievementsCanBePlayed)
         EXPECT_EQ(map.lb_achievementsUnlocked->font().size, 15);
         EXPECT_EQ(map.lb_achievementsUnlockedTitle->font().name, "Arvo-BoldItalic");
         EXPECT_EQ(map.lb_achievementsUnlockedTitle->font().size, 20);
-        map.dismissAchievementUnlocked();
+        if (c.noSoft) {
+            map.dismissAchievementUnlocked();
+        } else {
+            EXPECT_TRUE(map.pressBack());  // Esc closes it too
+        }
         EXPECT_FALSE(shown(map.vi_achievementsUnlocked));
     }
+    EXPECT_TRUE(map.isViewLoaded() && map.view()->window());  // still on the map
 }
 
 TEST_F(MapAnnouncementsTest, WhileTheGunOfTheWeekIsOpenThePopUpStaysHidden) {
@@ -348,7 +353,7 @@ TEST_F(MapAnnouncementsTest, ThePartWonLeadsToThePartsLeftThenTheNextStepsOrClos
     EXPECT_TRUE(shown(map.lb_gunOfTheWeek_remaining_next));
     map.clicked_gunOfTheWeek_remaining();
     EXPECT_TRUE(shown(map.vi_gunOfTheWeek_nextSteps));
-    map.clicked_gunOfTheWeek_NextSteps();
+    EXPECT_TRUE(map.pressBack());  // Esc closes the overlay as OK does
     EXPECT_FALSE(shown(map.vi_gunOfTheWeek));
     EXPECT_TRUE(shown(map.vi_jackpot_badge));
     // A part number outside 1 to 4 shows no picture.
@@ -385,12 +390,15 @@ TEST_F(MapAnnouncementsTest, TheGunOfTheWeekBadgeOpensTheNextSteps) {
 
 TEST_F(MapAnnouncementsTest, TheCrazyOfferOpensEveryChapterAndSaysSo) {
     W& map = showMap();
-    ASSERT_FALSE(chapter(5).isUnlocked() && record().shouldUnlockAllChapters());
+    int slot = 1;
+    while (W::chapterForSlot(slot) != 5) ++slot;
+    ASSERT_TRUE(shown(map.lock[size_t(slot)]));
     for (int shownTimes = 0; shownTimes < 2; ++shownTimes) {
         map.goCrazyReward();
         EXPECT_TRUE(shown(map.vi_crazyOffer));
         EXPECT_TRUE(record().shouldUnlockAllChapters());
-        map.clicked_crazyOffer_ok();
+        EXPECT_FALSE(shown(map.lock[size_t(slot)]));
+        shownTimes == 0 ? map.clicked_crazyOffer_ok() : void(map.pressBack());
         EXPECT_FALSE(shown(map.vi_crazyOffer));
     }
     // Saved.
