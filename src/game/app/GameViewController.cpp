@@ -243,6 +243,9 @@ void GameViewController::viewDidLoad() {
     calibracaoView_->setHidden(true);
     // Shown at the scope by showWorkingView only.
     lb_working_->removeFromSuperview();
+    // The duel's life bars: rounded, with a thin black edge.
+    for (const auto& bar : {lifeBarPlayerGreen_, lifeBarPlayerRed_, lifeBarFriendGreen_, lifeBarFriendRed_})
+        if (bar) bar->roundCornersWithRadiusBorderWidthBorderColor(5.0f, 0.5f, Color{0, 0, 0, 1});
     if (!controladorPause_) setControladorPause(std::make_shared<PauseViewController>());
     updateMultiplayerUpgradeLabels();
 }

@@ -194,3 +194,105 @@ TEST_F(Level_MultiplayerViewTest, CoverAndShieldSlideAgainstTheLane) {
 
 }  // namespace
 }  // namespace qm
+
+#include "game/engine/Aim.h"
+
+namespace qm {
+namespace {
+
+// The strips drawn with this texture since the last clearCalls().
+std::vector<GraphicsCall> stripsWith(const RecordingGraphics& g, const std::string& texture) {
+    std::vector<GraphicsCall> out;
+    for (const GraphicsCall& c : g.strips())
+        if (g.textureName(c.texture) == texture + ".png") out.push_back(c);
+    return out;
+}
+
+float stripWidth(const GraphicsCall& c) {
+    float lo = c.xy[0], hi = c.xy[0];
+    for (size_t i = 0; i < c.xy.size(); i += 2) lo = std::min(lo, c.xy[i]), hi = std::max(hi, c.xy[i]);
+    return hi - lo;
+}
+
+TEST_F(Level_MultiplayerViewTest, AHitFlashesTheShieldAndTheRedThenBothFade) {
+    auto duel = botDuel();
+    frames(150);  // the spawn's shield flash is over
+    graphics->clearCalls();
+    frames(1);
+    EXPECT_TRUE(stripsWith(*graphics, "Multiplayer_shield").empty());
+    EXPECT_TRUE(stripsWith(*graphics, "redTexture").empty());
+
+    duel->handleFriendShooting(duel->getMultiplayerFriendAlias(), duel->localPlayerID());
+    ASSERT_FALSE(duel->playerWasKilled());
+    frames(6);
+    EXPECT_GT(duel->hitFlash(), 0.5f);
+    graphics->clearCalls();
+    frames(1);
+    const auto red = stripsWith(*graphics, "redTexture");
+    const auto shield = stripsWith(*graphics, "Multiplayer_shield");
+    ASSERT_EQ(red.size(), 1u);
+    ASSERT_EQ(shield.size(), 1u);
+    EXPECT_EQ(red[0].blend, BlendMode::Alpha);
+    EXPECT_NEAR(red[0].color.a, duel->hitFlash(), 1e-4);
+    EXPECT_FLOAT_EQ(red[0].color.r, 1);
+    EXPECT_NEAR(stripWidth(red[0]), 3 * duel->bg_size(), 1e-3);
+    EXPECT_NEAR(stripWidth(shield[0]), 0.4f / duel->zoom0(), 1e-4);
+    EXPECT_EQ(graphics->color(), (Color{1, 1, 1, 1}));  // reset after the flashes
+
+    frames(130);  // 1.6 s after its peak the shield flash is gone too
+    graphics->clearCalls();
+    frames(1);
+    EXPECT_TRUE(stripsWith(*graphics, "Multiplayer_shield").empty());
+    EXPECT_TRUE(stripsWith(*graphics, "redTexture").empty());
+}
+
+TEST_F(Level_MultiplayerViewTest, DeathOverlayCoversTheScopeUntilTheRespawn) {
+    auto duel = botDuel();
+    frames(150);
+    for (int i = 0; i < 40 && !duel->playerWasKilled(); ++i) {
+        duel->handleFriendShooting(duel->getMultiplayerFriendAlias(), duel->localPlayerID());
+        frames(1);
+    }
+    ASSERT_TRUE(duel->playerWasKilled());
+    // Scenery moving: on the camera; scope moving: on the scope.
+    for (int mode : {1, 0}) {
+        if (GameLogic::getGameMode() != mode) GameLogic::changeGameMode();
+        graphics->clearCalls();
+        frames(1);
+        const auto hurt = stripsWith(*graphics, "hurt");
+        ASSERT_EQ(hurt.size(), 1u) << mode;
+        const auto aim = GameLogic::getAim();
+        EXPECT_NEAR(stripWidth(hurt[0]), aim->radius() * 1.7f / duel->zoom0(), 1e-4) << mode;
+        const float k = mode == 0 ? GameLogic::getScaleFactor() / GameLogic::getScaleFactorAim() : 0;
+        const Point c = GameLogic::getPosicaoCamera();
+        float midX = 0;
+        for (size_t i = 0; i < hurt[0].xy.size(); i += 2) midX += hurt[0].xy[i] / 4;
+        EXPECT_NEAR(midX, c.x + aim->pos().x * k, 0.05f) << mode;
+    }
+    frames(100);  // respawned
+    ASSERT_FALSE(duel->playerWasKilled());
+    graphics->clearCalls();
+    frames(1);
+    EXPECT_TRUE(stripsWith(*graphics, "hurt").empty());
+}
+
+TEST_F(Level_MultiplayerViewTest, ScopeBarsOnlyInTheTwoGameModes) {
+    // Before the first game the mode is unset: the scope draws no bars.
+    ASSERT_NE(GameLogic::getGameMode(), 0);
+    ASSERT_NE(GameLogic::getGameMode(), 1);
+    Aim_Multiplayer scope(0.86f, {0, 0});
+    graphics->clearCalls();
+    scope.drawSurroundingRectangles();
+    EXPECT_TRUE(graphics->strips().empty());
+    botDuel();
+    for (int mode : {0, 1}) {
+        if (GameLogic::getGameMode() != mode) GameLogic::changeGameMode();
+        graphics->clearCalls();
+        scope.drawSurroundingRectangles();
+        ASSERT_EQ(graphics->strips().size(), 4u) << mode;
+        for (const GraphicsCall& bar : graphics->strips()) EXPECT_TRUE(bar.uv.empty());
+    }
+}
+
+}  // namespace
+}  // namespace qm
