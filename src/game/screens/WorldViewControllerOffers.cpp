@@ -11,7 +11,6 @@
 #include "game/records/RecordsManager.h"
 #include "game/screens/BonusDailyViewController.h"
 #include "game/screens/ModeViewController.h"
-#include "game/screens/OverlayStandIn.h"
 #include "game/screens/WorldViewController.h"
 #include "game/services/ChapterUnlockRules.h"
 #include "game/services/OfferTimers.h"
