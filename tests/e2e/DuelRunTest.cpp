@@ -270,7 +270,9 @@ TEST_F(DuelRunTest, WholeDuelsAgainstTheBotAreBookedAsTheirLineSays) {
         const char* script;
         std::vector<std::string> codes;
     };
-    for (const Case& c : {Case{"stand-still.json", {"1", "7", "20"}}, Case{"resign.json", {"24"}}}) {
+    // won.json: shots found by trial for seed 4, four hits a kill, each aimed where the bot will be.
+    for (const Case& c : {Case{"stand-still.json", {"1", "7", "20"}}, Case{"resign.json", {"24"}},
+                          Case{"won.json", {"1"}}}) {
         SCOPED_TRACE(c.script);
         const auto data = dir.path() / c.script;
         test::GameRun run = test::runGame("--headless --chapter 99 --mission 1 --seed 4 --frames 3800 --data-dir '" +
@@ -292,6 +294,10 @@ TEST_F(DuelRunTest, WholeDuelsAgainstTheBotAreBookedAsTheirLineSays) {
         EXPECT_EQ(std::to_string(record.multiplayer_deaths()), duel["deaths"]);
         EXPECT_EQ(record.buck(), 350 + std::stoi(duel["reward"]));
         EXPECT_GT(std::stoi(duel["reward"]), 0);
+        if (code == "1") {
+            EXPECT_GT(std::stoi(duel["kills"]), std::stoi(duel["deaths"]));
+            EXPECT_EQ(duel["reward"], "75") << "three times the draw's 25";
+        }
         EXPECT_EQ(duel["energy"], "0") << "no network time, no energy spent";
         EXPECT_EQ(record.energy(), 10);
         RecordsManager::resetSharedRecordsManager();
