@@ -246,22 +246,46 @@ TEST_F(DuelRunTest, AResignOverPeerIsADefeatHereAndAVictoryThere) {
     }
 }
 
-TEST_F(DuelRunTest, AWholeDuelOverPeerEndsAtTheSameTimeWithMirroredScores) {
+// A (seed 2) and B (seed 8) stand where they enter; each script pins the scope in a corner of
+// its camera's range and sweeps it onto the other's spawn, then fires, every 2.7 s: A's four
+// hits kill B, B's three leave A standing, all long before the last 3 s.
+TEST_F(DuelRunTest, AWholeDuelOverPeerWithShotsEndsAtTheSameTimeWithMirroredScores) {
     const auto dataA = player("left", 0), dataB = player("right", 0);
     const std::string peer = "127.0.0.1:" + std::to_string(test::freeLoopbackUdpPort());
     auto argsA = peerArguments("left", dataA, peer), argsB = peerArguments("right", dataB, peer);
     argsA[4] = argsB[4] = "4200";  // 70 s: the 60 s from the entry, the end 0.4 s later, a late start
+    const std::string fixtures = std::string(QM_FIXTURE_DIR) + "/duel/";
+    argsA.insert(argsA.end(), {"--seed", "2", "--input", fixtures + "peer-a.json"});
+    argsB.insert(argsB.end(), {"--seed", "8", "--input", fixtures + "peer-b.json"});
     ChildProcess a(QM_EXECUTABLE, argsA);
     ChildProcess b(QM_EXECUTABLE, argsB);
     EXPECT_EQ(a.wait(120), 0) << a.errors();
     EXPECT_EQ(b.wait(120), 0) << b.errors();
     auto duelA = duelLine(a.output()), duelB = duelLine(b.output());
+    // The scripts aim where these seeds enter: the lanes first, so a change there is told as such.
+    EXPECT_NE(a.errors().find("you enter at lane fraction 0.681"), std::string::npos) << a.errors();
+    EXPECT_NE(b.errors().find("you enter at lane fraction 0.461"), std::string::npos) << b.errors();
     EXPECT_EQ(duelA["kills"], duelB["deaths"]);
     EXPECT_EQ(duelA["deaths"], duelB["kills"]);
-    const std::string codes = duelA["code"] + "/" + duelB["code"];
-    EXPECT_TRUE(codes == "7/7" || codes == "1/20" || codes == "20/1") << codes << a.output() << b.output();
+    EXPECT_EQ(duelA["kills"], "1") << a.output() << b.output();
+    EXPECT_EQ(duelB["kills"], "0");
+    EXPECT_EQ(duelA["code"] + "/" + duelB["code"], "1/20") << a.output() << b.output();
     EXPECT_EQ(test::resultLine(a.output())["screen"], "FimDaFaseViewController");
     EXPECT_EQ(test::resultLine(b.output())["screen"], "FimDaFaseViewController");
+    // Each side booked what its line says.
+    for (const auto& [data, wins, defeats, kills, deaths] :
+         {std::tuple{dataA, 1, 0, 1, 0}, std::tuple{dataB, 0, 1, 0, 1}}) {
+        Paths::shared().setDataDir(data);
+        RecordsManager::resetSharedRecordsManager();
+        RecordsManager& record = RecordsManager::sharedRecordsManager();
+        record.load();
+        EXPECT_EQ(record.multiplayer_wins(), wins) << data;
+        EXPECT_EQ(record.multiplayer_defeats(), defeats) << data;
+        EXPECT_EQ(record.multiplayer_kills(), kills) << data;
+        EXPECT_EQ(record.multiplayer_deaths(), deaths) << data;
+        RecordsManager::resetSharedRecordsManager();
+        Paths::reset();
+    }
 }
 
 // A whole duel against the arena bot: the duel line and the saved record tell the same story.
