@@ -329,35 +329,59 @@ TEST_F(DuelRunTest, WholeDuelsAgainstTheBotAreBookedAsTheirLineSays) {
     }
 }
 
+// Two duels in a row with a time server on loopback: each costs a point, the regeneration clock
+// starts at the first and is not restarted by the second.
 TEST_F(DuelRunTest, WithTheNetworkTimeAnEndedDuelCostsOneEnergyPoint) {
     test::SntpResponder time("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct);
     ASSERT_TRUE(time.ok());
     const auto settings = dir.path() / "ntp.json";
     ASSERT_TRUE(atomicWriteFile(settings, "{\"ntp.port\": " + std::to_string(time.port()) + "}"));
-    // The time servers come from the environment in test runs.
-    const char* before = std::getenv("QM_NTP_HOSTS");
-    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
-    ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
+    // The time servers come from the environment in test runs; the old value is put back however the test ends.
+    struct NtpHosts {
+        std::optional<std::string> saved;
+        NtpHosts() {
+            if (const char* before = std::getenv("QM_NTP_HOSTS")) saved = before;
+            ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
+        }
+        ~NtpHosts() {
+            if (saved)
+                ::setenv("QM_NTP_HOSTS", saved->c_str(), 1);
+            else
+                ::unsetenv("QM_NTP_HOSTS");
+        }
+    } hosts;
     const auto data = dir.path() / "energy";
-    ChildProcess game(QM_EXECUTABLE, {"--headless", "--chapter", "99", "--mission", "1", "--seed", "4", "--frames",
-                                      "3800", "--data-dir", data.string(), "--settings", settings.string(), "--input",
-                                      std::string(QM_FIXTURE_DIR) + "/duel/stand-still.json"});
-    const int exitCode = game.wait(60);
-    if (saved)
-        ::setenv("QM_NTP_HOSTS", saved->c_str(), 1);
-    else
-        ::unsetenv("QM_NTP_HOSTS");
-    ASSERT_EQ(exitCode, 0) << game.errors();
-    test::GameRun run{exitCode, game.output()};
-    EXPECT_EQ(duelLine(run.output)["energy"], "1") << run.output;
-    Paths::shared().setDataDir(data);
-    RecordsManager::resetSharedRecordsManager();
-    RecordsManager& record = RecordsManager::sharedRecordsManager();
-    record.load();
-    EXPECT_EQ(record.energy(), 9);
-    EXPECT_GT(record.first_energy_used_time(), 0) << "the regeneration clock starts at the first point spent";
-    RecordsManager::resetSharedRecordsManager();
-    Paths::reset();
+    struct Duel {
+        const char* script;
+        int energy;
+        const char* code;
+    };
+    double clockStart = 0;
+    for (const Duel& duel : {Duel{"stand-still.json", 9, nullptr}, Duel{"won.json", 8, "1"}}) {
+        SCOPED_TRACE(duel.script);
+        ChildProcess game(QM_EXECUTABLE, {"--headless", "--chapter", "99", "--mission", "1", "--seed", "4", "--frames",
+                                          "3800", "--data-dir", data.string(), "--settings", settings.string(),
+                                          "--input", std::string(QM_FIXTURE_DIR) + "/duel/" + duel.script});
+        const int exitCode = game.wait(60);
+        ASSERT_EQ(exitCode, 0) << game.errors();
+        auto line = duelLine(game.output());
+        EXPECT_EQ(line["energy"], "1") << game.output();
+        if (duel.code) EXPECT_EQ(line["code"], duel.code);
+        Paths::shared().setDataDir(data);
+        RecordsManager::resetSharedRecordsManager();
+        RecordsManager& record = RecordsManager::sharedRecordsManager();
+        record.load();
+        EXPECT_EQ(record.energy(), duel.energy);
+        if (clockStart == 0) {
+            clockStart = record.first_energy_used_time();
+            EXPECT_GT(clockStart, 0) << "the regeneration clock starts at the first point spent";
+        } else {
+            EXPECT_EQ(record.first_energy_used_time(), clockStart) << "a second point does not restart it";
+            EXPECT_EQ(record.multiplayer_wins(), 1);
+        }
+        RecordsManager::resetSharedRecordsManager();
+        Paths::reset();
+    }
 }
 
 }  // namespace
