@@ -1,6 +1,7 @@
 // The duel's view: the life bars, the heads-up labels, the first-duel hints and the camera.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/engine/GameLogic.h"
@@ -292,6 +293,44 @@ TEST_F(Level_MultiplayerViewTest, ScopeBarsOnlyInTheTwoGameModes) {
         ASSERT_EQ(graphics->strips().size(), 4u) << mode;
         for (const GraphicsCall& bar : graphics->strips()) EXPECT_TRUE(bar.uv.empty());
     }
+}
+
+}  // namespace
+}  // namespace qm
+
+#include "game/engine/Target.h"
+
+namespace qm {
+namespace {
+
+TEST_F(Level_MultiplayerViewTest, AShotInsideTheShieldNeverReachesTheFigureBehindIt) {
+    auto duel = botDuel();
+    frames(200);  // the bot's spawn blinking is over
+    auto bot = duel->sniperFor(duel->getMultiplayerFriendAlias());
+    ASSERT_TRUE(bot && bot->isAlive() && bot->mainTarget());
+    ASSERT_FALSE(bot->isImmortal());
+    const Point centre = bot->mainTarget()->getPos();
+    const int32_t before = duel->friend_currentProtection();
+    // The shield stands over the figure; shots anywhere in its 0.71 x 0.5 rectangle stop there.
+    duel->obstacleShield()->setPos(centre);
+    int onTheFigure = 0;
+    for (float dx : {-0.34f, -0.1f, 0.0f, 0.1f, 0.34f})
+        for (float dy : {-0.24f, 0.0f, 0.24f}) {
+            const Point aim{centre.x + dx, centre.y + dy};
+            const Point shot = duel->shotPosWithWindAndDistance(aim);
+            if (std::fabs(shot.x - centre.x) >= 0.355f || std::fabs(shot.y - centre.y) >= 0.25f) continue;
+            ASSERT_TRUE(duel->obstacleShield()->isPresent(shot)) << dx << " " << dy;
+            if (bot->isPresent(shot)) ++onTheFigure;
+            duel->checkForDeath(aim);
+            EXPECT_TRUE(bot->isAlive()) << dx << " " << dy;
+            EXPECT_FALSE(bot->wasJustShot()) << dx << " " << dy;
+            EXPECT_EQ(duel->friend_currentProtection(), before) << dx << " " << dy;
+        }
+    EXPECT_GT(onTheFigure, 0) << "some of those shots were on the figure";
+    // Without the shield in the way the same aim hits.
+    duel->obstacleShield()->setPos({centre.x + 5, centre.y});
+    duel->checkForDeath(centre);
+    EXPECT_TRUE(!bot->isAlive() || duel->friend_currentProtection() < before);
 }
 
 }  // namespace
