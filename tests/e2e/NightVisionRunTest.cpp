@@ -117,6 +117,24 @@ TEST(NightVisionFastTrackRunTest, TheFastTrackKeepsItsOutcomeInTheRecord) {
     }
 }
 
+// A record naming no fast-track mission: the run goes on without one, and the record is kept.
+TEST(NightVisionFastTrackRunTest, AFastTrackChapterOutsideOneToThreeGivesNoMission) {
+    test::TempDir dir;
+    const auto data = dir.path() / "data";
+    ASSERT_TRUE(test::writePreparedRecord(data, [](RecordsManager& r) { r.setFastTrackChapter(7); }));
+    test::GameRun game = test::runGame(runArguments(data, 19, 1, 120, "night_no_shot.json"));
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    EXPECT_EQ(test::resultLine(game.output)["level"], "none") << game.output;
+    EXPECT_NE(game.output.find("chapter 19 has no mission 1"), std::string::npos) << game.output;
+    int chapter = 0, status = 1;
+    test::readStoredRecord(data, [&](const RecordsManager& r) {
+        chapter = r.fastTrackChapter();
+        status = r.fastTrackStatus();
+    });
+    EXPECT_EQ(chapter, 7);
+    EXPECT_EQ(status, 0);
+}
+
 // The runners' paths and gaps come from the seed: a second run ends on the same line.
 TEST(NightVisionBankRunTest, TheBanksResultLineRepeatsWithTheSameSeed) {
     test::TempDir dir;
