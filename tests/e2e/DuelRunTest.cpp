@@ -247,8 +247,10 @@ TEST_F(DuelRunTest, AResignOverPeerIsADefeatHereAndAVictoryThere) {
 }
 
 // A (seed 2) and B (seed 8) stand where they enter; each script pins the scope in a corner of
-// its camera's range and sweeps it onto the other's spawn, then fires, every 2.7 s: A's four
-// hits kill B, B's three leave A standing, all long before the last 3 s.
+// its camera's range and sweeps it onto the other's spawn, then fires, every 2.7 s from 8.6 s
+// (whenever the duel began): four hits kill, so A's five shots kill B once even when the first
+// comes too early (the fifth finds B dead or just respawned), and B's three leave A standing.
+// None is fired after 20 s, long before the last 3 s.
 TEST_F(DuelRunTest, AWholeDuelOverPeerWithShotsEndsAtTheSameTimeWithMirroredScores) {
     const auto dataA = player("left", 0), dataB = player("right", 0);
     const std::string peer = "127.0.0.1:" + std::to_string(test::freeLoopbackUdpPort());
