@@ -425,6 +425,19 @@ void GameViewController::stopMoveRight() {
     if (auto level = currentLevel()) level->stopPlayerMoveRight();
 }
 
+void GameViewController::holdMoveKey(HoldKey key, bool down) {
+    const bool left = key == HoldKey::MoveLeft;
+    const std::shared_ptr<Button>& button = left ? buttonMoveLeft_ : buttonMoveRight_;
+    if (down) {
+        if (!button || button->isHidden() || !GameLogic::gameStateIsRunning()) return;
+        button->setHighlighted(true);
+        left ? moveLeft() : moveRight();
+    } else {
+        if (button) button->setHighlighted(false);
+        left ? stopMoveLeft() : stopMoveRight();
+    }
+}
+
 // ---- overlays -------------------------------------------------------------
 
 void GameViewController::goFimDaFaseViewAnimatedGameResult(bool animated, int result) {
