@@ -20,6 +20,7 @@
 
 #include "app/Backends.h"
 #include "app/DefencePlanner.h"
+#include "app/DuelRanking.h"
 #include "app/PeerDuelStarter.h"
 #include "app/ScriptKeys.h"
 #include "core/Clock.h"
@@ -397,7 +398,8 @@ void printDuelLine() {
                 "lane=%.3f opponentLane=%.3f\n",
                 chapter ? chapter->number() : 0, opponent.empty() ? "none" : opponent.c_str(),
                 duel->isAgainstBot() ? 1 : 0, duel->myResult, duel->getMultiplayerPlayerKills(),
-                duel->getMultiplayerPlayerDeaths(), duel->getMultiplayerRewardInBucks(), duel->energySpent() ? 1 : 0, 0,
+                duel->getMultiplayerPlayerDeaths(), duel->getMultiplayerRewardInBucks(), duel->energySpent() ? 1 : 0,
+                int(qm::RecordsManager::sharedRecordsManager().multiplayer_trophies()),
                 double(duel->playerRelativePositionX()),
                 double(opponentLane));
     std::fflush(stdout);
@@ -494,6 +496,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
             *chapterToPlay <= qm::MultiplayerZoomLevelManager::kLastArena && gameView) {
             // An arena played against the find-match screen's bot, whatever the zoom gear says.
             qm::MultiplayerZoomLevelManager::setForcedChapter(*chapterToPlay);
+            qm::DuelRanking::signInAndLookUpPlayer();
             gameView->processMultiplayerGameWithBotAliasFromParent(
                 qm::NameGenerator::randomNameAndSurname(), qm::AppDelegate::sharedAppDelegate().controladorMainMenu().get());
         } else {

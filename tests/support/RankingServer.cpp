@@ -110,6 +110,11 @@ void RankingServer::setRawAnswer(std::string text) {
     raw_ = std::move(text);
 }
 
+void RankingServer::setStartingScore(std::optional<long long> score) {
+    std::lock_guard lock(mutex_);
+    startingScore_ = score;
+}
+
 int RankingServer::addPlayer(const std::string& gameCenterId, long long score, const std::string& fbUid) {
     std::lock_guard lock(mutex_);
     Player p{nextId_++, gameCenterId, fbUid, score};
@@ -341,6 +346,7 @@ void RankingServer::install() {
                 target = &it->second;
             }
             if (fields.contains("score") && fields["score"].is_number_integer()) target->score = fields["score"];
+            if (create && startingScore_) target->score = *startingScore_;
             if (fields.contains("fb_uid")) {
                 const json& fb = fields["fb_uid"];
                 target->fbUid = fb.is_string() ? fb.get<std::string>() : fb.dump();

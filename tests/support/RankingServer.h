@@ -41,6 +41,8 @@ public:
     void release() { gate_.open(); }  // lets the held answers of Slow mode go
     Gate& gate() { return gate_; }
 
+    // Players created from here on start with this score, not the one their creation asks for.
+    void setStartingScore(std::optional<long long> score);
     int addPlayer(const std::string& gameCenterId, long long score, const std::string& fbUid = {});
     std::optional<Player> player(const std::string& gameCenterId) const;
     std::vector<Player> players() const;
@@ -69,6 +71,7 @@ private:
     mutable std::mutex mutex_;
     Mode mode_ = Mode::Normal;
     std::string raw_;
+    std::optional<long long> startingScore_;
     std::map<int, Player> players_;
     int nextId_ = 1;
     std::set<std::string> nonces_;

@@ -231,6 +231,7 @@ public:
     bool hasPlayerMoved() const { return hasPlayerMoved_; }
     bool matchStarted() const { return matchStarted_; }
     double timeMatchStarted() const { return timeMatchStarted_; }
+    double duelStartWallClock() const { return duelStartWallClock_; }  // the key of this duel's pending entry
     int32_t nCharacters() const { return nCharacters_; }
     uint32_t lastReceivedUpdateId() const { return lastReceivedUpdateId_; }
     uint32_t lastSentUpdateId() const { return lastSentUpdateId_; }

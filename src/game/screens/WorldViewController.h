@@ -404,9 +404,6 @@ public:
     // Starts the chapter's background downloads; true when its pictures are here.
     static bool checkIfResourcesAreDownloadedForChapter(int32_t chapter);
 
-    // STAND-IN (drop at merge for the map's own): what the chapter-complete panel asks of the map.
-    void goAchievementUnlocked(int32_t chapter); void goInterstitialAtViewController(ViewController* controller); void goCrazyReward(); void goGunOfTheWeek(int32_t part);
-
     // Outlets. Slot arrays are indexed by slot number (index 0 unused).
     std::shared_ptr<ScrollView> vi_scroller;
     std::array<std::shared_ptr<View>, kSlots + 1> slotViews{};
