@@ -414,6 +414,10 @@ TEST_F(MapAnnouncementsTest, ALandedSpinShowsItsViewAtOnceWhenTheMapGoesAndNothi
     setGroup(kABTest_returnRateTest, 4);
     W& map = showMap();
     map.showJackpotMachine();
+    // The machine covers the whole map: nothing else can be tapped while the reel turns.
+    const Size screen = map.view()->bounds().size;
+    EXPECT_TRUE(map.vi_jackpot->frame().size == screen);
+    EXPECT_TRUE(map.vi_gunOfTheWeek->frame().size == screen);
     tap(*map.bt_spin);
     refresh(18);
     tap(*map.bt_spin);
