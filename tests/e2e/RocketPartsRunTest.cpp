@@ -1,12 +1,13 @@
 // The rocket launcher's parts on the map, clicked through in the real
 // executable on a small phone, the four-inch phone and a tablet in their A/B
 // groups with a prepared record: the jackpot badge opens the parts-remaining
-// view, and the gun-of-the-week badge the days to come back. Set QM_KEEP_SHOTS
+// view, and the gun-of-the-week badge the days to come back; Esc closes each. Set QM_KEEP_SHOTS
 // to a folder to keep the screenshots.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "core/FileUtil.h"
 #include "game/records/RecordsManager.h"
@@ -47,6 +48,16 @@ protected:
         EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
         return game.output;
     }
+    // Esc closes the view and the map's chapter 1 can be tapped again (a covering view would stop the run).
+    void escClosesIt(const std::string& device, const std::string& name, const std::string& settingsFile,
+                     const std::function<void(RecordsManager&)>& prepare) {
+        const std::string script = file("closed.json", R"([{"frame": 30, "tap": "bt_play"}, {"frame": 70, "tap": "vi_jackpot_badge"},
+                                                          {"frame": 90, "key": "back"}, {"frame": 110, "tap": "bt_chapter1"}])");
+        ASSERT_TRUE(test::writePreparedRecord(dir.path() / name, prepare));
+        test::GameRun game = test::runGame(run(device, name, script, 140, settingsFile));
+        ASSERT_EQ(game.exitCode, 0) << game.output;
+        EXPECT_EQ(test::resultLine(game.output)["screen"], "ModeViewController") << game.output;
+    }
     test::TempDir dir;
 };
 
@@ -57,12 +68,13 @@ TEST_F(RocketPartsRunTest, TheJackpotBadgeOpensThePartsLeft) {
     const std::string script = file("badge.json", R"([{"frame": 30, "tap": "bt_play"}, {"frame": 70, "tap": "vi_jackpot_badge"}])");
     for (const char* device : kDevices) {
         SCOPED_TRACE(device);
-        const std::string output = runWithShot(device, std::string("jackpot-") + device, script, 100, s,
-                                               [](RecordsManager& record) {
-                                                   record.setAlreadyPlayed_ponzi(true);
-                                                   record.setUnlocked_rocket_scope(true);
-                                               });
+        const auto prepare = [](RecordsManager& record) {
+            record.setAlreadyPlayed_ponzi(true);
+            record.setUnlocked_rocket_scope(true);
+        };
+        const std::string output = runWithShot(device, std::string("jackpot-") + device, script, 100, s, prepare);
         EXPECT_NE(output.find("map: jackpot remaining view shown"), std::string::npos) << output;
+        escClosesIt(device, std::string("jackpot-closed-") + device, s, prepare);
     }
 }
 
@@ -74,12 +86,13 @@ TEST_F(RocketPartsRunTest, TheGunOfTheWeekBadgeOpensTheNextSteps) {
     for (const char* device : kDevices) {
         SCOPED_TRACE(device);
         // The install day's part is won: the badge stands until tomorrow's.
-        const std::string output = runWithShot(device, std::string("gun-of-the-week-") + device, script, 100, s,
-                                               [](RecordsManager& record) {
-                                                   record.setGunOfTheWeek_status(2);
-                                                   record.setUnlocked_rocket_body(true);
-                                               });
+        const auto prepare = [](RecordsManager& record) {
+            record.setGunOfTheWeek_status(2);
+            record.setUnlocked_rocket_body(true);
+        };
+        const std::string output = runWithShot(device, std::string("gun-of-the-week-") + device, script, 100, s, prepare);
         EXPECT_NE(output.find("map: gun of the week next steps shown"), std::string::npos) << output;
+        escClosesIt(device, std::string("gun-of-the-week-closed-") + device, s, prepare);
     }
 }
 
