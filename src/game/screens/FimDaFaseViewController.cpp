@@ -152,6 +152,7 @@ const LayoutBindings& FimDaFaseViewController::layoutBindings() const {
     using F = FimDaFaseViewController;
     static const LayoutBindings bindings =
         LayoutBindings()
+            .include(chapterEndBindings())
             .outlet("vi_main", &F::vi_main)
             .outlet("vi_win", &F::vi_win)
             .outlet("vi_lose", &F::vi_lose)
@@ -496,12 +497,6 @@ void FimDaFaseViewController::removeFimDaFaseViewAnimated(bool) {
     removePlainly();
 }
 
-void FimDaFaseViewController::showSpecialRatingPopup() {
-    QM_LOG_INFO("result screen: the special rating pop-up is not part of this screen yet");
-}
-
-void FimDaFaseViewController::closeSpecialRatingPopup() {}
-
 // ---- survival -------------------------------------------------------------------
 
 void FimDaFaseViewController::loadInfinity() {
@@ -586,38 +581,9 @@ void FimDaFaseViewController::goInfinity() {
 
 // ---- chapter end and duel (their own panels come later) ----------------------------
 
-void FimDaFaseViewController::loadChapterComplete() {}
+// The chapter-complete and weekly-complete panels are in FimDaFaseViewControllerChapter.cpp.
 
-void FimDaFaseViewController::goChapterComplete() {
-    show(vi_win, true);
-    show(vi_lose, false);
-    show(bt_menu, false);
-    show(bt_endGame, true);
-    show(bt_next, false);
-    show(bt_retrySuccess, false);
-    show(vi_bullets_success, false);
-    show(vi_recommended, false);
-}
-
-void FimDaFaseViewController::goWeeklyChallengeComplete() { goChapterComplete(); }
-
-void FimDaFaseViewController::loadMultiplayer() {
-    vi_weaponOffer->setHidden(true);
-    vi_popup_life->setHidden(true);
-}
-
-void FimDaFaseViewController::goMultiplayer() {
-    show(vi_infinity, false);
-    show(vi_win, result_ == 1);
-    show(vi_lose, result_ != 1);
-    show(bt_next, false);
-    show(bt_retrySuccess, false);
-    show(bt_retry, false);
-    show(bt_nextFailed, false);
-    show(bt_menu, true);
-    show(bt_menuFailed, true);
-    vi_main->setAlpha(1);
-}
+// The duel's form of the screen is in FimDaFaseViewControllerMultiplayer.cpp.
 
 // ---- actions ----------------------------------------------------------------------
 
@@ -638,6 +604,7 @@ void FimDaFaseViewController::next(View*) {
         return;
     }
     if (chapter->number() == Chapter::getChapterNumberBasedOnChapterClassType(typeid(Chapter_Weekly))) {
+        giveRewardCompleted();
         goWeeklyChallengeComplete();
         theRecord().save();
     } else {
@@ -740,6 +707,7 @@ void FimDaFaseViewController::goMenu(View*) {
     leaveClick();
     removeFimDaFaseViewAnimated(false);
     if (level && level->isMultiplayer()) {
+        cancelDuelTimers();
         SingletonGameCenter::getInstance().endMatch();
         if (chapter) chapter->resetLosses();
         levels().setCurChapter(nullptr);
@@ -753,20 +721,6 @@ void FimDaFaseViewController::goMenu(View*) {
     ShopManager::sharedShopManager().checkPendingOffer();
 }
 
-void FimDaFaseViewController::goMenuMultiplayer(View*) {
-    leaveClick();
-    removeFimDaFaseViewAnimated(false);
-    SingletonGameCenter::getInstance().endMatch();
-    levels().setCurChapter(nullptr);
-    GameLogic::termina(true);
-    ShopManager::sharedShopManager().checkPendingOffer();
-    GameLogic::gameScreen().dismissModalViewControllerAnimated(true);
-}
-
-void FimDaFaseViewController::clicked_endGame(View*) {
-    leaveClick();
-    goMenu();
-}
 
 // ---- the paid replay of one mission -------------------------------------------------
 
