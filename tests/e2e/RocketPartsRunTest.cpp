@@ -1,7 +1,9 @@
 // The rocket launcher's parts on the map, clicked through in the real
 // executable on a small phone, the four-inch phone and a tablet in their A/B
 // groups with a prepared record: the jackpot badge opens the parts-remaining
-// view, and the gun-of-the-week badge the days to come back; Esc closes each. Set QM_KEEP_SHOTS
+// view, and the gun-of-the-week badge the days to come back; Esc closes each.
+// A chapter completed for the first time in the jackpot group opens the
+// machine, whose first spin wins a part. Set QM_KEEP_SHOTS
 // to a folder to keep the screenshots.
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 #include <functional>
 
 #include "core/FileUtil.h"
+#include "core/Json.h"
+#include "core/Value.h"
 #include "game/records/RecordsManager.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
@@ -94,6 +98,46 @@ TEST_F(RocketPartsRunTest, TheGunOfTheWeekBadgeOpensTheNextSteps) {
         EXPECT_NE(output.find("map: gun of the week next steps shown"), std::string::npos) << output;
         escClosesIt(device, std::string("gun-of-the-week-closed-") + device, s, prepare);
     }
+}
+
+TEST_F(RocketPartsRunTest, AChaptersFirstCompletionOpensTheMachineAndItsFirstSpinWinsAPart) {
+    test::AbGroupServer groups({{"kABTest_NoSoftCurrencyMode", 1}, {"kABTest_returnRateTest", 5}});
+    ASSERT_TRUE(groups.start());
+    const std::string s = file("settings.json", groups.settingsJson());
+    // Chapter 1's last mission won, NEXT, MENU: the machine; SPIN, STOP and the prize.
+    auto fixture = readFile(std::string(QM_FIXTURE_DIR) + "/story/kaldo_win.json");
+    ASSERT_TRUE(fixture);
+    Value steps = parseJson(*fixture).value_or(Value::array());
+    for (const auto& [frame, outlet] : {std::pair{480, "bt_next"}, std::pair{540, "bt_menuChapterComplete"},
+                                        std::pair{580, "bt_spin"}, std::pair{610, "bt_spin"}}) {
+        Value step = Value::dictionary();
+        step.set("frame", Value(frame));
+        step.set("tap", Value(std::string(outlet)));
+        steps.push(step);
+    }
+    const std::string script = file("machine.json", toJson(steps));
+    const std::string device = "iphone5";
+    auto mission5 = [&](const std::string& data) {
+        return "--headless --seed 5 --device " + device + " --chapter 1 --mission 5 --frames 900 --settings '" + s +
+               "' --input '" + script + "' --data-dir '" + (dir.path() / data).string() + "'";
+    };
+    const std::string shot = "machine-prize-" + device;
+    test::runGameForScreenshot(mission5(shot + "-shot"), dir.path() / (shot + ".png"));
+    if (const char* keep = std::getenv("QM_KEEP_SHOTS"))
+        std::filesystem::copy_file(dir.path() / (shot + ".png"), std::filesystem::path(keep) / (shot + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    test::GameRun game = test::runGame(mission5(shot));
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
+    EXPECT_NE(game.output.find("map: jackpot machine shown"), std::string::npos) << game.output;
+    EXPECT_NE(game.output.find("(won)"), std::string::npos) << game.output;
+    int parts = 0;
+    test::readStoredRecord(dir.path() / shot, [&](const RecordsManager& record) {
+        parts = int(record.unlocked_rocket_body()) + int(record.unlocked_rocket_scope()) +
+                int(record.unlocked_rocket_amno()) + int(record.unlocked_rocket_grip());
+        EXPECT_EQ(record.wonJackpot(), 1);
+    });
+    EXPECT_EQ(parts, 1);  // saved before the prize shows
 }
 
 }  // namespace
