@@ -178,14 +178,23 @@ void SingletonRankingManager::playerLookupAnswered(const std::string& gameCenter
         numberOfRankedPlayers_ = int(json["meta"]["players_count"].asInt());
     playerData_ = json["player"];
     finishPlayerRequests(playerData_, std::nullopt);
-    // The writes that waited for the record, social id first.
+    // The writes that waited for the record, social id first. The trophies go once the social id
+    // is answered: its body carries the record's score, which must not land after the new one.
+    std::optional<PendingWrite> trophies = std::move(pendingRequestSendTrophies_);
+    pendingRequestSendTrophies_.reset();
+    auto sendTrophies = [this, trophies]() mutable {
+        if (trophies) sendPlayerTrophiesWithCompletionHandler(trophies->value.asInt(), std::move(trophies->blockToReturn));
+    };
     if (auto pending = std::move(pendingRequestSendFacebookID_)) {
         pendingRequestSendFacebookID_.reset();
-        sendPlayerFacebookIDWithCompletionHandler(pending->value.asString(), std::move(pending->blockToReturn));
-    }
-    if (auto pending = std::move(pendingRequestSendTrophies_)) {
-        pendingRequestSendTrophies_.reset();
-        sendPlayerTrophiesWithCompletionHandler(pending->value.asInt(), std::move(pending->blockToReturn));
+        WriteHandler completion = std::move(pending->blockToReturn);
+        sendPlayerFacebookIDWithCompletionHandler(
+            pending->value.asString(), [completion, sendTrophies](const std::optional<std::string>& error) mutable {
+                if (completion) completion(error);
+                sendTrophies();
+            });
+    } else {
+        sendTrophies();
     }
 }
 
