@@ -352,16 +352,18 @@ void SingletonRankingManager::rankedPlayersAnswered(const Answer& answer) {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    service->loadPlayers(ids, [this, alive, ids, service, generic, finishEntry, handled](
+    std::weak_ptr<GameCenter> weakService = service;  // the service may keep the handler: no cycle through it
+    service->loadPlayers(ids, [alive, ids, weakService, generic, finishEntry, handled](
                                   const std::vector<GameCenterPlayer>& found, const std::optional<GameCenterError>&) {
+        std::shared_ptr<GameCenter> service = weakService.lock();
         if (alive.expired()) return;
         std::vector<std::string> missing = ids;
         for (const GameCenterPlayer& player : found) {
             auto it = std::find(missing.begin(), missing.end(), player.playerID);
             if (it == missing.end()) continue;  // an id nobody asked for, or given twice
             missing.erase(it);
-            if (player.alias.empty()) {
-                finishEntry(player.playerID, "", generic(), handled);
+            if (player.alias.empty() || !service) {
+                finishEntry(player.playerID, player.alias, generic(), handled);
                 continue;
             }
             service->loadPhoto(player.playerID, [alive, player, generic, finishEntry, handled](std::optional<Image> photo) {
