@@ -28,6 +28,7 @@
 #include "game/missions/defence/Level_BriefingTesteFacil.h"
 #include "game/missions/defence/Level_BriefingTesteLong.h"
 #include "game/missions/events/Level_Endless.h"
+#include "game/missions/events/Level_NightVisionBank.h"
 #include "game/missions/story/Level_Intruder.h"
 #include "game/missions/story/UnslottedStoryLevels.h"
 #include "game/records/RecordsManager.h"
@@ -272,7 +273,30 @@ constexpr double kEasterBusiestAt = 4.0;
 constexpr int kJuly4 = 17, kJuly4Boat = 1;
 constexpr double kJuly4BusiestAt = 4.5;
 
+// The night-vision missions at their busiest: the meeting while its dark view
+// fades (one more full-scene quad), the bank once its third runner is out with
+// the others still running, the race with both cars on screen and racing, the
+// alien mission with all six on stage. (The fast track replays three of these
+// scripts; they are measured here.)
+constexpr int kNightVision = 11, kNightMeasuredFrames = 24;
+constexpr double kMeetingFadeAt = 1.6, kRaceBothCarsAt = 3.5, kAliensAllOnStageAt = 3.0, kBankGiveUp = 40.0;
+bool isNightVision(const TableMission& m) {
+    return m.chapter == kNightVision && m.mission <= 4;
+}
+void playNightToBusiest(BenchGame& game) {
+    const auto level = qm::GameLogic::getLevel();
+    const std::string& name = level->className();
+    double until = 0;
+    if (name == "Level_NightVisionMeeting") until = kMeetingFadeAt;
+    if (name == "Level_StreetRacing") until = kRaceBothCarsAt;
+    if (name == "Level_ET") until = kAliensAllOnStageAt;
+    while (qm::GameLogic::getGameTime() < until) game.frame();
+    if (auto bank = std::dynamic_pointer_cast<qm::Level_NightVisionBank>(level))
+        while (bank->runners().size() < 3 && qm::GameLogic::getGameTime() < kBankGiveUp) game.frame();
+}
+
 void playToBusiest(const TableMission& m, BenchGame& game, EndlessPlayer& player) {
+    if (isNightVision(m)) return playNightToBusiest(game);
     if (m.chapter == kJuly4) return playHolidayToBusiest(m, game, kJuly4BusiestAt, kJuly4Boat);
     if (m.chapter == kChristmas) return playChristmasToBusiest(m, game);
     if (m.chapter == kEaster) return playHolidayToBusiest(m, game, kEasterBusiestAt, kEggs);
@@ -508,6 +532,7 @@ int main(int argc, char** argv) {
         if (m.chapter == 18 || m.chapter == 14 || isLightPuzzle(m)) bench->Iterations(kWeeklyMeasuredFrames);
         if (m.chapter == kChristmas || m.chapter == kEaster) bench->Iterations(kHolidayMeasuredFrames);
         if (m.chapter == kJuly4) bench->Iterations(kHolidayMeasuredFrames);
+        if (isNightVision(m)) bench->Iterations(kNightMeasuredFrames);
     }
     for (const ArmyMission& m : kArmy)
         benchmark::RegisterBenchmark((std::string("BM_ArmyFrame/") + m.level).c_str(), BM_ArmyFrame, m)

@@ -451,6 +451,9 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
                 w->handleTextInput(event);
                 if (!taken && event.key == qm::EditKey::Escape) qm::pressBack(*w);
             });
+            platform.keyboard->setHoldKeyHandler([g = gameView.get()](qm::HoldKey key, bool down) {
+                if (!qm::AlertView::visibleAlert() || !down) g->holdMoveKey(key, down);
+            });
         }
     }
     // The application delegate answers the lifecycle of the game (not of the developer gallery).
@@ -581,7 +584,10 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     QM_LOG_INFO("stopped after %ld refreshes, %ld frames", refreshes,
                 gameView ? gameView->framesShown() : gallery->framesDrawn());
     app.removeListener(lifecycle);
-    if (platform.keyboard) platform.keyboard->setHandler(nullptr);
+    if (platform.keyboard) {
+        platform.keyboard->setHandler(nullptr);
+        platform.keyboard->setHoldKeyHandler(nullptr);
+    }
     window.reset();
     qm::AppDelegate::reset();
     gameView.reset();

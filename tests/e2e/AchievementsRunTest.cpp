@@ -4,6 +4,9 @@
 // whose chapter has a star, meets its achievement and drops the banner in.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "core/FileUtil.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
@@ -27,6 +30,12 @@ protected:
         return "--headless --seed 5 --device " + device + " --data-dir '" + (dir.path() / data).string() +
                "' --frames " + std::to_string(frames) + " --input '" + script + "'";
     }
+    // Set QM_KEEP_SHOTS to a folder to keep the screenshots.
+    void keep(const std::string& name) {
+        if (const char* folder = std::getenv("QM_KEEP_SHOTS"))
+            std::filesystem::copy_file(dir.path() / name, std::filesystem::path(folder) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
     test::TempDir dir;
 };
 
@@ -45,6 +54,7 @@ TEST_F(AchievementsRunTest, TheMapsAchievementsButtonOpensTheTableAndEscClosesIt
             record.setAchievement_ponzi(true);
         }));
         test::runGameForScreenshot(run(device, data, open, 70), dir.path() / (data + ".png"));
+        keep(data + ".png");
         test::GameRun shown = test::runGame(run(device, data, open, 70));
         ASSERT_EQ(shown.exitCode, 0) << shown.output;
         EXPECT_EQ(test::resultLine(shown.output)["screen"], "AchievementsListViewController");
@@ -57,7 +67,7 @@ TEST_F(AchievementsRunTest, TheMapsAchievementsButtonOpensTheTableAndEscClosesIt
 
 TEST_F(AchievementsRunTest, MeetingChapterOnesFirstAchievementShowsTheBanner) {
     const std::string fixture = std::string(QM_FIXTURE_DIR) + "/story/ponzi_win.json";
-    for (const char* device : {"iphone5", "ipad3"}) {
+    for (const char* device : kDevices) {
         SCOPED_TRACE(device);
         for (const char* step : {"shot", "run"}) {
             ASSERT_TRUE(test::writePreparedRecord(dir.path() / (std::string(step) + device),
@@ -67,6 +77,7 @@ TEST_F(AchievementsRunTest, MeetingChapterOnesFirstAchievementShowsTheBanner) {
                                    " --frames 150 --input '" + fixture + "' --data-dir '";
         test::runGameForScreenshot(common + (dir.path() / (std::string("shot") + device)).string() + "'",
                                    dir.path() / (std::string("banner-") + device + ".png"));
+        keep(std::string("banner-") + device + ".png");
         test::GameRun game = test::runGame(common + (dir.path() / (std::string("run") + device)).string() + "'");
         ASSERT_EQ(game.exitCode, 0) << game.output;
         EXPECT_NE(game.output.find("achievement banner: "), std::string::npos) << game.output;

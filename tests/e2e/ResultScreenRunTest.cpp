@@ -122,7 +122,7 @@ TEST_F(ResultScreenRunTest, AChapterOfWinsPaysItsStarMoneyOnce) {
         steps += "," + tapAt(offset, "bt_next");
         offset += 60;
     }
-    steps += "," + tapAt(offset, "bt_endGame");
+    steps += "," + tapAt(offset, "bt_menuChapterComplete");
     auto first = run(common("iphone5", "chapter", 1, offset + 20) + script(steps));
     EXPECT_EQ(first["screen"], "WorldViewController");
     EXPECT_EQ(first["money"], "700");  // 200 to start with, 500 for three stars

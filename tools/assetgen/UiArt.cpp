@@ -474,6 +474,7 @@ bool UiArt::make(const Output& out, const std::string& name, const nlohmann::jso
     if (kind == "icon") {
         Canvas c(entry.value("size", 128), entry.value("size", 128));
         icon(c, entry.value("icon", std::string("star")));
+        if (entry.value("dim", false)) c.tint({0.45f, 0.45f, 0.48f, 1});  // an unlit state
         c.outline(float(c.width()) / 70, hex("#101018"));
         return out.image(name, c, error);
     }

@@ -152,6 +152,7 @@ const LayoutBindings& FimDaFaseViewController::layoutBindings() const {
     using F = FimDaFaseViewController;
     static const LayoutBindings bindings =
         LayoutBindings()
+            .include(chapterEndBindings())
             .outlet("vi_main", &F::vi_main)
             .outlet("vi_win", &F::vi_win)
             .outlet("vi_lose", &F::vi_lose)
@@ -496,12 +497,6 @@ void FimDaFaseViewController::removeFimDaFaseViewAnimated(bool) {
     removePlainly();
 }
 
-void FimDaFaseViewController::showSpecialRatingPopup() {
-    QM_LOG_INFO("result screen: the special rating pop-up is not part of this screen yet");
-}
-
-void FimDaFaseViewController::closeSpecialRatingPopup() {}
-
 // ---- survival -------------------------------------------------------------------
 
 void FimDaFaseViewController::loadInfinity() {
@@ -586,20 +581,7 @@ void FimDaFaseViewController::goInfinity() {
 
 // ---- chapter end and duel (their own panels come later) ----------------------------
 
-void FimDaFaseViewController::loadChapterComplete() {}
-
-void FimDaFaseViewController::goChapterComplete() {
-    show(vi_win, true);
-    show(vi_lose, false);
-    show(bt_menu, false);
-    show(bt_endGame, true);
-    show(bt_next, false);
-    show(bt_retrySuccess, false);
-    show(vi_bullets_success, false);
-    show(vi_recommended, false);
-}
-
-void FimDaFaseViewController::goWeeklyChallengeComplete() { goChapterComplete(); }
+// The chapter-complete and weekly-complete panels are in FimDaFaseViewControllerChapter.cpp.
 
 // The duel's form of the screen is in FimDaFaseViewControllerMultiplayer.cpp.
 
@@ -622,6 +604,7 @@ void FimDaFaseViewController::next(View*) {
         return;
     }
     if (chapter->number() == Chapter::getChapterNumberBasedOnChapterClassType(typeid(Chapter_Weekly))) {
+        giveRewardCompleted();
         goWeeklyChallengeComplete();
         theRecord().save();
     } else {
@@ -738,11 +721,6 @@ void FimDaFaseViewController::goMenu(View*) {
     ShopManager::sharedShopManager().checkPendingOffer();
 }
 
-
-void FimDaFaseViewController::clicked_endGame(View*) {
-    leaveClick();
-    goMenu();
-}
 
 // ---- the paid replay of one mission -------------------------------------------------
 

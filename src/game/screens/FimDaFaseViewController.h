@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@ class DelegateMultiplayerMatch;
 class Button;
 class ImageView;
 class Label;
+class TextField;
 class View;
 
 // The end-of-mission result screen over the game screen: the win, loss and
@@ -60,8 +62,8 @@ public:
     // The survival panel.
     void loadInfinity();
     void goInfinity();
-    // The panels after the last mission of a chapter and of the weekly chapter:
-    // for now the win panel with its menu button only.
+    // The panels after the last mission of a chapter and of the weekly chapter
+    // (the rest of their operations are in the block below).
     void loadChapterComplete();
     void goChapterComplete();
     void goWeeklyChallengeComplete();
@@ -150,6 +152,67 @@ public:
     std::shared_ptr<Button> bt_endGame, bt_weapon, bt_back_weapon, bt_weapon_recommended, bt_infinity_menu,
         bt_infinity_retry, bt_closePopup, bt_shop2, bt_shop10, bt_playOn, bt_playOnSuccess;
     std::shared_ptr<BannerContainerView> bannerViewWin;
+
+    // ---- the end of a chapter: the chapter-complete and weekly-complete panels and the rating pop-up ----
+    // The hint under the panel's money box, by the completed chapter's number.
+    static std::string nextChapterLine(int chapter);
+    // Fades in the stars of this run (not the chapter's best).
+    void stars();
+    // The chapter-complete panel's menu button: back to the map, then the map's
+    // gun-of-the-week steps and the first-completion announcement or the interstitial.
+    void goMenuAfterChapterComplete(View* sender = nullptr);
+    // Pays the weekly mission's reward of the map's current kind, once per weekly cycle.
+    void giveRewardCompleted();
+    // The same with the kind given (0 every chapter, 1 five stars, 2 three continues,
+    // 3 fast reload, 4 the Magic gun); false when nothing was paid.
+    bool giveRewardCompletedOfKind(int kind);
+    // The rating pop-up's steps.
+    void showSpecialRatingPopupReview();
+    void showSpecialRatingPopupWrite();
+    void showStarsOnUpTo(int stars);
+    void clicked_rating1(View* = nullptr) { showStarsOnUpTo(1); }
+    void clicked_rating2(View* = nullptr) { showStarsOnUpTo(2); }
+    void clicked_rating3(View* = nullptr) { showStarsOnUpTo(3); }
+    void clicked_rating4(View* = nullptr) { showStarsOnUpTo(4); }
+    void clicked_rating5(View* = nullptr) { showStarsOnUpTo(5); }
+    void clicked_rateYes(View* sender = nullptr);
+    void clicked_rateNo(View* sender = nullptr);
+    void clicked_writeReview(View* sender = nullptr);
+    void clicked_reviewYes(View* sender = nullptr);
+    void clicked_reviewNo(View* sender = nullptr);
+    // The review box's return key closes the keyboard.
+    bool textFieldShouldReturn(TextField& field);
+    // The missions whose retry button the chapter-complete panel shows, as "2 4", or "none".
+    std::string retryMissionsText() const;
+    // The outlets and actions of this block, included in the screen's table.
+    static const LayoutBindings& chapterEndBindings();
+
+    int ratingStars = 5;
+    // Chapter complete: every text and picture twice, plain and "_new", filled alike.
+    std::shared_ptr<View> vi_chapterComplete_old, vi_chapterComplete_new;
+    std::shared_ptr<Label> lb_losses, lb_losses_new, lb_lossesForNextStar, lb_lossesForNextStar_new;
+    std::shared_ptr<ImageView> im_star1, im_star2, im_star3, im_star1_new, im_star2_new, im_star3_new;
+    std::shared_ptr<Label> lb_killsTarget, lb_killsTarget_new, lb_killsInnocent, lb_killsInnocent_new, lb_shots,
+        lb_shots_new, lb_accuracy, lb_accuracy_new, lb_moneyEarned, lb_moneyEarned_new, lb_killsClient, lb_nextChapter;
+    std::shared_ptr<View> vi_reward, vi_reward_new, vi_statistics, vi_statistics_new;
+    std::array<std::shared_ptr<Label>, 5> lb_mission{}, lb_fails{};
+    std::array<std::shared_ptr<Button>, 5> bt_retryMission{};
+    std::shared_ptr<Button> bt_menuChapterComplete, bt_menuWeekly;
+    // Weekly complete: one view per reward kind and the next reward's preview.
+    std::shared_ptr<View> vi_unlock, vi_stars, vi_continue, vi_gun, vi_premium, vi_weeklyNextReward;
+    std::shared_ptr<Label> lb_weekly_reward;
+    std::shared_ptr<ImageView> img_weekly_difficulty;
+    // The rating pop-up and its four steps.
+    std::shared_ptr<View> vi_specialRating, vi_specialRating_base, vi_specialRating_stars, vi_specialRating_review,
+        vi_specialRating_write;
+    std::array<std::shared_ptr<Button>, 5> bt_rating{};
+    std::shared_ptr<Label> lb_ratingMessage;
+    std::shared_ptr<TextField> popUpTextField;
+
+private:
+    class ReviewFieldDelegate;
+    std::shared_ptr<ReviewFieldDelegate> reviewFieldDelegate_;
+    // ---- end of the chapter-end block ----
 
 private:
     void retryMissionNumber(int mission);

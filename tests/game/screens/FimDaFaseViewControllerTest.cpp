@@ -417,7 +417,8 @@ TEST_F(FimDaFaseViewControllerTest, AWonReplayComputesTheStarsAgain) {
     const int paid = chapter.moneyEarned();
     const int coins = record().money();
     EXPECT_EQ(chapter.modoRetry(), 0);
-    EXPECT_FALSE(screen().bt_endGame->isHidden());  // the chapter-complete stand-in
+    EXPECT_FALSE(screen().vi_chapterComplete->isHidden());
+    EXPECT_TRUE(screen().vi_win->isHidden());
     EXPECT_TRUE(record().chapters()[1]->isUnlocked());
 
     screen().startPaidReplay(2);
