@@ -292,6 +292,8 @@ private:
     void dimBothButtons(float alpha);
     void sendDuelMessage(int type);
     void cancelDuelTimers();
+    // Leaving the duel form: its timers cancelled, its panel gone, the match handed back.
+    void leaveDuelForm();
     std::string opponentAliasOrEmpty() const;
     std::string opponentAlias() const;  // "Other player" when there is none
     bool multiplayerRematch_ = false;
