@@ -2,7 +2,8 @@
 // ACHIEVEMENTS button opens the table on a small phone, the four-inch phone and
 // a tablet, and Esc closes it; chapter 1's first mission, won fast on a record
 // whose chapter has a star, meets its achievement and drops the banner in;
-// chapter 1 completed for the first time announces its achievements on the map.
+// chapter 1 completed for the first time announces its achievements on the map,
+// and chapter 2 in the gift-card group the 5 card.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -122,6 +123,41 @@ TEST_F(AchievementsRunTest, ChapterOnesFirstCompletionAnnouncesItsAchievementsOn
             << after.output;
         EXPECT_EQ(test::resultLine(after.output)["screen"], "MissionViewController") << after.output;
     }
+}
+
+TEST_F(AchievementsRunTest, ChapterTwosFirstCompletionInTheGiftGroupEarnsTheFiveCard) {
+    test::AbGroupServer groups({{"kABTest_NoSoftCurrencyMode", 1}, {"kABTest_rocketWeapon", 4}});
+    ASSERT_TRUE(groups.start());
+    const std::string settings = file("settings.json", groups.settingsJson());
+    auto fixture = readFile(std::string(QM_FIXTURE_DIR) + "/story/psicose_win.json");
+    ASSERT_TRUE(fixture);
+    Value steps = parseJson(*fixture).value_or(Value::array());
+    // The clean headshot's rating alert is declined first.
+    Value decline = Value::dictionary();
+    decline.set("frame", Value(590));
+    decline.set("key", Value(std::string("alertCancel")));
+    steps.push(decline);
+    for (const auto& [frame, outlet] : {std::pair{610, "bt_next"}, std::pair{670, "bt_menuChapterComplete"}}) {
+        Value step = Value::dictionary();
+        step.set("frame", Value(frame));
+        step.set("tap", Value(std::string(outlet)));
+        steps.push(step);
+    }
+    const std::string script = file("gift.json", toJson(steps));
+    const std::string device = "iphone5";
+    auto mission5 = [&](const std::string& data) {
+        return "--headless --seed 3 --device " + device + " --chapter 2 --mission 5 --frames 710 --settings '" +
+               settings + "' --input '" + script + "' --data-dir '" + (dir.path() / data).string() + "'";
+    };
+    test::runGameForScreenshot(mission5("gift-shot"), dir.path() / "gift-iphone5.png");
+    keep("gift-iphone5.png");
+    test::GameRun game = test::runGame(mission5("gift"));
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
+    EXPECT_NE(game.output.find("map: chapter 2 earned the 5 gift card"), std::string::npos) << game.output;
+    test::readStoredRecord(dir.path() / "gift", [](const RecordsManager& record) {
+        EXPECT_EQ(record.giftCard5_status(), 1);
+    });
 }
 
 }  // namespace
