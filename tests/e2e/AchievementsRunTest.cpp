@@ -2,7 +2,8 @@
 // ACHIEVEMENTS button opens the table on a small phone, the four-inch phone and
 // a tablet, and Esc closes it; chapter 1's first mission, won fast on a record
 // whose chapter has a star, meets its achievement and drops the banner in;
-// chapter 1 completed for the first time announces its achievements on the map.
+// chapter 1 completed for the first time announces its achievements on the map,
+// and chapters 2 and 4 in the gift-card group their gift cards.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -121,6 +122,57 @@ TEST_F(AchievementsRunTest, ChapterOnesFirstCompletionAnnouncesItsAchievementsOn
                   std::string::npos)
             << after.output;
         EXPECT_EQ(test::resultLine(after.output)["screen"], "MissionViewController") << after.output;
+    }
+}
+
+TEST_F(AchievementsRunTest, ChaptersTwoAndFoursFirstCompletionsInTheGiftGroupEarnTheirCards) {
+    test::AbGroupServer groups({{"kABTest_NoSoftCurrencyMode", 1}, {"kABTest_rocketWeapon", 4}});
+    ASSERT_TRUE(groups.start());
+    const std::string settings = file("settings.json", groups.settingsJson());
+    struct Case {
+        int chapter;
+        const char* fixture;
+        int result;       // the frame the result screen takes clicks
+        bool ratingAlert;  // a clean headshot asks for a rating first
+        const char* log;
+        int card5, card10;
+    };
+    const Case cases[] = {
+        {2, "psicose_win.json", 590, true, "map: chapter 2 earned the 5 gift card", 1, 0},
+        {4, "osmark_win.json", 490, true, "map: chapter 4 earned the 10 gift card", 0, 1},
+    };
+    const std::string device = "iphone5";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chapter);
+        auto fixture = readFile(std::string(QM_FIXTURE_DIR) + "/story/" + c.fixture);
+        ASSERT_TRUE(fixture);
+        Value steps = parseJson(*fixture).value_or(Value::array());
+        auto step = [&](int frame, const char* kind, const char* what) {
+            Value entry = Value::dictionary();
+            entry.set("frame", Value(frame));
+            entry.set(kind, Value(std::string(what)));
+            steps.push(entry);
+        };
+        if (c.ratingAlert) step(c.result, "key", "alertCancel");
+        step(c.result + 20, "tap", "bt_next");
+        step(c.result + 80, "tap", "bt_menuChapterComplete");
+        const std::string name = "gift" + std::to_string(c.chapter);
+        const std::string script = file(name + ".json", toJson(steps));
+        auto mission5 = [&](const std::string& data) {
+            return "--headless --seed 3 --device " + device + " --chapter " + std::to_string(c.chapter) +
+                   " --mission 5 --frames " + std::to_string(c.result + 120) + " --settings '" + settings +
+                   "' --input '" + script + "' --data-dir '" + (dir.path() / data).string() + "'";
+        };
+        test::runGameForScreenshot(mission5(name + "-shot"), dir.path() / (name + "-iphone5.png"));
+        keep(name + "-iphone5.png");
+        test::GameRun game = test::runGame(mission5(name));
+        ASSERT_EQ(game.exitCode, 0) << game.output;
+        EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
+        EXPECT_NE(game.output.find(c.log), std::string::npos) << game.output;
+        test::readStoredRecord(dir.path() / name, [&](const RecordsManager& record) {
+            EXPECT_EQ(record.giftCard5_status(), c.card5);
+            EXPECT_EQ(record.giftCard10_status(), c.card10);
+        });
     }
 }
 
