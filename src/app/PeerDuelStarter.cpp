@@ -1,5 +1,6 @@
 #include "app/PeerDuelStarter.h"
 
+#include "app/DuelRanking.h"
 #include "core/Log.h"
 #include "game/app/GameViewController.h"
 #include "game/multiplayer/SingletonGameCenter.h"
@@ -19,7 +20,10 @@ std::shared_ptr<PeerDuelStarter> PeerDuelStarter::start(std::shared_ptr<GameView
     return starter;
 }
 
-void PeerDuelStarter::loginSuccessful() { SingletonGameCenter::getInstance().findMatchForTier(0); }
+void PeerDuelStarter::loginSuccessful() {
+    DuelRanking::lookUpPlayer();
+    SingletonGameCenter::getInstance().findMatchForTier(0);
+}
 
 void PeerDuelStarter::connectionSuccess() { QM_LOG_INFO("duel: the peer is there"); }
 
@@ -34,6 +38,7 @@ void PeerDuelStarter::playerConnected(const std::string& alias) {
 void PeerDuelStarter::matchStarted() {
     if (started_) return;
     started_ = true;
+    DuelRanking::lookUpOpponent();
     if (auto game = game_.lock()) game->processMultiplayerGameWithBotAliasFromParent(std::nullopt, parent_);
 }
 

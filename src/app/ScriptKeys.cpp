@@ -29,6 +29,12 @@
 namespace qm {
 namespace {
 
+// A duel result action, when the duel's result screen is in front.
+void duelResult(void (*action)(FimDaFaseViewController&)) {
+    FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();
+    if (result.isOnTopOfParent() && result.isDuelFormShown()) action(result);
+}
+
 const std::map<std::string, std::function<void()>>& actions() {
     static const std::map<std::string, std::function<void()>> table = {
         // The briefing's start control when the briefing is up, else the start itself.
@@ -132,6 +138,13 @@ const std::map<std::string, std::function<void()>>& actions() {
              else
                  LevelManager::sharedLevelManager().menu();
          }},
+        // The duel result's actions and its answers to the opponent's requests.
+        {"rematch", [] { duelResult([](FimDaFaseViewController& r) { r.rematch(); }); }},
+        {"rematchAccept", [] { duelResult([](FimDaFaseViewController& r) { r.rematchAccept(); }); }},
+        {"rematchDecline", [] { duelResult([](FimDaFaseViewController& r) { r.rematchDecline(); }); }},
+        {"addContact", [] { duelResult([](FimDaFaseViewController& r) { r.addContact(); }); }},
+        {"addContactAccept", [] { duelResult([](FimDaFaseViewController& r) { r.addContactAccept(); }); }},
+        {"addContactDecline", [] { duelResult([](FimDaFaseViewController& r) { r.addContactDecline(); }); }},
     };
     return table;
 }

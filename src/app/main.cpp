@@ -20,6 +20,7 @@
 
 #include "app/Backends.h"
 #include "app/DefencePlanner.h"
+#include "app/DuelRanking.h"
 #include "app/PeerDuelStarter.h"
 #include "app/ScriptKeys.h"
 #include "core/Clock.h"
@@ -397,7 +398,8 @@ void printDuelLine() {
                 "lane=%.3f opponentLane=%.3f\n",
                 chapter ? chapter->number() : 0, opponent.empty() ? "none" : opponent.c_str(),
                 duel->isAgainstBot() ? 1 : 0, duel->myResult, duel->getMultiplayerPlayerKills(),
-                duel->getMultiplayerPlayerDeaths(), duel->getMultiplayerRewardInBucks(), duel->energySpent() ? 1 : 0, 0,
+                duel->getMultiplayerPlayerDeaths(), duel->getMultiplayerRewardInBucks(), duel->energySpent() ? 1 : 0,
+                int(qm::RecordsManager::sharedRecordsManager().multiplayer_trophies()),
                 double(duel->playerRelativePositionX()),
                 double(opponentLane));
     std::fflush(stdout);
@@ -449,6 +451,9 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
                 w->handleTextInput(event);
                 if (!taken && event.key == qm::EditKey::Escape) qm::pressBack(*w);
             });
+            platform.keyboard->setHoldKeyHandler([g = gameView.get()](qm::HoldKey key, bool down) {
+                if (!qm::AlertView::visibleAlert() || !down) g->holdMoveKey(key, down);
+            });
         }
     }
     // The application delegate answers the lifecycle of the game (not of the developer gallery).
@@ -491,6 +496,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
             *chapterToPlay <= qm::MultiplayerZoomLevelManager::kLastArena && gameView) {
             // An arena played against the find-match screen's bot, whatever the zoom gear says.
             qm::MultiplayerZoomLevelManager::setForcedChapter(*chapterToPlay);
+            qm::DuelRanking::signInAndLookUpPlayer();
             gameView->processMultiplayerGameWithBotAliasFromParent(
                 qm::NameGenerator::randomNameAndSurname(), qm::AppDelegate::sharedAppDelegate().controladorMainMenu().get());
         } else {
@@ -578,7 +584,10 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     QM_LOG_INFO("stopped after %ld refreshes, %ld frames", refreshes,
                 gameView ? gameView->framesShown() : gallery->framesDrawn());
     app.removeListener(lifecycle);
-    if (platform.keyboard) platform.keyboard->setHandler(nullptr);
+    if (platform.keyboard) {
+        platform.keyboard->setHandler(nullptr);
+        platform.keyboard->setHoldKeyHandler(nullptr);
+    }
     window.reset();
     qm::AppDelegate::reset();
     gameView.reset();

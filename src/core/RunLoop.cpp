@@ -125,7 +125,9 @@ RunLoop::RunLoop(std::shared_ptr<Clock> clock) : impl_(std::make_unique<Impl>())
     impl_->mainThread = std::this_thread::get_id();
 }
 
-RunLoop::~RunLoop() = default;
+// Work still pending is released while the loop is whole: what it captured may reach the loop
+// as it goes (a match cancelling its service timer), and finds it empty, not half destroyed.
+RunLoop::~RunLoop() { impl_->clear(); }
 
 RunLoop& RunLoop::main() {
     return SharedInstance<RunLoop>::get([] { return std::make_unique<RunLoop>(Clock::sharedPtr()); });

@@ -34,6 +34,10 @@ struct TextInputEvent {
 };
 using TextInputHandler = std::function<void(const TextInputEvent& event)>;
 
+// Keys held down for as long as an on-screen button would be (the duel's move buttons).
+enum class HoldKey { MoveLeft, MoveRight };
+using HoldKeyHandler = std::function<void(HoldKey key, bool down)>;
+
 // The mouse wheel over a window point; dy > 0 when the wheel turns away from the player.
 struct WheelEvent {
     Point location;

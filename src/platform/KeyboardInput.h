@@ -17,6 +17,12 @@ public:
         if (handler_) handler_(event);
     }
 
+    // Presses and releases of the hold keys (not while text is being typed).
+    void setHoldKeyHandler(HoldKeyHandler handler) { holdHandler_ = std::move(handler); }
+    void deliverHoldKey(HoldKey key, bool down) const {
+        if (holdHandler_) holdHandler_(key, down);
+    }
+
     void setTextInputActive(bool active) {
         if (active == active_) return;
         active_ = active;
@@ -31,6 +37,7 @@ public:
 
 private:
     TextInputHandler handler_;
+    HoldKeyHandler holdHandler_;
     std::function<void(bool)> activationListener_;
     bool active_ = false;
 };

@@ -133,6 +133,22 @@ void DrawContext::fillRect(const Rect& rect, Color color) {
     graphics_->drawTriangleStrip(xy, uv);
 }
 
+void DrawContext::fillStrip(std::span<const Point> points, Color color) {
+    const float a = color.a * state_.alpha;
+    if (a <= 0 || points.size() < 3 || isEmpty(state_.clip)) return;
+    applyClip();
+    useTexture(0);
+    useColor({color.r * a, color.g * a, color.b * a, a});
+    std::vector<float> xy;
+    xy.reserve(points.size() * 2);
+    for (Point p : points) {
+        const Point w = toWindow(p);
+        xy.push_back(w.x);
+        xy.push_back(w.y);
+    }
+    graphics_->drawTriangleStrip(xy, {});
+}
+
 void DrawContext::drawTexture(TextureId texture, const Rect& rect, const Rect& uv, Color tint) {
     drawQuads(texture, std::span<const Rect>(&rect, 1), std::span<const Rect>(&uv, 1), tint);
 }

@@ -39,6 +39,8 @@ public:
     Rect clipRect() const { return state_.clip; }
 
     void fillRect(const Rect& rect, Color color);
+    // An untextured triangle strip of points in own coordinates.
+    void fillStrip(std::span<const Point> points, Color color);
     // A texture over rect; uv is the part of the texture (0..1); tint multiplies it.
     void drawTexture(TextureId texture, const Rect& rect, const Rect& uv = {{0, 0}, {1, 1}}, Color tint = {});
     // Quads given as (x0, y0, x1, y1) in own coordinates with their uv rectangles,

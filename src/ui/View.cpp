@@ -356,6 +356,73 @@ Responder* View::nextResponder() const {
 
 // ---- drawing
 
+// ---- rounded corners
+
+namespace {
+constexpr int kCornerSteps = 8;
+
+// The outline of a rounded rectangle, clockwise on screen from the top-left corner's left end.
+std::vector<Point> roundedOutline(const Rect& r, float radius) {
+    radius = std::clamp(radius, 0.0f, std::min(r.size.width, r.size.height) / 2);
+    const Point centres[4] = {{r.minX() + radius, r.minY() + radius},
+                              {r.maxX() - radius, r.minY() + radius},
+                              {r.maxX() - radius, r.maxY() - radius},
+                              {r.minX() + radius, r.maxY() - radius}};
+    constexpr float kHalfPi = 1.5707963f;
+    std::vector<Point> out;
+    out.reserve(4 * (kCornerSteps + 1));
+    for (int corner = 0; corner < 4; ++corner) {
+        const float start = kHalfPi * float(corner + 2);  // left, up, right, down
+        for (int i = 0; i <= kCornerSteps; ++i) {
+            const float a = start + kHalfPi * float(i) / kCornerSteps;
+            out.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)});
+        }
+    }
+    return out;
+}
+}  // namespace
+
+void View::roundCornersWithRadiusBorderWidthBorderColor(float radius, float borderWidth, Color borderColor) {
+    if (!(radius > 0.1f)) return;
+    cornerRadius_ = radius;
+    borderWidth_ = std::max(borderWidth, 0.0f);
+    borderColor_ = borderColor;
+    clipsToBounds_ = true;
+}
+
+static void fillRounded(DrawContext& context, const Rect& r, float radius, Color color) {
+    if (r.size.width <= 0 || r.size.height <= 0) return;
+    const std::vector<Point> outline = roundedOutline(r, radius);
+    const Point c{r.midX(), r.midY()};
+    std::vector<Point> strip;
+    strip.reserve(outline.size() * 2 + 1);
+    for (Point p : outline) {
+        strip.push_back(p);
+        strip.push_back(c);
+    }
+    strip.push_back(outline.front());
+    context.fillStrip(strip, color);
+}
+
+static void strokeRounded(DrawContext& context, const Rect& r, float radius, float width, Color color) {
+    if (r.size.width <= 0 || r.size.height <= 0) return;
+    width = std::min(width, std::min(r.size.width, r.size.height) / 2);
+    if (width <= 0) return;
+    const Rect inner{{r.minX() + width, r.minY() + width}, {r.size.width - 2 * width, r.size.height - 2 * width}};
+    const float outerRadius = std::clamp(radius, 0.0f, std::min(r.size.width, r.size.height) / 2);
+    const std::vector<Point> outside = roundedOutline(r, outerRadius);
+    const std::vector<Point> inside = roundedOutline(inner, std::max(outerRadius - width, 0.0f));
+    std::vector<Point> strip;
+    strip.reserve(outside.size() * 2 + 2);
+    for (size_t i = 0; i < outside.size(); ++i) {
+        strip.push_back(outside[i]);
+        strip.push_back(inside[i]);
+    }
+    strip.push_back(outside.front());
+    strip.push_back(inside.front());
+    context.fillStrip(strip, color);
+}
+
 void View::drawTree(DrawContext& context) {
     const LayerState shown = presentationState();
     if (hidden_ || shown.alpha <= 0) return;
@@ -363,7 +430,10 @@ void View::drawTree(DrawContext& context) {
     context.concat(shown.transformToSuperview());
     context.multiplyAlpha(shown.alpha);
     if (!clipsToBounds_ || context.clipTo(shown.bounds)) {
-        if (shown.backgroundColor.a > 0) context.fillRect(shown.bounds, shown.backgroundColor);
+        if (shown.backgroundColor.a > 0) {
+            if (cornerRadius_ > 0) fillRounded(context, shown.bounds, cornerRadius_, shown.backgroundColor);
+            else context.fillRect(shown.bounds, shown.backgroundColor);
+        }
         if (shown.bounds.size == bounds_.size || bounds_.size.width <= 0 || bounds_.size.height <= 0) {
             draw(context);
         } else {
@@ -380,6 +450,8 @@ void View::drawTree(DrawContext& context) {
             std::shared_ptr<View> child = subviews_[i];
             child->drawTree(context);
         }
+        if (cornerRadius_ > 0 && borderWidth_ > 0 && borderColor_.a > 0)
+            strokeRounded(context, shown.bounds, cornerRadius_, borderWidth_, borderColor_);
     }
     context.restore();
 }

@@ -85,6 +85,13 @@ public:
 
     bool clipsToBounds() const { return clipsToBounds_; }
     void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+    // Rounds the corners (the background is filled rounded, the content clipped to the
+    // bounds) and draws a border of that width and colour inside them, over the content.
+    // A radius of 0.1 or less changes nothing. The radius never exceeds half the shorter side.
+    void roundCornersWithRadiusBorderWidthBorderColor(float radius, float borderWidth, Color borderColor);
+    float cornerRadius() const { return cornerRadius_; }
+    float borderWidth() const { return borderWidth_; }
+    Color borderColor() const { return borderColor_; }
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode mode) { contentMode_ = mode; }
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
@@ -195,6 +202,9 @@ private:
     bool hidden_ = false;
     Color backgroundColor_{0, 0, 0, 0};
     bool clipsToBounds_ = false;
+    float cornerRadius_ = 0;
+    float borderWidth_ = 0;
+    Color borderColor_{0, 0, 0, 0};
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     bool userInteractionEnabled_ = true;
     int tag_ = 0;

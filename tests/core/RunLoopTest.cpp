@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -58,6 +59,32 @@ TEST_F(RunLoopTest, CancelledTimersNeverFire) {
         EXPECT_EQ(fired[0].first, "first");
         EXPECT_FALSE(loop().isScheduled(victim));
     }
+}
+
+TEST_F(RunLoopTest, WorkPendingWhenALoopGoesMayStillReachIt) {
+    // Captured by a task, it cancels a timer and posts again when it is released, as a match does.
+    struct Reacher {
+        Reacher(RunLoop* l, TimerId t, bool* saw) : loop(l), timer(t), sawScheduled(saw) {}
+        Reacher(const Reacher&) = delete;
+        RunLoop* loop;
+        TimerId timer;
+        bool* sawScheduled;
+        ~Reacher() {
+            *sawScheduled = loop->isScheduled(timer);
+            loop->cancel(timer);
+            loop->post([] {});
+        }
+    };
+    bool sawScheduled = true;
+    {
+        RunLoop own(clock);
+        const TimerId timer = own.every(1, [] {});
+        auto reacher = std::make_shared<Reacher>(&own, timer, &sawScheduled);
+        own.post([reacher] {});
+        own.after(5, [reacher] {});
+        reacher.reset();
+    }
+    EXPECT_FALSE(sawScheduled) << "the timers were already let go";
 }
 
 TEST_F(RunLoopTest, RepeatingTimerFiresEveryIntervalUntilItCancelsItself) {

@@ -1,10 +1,16 @@
 // The achievements clicked through in the real executable: the map's
 // ACHIEVEMENTS button opens the table on a small phone, the four-inch phone and
 // a tablet, and Esc closes it; chapter 1's first mission, won fast on a record
-// whose chapter has a star, meets its achievement and drops the banner in.
+// whose chapter has a star, meets its achievement and drops the banner in;
+// chapter 1 completed for the first time announces its achievements on the map.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "core/FileUtil.h"
+#include "core/Json.h"
+#include "core/Value.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
 #include "support/GameRun.h"
@@ -27,6 +33,12 @@ protected:
         return "--headless --seed 5 --device " + device + " --data-dir '" + (dir.path() / data).string() +
                "' --frames " + std::to_string(frames) + " --input '" + script + "'";
     }
+    // Set QM_KEEP_SHOTS to a folder to keep the screenshots.
+    void keep(const std::string& name) {
+        if (const char* folder = std::getenv("QM_KEEP_SHOTS"))
+            std::filesystem::copy_file(dir.path() / name, std::filesystem::path(folder) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
     test::TempDir dir;
 };
 
@@ -45,6 +57,7 @@ TEST_F(AchievementsRunTest, TheMapsAchievementsButtonOpensTheTableAndEscClosesIt
             record.setAchievement_ponzi(true);
         }));
         test::runGameForScreenshot(run(device, data, open, 70), dir.path() / (data + ".png"));
+        keep(data + ".png");
         test::GameRun shown = test::runGame(run(device, data, open, 70));
         ASSERT_EQ(shown.exitCode, 0) << shown.output;
         EXPECT_EQ(test::resultLine(shown.output)["screen"], "AchievementsListViewController");
@@ -57,7 +70,7 @@ TEST_F(AchievementsRunTest, TheMapsAchievementsButtonOpensTheTableAndEscClosesIt
 
 TEST_F(AchievementsRunTest, MeetingChapterOnesFirstAchievementShowsTheBanner) {
     const std::string fixture = std::string(QM_FIXTURE_DIR) + "/story/ponzi_win.json";
-    for (const char* device : {"iphone5", "ipad3"}) {
+    for (const char* device : kDevices) {
         SCOPED_TRACE(device);
         for (const char* step : {"shot", "run"}) {
             ASSERT_TRUE(test::writePreparedRecord(dir.path() / (std::string(step) + device),
@@ -67,10 +80,47 @@ TEST_F(AchievementsRunTest, MeetingChapterOnesFirstAchievementShowsTheBanner) {
                                    " --frames 150 --input '" + fixture + "' --data-dir '";
         test::runGameForScreenshot(common + (dir.path() / (std::string("shot") + device)).string() + "'",
                                    dir.path() / (std::string("banner-") + device + ".png"));
+        keep(std::string("banner-") + device + ".png");
         test::GameRun game = test::runGame(common + (dir.path() / (std::string("run") + device)).string() + "'");
         ASSERT_EQ(game.exitCode, 0) << game.output;
         EXPECT_NE(game.output.find("achievement banner: "), std::string::npos) << game.output;
         EXPECT_EQ(test::resultLine(game.output)["level"], "Level_Ponzi");
+    }
+}
+
+TEST_F(AchievementsRunTest, ChapterOnesFirstCompletionAnnouncesItsAchievementsOnTheMap) {
+    // Chapter 1's last mission won, NEXT to the chapter-complete panel, MENU to the map.
+    auto fixture = readFile(std::string(QM_FIXTURE_DIR) + "/story/kaldo_win.json");
+    ASSERT_TRUE(fixture);
+    Value steps = parseJson(*fixture).value_or(Value::array());
+    auto tap = [&](int frame, const char* outlet) {
+        Value step = Value::dictionary();
+        step.set("frame", Value(frame));
+        step.set("tap", Value(std::string(outlet)));
+        steps.push(step);
+    };
+    tap(480, "bt_next");
+    tap(540, "bt_menuChapterComplete");
+    const std::string announced = file("announced.json", toJson(steps));
+    // A tap on the pop-up closes it and chapter 1 can be tapped again.
+    tap(570, "vi_achievementsUnlocked");
+    tap(590, "bt_chapter1");
+    const std::string closed = file("closed.json", toJson(steps));
+    for (const char* device : kDevices) {
+        SCOPED_TRACE(device);
+        auto mission5 = [&](const std::string& data, const std::string& script, int frames) {
+            return std::string("--headless --seed 3 --device ") + device + " --chapter 1 --mission 5 --frames " +
+                   std::to_string(frames) + " --input '" + script + "' --data-dir '" + (dir.path() / data).string() + "'";
+        };
+        const std::string shot = std::string("announced-") + device;
+        test::runGameForScreenshot(mission5(shot, announced, 580), dir.path() / (shot + ".png"));
+        keep(shot + ".png");
+        test::GameRun after = test::runGame(mission5(std::string("closed-") + device, closed, 620));
+        ASSERT_EQ(after.exitCode, 0) << after.output;
+        EXPECT_NE(after.output.find("map: achievements pop-up for chapter 1: Now you can earn more\\ncoins on chapter 1"),
+                  std::string::npos)
+            << after.output;
+        EXPECT_EQ(test::resultLine(after.output)["screen"], "MissionViewController") << after.output;
     }
 }
 

@@ -179,7 +179,7 @@ TEST_F(DuelRunTest, TheScoreLabelsOnPhoneAndTablet) {
 
 TEST_F(DuelRunTest, AHeldMoveButtonWalksTheFigureAlongItsLaneOnTheOtherScreen) {
     PeerRun stood = peerDuel("stood", "[]");
-    PeerRun moved = peerDuel("moved", R"([{"frame": 300, "key": "moveLeft"}, {"frame": 420, "key": "stopMoveLeft"}])");
+    PeerRun moved = peerDuel("moved", R"([{"frame": 300, "key": "moveRight"}, {"frame": 420, "key": "stopMoveRight"}])");
     for (PeerRun* run : {&stood, &moved}) {
         EXPECT_EQ(run->a["bot"], "0");
         ASSERT_FALSE(run->b["opponentLane"].empty());
@@ -187,16 +187,17 @@ TEST_F(DuelRunTest, AHeldMoveButtonWalksTheFigureAlongItsLaneOnTheOtherScreen) {
         EXPECT_NEAR(std::stod(run->b["opponentLane"]), 1 - std::stod(run->a["lane"]), 0.02);
     }
     EXPECT_NEAR(std::stod(stood.a["lane"]), 0.681, 0.001) << "seed 2 enters there and stays";
-    const double walked = std::stod(stood.a["lane"]) - std::stod(moved.a["lane"]);
-    EXPECT_GT(walked, 0.15) << "two seconds to the left";
+    const double walked = std::stod(moved.a["lane"]) - std::stod(stood.a["lane"]);
+    EXPECT_GT(walked, 0.15) << "two seconds to the right";
     EXPECT_LT(walked, 0.25);
     if (!stood.shot || !moved.shot) GTEST_SKIP() << "no OpenGL ES context here";
     ASSERT_EQ(stood.shot->width, moved.shot->width);
     const double before = figureColumn(*stood.shot, &*moved.shot), after = figureColumn(*moved.shot, &*stood.shot);
     ASSERT_GT(before, 0);
     ASSERT_GT(after, 0);
-    // A walked left: on B's screen, mirrored, the figure is further right.
-    EXPECT_GT(after - before, 60) << before << " " << after;
+    // A walked right, away from the building: on B's screen, mirrored, the figure is further left
+    // and still in sight (walking left would take it behind the building's cover).
+    EXPECT_GT(before - after, 60) << before << " " << after;
 }
 
 TEST_F(DuelRunTest, TheSameSeedPutsTheBotAtTheSamePlace) {
@@ -246,22 +247,48 @@ TEST_F(DuelRunTest, AResignOverPeerIsADefeatHereAndAVictoryThere) {
     }
 }
 
-TEST_F(DuelRunTest, AWholeDuelOverPeerEndsAtTheSameTimeWithMirroredScores) {
+// A (seed 2) and B (seed 8) stand where they enter; each script pins the scope in a corner of
+// its camera's range and sweeps it onto the other's spawn, then fires, every 2.7 s from 8.6 s
+// (whenever the duel began): four hits kill, so A's five shots kill B once even when the first
+// comes too early (the fifth finds B dead or just respawned), and B's three leave A standing.
+// None is fired after 20 s, long before the last 3 s.
+TEST_F(DuelRunTest, AWholeDuelOverPeerWithShotsEndsAtTheSameTimeWithMirroredScores) {
     const auto dataA = player("left", 0), dataB = player("right", 0);
     const std::string peer = "127.0.0.1:" + std::to_string(test::freeLoopbackUdpPort());
     auto argsA = peerArguments("left", dataA, peer), argsB = peerArguments("right", dataB, peer);
     argsA[4] = argsB[4] = "4200";  // 70 s: the 60 s from the entry, the end 0.4 s later, a late start
+    const std::string fixtures = std::string(QM_FIXTURE_DIR) + "/duel/";
+    argsA.insert(argsA.end(), {"--seed", "2", "--input", fixtures + "peer-a.json"});
+    argsB.insert(argsB.end(), {"--seed", "8", "--input", fixtures + "peer-b.json"});
     ChildProcess a(QM_EXECUTABLE, argsA);
     ChildProcess b(QM_EXECUTABLE, argsB);
     EXPECT_EQ(a.wait(120), 0) << a.errors();
     EXPECT_EQ(b.wait(120), 0) << b.errors();
     auto duelA = duelLine(a.output()), duelB = duelLine(b.output());
+    // The scripts aim where these seeds enter: the lanes first, so a change there is told as such.
+    EXPECT_NE(a.errors().find("you enter at lane fraction 0.681"), std::string::npos) << a.errors();
+    EXPECT_NE(b.errors().find("you enter at lane fraction 0.461"), std::string::npos) << b.errors();
     EXPECT_EQ(duelA["kills"], duelB["deaths"]);
     EXPECT_EQ(duelA["deaths"], duelB["kills"]);
-    const std::string codes = duelA["code"] + "/" + duelB["code"];
-    EXPECT_TRUE(codes == "7/7" || codes == "1/20" || codes == "20/1") << codes << a.output() << b.output();
+    EXPECT_EQ(duelA["kills"], "1") << a.output() << b.output();
+    EXPECT_EQ(duelB["kills"], "0");
+    EXPECT_EQ(duelA["code"] + "/" + duelB["code"], "1/20") << a.output() << b.output();
     EXPECT_EQ(test::resultLine(a.output())["screen"], "FimDaFaseViewController");
     EXPECT_EQ(test::resultLine(b.output())["screen"], "FimDaFaseViewController");
+    // Each side booked what its line says.
+    for (const auto& [data, wins, defeats, kills, deaths] :
+         {std::tuple{dataA, 1, 0, 1, 0}, std::tuple{dataB, 0, 1, 0, 1}}) {
+        Paths::shared().setDataDir(data);
+        RecordsManager::resetSharedRecordsManager();
+        RecordsManager& record = RecordsManager::sharedRecordsManager();
+        record.load();
+        EXPECT_EQ(record.multiplayer_wins(), wins) << data;
+        EXPECT_EQ(record.multiplayer_defeats(), defeats) << data;
+        EXPECT_EQ(record.multiplayer_kills(), kills) << data;
+        EXPECT_EQ(record.multiplayer_deaths(), deaths) << data;
+        RecordsManager::resetSharedRecordsManager();
+        Paths::reset();
+    }
 }
 
 // A whole duel against the arena bot: the duel line and the saved record tell the same story.
@@ -270,7 +297,9 @@ TEST_F(DuelRunTest, WholeDuelsAgainstTheBotAreBookedAsTheirLineSays) {
         const char* script;
         std::vector<std::string> codes;
     };
-    for (const Case& c : {Case{"stand-still.json", {"1", "7", "20"}}, Case{"resign.json", {"24"}}}) {
+    // won.json: shots found by trial for seed 4, four hits a kill, each aimed where the bot will be.
+    for (const Case& c : {Case{"stand-still.json", {"1", "7", "20"}}, Case{"resign.json", {"24"}},
+                          Case{"won.json", {"1"}}}) {
         SCOPED_TRACE(c.script);
         const auto data = dir.path() / c.script;
         test::GameRun run = test::runGame("--headless --chapter 99 --mission 1 --seed 4 --frames 3800 --data-dir '" +
@@ -292,6 +321,10 @@ TEST_F(DuelRunTest, WholeDuelsAgainstTheBotAreBookedAsTheirLineSays) {
         EXPECT_EQ(std::to_string(record.multiplayer_deaths()), duel["deaths"]);
         EXPECT_EQ(record.buck(), 350 + std::stoi(duel["reward"]));
         EXPECT_GT(std::stoi(duel["reward"]), 0);
+        if (code == "1") {
+            EXPECT_GT(std::stoi(duel["kills"]), std::stoi(duel["deaths"]));
+            EXPECT_EQ(duel["reward"], "75") << "three times the draw's 25";
+        }
         EXPECT_EQ(duel["energy"], "0") << "no network time, no energy spent";
         EXPECT_EQ(record.energy(), 10);
         RecordsManager::resetSharedRecordsManager();
@@ -299,35 +332,59 @@ TEST_F(DuelRunTest, WholeDuelsAgainstTheBotAreBookedAsTheirLineSays) {
     }
 }
 
+// Two duels in a row with a time server on loopback: each costs a point, the regeneration clock
+// starts at the first and is not restarted by the second.
 TEST_F(DuelRunTest, WithTheNetworkTimeAnEndedDuelCostsOneEnergyPoint) {
     test::SntpResponder time("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct);
     ASSERT_TRUE(time.ok());
     const auto settings = dir.path() / "ntp.json";
     ASSERT_TRUE(atomicWriteFile(settings, "{\"ntp.port\": " + std::to_string(time.port()) + "}"));
-    // The time servers come from the environment in test runs.
-    const char* before = std::getenv("QM_NTP_HOSTS");
-    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
-    ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
+    // The time servers come from the environment in test runs; the old value is put back however the test ends.
+    struct NtpHosts {
+        std::optional<std::string> saved;
+        NtpHosts() {
+            if (const char* before = std::getenv("QM_NTP_HOSTS")) saved = before;
+            ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
+        }
+        ~NtpHosts() {
+            if (saved)
+                ::setenv("QM_NTP_HOSTS", saved->c_str(), 1);
+            else
+                ::unsetenv("QM_NTP_HOSTS");
+        }
+    } hosts;
     const auto data = dir.path() / "energy";
-    ChildProcess game(QM_EXECUTABLE, {"--headless", "--chapter", "99", "--mission", "1", "--seed", "4", "--frames",
-                                      "3800", "--data-dir", data.string(), "--settings", settings.string(), "--input",
-                                      std::string(QM_FIXTURE_DIR) + "/duel/stand-still.json"});
-    const int exitCode = game.wait(60);
-    if (saved)
-        ::setenv("QM_NTP_HOSTS", saved->c_str(), 1);
-    else
-        ::unsetenv("QM_NTP_HOSTS");
-    ASSERT_EQ(exitCode, 0) << game.errors();
-    test::GameRun run{exitCode, game.output()};
-    EXPECT_EQ(duelLine(run.output)["energy"], "1") << run.output;
-    Paths::shared().setDataDir(data);
-    RecordsManager::resetSharedRecordsManager();
-    RecordsManager& record = RecordsManager::sharedRecordsManager();
-    record.load();
-    EXPECT_EQ(record.energy(), 9);
-    EXPECT_GT(record.first_energy_used_time(), 0) << "the regeneration clock starts at the first point spent";
-    RecordsManager::resetSharedRecordsManager();
-    Paths::reset();
+    struct Duel {
+        const char* script;
+        int energy;
+        const char* code;
+    };
+    double clockStart = 0;
+    for (const Duel& duel : {Duel{"stand-still.json", 9, nullptr}, Duel{"won.json", 8, "1"}}) {
+        SCOPED_TRACE(duel.script);
+        ChildProcess game(QM_EXECUTABLE, {"--headless", "--chapter", "99", "--mission", "1", "--seed", "4", "--frames",
+                                          "3800", "--data-dir", data.string(), "--settings", settings.string(),
+                                          "--input", std::string(QM_FIXTURE_DIR) + "/duel/" + duel.script});
+        const int exitCode = game.wait(60);
+        ASSERT_EQ(exitCode, 0) << game.errors();
+        auto line = duelLine(game.output());
+        EXPECT_EQ(line["energy"], "1") << game.output();
+        if (duel.code) EXPECT_EQ(line["code"], duel.code);
+        Paths::shared().setDataDir(data);
+        RecordsManager::resetSharedRecordsManager();
+        RecordsManager& record = RecordsManager::sharedRecordsManager();
+        record.load();
+        EXPECT_EQ(record.energy(), duel.energy);
+        if (clockStart == 0) {
+            clockStart = record.first_energy_used_time();
+            EXPECT_GT(clockStart, 0) << "the regeneration clock starts at the first point spent";
+        } else {
+            EXPECT_EQ(record.first_energy_used_time(), clockStart) << "a second point does not restart it";
+            EXPECT_EQ(record.multiplayer_wins(), 1);
+        }
+        RecordsManager::resetSharedRecordsManager();
+        Paths::reset();
+    }
 }
 
 }  // namespace

@@ -49,28 +49,6 @@ TEST_F(MissionRunTest, AScriptedMissionReportsItsStateOnOneLine) {
     EXPECT_NEAR(std::stod(result["time"]), 118.0 / 60, 0.02);
 }
 
-// The practice range (chapter 11 has no script yet for its second mission): tilt hard to one end of the
-// range, hold the finger, lift it to shoot the person standing there.
-TEST_F(MissionRunTest, ShootingBothTargetsOfThePracticeRangeWinsAndShootingTheInnocentLoses) {
-    GameRun won = play("--chapter 11 --mission 2 --frames 500 " + script(test::kPracticeRangeWinScript));
-    ASSERT_EQ(won.exitCode, 0) << won.output;
-    auto result = resultLine(won.output);
-    EXPECT_EQ(result["practice"], "1");
-    EXPECT_EQ(result["code"], "1") << won.output;
-    EXPECT_EQ(result["state"], "5");  // the result screen, four seconds after the second kill
-
-    GameRun lost = play("--chapter 11 --mission 2 --frames 120 " + script(R"([
-        {"frame": 2, "key": "start"},
-        {"frame": 10, "tilt": {"pitch": 0, "roll": 0.6}},
-        {"frame": 80, "tilt": {"pitch": 0, "roll": 0}},
-        {"frame": 85, "touch": "down", "at": [284, 160]},
-        {"frame": 90, "touch": "up"}
-    ])"));
-    result = resultLine(lost.output);
-    EXPECT_EQ(result["code"], "8") << lost.output;
-    EXPECT_EQ(result["state"], "2");  // still within the delay before the end
-}
-
 TEST_F(MissionRunTest, WithoutAStartTheBriefingWaitsAndPausingStopsTheClock) {
     auto waiting = resultLine(play("--chapter 2 --mission 3 --frames 30").output);
     EXPECT_EQ(waiting["state"], "1");

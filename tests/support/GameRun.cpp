@@ -25,7 +25,9 @@ const char* const kPracticeRangeWinScript = R"([
     {"frame": 210, "touch": "up"}
 ])";
 
-GameRun runGame(const std::string& arguments) {
+GameRun runGame(const std::string& arguments) { return runProgram(QM_EXECUTABLE, "", arguments); }
+
+GameRun runProgram(const std::string& executable, const std::string& settings, const std::string& arguments) {
     // A game started by a test asks no public time server: none, unless the
     // test named its own loopback one in QM_NTP_HOSTS (the child inherits it).
     std::string environment = std::getenv("QM_NTP_HOSTS") ? "" : "QM_NTP_HOSTS='[]' ";
@@ -36,7 +38,8 @@ GameRun runGame(const std::string& arguments) {
         const char* asan = std::getenv("ASAN_OPTIONS");
         environment += "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
     }
-    std::string command = environment + "'" + QM_EXECUTABLE + "' " + arguments + " 2>&1";
+    if (!settings.empty()) environment += settings + " ";
+    std::string command = environment + "'" + executable + "' " + arguments + " 2>&1";
     GameRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -75,7 +78,12 @@ std::map<std::string, std::string> resultLine(const std::string& output) {
 }
 
 std::optional<Image> runGameForScreenshot(const std::string& arguments, const std::filesystem::path& file) {
-    GameRun run = runGame(arguments + " --screenshot '" + file.string() + "'");
+    return runProgramForScreenshot(QM_EXECUTABLE, "", arguments, file);
+}
+
+std::optional<Image> runProgramForScreenshot(const std::string& executable, const std::string& environment,
+                                             const std::string& arguments, const std::filesystem::path& file) {
+    GameRun run = runProgram(executable, environment, arguments + " --screenshot '" + file.string() + "'");
     if (run.output.find("no offscreen OpenGL ES context") != std::string::npos) return std::nullopt;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     auto decoded = ImageCodec::decodeFile(file);

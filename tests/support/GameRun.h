@@ -16,6 +16,9 @@ struct GameRun {
     std::string output;  // standard output and standard error together
 };
 GameRun runGame(const std::string& arguments);
+// The same through another program built from the game's sources, with the
+// shell's VAR='value' settings in front of it (may be empty).
+GameRun runProgram(const std::string& executable, const std::string& environment, const std::string& arguments);
 // The fields of the run's machine-readable "result ..." line (empty without one).
 std::map<std::string, std::string> resultLine(const std::string& output);
 
@@ -26,6 +29,8 @@ std::vector<std::string> foreignLines(const std::string& output);
 // Runs the game with "--screenshot FILE" added and decodes the picture it wrote;
 // nothing when the machine has no GL ES context to draw it with.
 std::optional<Image> runGameForScreenshot(const std::string& arguments, const std::filesystem::path& file);
+std::optional<Image> runProgramForScreenshot(const std::string& executable, const std::string& environment,
+                                             const std::string& arguments, const std::filesystem::path& file);
 // The RGBA of one pixel (rows from the top).
 inline const uint8_t* pixelOf(const Image& image, int x, int y) {
     return &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];

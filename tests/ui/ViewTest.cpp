@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/UiTest.h"
 
 namespace qm {
@@ -144,6 +146,43 @@ TEST_F(ViewTest, ClipsToBoundsWithAScissorInPixels) {
     clip->setBounds(makeRect(0, 0, 0, 0));
     drawWindow();
     EXPECT_TRUE(graphics->strips().empty());
+}
+
+TEST_F(ViewTest, RoundedCornersFillInsideTheCornersAndDrawTheBorderOverTheContent) {
+    auto bar = std::make_shared<View>(makeRect(10, 20, 100, 10));
+    bar->setBackgroundColor({0, 1, 0, 1});
+    bar->roundCornersWithRadiusBorderWidthBorderColor(0.1f, 2, {0, 0, 0, 1});
+    EXPECT_EQ(bar->cornerRadius(), 0) << "0.1 or less changes nothing";
+    EXPECT_FALSE(bar->clipsToBounds());
+    auto content = std::make_shared<View>(makeRect(0, 0, 100, 10));
+    content->setBackgroundColor({1, 0, 0, 1});
+    bar->addSubview(content);
+    bar->roundCornersWithRadiusBorderWidthBorderColor(5, 0.5f, {0, 0, 0, 1});
+    EXPECT_TRUE(bar->clipsToBounds());
+    window->addSubview(bar);
+    drawWindow();
+    auto strips = graphics->strips();
+    ASSERT_EQ(strips.size(), 3u) << "background, content, border";
+    EXPECT_EQ(strips[0].color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(strips[2].color, (Color{0, 0, 0, 1}));
+    for (const GraphicsCall* strip : {&strips[0], &strips[2]}) {
+        float nearestToCorner = 1e9f;
+        for (size_t i = 0; i < strip->xy.size(); i += 2) {
+            const float x = strip->xy[i], y = strip->xy[i + 1];
+            EXPECT_GE(x, 10 - 1e-3f);
+            EXPECT_LE(x, 110 + 1e-3f);
+            EXPECT_GE(y, 20 - 1e-3f);
+            EXPECT_LE(y, 30 + 1e-3f);
+            nearestToCorner = std::min(nearestToCorner, std::hypot(x - 10, y - 20));
+        }
+        // A radius of 5 keeps the outline 5 (sqrt 2 - 1) from the square corner.
+        EXPECT_NEAR(nearestToCorner, 5 * (std::sqrt(2.0f) - 1), 0.05f);
+    }
+    // The border's inner edge lies half a point inside: on the middle of the left side, x 10.5.
+    bool inner = false;
+    for (size_t i = 0; i < strips[2].xy.size(); i += 2)
+        if (std::fabs(strips[2].xy[i] - 10.5f) < 1e-3f && std::fabs(strips[2].xy[i + 1] - 25) < 0.01f) inner = true;
+    EXPECT_TRUE(inner);
 }
 
 TEST_F(ViewTest, RotatedViewsDrawRotatedQuads) {

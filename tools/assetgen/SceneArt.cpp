@@ -576,14 +576,178 @@ void rooftop(SceneCanvas& s, const std::string& part, const nlohmann::json& e) {
     }
 }
 
-void arenaAtlas(Canvas& c, const nlohmann::json& e) {
-    // The duel arenas keep their sky, buildings and covers on one texture: four bands.
-    SceneCanvas s(c, true, e.value("arena", 99) == 101, 5);
-    s.vgrad(-H, H, H, 0.9f, hex("#5d9ad8"), hex("#cfe4f2"));
-    s.skyline(0.0f, 0.85f, hex("#7a8aa0"), 10, 4);
-    s.building(-H, -0.2f, -0.9f, -0.05f, hex("#c8b090"), hex("#5f7f98"), 5, 2, 3, true);
-    s.building(0.2f, H, -0.9f, -0.05f, hex("#9aa8b4"), hex("#5f7f98"), 5, 2, 4, true);
-    s.rect(-H, -H, H, -1.0f, hex("#6a6258"));
+// The duel arenas: rooftops at dusk, each layer a frame of the arena's sheet. A cell is drawn
+// in its own canvas whose sides run from 0 to 1 (v upwards); the scene's drawing sizes each
+// frame, so a roof line at the top of a cell stands where the duel puts its figures.
+struct ArenaLook {
+    Color skyTop, skyMid, horizon, sun, far, near, wall, wallDark, window, cover;
+    bool night = false;
+};
+
+ArenaLook arenaLook(int arena, bool otherSky) {
+    ArenaLook k;
+    k.window = hex("#3a4a60");
+    k.cover = hex("#6e4a3a");
+    switch (arena) {
+        case 101:  // late dusk, lights coming on
+            k = {hex("#0b1030"), hex("#2a2c5c"), hex("#c86a4a"), hex("#ffb060"), hex("#3a3458"), hex("#24203a"),
+                 hex("#5a5468"), hex("#3a3648"), hex("#2a3048"), hex("#4a3a3a"), true};
+            break;
+        case 102:  // pink dusk over pale stone
+            k = {hex("#3a3a78"), hex("#b86a8a"), hex("#ffc08a"), hex("#fff0c0"), hex("#8a6a88"), hex("#5a4a66"),
+                 hex("#c8b4a0"), hex("#8a7a70"), hex("#4a5270"), hex("#7a5a4a"), false};
+            break;
+        case 100:
+            if (otherSky)  // arena 103: a clear blue evening
+                k = {hex("#1a3a78"), hex("#4a78b8"), hex("#f0c890"), hex("#fff4d8"), hex("#6a7898"), hex("#3a4660"),
+                     hex("#a89a8a"), hex("#6a625a"), hex("#3a4a62"), hex("#5a4a40"), false};
+            else  // purple sunset
+                k = {hex("#2a1a48"), hex("#8a3a6a"), hex("#ff8a4a"), hex("#ffe08a"), hex("#6a4060"), hex("#3a2840"),
+                     hex("#a08878"), hex("#6a5a54"), hex("#3a3a58"), hex("#5a3a34"), false};
+            break;
+        default:  // arena 99: orange dusk, brick roofs
+            k = {hex("#2a3a6a"), hex("#c87a5a"), hex("#ffb86a"), hex("#fff0b0"), hex("#7a5a5a"), hex("#4a3638"),
+                 hex("#b88a6a"), hex("#7a5a48"), hex("#3a4458"), hex("#6e4a3a"), false};
+    }
+    return k;
+}
+
+// Cell coordinates: u from 0 (left) to 1, v from 0 (bottom) to 1 (top).
+struct Cell {
+    SceneCanvas& s;
+    float X(float u) const { return -H + 2 * H * u; }
+    float Y(float v) const { return -H + 2 * H * v; }
+    void rect(float u0, float v0, float u1, float v1, const Paint& p, float opacity = 1) {
+        s.rect(X(u0), Y(v0), X(u1), Y(v1), p, opacity);
+    }
+    void vgrad(float u0, float v0, float u1, float v1, const Color& bottom, const Color& top) {
+        s.rect(X(u0), Y(v0), X(u1), Y(v1), Paint::linear(s.at({0, Y(v0)}), bottom, s.at({0, Y(v1)}), top));
+    }
+};
+
+void arenaSky(Cell c, const ArenaLook& k, uint32_t seed) {
+    // The view sees the middle band of the sky: the horizon's glow sits low in it.
+    c.vgrad(0, 0, 1, 0.41f, k.horizon, k.skyMid);  // the bands overlap: no seam between them
+    c.vgrad(0, 0.4f, 1, 1, k.skyMid, k.skyTop);
+    // The sun: round on screen though the cell is wider than high, with its glow.
+    const Vec2 sun{c.X(0.62f), c.Y(0.36f)};
+    const float cw = float(c.s.canvas().width()), ch = float(c.s.canvas().height());
+    const float ry = c.Y(0.05f) - c.Y(0), rx = ry * ch / cw;
+    const float glowPx = 0.3f * ch;
+    c.rect(0, 0, 1, 1, Paint::radial(c.s.at(sun), glowPx, k.sun.withAlpha(0.45f), k.sun.withAlpha(0)));
+    std::vector<Vec2> disc;
+    for (int i = 0; i < 32; ++i) {
+        const float a = 2 * kPi * float(i) / 32;
+        disc.push_back({sun.x + rx * std::cos(a), sun.y + ry * std::sin(a)});
+    }
+    c.s.poly(disc, k.sun);
+    Dice d(seed);
+    for (int i = 0; i < 7; ++i) {
+        // Long thin clouds lit from below.
+        const float u = d.uniform(0.05f, 0.95f), v = d.uniform(0.42f, 0.8f), len = d.uniform(0.08f, 0.2f);
+        for (int j = 0; j < 9; ++j) {
+            const Vec2 p{c.X(u + len * (float(j) / 8 - 0.5f)), c.Y(v + d.uniform(-0.003f, 0.003f))};
+            c.s.circle(p, c.Y(0.008f) - c.Y(0), k.skyMid.mix(k.horizon, 0.6f).withAlpha(0.3f));
+        }
+    }
+    if (k.night)
+        for (int i = 0; i < 60; ++i) {
+            const Vec2 p{c.X(d.uniform(0, 1)), c.Y(d.uniform(0.55f, 1))};
+            c.s.circle(p, 0.008f, hex("#f4f0ff").withAlpha(d.uniform(0.4f, 1.0f)));
+        }
+}
+
+// Lit or dark windows in a grid over a façade.
+void arenaWindows(Cell c, const ArenaLook& k, float u0, float v0, float u1, float v1, int cols, int rows, Dice& d,
+                  float litShare) {
+    const float cw = (u1 - u0) / float(cols), rh = (v1 - v0) / float(rows);
+    for (int r = 0; r < rows; ++r)
+        for (int col = 0; col < cols; ++col) {
+            const bool lit = d.uniform() < litShare;
+            const Color glass = lit ? hex("#ffd27a") : k.window;
+            c.rect(u0 + cw * (float(col) + 0.25f), v0 + rh * (float(r) + 0.25f), u0 + cw * (float(col) + 0.75f),
+                   v0 + rh * (float(r) + 0.8f), glass);
+        }
+}
+
+// Far blocks of the city: two rows of roofs, transparent above them.
+void arenaBackdrop(Cell c, const ArenaLook& k, uint32_t seed) {
+    Dice d(seed);
+    for (int layer = 0; layer < 2; ++layer) {
+        const Color colour = layer == 0 ? k.far : k.near;
+        const float low = layer == 0 ? 0.7f : 0.6f, high = layer == 0 ? 0.9f : 0.8f;
+        for (float u = -0.02f; u < 1;) {
+            const float w = d.uniform(0.02f, 0.06f), top = d.uniform(low, high);
+            c.rect(u, 0, u + w, top, colour);
+            if (d.uniform() < 0.25f) c.rect(u + w * 0.45f, top, u + w * 0.5f, top + 0.04f, colour);  // an aerial
+            if (d.uniform() < 0.2f) c.rect(u + w * 0.2f, top, u + w * 0.5f, top + 0.02f, colour);    // a water tank
+            for (int i = 0; i < 5; ++i) {
+                const float wu = u + d.uniform(0.1f, 0.85f) * w, wv = d.uniform(0.1f, 0.95f) * top;
+                if (d.uniform() < (k.night ? 0.8f : 0.35f))
+                    c.rect(wu, wv, wu + 0.004f, wv + 0.012f, hex("#ffd98a").withAlpha(layer == 0 ? 0.5f : 0.8f));
+            }
+            u += w;
+        }
+    }
+}
+
+// A tall building seen from the side of the lane, its inner edge at the left of the cell.
+void arenaSide(Cell c, const ArenaLook& k, uint32_t seed) {
+    Dice d(seed);
+    const float roof = 0.82f;
+    c.rect(0.08f, 0, 1, roof, Paint::linear(c.s.at({c.X(0.08f), 0}), k.wall.scaled(0.9f), c.s.at({c.X(1), 0}), k.wallDark));
+    c.rect(0.06f, roof - 0.015f, 1, roof + 0.01f, k.wallDark.scaled(0.8f));
+    arenaWindows(c, k, 0.12f, 0.05f, 0.98f, roof - 0.04f, 5, 9, d, k.night ? 0.45f : 0.12f);
+    // A water tank on its legs and a stair house on the roof.
+    c.rect(0.55f, roof, 0.58f, roof + 0.05f, k.wallDark.scaled(0.6f));
+    c.rect(0.78f, roof, 0.81f, roof + 0.05f, k.wallDark.scaled(0.6f));
+    c.rect(0.52f, roof + 0.05f, 0.84f, roof + 0.13f, k.cover.scaled(0.8f));
+    c.rect(0.2f, roof, 0.4f, roof + 0.07f, k.wall.scaled(0.8f));
+}
+
+// The opponent's building: its roof line is the top of the cell.
+void arenaOpponentBuilding(Cell c, const ArenaLook& k, uint32_t seed) {
+    Dice d(seed);
+    c.rect(0.02f, 0, 0.98f, 0.985f, Paint::linear(c.s.at({c.X(0), 0}), k.wall, c.s.at({c.X(1), 0}), k.wallDark));
+    c.rect(0, 0.985f, 1, 1, k.wallDark.scaled(0.7f));  // the parapet the figure stands behind
+    c.rect(0, 0.975f, 1, 0.985f, k.wall.scaled(1.15f));
+    arenaWindows(c, k, 0.06f, 0.02f, 0.94f, 0.96f, 6, 14, d, k.night ? 0.4f : 0.08f);
+}
+
+// The local player's cover: a brick chimney whose top is the shield; for arena 99 it stands
+// on the near roof's parapet across the cell.
+void arenaCover(Cell c, const ArenaLook& k, float u0, float u1, float vTop, bool parapet) {
+    if (parapet) {
+        c.rect(0, 0, 1, 0.75f, k.wallDark.scaled(0.75f));
+        c.rect(0, 0.74f, 1, 0.76f, k.wall.scaled(0.9f));
+    }
+    c.rect(u0, 0, u1, vTop - 0.004f, Paint::linear(c.s.at({c.X(u0), 0}), k.cover.scaled(1.15f), c.s.at({c.X(u1), 0}), k.cover.scaled(0.7f)));
+    // Courses of brick and a cap a little wider than the stack.
+    for (float v = 0.004f; v < vTop - 0.01f; v += 0.006f) c.rect(u0, v, u1, v + 0.0012f, k.cover.scaled(0.55f), 0.6f);
+    const float lip = (u1 - u0) * 0.06f;
+    c.rect(u0 - lip, vTop - 0.012f, u1 + lip, vTop, k.wallDark.scaled(0.6f));
+}
+
+// The frames of one arena sheet, each drawn in its region by the kind its name tells.
+void arenaPieces(Canvas& canvas, const FrameTable& t, const nlohmann::json& e) {
+    const int arena = e.value("arena", 99);
+    const float side = float(canvas.width());
+    for (int i = 0; i < t.frames; ++i) {
+        const Region& r = t.regions[size_t(i)];
+        Canvas cell(std::max(1, int(std::round((r.u1 - r.u0) * side))), std::max(1, int(std::round((r.v1 - r.v0) * side))));
+        const std::string name = t.frameName(i);
+        auto has = [&](const char* word) { return name.find(word) != std::string::npos; };
+        const ArenaLook k = arenaLook(arena, has("Sky_01") && arena == 100);
+        SceneCanvas s(cell, true, k.night, hashName(name));
+        Cell c{s};
+        if (has("Sky")) arenaSky(c, k, hashName(name));
+        else if (has("fundo") || has("background")) arenaBackdrop(c, k, hashName(name));
+        else if (has("lateral") || has("laterais") || has("terceiro")) arenaSide(c, k, hashName(name));
+        else if (has("oponente") || has("segundo")) arenaOpponentBuilding(c, k, hashName(name));
+        else if (has("escudo")) arenaCover(c, k, 0.40f, 0.575f, 0.923f, true);
+        else if (has("primeiro")) arenaCover(c, k, arena == 100 ? 0.25f : 0.155f, arena == 100 ? 0.75f : 0.845f, 1, false);
+        canvas.draw(cell, std::round(r.u0 * side), std::round(r.v0 * side));
+    }
 }
 
 const std::map<std::string, StreetLook>& streetLooks() {
@@ -1204,10 +1368,10 @@ bool SceneArt::make(const Output& out, const std::string& name, const nlohmann::
             FrameTable table = FrameTable::fromManifest(out.manifest(), t.get<std::string>());
             if (part == "belt") beltFrames(canvas, table);
             else if (part == "burst1" || part == "burst2") burstFrames(canvas, table, Color::hex(part == "burst1" ? "#ff6a3a" : "#6ac8ff"));
+            else if (part == "atlas") arenaPieces(canvas, table, entry);
             else pieceAtlas(canvas, table, scene, dark);
             atlas.addTable(table);
         }
-        if (part == "atlas") arenaAtlas(canvas, entry);
     } else {
         bool backPass = part == "bg" || part == "sky" || part == "far" || part == "street" || part == "back" ||
                         part == "lightbg" || (scene == "mountains" && part != "wall" && part != "lights") ||

@@ -243,6 +243,9 @@ void GameViewController::viewDidLoad() {
     calibracaoView_->setHidden(true);
     // Shown at the scope by showWorkingView only.
     lb_working_->removeFromSuperview();
+    // The duel's life bars: rounded, with a thin black edge.
+    for (const auto& bar : {lifeBarPlayerGreen_, lifeBarPlayerRed_, lifeBarFriendGreen_, lifeBarFriendRed_})
+        if (bar) bar->roundCornersWithRadiusBorderWidthBorderColor(5.0f, 0.5f, Color{0, 0, 0, 1});
     if (!controladorPause_) setControladorPause(std::make_shared<PauseViewController>());
     updateMultiplayerUpgradeLabels();
 }
@@ -420,6 +423,19 @@ void GameViewController::stopMoveLeft() {
 
 void GameViewController::stopMoveRight() {
     if (auto level = currentLevel()) level->stopPlayerMoveRight();
+}
+
+void GameViewController::holdMoveKey(HoldKey key, bool down) {
+    const bool left = key == HoldKey::MoveLeft;
+    const std::shared_ptr<Button>& button = left ? buttonMoveLeft_ : buttonMoveRight_;
+    if (down) {
+        if (!button || button->isHidden() || !GameLogic::gameStateIsRunning()) return;
+        button->setHighlighted(true);
+        left ? moveLeft() : moveRight();
+    } else {
+        if (button) button->setHighlighted(false);
+        left ? stopMoveLeft() : stopMoveRight();
+    }
 }
 
 // ---- overlays -------------------------------------------------------------

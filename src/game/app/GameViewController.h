@@ -159,6 +159,9 @@ public:
     void moveRight();
     void stopMoveLeft();
     void stopMoveRight();
+    // A key standing in for a move button: held, it presses the button while it is shown;
+    // released, it lets go (always, so a button hidden meanwhile never leaves the player walking).
+    void holdMoveKey(HoldKey key, bool down);
 
     // Overlays, each given this screen as its parent.
     void goFimDaFaseViewAnimatedGameResult(bool animated, int result) override;

@@ -27,7 +27,9 @@ void LevelFactory::registerLevel(const std::string& name, Maker maker) {
     makers_[name] = std::move(maker);
 }
 
-std::shared_ptr<Level> LevelFactory::create(const std::string& name) const {
+std::shared_ptr<Level> LevelFactory::create(const std::string& slot) const {
+    auto standIn = standIns_.find(slot);
+    const std::string& name = standIn != standIns_.end() ? standIn->second : slot;
     auto found = makers_.find(name);
     std::shared_ptr<Level> level;
     if (found != makers_.end()) level = found->second();

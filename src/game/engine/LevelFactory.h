@@ -29,11 +29,15 @@ public:
     bool hasLevel(const std::string& name) const { return makers_.count(name) != 0; }
     // A new script of that class, named after it.
     std::shared_ptr<Level> create(const std::string& name) const;
+    // Tests: wherever `slot` is asked for, the script registered as `script`
+    // plays in its place, under its own name.
+    void standIn(const std::string& slot, const std::string& script) { standIns_[slot] = script; }
 
 private:
     template <class, bool> friend class SharedInstance;
     LevelFactory();
     std::map<std::string, Maker> makers_;
+    std::map<std::string, std::string> standIns_;
 };
 
 // The families' tables (each in its own folder).

@@ -163,6 +163,13 @@ public:
     // Where the local player's cover is drawn, in the scene.
     Point coverPosition();
     void animatePlayerShield();
+    // The flashes over the view (the shield at the right, the red of a hit over everything),
+    // drawn after the scope; and the hurt overlay while the local player is dead.
+    void drawMiniMap() override;
+    void drawPlayerDeath() override;
+    // The flashes' current opacity, 0 when none runs.
+    float shieldFlash() const;
+    float hitFlash() const;
 
     // ---- the duel's rules: shots, damage, time, results and rewards
     static constexpr int32_t kResultVictory = 1;
@@ -224,6 +231,7 @@ public:
     bool hasPlayerMoved() const { return hasPlayerMoved_; }
     bool matchStarted() const { return matchStarted_; }
     double timeMatchStarted() const { return timeMatchStarted_; }
+    double duelStartWallClock() const { return duelStartWallClock_; }  // the key of this duel's pending entry
     int32_t nCharacters() const { return nCharacters_; }
     uint32_t lastReceivedUpdateId() const { return lastReceivedUpdateId_; }
     uint32_t lastSentUpdateId() const { return lastSentUpdateId_; }

@@ -183,3 +183,70 @@ void Level_Multiplayer::drawMasks() {
 }
 
 }  // namespace qm
+
+// ---- the flashes and the death overlay ---------------------------------------------------------
+
+#include "game/engine/Aim.h"
+#include "platform/Platform.h"
+
+namespace qm {
+
+namespace {
+// A whole texture over the scene at this opacity, blended by its alpha; opaque white and the
+// premultiplied blend of the sheets afterwards.
+void drawFlash(void (ImageManager::*bind)(), float alpha, Point at, float width) {
+    Graphics* g = Platform::shared().graphics.get();
+    if (!g || alpha <= 0) return;
+    (ImageManager::sharedImageManager().*bind)();
+    g->setBlend(BlendMode::Alpha);
+    g->setColor({1, 1, 1, alpha});
+    drawWithXSize(FrameRegistry::shared().frame("tc_background"), at.x, at.y, width);
+    g->setColor({1, 1, 1, 1});
+    g->setBlend(BlendMode::Premultiplied);
+}
+}  // namespace
+
+float Level_Multiplayer::shieldFlash() const {
+    return animationsPlayerShield_ ? std::clamp(animationsPlayerShield_->getValue(), 0.0f, 1.0f) : 0.0f;
+}
+float Level_Multiplayer::hitFlash() const {
+    return animationsPlayerWasShot_ ? std::clamp(animationsPlayerWasShot_->getValue(), 0.0f, 1.0f) : 0.0f;
+}
+
+void Level_Multiplayer::drawMiniMap() {
+    const Point camera = GameLogic::getPosicaoCamera();
+    float zoom = zoom0();
+    if (!(zoom > 0)) zoom = 1;
+    drawFlash(&ImageManager::bind_Multiplayer_shield, shieldFlash(),
+              {camera.x + Utils::getScreenRatio() * 0.8f / zoom, camera.y}, 0.4f / zoom);
+    drawFlash(&ImageManager::bind_redTexture, hitFlash(), camera, 3 * bg_size());
+}
+
+void Level_Multiplayer::drawPlayerDeath() {
+    if (myResult != kResultPlayerDead) return;
+    const auto aim = GameLogic::getAim();
+    if (!aim) return;
+    const Point camera = GameLogic::getPosicaoCamera();
+    Point centre;
+    switch (GameLogic::getGameMode()) {
+        case 1: centre = camera; break;
+        case 0: {
+            const float aimScale = GameLogic::getScaleFactorAim();
+            const float k = aimScale != 0 ? GameLogic::getScaleFactor() / aimScale : 1;
+            centre = {camera.x + aim->pos().x * k, camera.y + aim->pos().y * k};
+            break;
+        }
+        default: return;
+    }
+    float zoom = zoom0();
+    if (!(zoom > 0)) zoom = 1;
+    ImageManager::sharedImageManager().bind_hurt();
+    FrameRegistry& registry = FrameRegistry::shared();
+    const std::array<const FrameRecord*, 4> frames = {&registry.frame("tc_hurt_01"), &registry.frame("tc_hurt_02"),
+                                                      &registry.frame("tc_hurt_03"), &registry.frame("tc_hurt_04")};
+    const TimeTable& times = registry.timeTable("tpf_hurt_aim", 4);
+    drawAnimationOnce(frames, times, 4, GameLogic::getGameTime() - timeOfResult(), centre.x, centre.y,
+                      aim->radius() * 1.7f / zoom);
+}
+
+}  // namespace qm

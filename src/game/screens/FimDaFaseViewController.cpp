@@ -583,23 +583,7 @@ void FimDaFaseViewController::goInfinity() {
 
 // The chapter-complete and weekly-complete panels are in FimDaFaseViewControllerChapter.cpp.
 
-void FimDaFaseViewController::loadMultiplayer() {
-    vi_weaponOffer->setHidden(true);
-    vi_popup_life->setHidden(true);
-}
-
-void FimDaFaseViewController::goMultiplayer() {
-    show(vi_infinity, false);
-    show(vi_win, result_ == 1);
-    show(vi_lose, result_ != 1);
-    show(bt_next, false);
-    show(bt_retrySuccess, false);
-    show(bt_retry, false);
-    show(bt_nextFailed, false);
-    show(bt_menu, true);
-    show(bt_menuFailed, true);
-    vi_main->setAlpha(1);
-}
+// The duel's form of the screen is in FimDaFaseViewControllerMultiplayer.cpp.
 
 // ---- actions ----------------------------------------------------------------------
 
@@ -723,6 +707,7 @@ void FimDaFaseViewController::goMenu(View*) {
     leaveClick();
     removeFimDaFaseViewAnimated(false);
     if (level && level->isMultiplayer()) {
+        leaveDuelForm();
         SingletonGameCenter::getInstance().endMatch();
         if (chapter) chapter->resetLosses();
         levels().setCurChapter(nullptr);
@@ -736,15 +721,6 @@ void FimDaFaseViewController::goMenu(View*) {
     ShopManager::sharedShopManager().checkPendingOffer();
 }
 
-void FimDaFaseViewController::goMenuMultiplayer(View*) {
-    leaveClick();
-    removeFimDaFaseViewAnimated(false);
-    SingletonGameCenter::getInstance().endMatch();
-    levels().setCurChapter(nullptr);
-    GameLogic::termina(true);
-    ShopManager::sharedShopManager().checkPendingOffer();
-    GameLogic::gameScreen().dismissModalViewControllerAnimated(true);
-}
 
 // ---- the paid replay of one mission -------------------------------------------------
 

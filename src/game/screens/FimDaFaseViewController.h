@@ -1,8 +1,11 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/screens/OverlayScreen.h"
 #include "game/shop/ShopEventListener.h"
@@ -10,7 +13,9 @@
 
 namespace qm {
 
+class ActivityIndicatorView;
 class BannerContainerView;
+class DelegateMultiplayerMatch;
 class Button;
 class ImageView;
 class Label;
@@ -62,7 +67,7 @@ public:
     void loadChapterComplete();
     void goChapterComplete();
     void goWeeklyChallengeComplete();
-    // The duel's own result panel is the two-player mode's; until then the loss panel.
+    // The duel's result panel: fills it and settles the trophies, then lays it out and animates it.
     void loadMultiplayer();
     void goMultiplayer();
 
@@ -216,6 +221,90 @@ private:
     std::shared_ptr<ShopEventListener> asListener();
 
     int result_ = 0;
+
+    // ---- the duel's result: two columns, trophies, rematch and friendship (FimDaFaseViewControllerMultiplayer.cpp)
+public:
+    // One row of the duel's case table: the title, the comment and both sides' trophies.
+    struct DuelSummary {
+        enum class Group { Victory, Draw, Defeat };
+        Group group = Group::Defeat;
+        std::string titleImage;
+        std::string comment;
+        int opponentBefore = 0, opponentAfter = 0, playerBefore = 0, playerAfter = 0;
+        std::string opponentLine, playerLine;
+    };
+    // The row for a duel's result code between the player (P) and the opponent (O); pick (0 or 1)
+    // chooses between the two comments of a plain result.
+    static DuelSummary duelSummary(int code, int opponentTrophies, int playerTrophies, const std::string& alias,
+                                   int pick);
+    // Whether the find-match screen still offers its tutorial (set by that screen; none: no).
+    static std::function<bool()> isTutorialAvailable;
+
+    void disableRematchButton();
+    void rematch(View* sender = nullptr);
+    void rematchAccept(View* sender = nullptr);
+    void rematchDecline(View* sender = nullptr);
+    void rematchConfirmDecline(View* sender = nullptr);
+    void addContact(View* sender = nullptr);
+    void addContactAccept(View* sender = nullptr);
+    void addContactDecline(View* sender = nullptr);
+    void addContactConfirmDecline(View* sender = nullptr);
+    void doRematch();
+    void rematchWasDeclined();
+    void doAddContact();
+    void addContactWasDeclined();
+    void addContactWasDeclinedDueToLimitation();
+    void addContactWasAccepted();
+    void sendAddContactAccept();
+    void sendAddContactDecline();
+    // The match events while the duel form is up.
+    void matchDidReceiveDataFromPlayer(const std::vector<uint8_t>& data, const std::string& playerID);
+    void matchEnded();
+
+    bool multiplayerRematch() const { return multiplayerRematch_; }
+    bool addContactPending() const { return addContact_; }
+    bool justPlayedAgainstBot() const { return justPlayedAgainstBot_; }
+    bool isDuelFormShown() const;
+    // The trophies the duel settled (none without the player's ranking record).
+    const std::optional<DuelSummary>& lastDuelSummary() const { return lastDuelSummary_; }
+
+    std::shared_ptr<View> viewMultiplayer;
+    std::shared_ptr<ImageView> imageViewResult, imageViewLoser, imageViewWinner, imageLoserBuck, imageWinnerBuck;
+    std::shared_ptr<Label> labelResult, labelResultTitle, labelLoserAlias, labelWinnerAlias, labelLoserKills,
+        labelWinnerKills, labelLoserDeaths, labelWinnerDeaths, labelLoserLabelKills, labelWinnerLabelKills,
+        labelLoserLabelDeaths, labelWinnerLabelDeaths, labelLoserReward, labelWinnerReward, labelLoserLabelReward,
+        labelWinnerLabelReward, labelLoserTrophies, labelWinnerTrophies;
+    std::shared_ptr<Button> buttonRematch, buttonAddContact, buttonMenuMultiplayer;
+    std::shared_ptr<ActivityIndicatorView> activityIndicatorViewRematch, activityIndicatorViewAddContact;
+    std::shared_ptr<View> viewMultiplayerRematch, viewMultiplayerRematchDecline, viewMultiplayerAddContact,
+        viewMultiplayerAddContactDecline;
+    std::shared_ptr<ImageView> imageViewRematchFriend, imageViewRematchDeclineFriend, imageViewAddContactFriend,
+        imageViewAddContactDeclineFriend;
+    std::shared_ptr<Label> labelRematch, labelRematchDecline, labelAddContact, labelAddContactDecline;
+
+private:
+    class DuelMatchListener;
+    void buildMultiplayerPanel();
+    std::shared_ptr<View> buildSmallPanel(std::shared_ptr<ImageView>& image, std::shared_ptr<Label>& label,
+                                          const char* accept, void (FimDaFaseViewController::*onAccept)(View*),
+                                          const char* decline, void (FimDaFaseViewController::*onDecline)(View*));
+    void showSmallPanel(const std::shared_ptr<View>& panel);
+    void setButton(const std::shared_ptr<Button>& button, float alpha, bool enabled);
+    void dimBothButtons(float alpha);
+    void sendDuelMessage(int type);
+    void cancelDuelTimers();
+    // Leaving the duel form: its timers cancelled, its panel gone, the match handed back.
+    void leaveDuelForm();
+    std::string opponentAliasOrEmpty() const;
+    std::string opponentAlias() const;  // "Other player" when there is none
+    bool multiplayerRematch_ = false;
+    bool addContact_ = false;
+    bool justPlayedAgainstBot_ = false;
+    bool duelFormShown_ = false;
+    std::optional<DuelSummary> lastDuelSummary_;
+    uint64_t disableRematchTimer_ = 0, botAnswerTimer_ = 0, limitNoticeTimer_ = 0;
+    std::shared_ptr<DuelMatchListener> matchListener_;
+    std::shared_ptr<DelegateMultiplayerMatch> previousMatchDelegate_;
 };
 
 }  // namespace qm

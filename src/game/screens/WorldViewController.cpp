@@ -248,6 +248,7 @@ LayoutBindings makeBindings() {
         .action("goChapter18", &W::goChapter18)
         .action("goPopupAchievements", &W::goPopupAchievements)
         .action("dismissPopupAchievements", &W::dismissPopupAchievements);
+    W::addAnnouncementBindings(b);
     void (W::*const go[W::kSlots + 1])(View*) = {
         nullptr,        &W::goChapter1,  &W::goChapter2,  &W::goChapter3,  &W::goChapter4,  &W::goChapter5,
         &W::goChapter6, &W::goChapter7,  &W::goChapter8,  &W::goChapter9,  &W::goChapter10, &W::goChapter11,
@@ -297,6 +298,12 @@ bool WorldViewController::pressBack() {
     } else if (achievementsListViewController_ && achievementsListViewController_->isViewLoaded() &&
         view()->containsSubview(achievementsListViewController_->view().get())) {
         achievementsListViewController_->close();
+    } else if (shown(vi_crazyOffer)) {
+        clicked_crazyOffer_ok();
+    } else if (shown(vi_achievementsUnlocked)) {
+        dismissAchievementUnlocked();
+    } else if (shown(vi_gunOfTheWeek)) {
+        clicked_gunOfTheWeek_NextSteps();
     } else if (shown(weeklyChallengePopUp)) {
         closeWeeklyRewards();
     } else if (shown(vi_fastTrack)) {
@@ -399,6 +406,8 @@ void WorldViewController::viewDidAppear(bool) {
 
 void WorldViewController::viewWillDisappear(bool) {
     if (vi_popUpRequiredWeapon) vi_popUpRequiredWeapon->setHidden(true);
+    // A spin's result is already saved; its view is shown now rather than over another screen.
+    finishJackpotNow();
     stopTimers();
 }
 
@@ -408,6 +417,7 @@ void WorldViewController::stopTimers() {
         if (*timer) RunLoop::main().cancel(*timer);
         *timer = 0;
     }
+    cancelJackpotLater();
 }
 
 void WorldViewController::updateMainView(bool) {

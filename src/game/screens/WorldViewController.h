@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/NotificationCenter.h"
 #include "core/RunLoop.h"
@@ -115,6 +116,46 @@ public:
     void clicked_jackpot_collect(View* sender = nullptr);
     void clicked_jackpot_close(View* sender = nullptr);
     void hideJackpot();
+    // The view a landed spin is waiting to show, shown at once (the map is going).
+    void finishJackpotNow();
+    // The gun of the week: the part just won, the parts left, and the days to come
+    // back (by the install day's weekday and the offer's status).
+    void goGunOfTheWeek(int part);
+    void showGunOfTheWeekReward();
+    void showGunOfTheWeekRemaining();
+    void showGunOfTheWeekNextSteps();
+    void hideGunOfTheWeek();
+    void updateGunOfTheWeekReward();
+    void updateGunOfTheWeekRemaining();
+    void updateGunOfTheWeekNextSteps();
+    static std::string getWeekdayLabel(int weekday);  // 1 Sunday .. 7 Saturday
+    void clicked_gunOfTheWeek_reward(View* sender = nullptr);
+    void clicked_gunOfTheWeek_remaining(View* sender = nullptr);
+    void clicked_gunOfTheWeek_NextSteps(View* sender = nullptr);
+    int partToBeRewarded() const { return partToBeRewarded_; }
+    // The crazy offer: every chapter opens at once (saved), and its panel says so.
+    void goCrazyReward();
+    void clicked_crazyOffer_ok(View* sender = nullptr);
+
+    // The outlets and actions of the announcements and the gun-of-the-week views.
+    static void addAnnouncementBindings(LayoutBindings& bindings);
+    // What a chapter's first completion announces on the map (the chapter's
+    // number): the weekly panel, a gift card earned now (with the rocket-parts
+    // machine in its groups), the machine, or the chapter's achievements pop-up.
+    void goAchievementUnlocked(int32_t chapter);
+    void dismissAchievementUnlocked(View* sender = nullptr);
+    void closeMultiplayerPopup(View* sender = nullptr);
+    // Back on the map with nothing announced: an interstitial at "backToMenu",
+    // unless the player paid, bought something or a rating request is due.
+    void goInterstitialAtViewController(ViewController* viewController);
+    // A chapter's row: its five achievements ("Locked" before its first star),
+    // and its rewards: star money, stars, and each unmet achievement's reward.
+    static void updateAchievementsTextForChapter(int32_t chapter, const std::array<std::shared_ptr<Label>, 5>& labels);
+    static void updateAchievementsRewardsForChapter(int32_t chapter, const std::array<std::shared_ptr<Label>, 5>& labels,
+                                                    const std::array<std::shared_ptr<ImageView>, 5>& coins,
+                                                    const std::shared_ptr<Label>& chapterLabel,
+                                                    const std::shared_ptr<ImageView>& chapterCoin,
+                                                    const std::array<std::shared_ptr<ImageView>, 3>& stars);
     int jackpotStatus() const { return reel_.status; }
     float jackpotPosition() const { return static_cast<float>(reel_.position); }
     float jackpotPositionToStop() const { return static_cast<float>(reel_.stop); }
@@ -363,9 +404,6 @@ public:
     // Starts the chapter's background downloads; true when its pictures are here.
     static bool checkIfResourcesAreDownloadedForChapter(int32_t chapter);
 
-    // STAND-IN (drop at merge for the map's own): what the chapter-complete panel asks of the map.
-    void goAchievementUnlocked(int32_t chapter); void goInterstitialAtViewController(ViewController* controller); void goCrazyReward(); void goGunOfTheWeek(int32_t part);
-
     // Outlets. Slot arrays are indexed by slot number (index 0 unused).
     std::shared_ptr<ScrollView> vi_scroller;
     std::array<std::shared_ptr<View>, kSlots + 1> slotViews{};
@@ -396,6 +434,18 @@ public:
         lb_weekly_badge_timeRemaining;
     std::shared_ptr<ImageView> img_jackpot_badge_body, img_jackpot_badge_scope, img_jackpot_badge_amno,
         img_jackpot_badge_grip, img_weekly_badge, img_gift_badge, img_gift_notification, img_gift;
+    // Achievement pop-up, gun of the week and crazy offer.
+    std::shared_ptr<View> vi_achievementsUnlocked, vi_gunOfTheWeek, vi_gunOfTheWeek_reward, vi_gunOfTheWeek_remaining,
+        vi_gunOfTheWeek_nextSteps, vi_crazyOffer;
+    std::shared_ptr<Label> lb_achievementsUnlockedTitle, lb_achievementsUnlocked, lb_gunOfTheWeek_reward_title,
+        lb_gunOfTheWeek_remaining_title, lb_gunOfTheWeek_remaining_next, lb_gunOfTheWeek_nextSteps_body,
+        lb_gunOfTheWeek_nextSteps_scope, lb_gunOfTheWeek_nextSteps_amno, lb_gunOfTheWeek_nextSteps_grip;
+    std::shared_ptr<Button> bt_achievementsClose;
+    std::shared_ptr<ImageView> img_gunOfTheWeek_reward_body, img_gunOfTheWeek_reward_scope,
+        img_gunOfTheWeek_reward_amno, img_gunOfTheWeek_reward_grip, img_gunOfTheWeek_remaining_body,
+        img_gunOfTheWeek_remaining_scope, img_gunOfTheWeek_remaining_amno, img_gunOfTheWeek_remaining_grip,
+        img_gunOfTheWeek_nextSteps_body, img_gunOfTheWeek_nextSteps_scope, img_gunOfTheWeek_nextSteps_amno,
+        img_gunOfTheWeek_nextSteps_grip;
     // Fast track.
     std::shared_ptr<View> vi_fastTrack_offer, vi_fastTrack_attention, vi_fastTrack_congratulations, vi_fastTrack_save,
         vi_fastTrack_badge;
@@ -447,6 +497,10 @@ private:
     std::array<int, 4> jackpotReward_{};        // the part in sectors A..D
     std::array<bool, 4> isUnlocked_{}, canGet_{};  // by sector A..D
     int currentJackpotReward = 0;
+    int partToBeRewarded_ = 0;
+    std::vector<TimerId> jackpotLater_;  // the blinking and the delayed prize or remaining view
+    void (WorldViewController::*jackpotPending_)() = nullptr;
+    void cancelJackpotLater();
     bool jackpotON = false;
     TimerId timerXmasLights = 0, timerBonusSession = 0, timerOfferRocket = 0, timerWeeklyChallenge = 0,
             timerGiftCard = 0, timerJackpot = 0;

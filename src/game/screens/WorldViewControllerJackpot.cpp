@@ -56,6 +56,16 @@ void picture(const std::shared_ptr<ImageView>& view, const char* name) {
 }  // namespace
 
 void W::showJackpotMachine() {
+    const auto have = owned();
+    if (have[0] && have[1] && have[2] && have[3]) {
+        // Nothing is left to win: the machine is not offered.
+        if (!record().unlocked_rocket()) {
+            record().setUnlocked_rocket(true);
+            if (!record().save()) QM_LOG_ERROR("map: the record could not be saved after completing the rocket");
+        }
+        QM_LOG_INFO("map: every rocket part is owned; no jackpot machine");
+        return;
+    }
     resetJackpot();
     show(vi_jackpot, true);
     show(vi_jackpot_machine, true);
@@ -65,6 +75,7 @@ void W::showJackpotMachine() {
 }
 
 void W::resetJackpot() {
+    cancelJackpotLater();
     reel_ = Reel{};
     jackpotON = false;
     if (bt_spin) {
@@ -131,20 +142,23 @@ void W::checkJackpot() {
         const auto have = owned();
         if (have[0] && have[1] && have[2] && have[3]) record().setUnlocked_rocket(true);
         std::weak_ptr<ViewController> weak = weak_from_this();
-        auto later = [weak](double delay, void (W::*step)()) {
-            RunLoop::main().after(delay, [weak, step] {
+        // Cancelled with the map's timers when the map goes.
+        auto later = [this, weak](double delay, void (W::*step)()) {
+            jackpotLater_.push_back(RunLoop::main().after(delay, [weak, step] {
                 if (auto map = weak.lock()) (static_cast<W&>(*map).*step)();
-            });
+            }));
         };
         if (!had) {
             toggleJackpot();
             for (double t : {0.7, 1.2, 1.9, 2.4, 3.1}) later(t, &W::toggleJackpot);
             SoundManager::playSoundFileFormatInLoop("jackPotSuccess", "wav", false);
             later(3.4, &W::showJackpotPrize);
+            jackpotPending_ = &W::showJackpotPrize;
             record().setWonJackpot(record().wonJackpot() + 1);
         } else {
             SoundManager::playSoundFileFormatInLoop("jackPotLosing", "wav", false);
             later(2.5, &W::showJackpotRemaining);
+            jackpotPending_ = &W::showJackpotRemaining;
             record().setLostJackpot(record().lostJackpot() + 1);
         }
         QM_LOG_INFO("map: jackpot landed on %s (%s)", partName(part), had ? "owned" : "won");
@@ -196,7 +210,22 @@ void W::toggleJackpot() {
     }
 }
 
+void W::finishJackpotNow() {
+    void (W::*pending)() = jackpotPending_;
+    cancelJackpotLater();
+    if (!pending) return;
+    if (jackpotON) toggleJackpot();
+    (this->*pending)();
+}
+
+void W::cancelJackpotLater() {
+    for (TimerId timer : jackpotLater_) RunLoop::main().cancel(timer);
+    jackpotLater_.clear();
+    jackpotPending_ = nullptr;
+}
+
 void W::showJackpotPrize() {
+    jackpotPending_ = nullptr;
     updateJackpotPrize();
     show(vi_jackpot, true);
     show(vi_jackpot_machine, false);
@@ -205,6 +234,7 @@ void W::showJackpotPrize() {
 }
 
 void W::showJackpotRemaining() {
+    jackpotPending_ = nullptr;
     updateJackpotRemaining();
     show(vi_jackpot, true);
     show(vi_jackpot_machine, false);

@@ -11,7 +11,6 @@
 #include "game/records/RecordsManager.h"
 #include "game/screens/BonusDailyViewController.h"
 #include "game/screens/ModeViewController.h"
-#include "game/screens/OverlayStandIn.h"
 #include "game/screens/WorldViewController.h"
 #include "game/services/ChapterUnlockRules.h"
 #include "game/services/OfferTimers.h"
@@ -210,9 +209,8 @@ void WorldViewController::updateJackpotBadge() {
 }
 
 void WorldViewController::clicked_jackpot_badge(View*) {
-    // The machine's remaining view and the gun of the week's next steps come with them.
     if (jackpotGroups()) showJackpotRemaining();
-    if (gunOfTheWeekGroups()) logOverlayStandIn("gun of the week next steps", "showGunOfTheWeekNextSteps");
+    if (gunOfTheWeekGroups()) showGunOfTheWeekNextSteps();
 }
 
 // ---- fast track ------------------------------------------------------------------

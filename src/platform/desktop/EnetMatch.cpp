@@ -61,6 +61,18 @@ std::string addressText(const ENetAddress& address) {
     return std::string(text) + ":" + std::to_string(address.port);
 }
 
+// Queues this side's hello as the first reliable packet. ENet keeps a packet only when it
+// queues it: one refused (the peer no longer connected) is freed here.
+bool sendHello(ENetPeer* peer, const PeerHello& hello) {
+    std::vector<uint8_t> bytes = hello.encode();
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (!packet) return false;
+    if (enet_peer_send(peer, kHelloChannel, packet) == 0) return true;
+    enet_packet_destroy(packet);
+    QM_LOG_WARN("match: the hello to %s could not be queued", addressText(peer->address).c_str());
+    return false;
+}
+
 GameCenterError connectionError(const std::string& text) {
     return makeGameCenterError(GameCenterErrorCode::Unreachable, text);
 }
@@ -207,9 +219,7 @@ void EnetMatch::service() {
                     impl_->pending.push_back(event.peer);
                     enet_peer_timeout(event.peer, 32, 2000, 5000);
                 } else if (event.peer == impl_->peer) {
-                    std::vector<uint8_t> hello = pairing_.localHello.encode();
-                    enet_peer_send(event.peer, kHelloChannel,
-                                   enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
+                    sendHello(event.peer, pairing_.localHello);
                 }
                 break;
             case ENET_EVENT_TYPE_RECEIVE: {
@@ -256,9 +266,7 @@ void EnetMatch::receive(void* from, uint8_t channel, std::span<const uint8_t> by
                 enet_peer_disconnect_now(other, 0);
             }
             impl_->pending.clear();
-            std::vector<uint8_t> answer = pairing_.localHello.encode();
-            enet_peer_send(peer, kHelloChannel,
-                           enet_packet_create(answer.data(), answer.size(), ENET_PACKET_FLAG_RELIABLE));
+            sendHello(peer, pairing_.localHello);
             enet_host_flush(impl_->host);
         }
         verified_ = true;

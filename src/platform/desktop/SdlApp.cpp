@@ -31,6 +31,18 @@ void SdlApp::setKeyboard(std::shared_ptr<KeyboardInput> keyboard) {
 
 void SdlApp::handleKey(const SDL_Event& e) {
     if (!keyboard_) return;
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+        // Q and E hold the duel's move buttons; a release always goes through, so a key let go
+        // while a text field opened never leaves the player walking.
+        const SDL_Scancode code = e.key.keysym.scancode;
+        if (code == SDL_SCANCODE_Q || code == SDL_SCANCODE_E) {
+            const bool down = e.type == SDL_KEYDOWN;
+            if (!down || (!e.key.repeat && !keyboard_->isTextInputActive()))
+                keyboard_->deliverHoldKey(code == SDL_SCANCODE_Q ? HoldKey::MoveLeft : HoldKey::MoveRight, down);
+            if (!down) return;
+        }
+        if (e.type == SDL_KEYUP) return;
+    }
     if (e.type == SDL_TEXTINPUT) {
         keyboard_->deliver({e.text.text, std::nullopt});
         return;
@@ -92,6 +104,7 @@ void SdlApp::handle(const SDL_Event& e) {
             break;
         case SDL_TEXTINPUT:
         case SDL_KEYDOWN:
+        case SDL_KEYUP:
             handleKey(e);
             break;
         case SDL_MOUSEWHEEL: {

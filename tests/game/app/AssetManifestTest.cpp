@@ -270,5 +270,42 @@ TEST_F(AssetManifestTest, GeneratingAgainGivesTheSameBytes) {
     EXPECT_EQ(files, 11 + 3);  // and the atlases of the three sheets
 }
 
+TEST_F(AssetManifestTest, TheDuelArenasHaveEveryFrameTheirSceneryDraws) {
+    struct Sheet {
+        const char* stem;
+        std::vector<std::string> frames;
+    };
+    const std::vector<Sheet> sheets = {
+        {"Multiplayer_Texture", {"tc_Multiplayer_Sky_01", "tc_Multiplayer_predios_de_fundo", "tc_Multiplayer_predio_lateral",
+                                 "tc_Multiplayer_predio_oponente", "tc_Multiplayer_predio_escudo"}},
+        {"Multiplayer100_Texture", {"tc_Multiplayer100_Sky_01", "tc_Multiplayer100_Sky_02", "tc_Multiplayer100_background",
+                                    "tc_Multiplayer100_laterais", "tc_Multiplayer100_segundo_plano",
+                                    "tc_Multiplayer100_primeiro_plano"}},
+        {"Multiplayer101_Texture", {"tc_Multiplayer101_Sky_01", "tc_Multiplayer101_background", "tc_Multiplayer101_terceiro_plano",
+                                    "tc_Multiplayer101_segundo_plano", "tc_Multiplayer101_primeiro_plano"}},
+        {"Multiplayer102_Texture", {"tc_Multiplayer102_Sky_01", "tc_Multiplayer102_background", "tc_Multiplayer102_terceiro_plano",
+                                    "tc_Multiplayer102_segundo_plano", "tc_Multiplayer102_primeiro_plano"}},
+    };
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.stem);
+        auto atlasText = readFile(generated() / "atlases" / (std::string(sheet.stem) + ".json"));
+        auto atlas = atlasText ? parseJson(*atlasText) : std::nullopt;
+        ASSERT_TRUE(atlas && atlas->isDictionary());
+        auto decoded = ImageCodec::decodeFile(generated() / "images" / (std::string(sheet.stem) + "_1024.png"));
+        ASSERT_TRUE(decoded.image) << decoded.error;
+        const Image& img = *decoded.image;
+        for (const std::string& name : sheet.frames) {
+            ASSERT_TRUE((*atlas)["frames"].contains(name)) << name;
+            const FrameRecord& r = FrameRegistry::shared().frame(name);
+            int x0 = int(r[0] * float(img.width)), y0 = int(r[1] * float(img.height));
+            int x1 = int(r[6] * float(img.width)), y1 = int(r[7] * float(img.height));
+            int opaque = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) opaque += img.rgba[(size_t(y) * img.width + x) * 4 + 3] > 200;
+            EXPECT_GT(opaque, (x1 - x0) * (y1 - y0) / 20) << name << " is nearly empty";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qm

@@ -246,3 +246,88 @@ TEST_F(GameViewControllerDuelTest, ScoreLabelsStackAtTheTopRightAndGearLabelsSho
 
 }  // namespace
 }  // namespace qm
+
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+
+namespace qm {
+namespace {
+
+// The move buttons answer a press held on them (a finger or the mouse), and Q and E
+// stand in for them while they are shown.
+TEST_F(GameViewControllerDuelTest, MoveButtonsAndTheirKeysMoveThePlayerWhileHeld) {
+    game->processMultiplayerGameWithBotAliasFromParent(std::string("Bot"), nullptr);
+    advance(0.5);
+    ASSERT_TRUE(duel());
+    Button* left = game->buttonMoveLeft().get();
+    ASSERT_TRUE(left && !left->isHidden());
+    ASSERT_TRUE(GameLogic::gameStateIsRunning());
+    auto press = [&](const View& view, TouchPhase phase) {
+        const Rect frame = view.convertRectToView(view.bounds(), nullptr);
+        Touch t;
+        t.id = 1;
+        t.location = t.previousLocation = {frame.midX(), frame.midY()};
+        t.phase = phase;
+        window->handleTouches(phase, {t});
+    };
+    struct Case {
+        const char* how;
+        std::function<void(bool)> hold;
+        int state;
+    };
+    const std::vector<Case> cases = {
+        {"the left button", [&](bool down) { press(*left, down ? TouchPhase::Began : TouchPhase::Ended); }, 1},
+        {"the right button",
+         [&](bool down) { press(*game->buttonMoveRight(), down ? TouchPhase::Began : TouchPhase::Ended); }, 2},
+        {"Q", [&](bool down) { game->holdMoveKey(HoldKey::MoveLeft, down); }, 1},
+        {"E", [&](bool down) { game->holdMoveKey(HoldKey::MoveRight, down); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        duel()->setPlayerRelativePositionX(0.5f);
+        c.hold(true);
+        EXPECT_EQ(duel()->stateMovement(), c.state);
+        refresh(60);
+        const float moved = duel()->playerRelativePositionX() - 0.5f;
+        EXPECT_GT(c.state == 1 ? -moved : moved, 0.01f);
+        c.hold(false);
+        EXPECT_EQ(duel()->stateMovement(), 0);
+        refresh(60);  // comes to a stop
+    }
+    // Keys do nothing while the buttons are hidden (a dead player's, or another mission's).
+    left->setHidden(true);
+    game->holdMoveKey(HoldKey::MoveLeft, true);
+    EXPECT_EQ(duel()->stateMovement(), 0);
+    game->holdMoveKey(HoldKey::MoveLeft, false);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// The red of lost protection lies over the right end of the green bar, so it shows.
+TEST_F(GameViewControllerDuelTest, TheRedOfEachLifeBarIsDrawnOverItsGreen) {
+    struct Pair {
+        const char* who;
+        View* green;
+        View* red;
+    };
+    for (const Pair& p : {Pair{"player", game->lifeBarPlayerGreen().get(), game->lifeBarPlayerRed().get()},
+                          Pair{"opponent", game->lifeBarFriendGreen().get(), game->lifeBarFriendRed().get()}}) {
+        SCOPED_TRACE(p.who);
+        ASSERT_TRUE(p.green && p.red);
+        ASSERT_EQ(p.green->superview(), p.red->superview());
+        const auto& siblings = p.green->superview()->subviews();
+        auto at = [&](View* v) {
+            return std::find_if(siblings.begin(), siblings.end(), [v](const auto& s) { return s.get() == v; });
+        };
+        EXPECT_GT(at(p.red), at(p.green));
+        EXPECT_FLOAT_EQ(p.red->cornerRadius(), 5);
+        EXPECT_FLOAT_EQ(p.green->borderWidth(), 0.5f);
+    }
+}
+
+}  // namespace
+}  // namespace qm

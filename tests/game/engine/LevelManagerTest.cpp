@@ -136,6 +136,17 @@ TEST_F(LevelManagerTest, AScriptNotWrittenYetPlaysThePracticeRangeAndAWrittenOne
     EXPECT_NE(written, LevelManager::levelFromIntAndChapter(1, 1));  // a new script each time
 }
 
+// A script standing in for a cell's own plays there under its own name.
+TEST_F(LevelManagerTest, AStandInPlaysInTheCellUnderItsOwnName) {
+    struct Scripted : Level {};
+    LevelFactory::shared().registerLevel<Scripted>("Level_Extra");
+    LevelFactory::shared().standIn("Level_Ponzi", "Level_Extra");
+    auto level = LevelManager::levelFromIntAndChapter(1, 1);
+    EXPECT_NE(dynamic_cast<Scripted*>(level.get()), nullptr);
+    EXPECT_EQ(level->className(), "Level_Extra");
+    EXPECT_EQ(LevelManager::levelFromIntAndChapter(2, 1)->className(), "Level_Meeting");  // only that cell
+}
+
 TEST_F(LevelManagerTest, GoingToAChapterStartsItsFirstMissionInTiltControl) {
     auto chapter = RecordsManager::sharedRecordsManager().chapters()[13];
     chapter->setModoRetry(3);

@@ -1,6 +1,7 @@
 // The duel's view: the life bars, the heads-up labels, the first-duel hints and the camera.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/engine/GameLogic.h"
@@ -190,6 +191,146 @@ TEST_F(Level_MultiplayerViewTest, CoverAndShieldSlideAgainstTheLane) {
             EXPECT_NEAR(level->obstacleShield()->getPos().x - farX, offset, 1e-5) << arena;
         }
     }
+}
+
+}  // namespace
+}  // namespace qm
+
+#include "game/engine/Aim.h"
+
+namespace qm {
+namespace {
+
+// The strips drawn with this texture since the last clearCalls().
+std::vector<GraphicsCall> stripsWith(const RecordingGraphics& g, const std::string& texture) {
+    std::vector<GraphicsCall> out;
+    for (const GraphicsCall& c : g.strips())
+        if (g.textureName(c.texture) == texture + ".png") out.push_back(c);
+    return out;
+}
+
+float stripWidth(const GraphicsCall& c) {
+    float lo = c.xy[0], hi = c.xy[0];
+    for (size_t i = 0; i < c.xy.size(); i += 2) lo = std::min(lo, c.xy[i]), hi = std::max(hi, c.xy[i]);
+    return hi - lo;
+}
+
+TEST_F(Level_MultiplayerViewTest, AHitFlashesTheShieldAndTheRedThenBothFade) {
+    auto duel = botDuel();
+    frames(150);  // the spawn's shield flash is over
+    graphics->clearCalls();
+    frames(1);
+    EXPECT_TRUE(stripsWith(*graphics, "Multiplayer_shield").empty());
+    EXPECT_TRUE(stripsWith(*graphics, "redTexture").empty());
+
+    duel->handleFriendShooting(duel->getMultiplayerFriendAlias(), duel->localPlayerID());
+    ASSERT_FALSE(duel->playerWasKilled());
+    frames(6);
+    EXPECT_GT(duel->hitFlash(), 0.5f);
+    graphics->clearCalls();
+    frames(1);
+    const auto red = stripsWith(*graphics, "redTexture");
+    const auto shield = stripsWith(*graphics, "Multiplayer_shield");
+    ASSERT_EQ(red.size(), 1u);
+    ASSERT_EQ(shield.size(), 1u);
+    EXPECT_EQ(red[0].blend, BlendMode::Alpha);
+    EXPECT_NEAR(red[0].color.a, duel->hitFlash(), 1e-4);
+    EXPECT_FLOAT_EQ(red[0].color.r, 1);
+    EXPECT_NEAR(stripWidth(red[0]), 3 * duel->bg_size(), 1e-3);
+    EXPECT_NEAR(stripWidth(shield[0]), 0.4f / duel->zoom0(), 1e-4);
+    EXPECT_EQ(graphics->color(), (Color{1, 1, 1, 1}));  // reset after the flashes
+
+    frames(130);  // 1.6 s after its peak the shield flash is gone too
+    graphics->clearCalls();
+    frames(1);
+    EXPECT_TRUE(stripsWith(*graphics, "Multiplayer_shield").empty());
+    EXPECT_TRUE(stripsWith(*graphics, "redTexture").empty());
+}
+
+TEST_F(Level_MultiplayerViewTest, DeathOverlayCoversTheScopeUntilTheRespawn) {
+    auto duel = botDuel();
+    frames(150);
+    for (int i = 0; i < 40 && !duel->playerWasKilled(); ++i) {
+        duel->handleFriendShooting(duel->getMultiplayerFriendAlias(), duel->localPlayerID());
+        frames(1);
+    }
+    ASSERT_TRUE(duel->playerWasKilled());
+    // Scenery moving: on the camera; scope moving: on the scope.
+    for (int mode : {1, 0}) {
+        if (GameLogic::getGameMode() != mode) GameLogic::changeGameMode();
+        graphics->clearCalls();
+        frames(1);
+        const auto hurt = stripsWith(*graphics, "hurt");
+        ASSERT_EQ(hurt.size(), 1u) << mode;
+        const auto aim = GameLogic::getAim();
+        EXPECT_NEAR(stripWidth(hurt[0]), aim->radius() * 1.7f / duel->zoom0(), 1e-4) << mode;
+        const float k = mode == 0 ? GameLogic::getScaleFactor() / GameLogic::getScaleFactorAim() : 0;
+        const Point c = GameLogic::getPosicaoCamera();
+        float midX = 0;
+        for (size_t i = 0; i < hurt[0].xy.size(); i += 2) midX += hurt[0].xy[i] / 4;
+        EXPECT_NEAR(midX, c.x + aim->pos().x * k, 0.05f) << mode;
+    }
+    frames(100);  // respawned
+    ASSERT_FALSE(duel->playerWasKilled());
+    graphics->clearCalls();
+    frames(1);
+    EXPECT_TRUE(stripsWith(*graphics, "hurt").empty());
+}
+
+TEST_F(Level_MultiplayerViewTest, ScopeBarsOnlyInTheTwoGameModes) {
+    // Before the first game the mode is unset: the scope draws no bars.
+    ASSERT_NE(GameLogic::getGameMode(), 0);
+    ASSERT_NE(GameLogic::getGameMode(), 1);
+    Aim_Multiplayer scope(0.86f, {0, 0});
+    graphics->clearCalls();
+    scope.drawSurroundingRectangles();
+    EXPECT_TRUE(graphics->strips().empty());
+    botDuel();
+    for (int mode : {0, 1}) {
+        if (GameLogic::getGameMode() != mode) GameLogic::changeGameMode();
+        graphics->clearCalls();
+        scope.drawSurroundingRectangles();
+        ASSERT_EQ(graphics->strips().size(), 4u) << mode;
+        for (const GraphicsCall& bar : graphics->strips()) EXPECT_TRUE(bar.uv.empty());
+    }
+}
+
+}  // namespace
+}  // namespace qm
+
+#include "game/engine/Target.h"
+
+namespace qm {
+namespace {
+
+TEST_F(Level_MultiplayerViewTest, AShotInsideTheShieldNeverReachesTheFigureBehindIt) {
+    auto duel = botDuel();
+    frames(200);  // the bot's spawn blinking is over
+    auto bot = duel->sniperFor(duel->getMultiplayerFriendAlias());
+    ASSERT_TRUE(bot && bot->isAlive() && bot->mainTarget());
+    ASSERT_FALSE(bot->isImmortal());
+    const Point centre = bot->mainTarget()->getPos();
+    const int32_t before = duel->friend_currentProtection();
+    // The shield stands over the figure; shots anywhere in its 0.71 x 0.5 rectangle stop there.
+    duel->obstacleShield()->setPos(centre);
+    int onTheFigure = 0;
+    for (float dx : {-0.34f, -0.1f, 0.0f, 0.1f, 0.34f})
+        for (float dy : {-0.24f, 0.0f, 0.24f}) {
+            const Point aim{centre.x + dx, centre.y + dy};
+            const Point shot = duel->shotPosWithWindAndDistance(aim);
+            if (std::fabs(shot.x - centre.x) >= 0.355f || std::fabs(shot.y - centre.y) >= 0.25f) continue;
+            ASSERT_TRUE(duel->obstacleShield()->isPresent(shot)) << dx << " " << dy;
+            if (bot->isPresent(shot)) ++onTheFigure;
+            duel->checkForDeath(aim);
+            EXPECT_TRUE(bot->isAlive()) << dx << " " << dy;
+            EXPECT_FALSE(bot->wasJustShot()) << dx << " " << dy;
+            EXPECT_EQ(duel->friend_currentProtection(), before) << dx << " " << dy;
+        }
+    EXPECT_GT(onTheFigure, 0) << "some of those shots were on the figure";
+    // Without the shield in the way the same aim hits.
+    duel->obstacleShield()->setPos({centre.x + 5, centre.y});
+    duel->checkForDeath(centre);
+    EXPECT_TRUE(!bot->isAlive() || duel->friend_currentProtection() < before);
 }
 
 }  // namespace

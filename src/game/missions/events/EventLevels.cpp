@@ -11,6 +11,10 @@
 #include "game/missions/events/Level_LightTV.h"
 #include "game/missions/events/Level_LightTutorial.h"
 #include "game/missions/events/Level_NightVisionMeeting.h"
+#include "game/missions/events/Level_NightVisionBank.h"
+#include "game/missions/events/Level_NightVisionHouse.h"
+#include "game/missions/events/Level_StreetRacing.h"
+#include "game/missions/events/Level_ET.h"
 #include "game/missions/events/Level_WeeklyAlley.h"
 #include "game/missions/events/Level_WeeklyBank.h"
 #include "game/missions/events/Level_WeeklyConstruction.h"
@@ -55,6 +59,11 @@ void registerEventLevels(LevelFactory& factory) {
     factory.registerLevel<Level_WindChangingBridge>("Level_WindChangingBridge");
     factory.registerLevel<Level_WindChangingMansion>("Level_WindChangingMansion");
     factory.registerLevel<Level_NightVisionMeeting>("Level_NightVisionMeeting");
+    // The rest of the night-vision chapter (the house in no chapter slot).
+    factory.registerLevel<Level_NightVisionBank>("Level_NightVisionBank");
+    factory.registerLevel<Level_NightVisionHouse>("Level_NightVisionHouse");
+    factory.registerLevel<Level_StreetRacing>("Level_StreetRacing");
+    factory.registerLevel<Level_ET>("Level_ET");
 
     // The light puzzles.
     factory.registerLevel<Level_LightTutorial>("Level_LightTutorial");

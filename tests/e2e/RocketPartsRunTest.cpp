@@ -1,0 +1,144 @@
+// The rocket launcher's parts on the map, clicked through in the real
+// executable on a small phone, the four-inch phone and a tablet in their A/B
+// groups with a prepared record: the jackpot badge opens the parts-remaining
+// view, and the gun-of-the-week badge the days to come back; Esc closes each.
+// A chapter completed for the first time in the jackpot group opens the
+// machine, whose first spin wins a part. Set QM_KEEP_SHOTS
+// to a folder to keep the screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "core/FileUtil.h"
+#include "core/Json.h"
+#include "core/Value.h"
+#include "game/records/RecordsManager.h"
+#include "support/GameRun.h"
+#include "support/MenuRunSupport.h"
+#include "support/TestSupport.h"
+
+namespace qm {
+namespace {
+
+constexpr const char* kDevices[] = {"iphone4", "iphone5", "ipad3"};
+
+class RocketPartsRunTest : public ::testing::Test {
+protected:
+    std::string file(const std::string& name, const std::string& text) {
+        const auto path = dir.path() / name;
+        EXPECT_TRUE(atomicWriteFile(path, text));
+        return path.string();
+    }
+    std::string run(const std::string& device, const std::string& data, const std::string& script, int frames,
+                    const std::string& settingsFile) {
+        return "--headless --seed 5 --device " + device + " --data-dir '" + (dir.path() / data).string() +
+               "' --settings '" + settingsFile + "' --frames " + std::to_string(frames) + " --input '" + script + "'";
+    }
+    // Screenshots the run, then runs it again on a fresh copy of the record and answers its output.
+    std::string runWithShot(const std::string& device, const std::string& name, const std::string& script, int frames,
+                            const std::string& settingsFile, const std::function<void(RecordsManager&)>& prepare) {
+        for (const std::string data : {name + "-shot", name}) {
+            EXPECT_TRUE(test::writePreparedRecord(dir.path() / data, prepare));
+        }
+        const auto shot = dir.path() / (name + ".png");
+        test::runGameForScreenshot(run(device, name + "-shot", script, frames, settingsFile), shot);
+        if (const char* keep = std::getenv("QM_KEEP_SHOTS"))
+            std::filesystem::copy_file(shot, std::filesystem::path(keep) / (name + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        test::GameRun game = test::runGame(run(device, name, script, frames, settingsFile));
+        EXPECT_EQ(game.exitCode, 0) << game.output;
+        EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
+        return game.output;
+    }
+    // Esc closes the view and the map's chapter 1 can be tapped again (a covering view would stop the run).
+    void escClosesIt(const std::string& device, const std::string& name, const std::string& settingsFile,
+                     const std::function<void(RecordsManager&)>& prepare) {
+        const std::string script = file("closed.json", R"([{"frame": 30, "tap": "bt_play"}, {"frame": 70, "tap": "vi_jackpot_badge"},
+                                                          {"frame": 90, "key": "back"}, {"frame": 110, "tap": "bt_chapter1"}])");
+        ASSERT_TRUE(test::writePreparedRecord(dir.path() / name, prepare));
+        test::GameRun game = test::runGame(run(device, name, script, 140, settingsFile));
+        ASSERT_EQ(game.exitCode, 0) << game.output;
+        EXPECT_EQ(test::resultLine(game.output)["screen"], "ModeViewController") << game.output;
+    }
+    test::TempDir dir;
+};
+
+TEST_F(RocketPartsRunTest, TheJackpotBadgeOpensThePartsLeft) {
+    test::AbGroupServer groups({{"kABTest_NoSoftCurrencyMode", 1}, {"kABTest_returnRateTest", 4}});
+    ASSERT_TRUE(groups.start());
+    const std::string s = file("settings.json", groups.settingsJson());
+    const std::string script = file("badge.json", R"([{"frame": 30, "tap": "bt_play"}, {"frame": 70, "tap": "vi_jackpot_badge"}])");
+    for (const char* device : kDevices) {
+        SCOPED_TRACE(device);
+        const auto prepare = [](RecordsManager& record) {
+            record.setAlreadyPlayed_ponzi(true);
+            record.setUnlocked_rocket_scope(true);
+        };
+        const std::string output = runWithShot(device, std::string("jackpot-") + device, script, 100, s, prepare);
+        EXPECT_NE(output.find("map: jackpot remaining view shown"), std::string::npos) << output;
+        escClosesIt(device, std::string("jackpot-closed-") + device, s, prepare);
+    }
+}
+
+TEST_F(RocketPartsRunTest, TheGunOfTheWeekBadgeOpensTheNextSteps) {
+    test::AbGroupServer groups({{"kABTest_NoSoftCurrencyMode", 1}, {"kABTest_returnRateTest", 6}});
+    ASSERT_TRUE(groups.start());
+    const std::string s = file("settings.json", groups.settingsJson());
+    const std::string script = file("badge.json", R"([{"frame": 30, "tap": "bt_play"}, {"frame": 70, "tap": "vi_jackpot_badge"}])");
+    for (const char* device : kDevices) {
+        SCOPED_TRACE(device);
+        // The install day's part is won: the badge stands until tomorrow's.
+        const auto prepare = [](RecordsManager& record) {
+            record.setGunOfTheWeek_status(2);
+            record.setUnlocked_rocket_body(true);
+        };
+        const std::string output = runWithShot(device, std::string("gun-of-the-week-") + device, script, 100, s, prepare);
+        EXPECT_NE(output.find("map: gun of the week next steps shown"), std::string::npos) << output;
+        escClosesIt(device, std::string("gun-of-the-week-closed-") + device, s, prepare);
+    }
+}
+
+TEST_F(RocketPartsRunTest, AChaptersFirstCompletionOpensTheMachineAndItsFirstSpinWinsAPart) {
+    test::AbGroupServer groups({{"kABTest_NoSoftCurrencyMode", 1}, {"kABTest_returnRateTest", 5}});
+    ASSERT_TRUE(groups.start());
+    const std::string s = file("settings.json", groups.settingsJson());
+    // Chapter 1's last mission won, NEXT, MENU: the machine; SPIN, STOP and the prize.
+    auto fixture = readFile(std::string(QM_FIXTURE_DIR) + "/story/kaldo_win.json");
+    ASSERT_TRUE(fixture);
+    Value steps = parseJson(*fixture).value_or(Value::array());
+    for (const auto& [frame, outlet] : {std::pair{480, "bt_next"}, std::pair{540, "bt_menuChapterComplete"},
+                                        std::pair{580, "bt_spin"}, std::pair{610, "bt_spin"}}) {
+        Value step = Value::dictionary();
+        step.set("frame", Value(frame));
+        step.set("tap", Value(std::string(outlet)));
+        steps.push(step);
+    }
+    const std::string script = file("machine.json", toJson(steps));
+    const std::string device = "iphone5";
+    auto mission5 = [&](const std::string& data) {
+        return "--headless --seed 5 --device " + device + " --chapter 1 --mission 5 --frames 900 --settings '" + s +
+               "' --input '" + script + "' --data-dir '" + (dir.path() / data).string() + "'";
+    };
+    const std::string shot = "machine-prize-" + device;
+    test::runGameForScreenshot(mission5(shot + "-shot"), dir.path() / (shot + ".png"));
+    if (const char* keep = std::getenv("QM_KEEP_SHOTS"))
+        std::filesystem::copy_file(dir.path() / (shot + ".png"), std::filesystem::path(keep) / (shot + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    test::GameRun game = test::runGame(mission5(shot));
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
+    EXPECT_NE(game.output.find("map: jackpot machine shown"), std::string::npos) << game.output;
+    EXPECT_NE(game.output.find("(won)"), std::string::npos) << game.output;
+    int parts = 0;
+    test::readStoredRecord(dir.path() / shot, [&](const RecordsManager& record) {
+        parts = int(record.unlocked_rocket_body()) + int(record.unlocked_rocket_scope()) +
+                int(record.unlocked_rocket_amno()) + int(record.unlocked_rocket_grip());
+        EXPECT_EQ(record.wonJackpot(), 1);
+    });
+    EXPECT_EQ(parts, 1);  // saved before the prize shows
+}
+
+}  // namespace
+}  // namespace qm
