@@ -179,7 +179,8 @@ TEST_F(DuelRunTest, TheScoreLabelsOnPhoneAndTablet) {
 
 TEST_F(DuelRunTest, AHeldMoveButtonWalksTheFigureAlongItsLaneOnTheOtherScreen) {
     PeerRun stood = peerDuel("stood", "[]");
-    PeerRun moved = peerDuel("moved", R"([{"frame": 300, "key": "moveLeft"}, {"frame": 420, "key": "stopMoveLeft"}])");
+    // A walks right: walking left would take its figure behind B's own cover on B's screen.
+    PeerRun moved = peerDuel("moved", R"([{"frame": 300, "key": "moveRight"}, {"frame": 420, "key": "stopMoveRight"}])");
     for (PeerRun* run : {&stood, &moved}) {
         EXPECT_EQ(run->a["bot"], "0");
         ASSERT_FALSE(run->b["opponentLane"].empty());
@@ -187,16 +188,16 @@ TEST_F(DuelRunTest, AHeldMoveButtonWalksTheFigureAlongItsLaneOnTheOtherScreen) {
         EXPECT_NEAR(std::stod(run->b["opponentLane"]), 1 - std::stod(run->a["lane"]), 0.02);
     }
     EXPECT_NEAR(std::stod(stood.a["lane"]), 0.681, 0.001) << "seed 2 enters there and stays";
-    const double walked = std::stod(stood.a["lane"]) - std::stod(moved.a["lane"]);
-    EXPECT_GT(walked, 0.15) << "two seconds to the left";
+    const double walked = std::stod(moved.a["lane"]) - std::stod(stood.a["lane"]);
+    EXPECT_GT(walked, 0.15) << "two seconds to the right";
     EXPECT_LT(walked, 0.25);
     if (!stood.shot || !moved.shot) GTEST_SKIP() << "no OpenGL ES context here";
     ASSERT_EQ(stood.shot->width, moved.shot->width);
     const double before = figureColumn(*stood.shot, &*moved.shot), after = figureColumn(*moved.shot, &*stood.shot);
     ASSERT_GT(before, 0);
     ASSERT_GT(after, 0);
-    // A walked left: on B's screen, mirrored, the figure is further right.
-    EXPECT_GT(after - before, 60) << before << " " << after;
+    // A walked right: on B's screen, mirrored, the figure is further left.
+    EXPECT_GT(before - after, 60) << before << " " << after;
 }
 
 TEST_F(DuelRunTest, TheSameSeedPutsTheBotAtTheSamePlace) {
