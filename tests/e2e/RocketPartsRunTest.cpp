@@ -184,9 +184,6 @@ TEST_F(RocketPartsRunTest, AChapterCompletedJustAfterTheFirstWeekOpensEveryChapt
     // The time server says a week and a quarter of an hour have passed since this install.
     test::SntpResponder sntp("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct, int64_t((7 * 86400 + 900) * 1000.0));
     ASSERT_TRUE(sntp.ok());
-    const char* before = std::getenv("QM_NTP_HOSTS");
-    const std::optional<std::string> savedNtp = before ? std::optional<std::string>(before) : std::nullopt;
-    ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
     test::AbGroupServer groups({{"kABTest_NoSoftCurrencyMode", 1}, {"kABTest_returnRateTest", 7}});
     ASSERT_TRUE(groups.start());
     const std::string s = file("settings.json", groups.settingsJson("\"ntp.port\": " + std::to_string(sntp.port())));
@@ -206,15 +203,19 @@ TEST_F(RocketPartsRunTest, AChapterCompletedJustAfterTheFirstWeekOpensEveryChapt
                "' --input '" + script + "' --data-dir '" + (dir.path() / data).string() + "'";
     };
     const std::string shot = "crazy-offer-" + device;
+    // The runs ask this time server only; the variable is put back before any check can leave.
+    const char* before = std::getenv("QM_NTP_HOSTS");
+    const std::optional<std::string> savedNtp = before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
     test::runGameForScreenshot(mission5(shot + "-shot"), dir.path() / (shot + ".png"));
-    if (const char* keep = std::getenv("QM_KEEP_SHOTS"))
-        std::filesystem::copy_file(dir.path() / (shot + ".png"), std::filesystem::path(keep) / (shot + ".png"),
-                                   std::filesystem::copy_options::overwrite_existing);
     test::GameRun game = test::runGame(mission5(shot));
     if (savedNtp)
         ::setenv("QM_NTP_HOSTS", savedNtp->c_str(), 1);
     else
         ::unsetenv("QM_NTP_HOSTS");
+    if (const char* keep = std::getenv("QM_KEEP_SHOTS"))
+        std::filesystem::copy_file(dir.path() / (shot + ".png"), std::filesystem::path(keep) / (shot + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(game.exitCode, 0) << game.output;
     EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
     EXPECT_NE(game.output.find("map: crazy offer: every chapter open"), std::string::npos) << game.output;
