@@ -151,6 +151,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
 
     configController_ = std::make_shared<ConfigController>();
     controladorMainMenu_->setConfigController(configController_);
+    controladorProfile_->setConfigController(configController_);
     configController_->requestDataFromServer();
 
     setUpTiltInput();

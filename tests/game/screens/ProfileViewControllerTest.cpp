@@ -69,6 +69,7 @@ protected:
 
 TEST_F(ProfileViewControllerTest, TheFirstWeightLevelCostsFiftyBucksAndFiveMinutes) {
     open();
+    EXPECT_EQ(lobby->loadError(), "");
     lobby->selectItem1();
     EXPECT_EQ(lobby->labelBucksPrice->text(), "50");
     EXPECT_EQ(lobby->labelTimeToUpgrade->text(), "in 5m");
