@@ -115,8 +115,6 @@ constexpr std::array<const char*, ProfileViewController::kItemCount> kLevelLabel
     "labelRoupaCurrentLevel", "labelBootCurrentLevel", "labelGlassesCurrentLevel",
     "labelHelmetCurrentLevel", "labelPowerCurrentLevel", "labelProtectionCurrentLevel"};
 
-double barWidth() { return 91.0 * Utils::getScaleFactor() * 2.0; }
-
 void setWidth(View& view, double width) {
     Rect frame = view.frame();
     frame.size.width = float(std::max(0.0, width));
@@ -437,14 +435,16 @@ void ProfileViewController::updateView() {
     RecordsManager& r = record();
     lb_multiplayer_money->setText(format("%i", r.buck()));
     lb_diamonds->setText(format("%i", r.diamante()));
+    // The scope bar is never resized: its width in the layout is the full width of every bar.
+    const double barWidth = statBars[Scope]->frame().size.width;
     for (int s = 0; s < StatCount; ++s) {
         const Stat stat = Stat(s);
         const int value = statValue(stat);
         statLabels[size_t(s)]->setText(format("%i", value));
         statHints[size_t(s)]->setText(format("%i +", statStep(stat)));
         if (stat != Scope) {
-            setWidth(*statBars[size_t(s)], double(value) / statMaximum(stat) * barWidth());
-            setWidth(*statPreviews[size_t(s)], double(value + 3 * statStep(stat)) / statMaximum(stat) * barWidth());
+            setWidth(*statBars[size_t(s)], double(value) / statMaximum(stat) * barWidth);
+            setWidth(*statPreviews[size_t(s)], double(value + 3 * statStep(stat)) / statMaximum(stat) * barWidth);
         }
         statHints[size_t(s)]->setHidden(true);
         statPreviews[size_t(s)]->setHidden(true);
@@ -830,7 +830,13 @@ void ProfileViewController::goFacebook(View*) {
     }
     if (!configurationAllowsGoingOn()) return;
     SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false);
-    QM_LOG_INFO("Lobby: the play-with-friends screen comes with the friends' flow");
+    goFacebookViewController();
+}
+
+void ProfileViewController::goFacebookViewController() {
+    GameAnalytics::sendEvent("MULTIPLAYER - Jogador entrou na tela de Facebook match.");
+    if (friendsScreen_) presentViewController(friendsScreen_, true);
+    else QM_LOG_WARN("Lobby: there is no friends screen to present");
 }
 
 void ProfileViewController::goRanking(View*) {

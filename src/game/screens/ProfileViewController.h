@@ -44,6 +44,9 @@ public:
     void setConfigController(std::shared_ptr<ConfigController> config) { configController_ = std::move(config); }
     // What the find-match button presents; absent, the press is logged.
     void setFindMatchScreen(std::shared_ptr<ViewController> screen) { findMatchScreen_ = std::move(screen); }
+    // What the friends button presents; absent, the press is logged.
+    void setFriendsScreen(std::shared_ptr<ViewController> screen) { friendsScreen_ = std::move(screen); }
+    void goFacebookViewController();
 
     // Match layer.
     void connectionSuccess() override {}
@@ -178,6 +181,7 @@ private:
 
     std::shared_ptr<ConfigController> configController_;
     std::shared_ptr<ViewController> findMatchScreen_;
+    std::shared_ptr<ViewController> friendsScreen_;
     std::function<void()> startGameHook_;
     int selectedButton_ = 0;
     int finishDiamondPrice_ = 0;
