@@ -31,6 +31,7 @@
 #include "game/missions/events/Level_NightVisionBank.h"
 #include "game/missions/story/Level_Intruder.h"
 #include "game/missions/story/UnslottedStoryLevels.h"
+#include "game/multiplayer/Level_Multiplayer.h"
 #include "game/records/RecordsManager.h"
 #include "platform/Platform.h"
 #include "platform/headless/FixedDevice.h"
@@ -130,10 +131,10 @@ void BM_LevelFrameRecording(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameRecording)->Unit(benchmark::kMicrosecond);
 
-// Every mission of the level table whose script is written (chapters 1 to 19;
-// the duel arenas need a match and are left out), as the table gives it: one
-// benchmark each, named by chapter and mission, registered when the program
-// starts, so a chapter joins as soon as its scripts are registered.
+// Every mission of the level table whose script is written (chapters 1 to 19,
+// and the duel's arenas 99 to 103, played against the find-match bot), as the
+// table gives it: one benchmark each, named by chapter and mission, registered
+// when the program starts, so a chapter joins as soon as its scripts are registered.
 struct TableMission {
     int chapter, mission;
     std::string level;
@@ -145,6 +146,8 @@ struct TableMission {
 void playEasierLevelsGroup(int group) {
     qm::ABTestManagerSniper::sharedABTestManager().setTestForTestKey("kABTest_easierLevels", group);
 }
+
+constexpr int kFirstArena = 99, kLastArena = 103;
 
 // The weekly chapter's seven scenes lie in three sets; each scene is measured
 // once, in the first set that has it (the street, the busiest, comes first).
@@ -183,7 +186,24 @@ std::vector<TableMission> registeredMissions() {
     }
     playEasierLevelsGroup(0);
     missions.insert(missions.end(), easier.begin(), easier.end());
+    for (int chapter = kFirstArena; chapter <= kLastArena; ++chapter) {
+        if (!qm::LevelManager::isInMissionTable(1, chapter)) continue;
+        auto name = qm::LevelManager::levelClassNameFromIntAndChapter(1, chapter);
+        if (name && qm::LevelFactory::shared().hasLevel(*name)) missions.push_back({chapter, 1, *name});
+    }
     return missions;
+}
+
+// A duel is measured against the bot once it has entered and both stand on their
+// roofs (the opponent's figure, the cover, the scope and the life bars all drawn).
+constexpr double kDuelUnderWayAt = 3.0;
+constexpr int kDuelMeasuredFrames = 600;  // ten seconds, well inside the minute a duel lasts
+bool isArena(const TableMission& m) { return m.chapter >= kFirstArena && m.chapter <= kLastArena; }
+void startBotDuel(BenchGame& game) {
+    auto duel = std::dynamic_pointer_cast<qm::Level_Multiplayer>(qm::GameLogic::getLevel());
+    if (!duel) return;
+    duel->handleStartMultiplayerWithBot(std::string("Bench Bot"));
+    while (qm::GameLogic::getGameTime() < kDuelUnderWayAt) game.frame();
 }
 
 // The weekly scenes are busiest on their first frames, with the whole first
@@ -332,6 +352,7 @@ void missionFrame(benchmark::State& state, TableMission m) {
     BenchGame game(m.chapter, m.mission);
     playEasierLevelsGroup(m.easierGroup);
     game.start();
+    if (isArena(m)) startBotDuel(game);
     EndlessPlayer player;
     playToBusiest(m, game, player);
     if (isLightPuzzle(m)) playLightPuzzleToBusiest(m, game);
@@ -387,6 +408,7 @@ void BM_SlowestRegisteredMissionFrame(benchmark::State& state) {
             BenchGame game(m.chapter, m.mission);
             playEasierLevelsGroup(m.easierGroup);
             game.start();
+            if (isArena(m)) startBotDuel(game);
             for (int i = 0; i < kWarmUp; ++i) game.frame();
             const auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < kFrames; ++i) game.frame();
@@ -533,6 +555,7 @@ int main(int argc, char** argv) {
         if (m.chapter == kChristmas || m.chapter == kEaster) bench->Iterations(kHolidayMeasuredFrames);
         if (m.chapter == kJuly4) bench->Iterations(kHolidayMeasuredFrames);
         if (isNightVision(m)) bench->Iterations(kNightMeasuredFrames);
+        if (isArena(m)) bench->Iterations(kDuelMeasuredFrames);
     }
     for (const ArmyMission& m : kArmy)
         benchmark::RegisterBenchmark((std::string("BM_ArmyFrame/") + m.level).c_str(), BM_ArmyFrame, m)

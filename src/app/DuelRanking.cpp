@@ -16,12 +16,16 @@ namespace qm::DuelRanking {
 
 bool enabled() { return !Settings::shared().getString("ranking.baseUrl").empty(); }
 
-void lookUpPlayer() {
+namespace {
+
+// The look-up; `done` turns true when it has answered either way.
+void lookUp(std::shared_ptr<bool> done) {
     if (!enabled()) return;
     const auto id = SingletonGameCenter::getInstance().getPlayerID();
     if (!id) return;
     MultiplayerRatingManager::updateRatingUsingPendingMatchsForPlayerWithGameCenterIDWithCompletionHandler(
-        *id, [](int rating, const std::optional<std::string>& error) {
+        *id, [done](int rating, const std::optional<std::string>& error) {
+            if (done) *done = true;
             if (error) {
                 QM_LOG_WARN("ranking: the player's trophies are not known (%s)", excerpt(*error).c_str());
                 return;
@@ -32,6 +36,10 @@ void lookUpPlayer() {
             QM_LOG_INFO("ranking: the player has %d trophies", rating);
         });
 }
+
+}  // namespace
+
+void lookUpPlayer() { lookUp(nullptr); }
 
 void signInAndLookUpPlayer() {
     if (!enabled()) return;
@@ -44,9 +52,9 @@ void signInAndLookUpPlayer() {
     });
     RunLoop::main().runUntil([done] { return *done; }, 5);
     if (!SingletonGameCenter::getInstance().getPlayerID()) return;
-    SingletonRankingManager& ranking = SingletonRankingManager::getInstance();
-    lookUpPlayer();
-    RunLoop::main().runUntil([&ranking] { return ranking.playerData().has_value(); }, 5);
+    auto answered = std::make_shared<bool>(false);
+    lookUp(answered);
+    RunLoop::main().runUntil([answered] { return *answered; }, 5);
 }
 
 void lookUpOpponent() {

@@ -12,6 +12,7 @@
 
 #include "game/app/AppDelegate.h"
 #include "game/app/GameViewController.h"
+#include "game/app/MultiplayerViewController.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/LevelManager.h"
 #include "game/screens/FimDaFaseViewController.h"
@@ -137,6 +138,15 @@ const std::map<std::string, std::function<void()>>& actions() {
          }},
         {"alertOther", [] {
              if (AlertView* alert = AlertView::visibleAlert()) alert->clickButtonAtIndex(alert->firstOtherButtonIndex());
+         }},
+        // The lobby's find-match button: the find-match screen over the front screen.
+        {"findMatch", [] {
+             AppDelegate& app = AppDelegate::sharedAppDelegate();
+             if (!app.window() || !app.window()->rootViewController()) return;
+             ViewController* front = app.window()->rootViewController().get();
+             while (front->presentedViewController()) front = front->presentedViewController();
+             if (front == app.controladorMultiplayer().get()) return;
+             front->presentViewController(app.controladorMultiplayer(), true);
          }},
         {"menu", [] {
              FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();

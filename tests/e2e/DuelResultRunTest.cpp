@@ -17,6 +17,7 @@
 #include "platform/ImageCodec.h"
 #include "support/ChildProcess.h"
 #include "support/GameRun.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/RankingServer.h"
 #include "support/TestSupport.h"
 
@@ -109,6 +110,23 @@ TEST_F(DuelResultRunTest, ABotDuelSettlesTrophiesWithTheServerAndARematchPlaysAn
     EXPECT_EQ(players[0].score, 918);
     EXPECT_EQ(server.refused(), 0);
     if (auto image = ImageCodec::decodeFile(shot).image) EXPECT_GT(panelShare(*image), 0.5) << shot;
+}
+
+TEST_F(DuelResultRunTest, AnUnreachableRankingServerLeavesTheTrophiesAlone) {
+    const auto unreachable = dir.path() / "unreachable.json";
+    ASSERT_TRUE(atomicWriteFile(unreachable, "{\"ranking.baseUrl\": \"http://127.0.0.1:" +
+                                                 std::to_string(test::LoopbackHttpServer::unusedPort()) + "\"}"));
+    const auto steps = script("resign-only", R"([{"frame": 60, "key": "pause"}, {"frame": 80, "key": "resign"}])");
+    const auto data = dir.path() / "unreachable";
+    test::GameRun run = test::runGame("--headless --chapter 99 --mission 1 --seed 4 --frames 200 --data-dir '" +
+                                      data.string() + "' --settings '" + unreachable.string() + "' --input '" +
+                                      steps.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(test::resultLine(run.output)["screen"], "FimDaFaseViewController");
+    EXPECT_EQ(duelLine(run.output)["trophies"], "0");
+    const Stored s = stored(data);
+    EXPECT_EQ(s.defeats, 1);
+    EXPECT_EQ(s.trophies, 0);
 }
 
 TEST_F(DuelResultRunTest, ThePanelOnPhoneAndTablet) {

@@ -1,17 +1,26 @@
 // The rocket launcher's parts on the map, clicked through in the real
 // executable on a small phone, the four-inch phone and a tablet in their A/B
 // groups with a prepared record: the jackpot badge opens the parts-remaining
-// view, and the gun-of-the-week badge the days to come back. Set QM_KEEP_SHOTS
+// view, and the gun-of-the-week badge the days to come back; Esc closes each.
+// A chapter completed for the first time in the jackpot group opens the
+// machine, whose first spin wins a part; in the gun-of-the-week group the
+// install day's chapter gives the body and shows it, and a chapter completed
+// just after the first week opens every chapter (the crazy offer). Set QM_KEEP_SHOTS
 // to a folder to keep the screenshots.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "core/FileUtil.h"
+#include "core/Json.h"
+#include "core/Value.h"
 #include "game/records/RecordsManager.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
+#include "support/SntpResponder.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -47,6 +56,16 @@ protected:
         EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
         return game.output;
     }
+    // Esc closes the view and the map's chapter 1 can be tapped again (a covering view would stop the run).
+    void escClosesIt(const std::string& device, const std::string& name, const std::string& settingsFile,
+                     const std::function<void(RecordsManager&)>& prepare) {
+        const std::string script = file("closed.json", R"([{"frame": 30, "tap": "bt_play"}, {"frame": 70, "tap": "vi_jackpot_badge"},
+                                                          {"frame": 90, "key": "back"}, {"frame": 110, "tap": "bt_chapter1"}])");
+        ASSERT_TRUE(test::writePreparedRecord(dir.path() / name, prepare));
+        test::GameRun game = test::runGame(run(device, name, script, 140, settingsFile));
+        ASSERT_EQ(game.exitCode, 0) << game.output;
+        EXPECT_EQ(test::resultLine(game.output)["screen"], "ModeViewController") << game.output;
+    }
     test::TempDir dir;
 };
 
@@ -57,12 +76,13 @@ TEST_F(RocketPartsRunTest, TheJackpotBadgeOpensThePartsLeft) {
     const std::string script = file("badge.json", R"([{"frame": 30, "tap": "bt_play"}, {"frame": 70, "tap": "vi_jackpot_badge"}])");
     for (const char* device : kDevices) {
         SCOPED_TRACE(device);
-        const std::string output = runWithShot(device, std::string("jackpot-") + device, script, 100, s,
-                                               [](RecordsManager& record) {
-                                                   record.setAlreadyPlayed_ponzi(true);
-                                                   record.setUnlocked_rocket_scope(true);
-                                               });
+        const auto prepare = [](RecordsManager& record) {
+            record.setAlreadyPlayed_ponzi(true);
+            record.setUnlocked_rocket_scope(true);
+        };
+        const std::string output = runWithShot(device, std::string("jackpot-") + device, script, 100, s, prepare);
         EXPECT_NE(output.find("map: jackpot remaining view shown"), std::string::npos) << output;
+        escClosesIt(device, std::string("jackpot-closed-") + device, s, prepare);
     }
 }
 
@@ -74,13 +94,133 @@ TEST_F(RocketPartsRunTest, TheGunOfTheWeekBadgeOpensTheNextSteps) {
     for (const char* device : kDevices) {
         SCOPED_TRACE(device);
         // The install day's part is won: the badge stands until tomorrow's.
-        const std::string output = runWithShot(device, std::string("gun-of-the-week-") + device, script, 100, s,
-                                               [](RecordsManager& record) {
-                                                   record.setGunOfTheWeek_status(2);
-                                                   record.setUnlocked_rocket_body(true);
-                                               });
+        const auto prepare = [](RecordsManager& record) {
+            record.setGunOfTheWeek_status(2);
+            record.setUnlocked_rocket_body(true);
+        };
+        const std::string output = runWithShot(device, std::string("gun-of-the-week-") + device, script, 100, s, prepare);
         EXPECT_NE(output.find("map: gun of the week next steps shown"), std::string::npos) << output;
+        escClosesIt(device, std::string("gun-of-the-week-closed-") + device, s, prepare);
     }
+}
+
+TEST_F(RocketPartsRunTest, AChaptersFirstCompletionOpensTheMachineAndItsFirstSpinWinsAPart) {
+    test::AbGroupServer groups({{"kABTest_NoSoftCurrencyMode", 1}, {"kABTest_returnRateTest", 5}});
+    ASSERT_TRUE(groups.start());
+    const std::string s = file("settings.json", groups.settingsJson());
+    // Chapter 1's last mission won, NEXT, MENU: the machine; SPIN, STOP and the prize.
+    auto fixture = readFile(std::string(QM_FIXTURE_DIR) + "/story/kaldo_win.json");
+    ASSERT_TRUE(fixture);
+    Value steps = parseJson(*fixture).value_or(Value::array());
+    for (const auto& [frame, outlet] : {std::pair{480, "bt_next"}, std::pair{540, "bt_menuChapterComplete"},
+                                        std::pair{580, "bt_spin"}, std::pair{610, "bt_spin"}}) {
+        Value step = Value::dictionary();
+        step.set("frame", Value(frame));
+        step.set("tap", Value(std::string(outlet)));
+        steps.push(step);
+    }
+    const std::string script = file("machine.json", toJson(steps));
+    const std::string device = "iphone5";
+    auto mission5 = [&](const std::string& data) {
+        return "--headless --seed 5 --device " + device + " --chapter 1 --mission 5 --frames 900 --settings '" + s +
+               "' --input '" + script + "' --data-dir '" + (dir.path() / data).string() + "'";
+    };
+    const std::string shot = "machine-prize-" + device;
+    test::runGameForScreenshot(mission5(shot + "-shot"), dir.path() / (shot + ".png"));
+    if (const char* keep = std::getenv("QM_KEEP_SHOTS"))
+        std::filesystem::copy_file(dir.path() / (shot + ".png"), std::filesystem::path(keep) / (shot + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    test::GameRun game = test::runGame(mission5(shot));
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
+    EXPECT_NE(game.output.find("map: jackpot machine shown"), std::string::npos) << game.output;
+    EXPECT_NE(game.output.find("(won)"), std::string::npos) << game.output;
+    int parts = 0;
+    test::readStoredRecord(dir.path() / shot, [&](const RecordsManager& record) {
+        parts = int(record.unlocked_rocket_body()) + int(record.unlocked_rocket_scope()) +
+                int(record.unlocked_rocket_amno()) + int(record.unlocked_rocket_grip());
+        EXPECT_EQ(record.wonJackpot(), 1);
+    });
+    EXPECT_EQ(parts, 1);  // saved before the prize shows
+}
+
+TEST_F(RocketPartsRunTest, AChapterCompletedOnTheInstallDayInTheGunOfTheWeekGroupGivesTheBody) {
+    test::AbGroupServer groups({{"kABTest_NoSoftCurrencyMode", 1}, {"kABTest_returnRateTest", 6}});
+    ASSERT_TRUE(groups.start());
+    const std::string s = file("settings.json", groups.settingsJson());
+    auto fixture = readFile(std::string(QM_FIXTURE_DIR) + "/story/kaldo_win.json");
+    ASSERT_TRUE(fixture);
+    Value steps = parseJson(*fixture).value_or(Value::array());
+    for (const auto& [frame, outlet] : {std::pair{480, "bt_next"}, std::pair{540, "bt_menuChapterComplete"}}) {
+        Value step = Value::dictionary();
+        step.set("frame", Value(frame));
+        step.set("tap", Value(std::string(outlet)));
+        steps.push(step);
+    }
+    const std::string script = file("body.json", toJson(steps));
+    const std::string device = "ipad3";
+    auto mission5 = [&](const std::string& data) {
+        return "--headless --seed 5 --device " + device + " --chapter 1 --mission 5 --frames 580 --settings '" + s +
+               "' --input '" + script + "' --data-dir '" + (dir.path() / data).string() + "'";
+    };
+    const std::string shot = "gun-of-the-week-body-" + device;
+    test::runGameForScreenshot(mission5(shot + "-shot"), dir.path() / (shot + ".png"));
+    if (const char* keep = std::getenv("QM_KEEP_SHOTS"))
+        std::filesystem::copy_file(dir.path() / (shot + ".png"), std::filesystem::path(keep) / (shot + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    test::GameRun game = test::runGame(mission5(shot));
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
+    EXPECT_NE(game.output.find("map: gun of the week reward view (part 1)"), std::string::npos) << game.output;
+    // The overlay keeps the achievements pop-up away.
+    EXPECT_EQ(game.output.find("map: achievements pop-up"), std::string::npos) << game.output;
+    test::readStoredRecord(dir.path() / shot, [](const RecordsManager& record) {
+        EXPECT_TRUE(record.unlocked_rocket_body());
+        EXPECT_EQ(record.gunOfTheWeek_status(), 2);
+    });
+}
+
+TEST_F(RocketPartsRunTest, AChapterCompletedJustAfterTheFirstWeekOpensEveryChapter) {
+    // The time server says a week and a quarter of an hour have passed since this install.
+    test::SntpResponder sntp("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct, int64_t((7 * 86400 + 900) * 1000.0));
+    ASSERT_TRUE(sntp.ok());
+    test::AbGroupServer groups({{"kABTest_NoSoftCurrencyMode", 1}, {"kABTest_returnRateTest", 7}});
+    ASSERT_TRUE(groups.start());
+    const std::string s = file("settings.json", groups.settingsJson("\"ntp.port\": " + std::to_string(sntp.port())));
+    auto fixture = readFile(std::string(QM_FIXTURE_DIR) + "/story/kaldo_win.json");
+    ASSERT_TRUE(fixture);
+    Value steps = parseJson(*fixture).value_or(Value::array());
+    for (const auto& [frame, outlet] : {std::pair{480, "bt_next"}, std::pair{540, "bt_menuChapterComplete"}}) {
+        Value step = Value::dictionary();
+        step.set("frame", Value(frame));
+        step.set("tap", Value(std::string(outlet)));
+        steps.push(step);
+    }
+    const std::string script = file("crazy.json", toJson(steps));
+    const std::string device = "iphone4";
+    auto mission5 = [&](const std::string& data) {
+        return "--headless --seed 5 --device " + device + " --chapter 1 --mission 5 --frames 580 --settings '" + s +
+               "' --input '" + script + "' --data-dir '" + (dir.path() / data).string() + "'";
+    };
+    const std::string shot = "crazy-offer-" + device;
+    // The runs ask this time server only; the variable is put back before any check can leave.
+    const char* before = std::getenv("QM_NTP_HOSTS");
+    const std::optional<std::string> savedNtp = before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
+    test::runGameForScreenshot(mission5(shot + "-shot"), dir.path() / (shot + ".png"));
+    test::GameRun game = test::runGame(mission5(shot));
+    if (savedNtp)
+        ::setenv("QM_NTP_HOSTS", savedNtp->c_str(), 1);
+    else
+        ::unsetenv("QM_NTP_HOSTS");
+    if (const char* keep = std::getenv("QM_KEEP_SHOTS"))
+        std::filesystem::copy_file(dir.path() / (shot + ".png"), std::filesystem::path(keep) / (shot + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
+    EXPECT_NE(game.output.find("map: crazy offer: every chapter open"), std::string::npos) << game.output;
+    test::readStoredRecord(dir.path() / shot,
+                           [](const RecordsManager& record) { EXPECT_TRUE(record.shouldUnlockAllChapters()); });
 }
 
 }  // namespace

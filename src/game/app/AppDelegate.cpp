@@ -19,6 +19,7 @@
 #include "game/screens/OptionsViewController.h"
 #include "game/screens/MultiplayerContactListViewController.h"
 #include "game/screens/ProfileViewController.h"
+#include "game/app/MultiplayerViewController.h"
 #include "game/screens/WeaponsViewController.h"
 #include "game/screens/WorldViewController.h"
 #include "game/services/ChapterUnlockRules.h"
@@ -226,8 +227,14 @@ void AppDelegate::applicationWillResignActive() {
         WeeklyChallenge::sharedInstace().scheduleNotifications();
 }
 
+const std::shared_ptr<MultiplayerViewController>& AppDelegate::controladorMultiplayer() {
+    if (!controladorMultiplayer_) controladorMultiplayer_ = std::make_shared<MultiplayerViewController>();
+    return controladorMultiplayer_;
+}
+
 void AppDelegate::applicationDidEnterBackground() {
     if (GameLogic::isInGame() && controladorJogo_) controladorJogo_->handleApplicationDidEnterBackground();
+    if (controladorMultiplayer_) controladorMultiplayer_->handleApplicationDidEnterBackground();
     GameAnalytics::sessionDidEnterBackground();
     if (LarkChatManager::sharedInstance().isConnected()) LarkChatManager::sharedInstance().disconnect();
     PromotionsLibrary::sharedInstance()->applicationDidEnterBackground();
@@ -236,6 +243,7 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     if (GameLogic::isInGame() && controladorJogo_) controladorJogo_->handleApplicationWillEnterForeground();
+    if (controladorMultiplayer_) controladorMultiplayer_->handleApplicationWillEnterForeground();
     GameAnalytics::sessionDidEnterForeground();
     if (configController_) configController_->requestDataFromServer();
     connectChat();

@@ -18,6 +18,7 @@ class ProfileViewController;
 class GameViewController;
 class GiveGunForFree;
 class MainMenuViewController;
+class MultiplayerViewController;
 class Motion;
 class UserRetentionManager;
 class ViewController;
@@ -77,6 +78,11 @@ public:
     const std::shared_ptr<CreditsViewController>& controladorCreditos() const { return controladorCreditos_; }
     void setControladorCreditos(std::shared_ptr<CreditsViewController> controller) {
         controladorCreditos_ = std::move(controller);
+    }
+    // The find-match screen, one for the whole run, made on first use.
+    const std::shared_ptr<MultiplayerViewController>& controladorMultiplayer();
+    void setControladorMultiplayer(std::shared_ptr<MultiplayerViewController> controller) {
+        controladorMultiplayer_ = std::move(controller);
     }
     // The application window, which the entry point makes.
     const std::shared_ptr<Window>& window() const { return window_; }
@@ -147,6 +153,7 @@ private:
     std::shared_ptr<ProfileViewController> controladorProfile_;
     std::shared_ptr<ViewController> controladorAmigos_;
     std::shared_ptr<CreditsViewController> controladorCreditos_;
+    std::shared_ptr<MultiplayerViewController> controladorMultiplayer_;
     std::shared_ptr<GameViewController> controladorJogo_;
     std::shared_ptr<Window> window_;
     std::shared_ptr<Motion> motionManager_;

@@ -178,14 +178,23 @@ void SingletonRankingManager::playerLookupAnswered(const std::string& gameCenter
         numberOfRankedPlayers_ = int(json["meta"]["players_count"].asInt());
     playerData_ = json["player"];
     finishPlayerRequests(playerData_, std::nullopt);
-    // The writes that waited for the record, social id first.
+    // The writes that waited for the record, social id first. The trophies go once the social id
+    // is answered: its body carries the record's score, which must not land after the new one.
+    std::optional<PendingWrite> trophies = std::move(pendingRequestSendTrophies_);
+    pendingRequestSendTrophies_.reset();
+    auto sendTrophies = [this, trophies]() mutable {
+        if (trophies) sendPlayerTrophiesWithCompletionHandler(trophies->value.asInt(), std::move(trophies->blockToReturn));
+    };
     if (auto pending = std::move(pendingRequestSendFacebookID_)) {
         pendingRequestSendFacebookID_.reset();
-        sendPlayerFacebookIDWithCompletionHandler(pending->value.asString(), std::move(pending->blockToReturn));
-    }
-    if (auto pending = std::move(pendingRequestSendTrophies_)) {
-        pendingRequestSendTrophies_.reset();
-        sendPlayerTrophiesWithCompletionHandler(pending->value.asInt(), std::move(pending->blockToReturn));
+        WriteHandler completion = std::move(pending->blockToReturn);
+        sendPlayerFacebookIDWithCompletionHandler(
+            pending->value.asString(), [completion, sendTrophies](const std::optional<std::string>& error) mutable {
+                if (completion) completion(error);
+                sendTrophies();
+            });
+    } else {
+        sendTrophies();
     }
 }
 
@@ -343,16 +352,18 @@ void SingletonRankingManager::rankedPlayersAnswered(const Answer& answer) {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    service->loadPlayers(ids, [this, alive, ids, service, generic, finishEntry, handled](
+    std::weak_ptr<GameCenter> weakService = service;  // the service may keep the handler: no cycle through it
+    service->loadPlayers(ids, [alive, ids, weakService, generic, finishEntry, handled](
                                   const std::vector<GameCenterPlayer>& found, const std::optional<GameCenterError>&) {
+        std::shared_ptr<GameCenter> service = weakService.lock();
         if (alive.expired()) return;
         std::vector<std::string> missing = ids;
         for (const GameCenterPlayer& player : found) {
             auto it = std::find(missing.begin(), missing.end(), player.playerID);
             if (it == missing.end()) continue;  // an id nobody asked for, or given twice
             missing.erase(it);
-            if (player.alias.empty()) {
-                finishEntry(player.playerID, "", generic(), handled);
+            if (player.alias.empty() || !service) {
+                finishEntry(player.playerID, player.alias, generic(), handled);
                 continue;
             }
             service->loadPhoto(player.playerID, [alive, player, generic, finishEntry, handled](std::optional<Image> photo) {

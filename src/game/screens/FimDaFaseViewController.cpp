@@ -707,7 +707,7 @@ void FimDaFaseViewController::goMenu(View*) {
     leaveClick();
     removeFimDaFaseViewAnimated(false);
     if (level && level->isMultiplayer()) {
-        cancelDuelTimers();
+        leaveDuelForm();
         SingletonGameCenter::getInstance().endMatch();
         if (chapter) chapter->resetLosses();
         levels().setCurChapter(nullptr);

@@ -206,6 +206,7 @@ public:
     std::shared_ptr<View> vi_specialRating, vi_specialRating_base, vi_specialRating_stars, vi_specialRating_review,
         vi_specialRating_write;
     std::array<std::shared_ptr<Button>, 5> bt_rating{};
+    std::shared_ptr<Button> bt_rateYes, bt_rateNo, bt_writeReview, bt_reviewYes, bt_reviewNo;  // for scripts
     std::shared_ptr<Label> lb_ratingMessage;
     std::shared_ptr<TextField> popUpTextField;
 
@@ -292,6 +293,8 @@ private:
     void dimBothButtons(float alpha);
     void sendDuelMessage(int type);
     void cancelDuelTimers();
+    // Leaving the duel form: its timers cancelled, its panel gone, the match handed back.
+    void leaveDuelForm();
     std::string opponentAliasOrEmpty() const;
     std::string opponentAlias() const;  // "Other player" when there is none
     bool multiplayerRematch_ = false;

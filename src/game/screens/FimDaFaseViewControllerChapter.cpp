@@ -182,6 +182,11 @@ const LayoutBindings& FimDaFaseViewController::chapterEndBindings() {
             .outlet("vi_specialRating_write", &F::vi_specialRating_write)
             .outlet("lb_ratingMessage", &F::lb_ratingMessage)
             .outlet("popUpTextField", &F::popUpTextField)
+            .optionalOutlet("bt_rateYes", &F::bt_rateYes)
+            .optionalOutlet("bt_rateNo", &F::bt_rateNo)
+            .optionalOutlet("bt_writeReview", &F::bt_writeReview)
+            .optionalOutlet("bt_reviewYes", &F::bt_reviewYes)
+            .optionalOutlet("bt_reviewNo", &F::bt_reviewNo)
             .action("goMenuAfterChapterComplete", &F::goMenuAfterChapterComplete)
             .action("clicked_rating1", &F::clicked_rating1)
             .action("clicked_rating2", &F::clicked_rating2)
@@ -520,6 +525,7 @@ void FimDaFaseViewController::showSpecialRatingPopup() {
     show(vi_specialRating_base, true);
     show(vi_specialRating_stars, true);
     show(vi_specialRating, true);
+    QM_LOG_INFO("rating: the special pop-up asks for stars");
     GameAnalytics::sendEvent("Popup Rating Special - mostrou popup");
 }
 
@@ -555,6 +561,7 @@ void FimDaFaseViewController::showStarsOnUpTo(int count) {
 void FimDaFaseViewController::clicked_rateYes(View*) {
     GameAnalytics::sendEventWithParameters("Popup Rating Special - clicou OK",
                                            Value(Value::Dictionary{{"ratingStars:", Value(ratingStars)}}));
+    QM_LOG_INFO("rating: %d stars given", ratingStars);
     if (ratingStars < 5) {
         showSpecialRatingPopupReview();
         return;
@@ -589,6 +596,7 @@ void FimDaFaseViewController::clicked_reviewYes(View*) {
     const std::string text = popUpTextField ? popUpTextField->text() : std::string();
     GameAnalytics::sendEventWithParameters("Popup Rating Special - clicou Send Review",
                                            Value(Value::Dictionary{{"text", Value(text)}}));
+    QM_LOG_INFO("rating: a review of %zu bytes sent", text.size());
     closeSpecialRatingPopup();
 }
 

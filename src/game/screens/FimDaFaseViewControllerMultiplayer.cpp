@@ -538,14 +538,22 @@ void FimDaFaseViewController::cancelDuelTimers() {
     }
 }
 
-void FimDaFaseViewController::goMenuMultiplayer(View*) {
-    playSound("loading_8", "wav");
+void FimDaFaseViewController::leaveDuelForm() {
     cancelDuelTimers();
     duelFormShown_ = false;
-    removeFimDaFaseViewAnimated(false);
+    multiplayerRematch_ = false;
+    addContact_ = false;
+    if (viewMultiplayer) viewMultiplayer->removeFromSuperview();
     SingletonGameCenter& gc = SingletonGameCenter::getInstance();
     if (matchListener_ && gc.delegate() == matchListener_) gc.setDelegate(previousMatchDelegate_);
     previousMatchDelegate_.reset();
+}
+
+void FimDaFaseViewController::goMenuMultiplayer(View*) {
+    playSound("loading_8", "wav");
+    leaveDuelForm();
+    removeFimDaFaseViewAnimated(false);
+    SingletonGameCenter& gc = SingletonGameCenter::getInstance();
     gc.endMatch();
     LevelManager::sharedLevelManager().setCurChapter(nullptr);
     GameLogic::termina(true);
@@ -682,13 +690,7 @@ void FimDaFaseViewController::doRematch() {
     if (!duel) return;
     GameAnalytics::sendEvent("MULTIPLAYER_GERAL - Jogador iniciou partida.");
     GameAnalytics::sendEvent("MULTIPLAYER - Jogador iniciou partida de rematch.");
-    cancelDuelTimers();
-    multiplayerRematch_ = false;
-    addContact_ = false;
-    duelFormShown_ = false;
-    SingletonGameCenter& gc = SingletonGameCenter::getInstance();
-    if (matchListener_ && gc.delegate() == matchListener_) gc.setDelegate(previousMatchDelegate_);
-    previousMatchDelegate_.reset();
+    leaveDuelForm();
     QM_LOG_INFO("duel: rematch");
     removeFimDaFaseViewAnimated(true);
     if (justPlayedAgainstBot_)

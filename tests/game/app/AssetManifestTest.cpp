@@ -305,6 +305,13 @@ TEST_F(AssetManifestTest, TheDuelArenasHaveEveryFrameTheirSceneryDraws) {
             EXPECT_GT(opaque, (x1 - x0) * (y1 - y0) / 20) << name << " is nearly empty";
         }
     }
+    // The hit flash is a red veil over the view at its peak, not a wall of red.
+    auto red = ImageCodec::decodeFile(generated() / "images" / "redTexture_512.png");
+    ASSERT_TRUE(red.image) << red.error;
+    const uint8_t* p = &red.image->rgba[0];
+    EXPECT_GT(p[0], p[1]);
+    EXPECT_GT(p[3], 100);
+    EXPECT_LT(p[3], 200);
 }
 
 }  // namespace

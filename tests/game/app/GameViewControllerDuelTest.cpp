@@ -248,6 +248,7 @@ TEST_F(GameViewControllerDuelTest, ScoreLabelsStackAtTheTopRightAndGearLabelsSho
 }  // namespace qm
 
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 
 namespace qm {
 namespace {
@@ -298,6 +299,34 @@ TEST_F(GameViewControllerDuelTest, MoveButtonsAndTheirKeysMoveThePlayerWhileHeld
     game->holdMoveKey(HoldKey::MoveLeft, true);
     EXPECT_EQ(duel()->stateMovement(), 0);
     game->holdMoveKey(HoldKey::MoveLeft, false);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// The red of lost protection lies over the right end of the green bar, so it shows.
+TEST_F(GameViewControllerDuelTest, TheRedOfEachLifeBarIsDrawnOverItsGreen) {
+    struct Pair {
+        const char* who;
+        View* green;
+        View* red;
+    };
+    for (const Pair& p : {Pair{"player", game->lifeBarPlayerGreen().get(), game->lifeBarPlayerRed().get()},
+                          Pair{"opponent", game->lifeBarFriendGreen().get(), game->lifeBarFriendRed().get()}}) {
+        SCOPED_TRACE(p.who);
+        ASSERT_TRUE(p.green && p.red);
+        ASSERT_EQ(p.green->superview(), p.red->superview());
+        const auto& siblings = p.green->superview()->subviews();
+        auto at = [&](View* v) {
+            return std::find_if(siblings.begin(), siblings.end(), [v](const auto& s) { return s.get() == v; });
+        };
+        EXPECT_GT(at(p.red), at(p.green));
+        EXPECT_FLOAT_EQ(p.red->cornerRadius(), 5);
+        EXPECT_FLOAT_EQ(p.green->borderWidth(), 0.5f);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/Calendar.h"
 #include "core/Clock.h"
+#include "core/RunLoop.h"
 #include "core/Settings.h"
 #include "game/app/AppDelegate.h"
 #include "game/config/ABTestManagerSniper.h"
@@ -409,11 +410,41 @@ TEST_F(MapAnnouncementsTest, TheCrazyOfferOpensEveryChapterAndSaysSo) {
 
 // ---- a landed spin when the map goes -------------------------------------------------------
 
+TEST_F(MapAnnouncementsTest, TheFirstSpinsPrizeShows3_4sAfterTheStopAndTheThirdSpinsLoss2_5sAfter) {
+    setGroup(kABTest_NoSoftCurrencyMode, 1);
+    setGroup(kABTest_returnRateTest, 4);
+    W& map = showMap();
+    // Seconds from the reel's stop to the view the spin ends on.
+    auto spin = [&](const std::shared_ptr<View>& view) {
+        map.showJackpotMachine();
+        tap(*map.bt_spin);
+        refresh(18);
+        tap(*map.bt_spin);
+        for (int i = 0; i < 600 && map.jackpotStatus() != 4; ++i) refresh();
+        EXPECT_EQ(map.jackpotStatus(), 4);
+        const double stopped = RunLoop::main().clock().monotonic();
+        for (int i = 0; i < 600 && !shown(view); ++i) refresh();
+        const double seconds = RunLoop::main().clock().monotonic() - stopped;
+        map.clicked_jackpot_close();
+        return seconds;
+    };
+    EXPECT_NEAR(spin(map.vi_jackpot_prize), 3.4, 0.05);
+    EXPECT_EQ(record().wonJackpot(), 1);
+    spin(map.vi_jackpot_prize);
+    EXPECT_NEAR(spin(map.vi_jackpot_remaining), 2.5, 0.05);
+    EXPECT_EQ(record().lostJackpot(), 1);
+    EXPECT_EQ(map.lb_jackpot_remaining_title->text(), "ONLY 2 PARTS REMAINING TO UNLOCK ROCKET LAUNCHER FOR FREE!");
+}
+
 TEST_F(MapAnnouncementsTest, ALandedSpinShowsItsViewAtOnceWhenTheMapGoesAndNothingLater) {
     setGroup(kABTest_NoSoftCurrencyMode, 1);
     setGroup(kABTest_returnRateTest, 4);
     W& map = showMap();
     map.showJackpotMachine();
+    // The machine covers the whole map: nothing else can be tapped while the reel turns.
+    const Size screen = map.view()->bounds().size;
+    EXPECT_TRUE(map.vi_jackpot->frame().size == screen);
+    EXPECT_TRUE(map.vi_gunOfTheWeek->frame().size == screen);
     tap(*map.bt_spin);
     refresh(18);
     tap(*map.bt_spin);
