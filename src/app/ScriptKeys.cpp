@@ -139,13 +139,18 @@ const std::map<std::string, std::function<void()>>& actions() {
         {"alertOther", [] {
              if (AlertView* alert = AlertView::visibleAlert()) alert->clickButtonAtIndex(alert->firstOtherButtonIndex());
          }},
-        // The lobby's find-match button: the find-match screen over the front screen.
+        // The lobby's find-match button when the lobby is in front (its energy and network gates
+        // apply); otherwise the find-match screen over the front screen.
         {"findMatch", [] {
              AppDelegate& app = AppDelegate::sharedAppDelegate();
              if (!app.window() || !app.window()->rootViewController()) return;
              ViewController* front = app.window()->rootViewController().get();
              while (front->presentedViewController()) front = front->presentedViewController();
              if (front == app.controladorMultiplayer().get()) return;
+             if (front == app.controladorProfile().get()) {
+                 app.controladorProfile()->goFindMatch();
+                 return;
+             }
              front->presentViewController(app.controladorMultiplayer(), true);
          }},
         {"menu", [] {
@@ -164,7 +169,6 @@ const std::map<std::string, std::function<void()>>& actions() {
              while (top->presentedViewController()) top = top->presentedViewController();
              top->presentViewController(lobby, true);
          }},
-        {"findMatch", [] { inLobby([](ProfileViewController& l) { l.goFindMatch(); }); }},
         {"upgrade", [] { inLobby([](ProfileViewController& l) { l.upgradeButtonClicked(); }); }},
         {"finishNow", [] { inLobby([](ProfileViewController& l) { l.finishNow(); }); }},
         {"fillEnergy", [] { inLobby([](ProfileViewController& l) { l.fillEnergy(); }); }},

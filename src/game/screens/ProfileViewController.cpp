@@ -812,9 +812,10 @@ void ProfileViewController::goFindMatch(View*) {
         return;
     }
     if (!configurationAllowsGoingOn()) return;
+    const bool withBot = tutorialAvailable_ && tutorialAvailable_();
     GameAnalytics::sendEventWithParameters("MULTIPLAYER - Jogador entrou na tela de find match.",
-                                           Value(Value::Dictionary{{"partida com bot", record().multiplayer_kills() == 0 && record().multiplayer_wins() == 0 ? "YES" : "NO"}}));
-    if (findMatchScreen_) presentViewController(findMatchScreen_, true);
+                                           Value(Value::Dictionary{{"partida com bot", withBot ? "YES" : "NO"}}));
+    if (auto screen = findMatchScreen_ ? findMatchScreen_() : nullptr) presentViewController(screen, true);
     else QM_LOG_WARN("Lobby: there is no find-match screen to present");
     SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false);
 }

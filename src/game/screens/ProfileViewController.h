@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,8 +43,13 @@ public:
 
     // The configuration client whose checks the lobby's actions pass (the title's).
     void setConfigController(std::shared_ptr<ConfigController> config) { configController_ = std::move(config); }
-    // What the find-match button presents; absent, the press is logged.
-    void setFindMatchScreen(std::shared_ptr<ViewController> screen) { findMatchScreen_ = std::move(screen); }
+    // What the find-match button presents (asked at the press) and whether it will meet the
+    // tutorial bot; absent, the press is logged.
+    using ScreenProvider = std::function<std::shared_ptr<ViewController>()>;
+    void setFindMatchScreen(ScreenProvider provider, std::function<bool()> tutorialAvailable = nullptr) {
+        findMatchScreen_ = std::move(provider);
+        tutorialAvailable_ = std::move(tutorialAvailable);
+    }
     // What the friends button presents; absent, the press is logged.
     void setFriendsScreen(std::shared_ptr<ViewController> screen) { friendsScreen_ = std::move(screen); }
     void goFacebookViewController();
@@ -180,7 +186,8 @@ private:
     void startGame();
 
     std::shared_ptr<ConfigController> configController_;
-    std::shared_ptr<ViewController> findMatchScreen_;
+    ScreenProvider findMatchScreen_;
+    std::function<bool()> tutorialAvailable_;
     std::shared_ptr<ViewController> friendsScreen_;
     std::function<void()> startGameHook_;
     int selectedButton_ = 0;

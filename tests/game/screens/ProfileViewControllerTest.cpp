@@ -293,7 +293,7 @@ TEST_F(ProfileViewControllerTest, TheFriendsButtonShowsOnlyInItsGroup) {
 
 TEST_F(ProfileViewControllerTest, FindMatchWithoutEnergyShowsTheOverlayAfterTheFirstEvent) {
     auto screen = std::make_shared<ViewController>();
-    lobby->setFindMatchScreen(screen);
+    lobby->setFindMatchScreen([screen] { return screen; });
     record().setEnergy(0);
     open();
     lobby->goFindMatch();
@@ -311,7 +311,7 @@ TEST_F(ProfileViewControllerTest, FindMatchWithoutEnergyShowsTheOverlayAfterTheF
 
 TEST_F(ProfileViewControllerTest, ADuelNeedsTheConfigurationAndTheNetworkTime) {
     auto screen = std::make_shared<ViewController>();
-    lobby->setFindMatchScreen(screen);
+    lobby->setFindMatchScreen([screen] { return screen; });
     open();
     struct Case { bool host; bool time; };
     for (const Case& c : {Case{true, true}, Case{false, false}}) {
