@@ -18,6 +18,7 @@
 #include "game/screens/FimDaFaseViewController.h"
 #include "game/screens/MissionViewController.h"
 #include "game/screens/PauseViewController2.h"
+#include "game/screens/ProfileViewController.h"
 #include "core/Clock.h"
 #include "core/FileUtil.h"
 #include "core/Json.h"
@@ -29,6 +30,12 @@
 
 namespace qm {
 namespace {
+
+// A lobby action, when the two-player lobby is on screen.
+void inLobby(const std::function<void(ProfileViewController&)>& action) {
+    const auto& lobby = AppDelegate::sharedAppDelegate().controladorProfile();
+    if (lobby && lobby->isViewLoaded() && lobby->view()->window()) action(*lobby);
+}
 
 // A duel result action, when the duel's result screen is in front.
 void duelResult(void (*action)(FimDaFaseViewController&)) {
@@ -132,13 +139,18 @@ const std::map<std::string, std::function<void()>>& actions() {
         {"alertOther", [] {
              if (AlertView* alert = AlertView::visibleAlert()) alert->clickButtonAtIndex(alert->firstOtherButtonIndex());
          }},
-        // The lobby's find-match button: the find-match screen over the front screen.
+        // The lobby's find-match button when the lobby is in front (its energy and network gates
+        // apply); otherwise the find-match screen over the front screen.
         {"findMatch", [] {
              AppDelegate& app = AppDelegate::sharedAppDelegate();
              if (!app.window() || !app.window()->rootViewController()) return;
              ViewController* front = app.window()->rootViewController().get();
              while (front->presentedViewController()) front = front->presentedViewController();
              if (front == app.controladorMultiplayer().get()) return;
+             if (front == app.controladorProfile().get()) {
+                 app.controladorProfile()->goFindMatch();
+                 return;
+             }
              front->presentViewController(app.controladorMultiplayer(), true);
          }},
         {"menu", [] {
@@ -148,6 +160,27 @@ const std::map<std::string, std::function<void()>>& actions() {
              else
                  LevelManager::sharedLevelManager().menu();
          }},
+        // The two-player lobby, presented over the front screen as its multiplayer buttons do, and its gear and energy.
+        {"lobby", [] {
+             const auto& lobby = AppDelegate::sharedAppDelegate().controladorProfile();
+             const auto& window = AppDelegate::sharedAppDelegate().window();
+             if (!lobby || !window || !window->rootViewController() || lobby->presentingViewController()) return;
+             ViewController* top = window->rootViewController().get();
+             while (top->presentedViewController()) top = top->presentedViewController();
+             top->presentViewController(lobby, true);
+         }},
+        {"upgrade", [] { inLobby([](ProfileViewController& l) { l.upgradeButtonClicked(); }); }},
+        {"finishNow", [] { inLobby([](ProfileViewController& l) { l.finishNow(); }); }},
+        {"fillEnergy", [] { inLobby([](ProfileViewController& l) { l.fillEnergy(); }); }},
+        {"selectItem1", [] { inLobby([](ProfileViewController& l) { l.selectItem(1); }); }},
+        {"selectItem2", [] { inLobby([](ProfileViewController& l) { l.selectItem(2); }); }},
+        {"selectItem3", [] { inLobby([](ProfileViewController& l) { l.selectItem(3); }); }},
+        {"selectItem4", [] { inLobby([](ProfileViewController& l) { l.selectItem(4); }); }},
+        {"selectItem5", [] { inLobby([](ProfileViewController& l) { l.selectItem(5); }); }},
+        {"selectItem6", [] { inLobby([](ProfileViewController& l) { l.selectItem(6); }); }},
+        {"selectItem7", [] { inLobby([](ProfileViewController& l) { l.selectItem(7); }); }},
+        {"selectItem8", [] { inLobby([](ProfileViewController& l) { l.selectItem(8); }); }},
+        {"selectItem9", [] { inLobby([](ProfileViewController& l) { l.selectItem(9); }); }},
         // The duel result's actions and its answers to the opponent's requests.
         {"rematch", [] { duelResult([](FimDaFaseViewController& r) { r.rematch(); }); }},
         {"rematchAccept", [] { duelResult([](FimDaFaseViewController& r) { r.rematchAccept(); }); }},

@@ -79,6 +79,8 @@ protected:
             }
             record.setAddedFriendsContactList(added);
         }));
+        // The lobby's friends button, which leads to the friends list, shows in its A/B group.
+        EXPECT_TRUE(test::writePreparedGroups(data, {{"kABTest_sniperFacebookChat", 1}}));
         return data;
     }
     std::vector<std::string> arguments(const std::string& device, const std::filesystem::path& data,
@@ -109,7 +111,8 @@ protected:
     std::optional<std::string> savedNtp;
 };
 
-constexpr const char* kOpenChatScript = R"([{"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 7.0, "tap": "contactRow"},
+constexpr const char* kOpenChatScript = R"([{"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 6.5, "tap": "buttonFacebook"},
+    {"time": 7.0, "tap": "contactRow"},
     {"time": 8.0, "tap": "inputField"}, {"time": 8.5, "text": "see you at the range"}, {"time": 9.0, "key": "return"},
     {"time": 9.5, "tap": "inputField"}, {"time": 10.0, "text": "ok ✓"}])";
 
@@ -141,13 +144,14 @@ TEST_F(ChatRunTest, TwoGamesChatOverTheRealServer) {
         const auto dataB = player("B" + suffix, "G:" + idB + device);
         const std::string a = idA + device, b = idB + device;
         // B opens its friends list and waits, paced to real time; later it opens A's row.
-        const std::string scriptB = file("b" + suffix + ".json", R"([{"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 30.0, "tap": "contactRow"}])");
+        const std::string scriptB = file("b" + suffix + ".json", R"([{"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 6.5, "tap": "buttonFacebook"},
+            {"time": 30.0, "tap": "contactRow"}])");
         ChildProcess gameB(QM_EXECUTABLE, arguments(device, dataB, settings("b" + suffix, ca), scriptB, std::nullopt,
                                                      dir.path() / ("b" + suffix + ".png")));
         ASSERT_TRUE(gameB.waitForErrors("LarkChat: Status is online", 20)) << gameB.errors();
         // A opens the list, selects B, types and sends.
         const std::string scriptA = file("a" + suffix + ".json", R"([{"time": 6.0, "tap": "bt_twoPlayer"},
-            {"time": 7.0, "tap": "contactRow"}, {"time": 8.0, "tap": "inputField"},
+            {"time": 6.5, "tap": "buttonFacebook"}, {"time": 7.0, "tap": "contactRow"}, {"time": 8.0, "tap": "inputField"},
             {"time": 8.5, "text": "meet me at the docks"}, {"time": 9.0, "key": "return"}])");
         ChildProcess gameA(QM_EXECUTABLE, arguments(device, dataA, settings("a" + suffix, ca), scriptA, std::nullopt,
                                                     dir.path() / ("a" + suffix + ".png")));

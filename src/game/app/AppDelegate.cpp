@@ -136,10 +136,14 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     if (!controladorMainMenu_) controladorMainMenu_ = std::make_shared<MainMenuViewController>();
     if (!controladorProfile_) controladorProfile_ = std::make_shared<ProfileViewController>();
     if (!controladorCreditos_) controladorCreditos_ = std::make_shared<CreditsViewController>();
-    // The two-player entry opens the friends list, where a friend's row leads to the chat with him.
+    // The two-player entry opens the lobby; its friends button the friends list, where a friend's row
+    // leads to the chat with him.
     if (!controladorAmigos_)
         controladorAmigos_ = std::make_shared<NavigationController>(std::make_shared<MultiplayerContactListViewController>());
-    controladorMainMenu_->setControladorProfile(controladorAmigos_);
+    controladorMainMenu_->setControladorProfile(controladorProfile_);
+    controladorProfile_->setFriendsScreen(controladorAmigos_);
+    controladorProfile_->setFindMatchScreen([this]() -> std::shared_ptr<ViewController> { return controladorMultiplayer(); },
+                                            [this] { return controladorMultiplayer()->isTutorialAvailable(); });
     OptionsViewController::sharedOptionsViewController()->setControladorCreditos(controladorCreditos_);
     if (window_) {
         window_->setRootViewController(controladorMainMenu_);
@@ -152,6 +156,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
 
     configController_ = std::make_shared<ConfigController>();
     controladorMainMenu_->setConfigController(configController_);
+    controladorProfile_->setConfigController(configController_);
     configController_->requestDataFromServer();
 
     setUpTiltInput();

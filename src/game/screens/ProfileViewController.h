@@ -1,27 +1,208 @@
 #pragma once
+#include <array>
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "core/RunLoop.h"
+#include "game/multiplayer/DelegateMultiplayerViewController.h"
+#include "ui/AlertViewDelegate.h"
 #include "ui/ViewController.h"
 
 namespace qm {
 
 class Button;
+class ConfigController;
+class ImageView;
 class Label;
 class View;
 
-// The two-player lobby, presented from the title. A stand-in until the
-// two-player mode comes: it says so and leads back.
-class ProfileViewController : public ViewController {
+// The two-player lobby: the player's card (alias, kills, wins, trophies, bucks
+// and diamonds), the nine gear items with their seven statistics and the one
+// upgrade that may be building on the network-corrected clock, the energy row
+// with its regeneration and refill, and the way to the find-match screen. One
+// instance for the run, kept by the application delegate.
+class ProfileViewController : public ViewController, public DelegateMultiplayerViewController, public AlertViewDelegate {
 public:
+    static constexpr int kItemCount = 9;
+    static constexpr int kMaxItemLevel = 31;
+    static constexpr int kMaxEnergy = 10;
+    static constexpr double kEnergyPeriod = 600.0;
+    static constexpr int kRefillPrice = 25;
+
     ProfileViewController();
+    ~ProfileViewController() override;
     const LayoutBindings& layoutBindings() const override;
     bool pressBack() override;
 
-    void goBack(View* sender = nullptr);
-    void handleApplicationWillEnterForeground() {}
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void handleApplicationWillEnterForeground();
 
-    std::shared_ptr<Label> lb_comingLater;
-    std::shared_ptr<Button> bt_back;
+    // The configuration client whose checks the lobby's actions pass (the title's).
+    void setConfigController(std::shared_ptr<ConfigController> config) { configController_ = std::move(config); }
+    // What the find-match button presents (asked at the press) and whether it will meet the
+    // tutorial bot; absent, the press is logged.
+    using ScreenProvider = std::function<std::shared_ptr<ViewController>()>;
+    void setFindMatchScreen(ScreenProvider provider, std::function<bool()> tutorialAvailable = nullptr) {
+        findMatchScreen_ = std::move(provider);
+        tutorialAvailable_ = std::move(tutorialAvailable);
+    }
+    // What the friends button presents; absent, the press is logged.
+    void setFriendsScreen(std::shared_ptr<ViewController> screen) { friendsScreen_ = std::move(screen); }
+    void goFacebookViewController();
+
+    // Match layer.
+    void connectionSuccess() override {}
+    void connectionError(const GameCenterError& error) override;
+    void loginSuccessful() override;
+    void matchStarted() override;
+    void playerConnected(const std::string& alias) override;
+    void timeoutButtonBackEnable();
+    // The match-starting overlay's back button.
+    void leaveMatchStarting(View* sender = nullptr);
+
+    // Refresh and navigation.
+    void updateView();
+    void handlePlayerTrophies(int trophies);
+    void goBack(View* sender = nullptr);
+    void goFindMatch(View* sender = nullptr);
+    void goFacebook(View* sender = nullptr);
+    void goRanking(View* sender = nullptr);
+    void goMultiplayerShopPopUp(View* sender = nullptr);
+    void goInfo(View* sender = nullptr);
+    void closeInfo(View* sender = nullptr);
+    void clickedOut(View* sender = nullptr);
+    void showDetails();
+    void showPlayers();
+    bool checkIfShouldProceed();
+    void notEnoughCoins();
+    void closeNotEnoughCoinsView();
+    void notEnoughDiamonds();
+    void closeNotEnoughDiamonds();
+    void notEnoughEnergy();
+    void closeNotEnoughEnergy();
+    void notEnoughCoinsCloseButton(View* sender = nullptr);
+    void notEnoughDiamondsCloseButton(View* sender = nullptr);
+    void notEnoughEnergyCloseButton(View* sender = nullptr);
+    void handleShopPopUpWasClosed();
+    bool isActive() const { return active_; }
+    bool tappedAnyMatchButton() const { return tappedAnyMatchButton_; }
+
+    // Gear.
+    void selectItem(int item);  // 1 to 9
+    void selectItem1() { selectItem(1); }
+    void selectItem2() { selectItem(2); }
+    void selectItem3() { selectItem(3); }
+    void selectItem4() { selectItem(4); }
+    void selectItem5() { selectItem(5); }
+    void selectItem6() { selectItem(6); }
+    void selectItem7() { selectItem(7); }
+    void selectItem8() { selectItem(8); }
+    void selectItem9() { selectItem(9); }
+    void unselectButtons();
+    int selectedButton() const { return selectedButton_; }
+    void upgradeButtonClicked(View* sender = nullptr);
+    void upgradeItem(int item);  // starts a build of item 1 to 9
+    void popUpIsUpgradingOtherThing();
+    void alertViewClickedButtonAtIndex(AlertView& alert, int buttonIndex) override;
+    void setTimer();
+    void updateTimeLeft();
+    void updatePositionOfLabelTimeLeft();
+    void finishNow(View* sender = nullptr);
+    void finishNowNotButton();
+    int finishDiamondPrice() const { return finishDiamondPrice_; }
+    static std::string getStringWithTimeToUpgrade(int seconds);
+    static std::string countdownText(double remaining);
+    void hideFinishNow();
+    void unhideFinishNow();
+    void hideButtonUpgrade();
+    void unhideButtonUpgrade();
+    bool isUpgradeTimerRunning() const { return timerUpdate_ != 0; }
+
+    // The seven statistics by the record's gear; index by Stat.
+    enum Stat { Scope, Zoom, Movement, Armor, Firepower, Precision, Toughness, StatCount };
+    static int statValue(Stat stat);
+    static int statMaximum(Stat stat);
+    static int statStep(Stat stat);
+    // A stored item level within 0 to 31 (logged when it was not); item 1 to 9.
+    static int itemLevel(int item);
+    static const char* itemName(int item);
+
+    // Energy.
+    void giveEnergy();
+    void setTimerEnergy();
+    void fillEnergy(View* sender = nullptr);
+    static int refillPrice();
+    bool isEnergyTimerRunning() const { return timerEnergy_ != 0; }
+
+    // Outlets.
+    std::shared_ptr<Button> buttonFacebook, buttonRanking, buttonFindMatch, buttonBack, buttonShop;
+    std::array<std::shared_ptr<Label>, StatCount> statLabels;     // labelScopePoints ...
+    std::array<std::shared_ptr<ImageView>, StatCount> statBars;   // imageScopeRect ...
+    std::array<std::shared_ptr<Label>, StatCount> statHints;      // labelScopeAdd ...
+    std::array<std::shared_ptr<ImageView>, StatCount> statPreviews;  // imageScopeAdd ...
+    std::shared_ptr<ImageView> imageViewTrophy;
+    std::shared_ptr<Label> labelPlayerAlias, labelPlayerKills, labelPlayerLabelKills, labelPlayerLabelWins,
+        labelPlayerTrophies, labelPlayerWins;
+    std::shared_ptr<View> viewNotEnoughCoins, viewNotEnoughDiamonds, viewNotEnoughEnergy, vi_info;
+    std::shared_ptr<Label> lb_multiplayer_money, lb_diamonds;
+    std::array<std::shared_ptr<Label>, kItemCount> currentLevelLabels;  // labelMoveSpeedCurrentLevel ... by item
+    std::array<std::shared_ptr<Button>, kItemCount> itemButtons;        // buttonWeight ... by item
+    std::shared_ptr<Label> labelUpgradingPart, labelUpgradingToLevel, labelTimeLeft, labelFinishDiamondPrice,
+        labelUpgradingTo;
+    std::shared_ptr<Label> labelEnergy;
+    std::shared_ptr<Button> finishNowButton;
+    std::shared_ptr<ImageView> finishNowDiamond;
+    std::shared_ptr<Label> finishNowLabel;
+    std::shared_ptr<Label> labelEnergyTime, labelMoreIn, labelNoInternetConnection;
+    std::shared_ptr<View> viewFinishNow, viewDetails, viewPlayers;
+    std::shared_ptr<View> viewMatchStarting;
+    std::shared_ptr<Label> labelMatchStarting;
+    std::shared_ptr<Button> buttonBackMatchStarting;
+    std::shared_ptr<Label> labelFillEnergy, labelFillEnergyPrice, labelBucksPrice, labelTimeToUpgrade;
+    std::array<std::shared_ptr<ImageView>, kMaxEnergy> energyIcons;  // energia1 ... energia10
+    std::shared_ptr<Button> buttonUpgrade;
+    std::shared_ptr<ImageView> imageUpgradeBuck;
+
+    // Match starting: whether the opponent is a bot (it starts after a drawn delay).
+    bool opponentIsBot = false;
+    // What starts the duel once the opponent is connected (the challenge flow's; logged until then).
+    void setStartGameHook(std::function<void()> hook) { startGameHook_ = std::move(hook); }
+    // The chat room of the lobby (the opponents' flow; logged until then).
+    void connectToRoom();
+    void leaveRoom();
+
+    static int rejectionsCounter;
+
+private:
+    bool configurationReceived() const;
+    bool configurationAllowsGoingOn();
+    void networkAlert();
+    void cover(const std::shared_ptr<View>& overlay);
+    void cancelTimer(TimerId& timer);
+    void startGame();
+
+    std::shared_ptr<ConfigController> configController_;
+    ScreenProvider findMatchScreen_;
+    std::function<bool()> tutorialAvailable_;
+    std::shared_ptr<ViewController> friendsScreen_;
+    std::function<void()> startGameHook_;
+    int selectedButton_ = 0;
+    int finishDiamondPrice_ = 0;
+    bool notEnoughCoinsPopUpIsOpen_ = false;
+    bool active_ = false;
+    bool tappedAnyMatchButton_ = false;
+    int matchState_ = 1;
+    TimerId timerUpdate_ = 0;
+    TimerId timerEnergy_ = 0;
+    TimerId connectionErrorTimer_ = 0;
+    TimerId backEnableTimer_ = 0;
+    TimerId startGameTimer_ = 0;
+    TimerId connectToRoomTimer_ = 0;
+    TimerId matchErrorTimer_ = 0;
 };
 
 }  // namespace qm
