@@ -100,7 +100,9 @@ private:
     void receiveAck(MatchForm form, const std::string& sender, const std::string& uuid,
                     const std::optional<std::string>& tokenText);
     void post(const char* plainName, MatchForm form, const MatchInvite& invite, const char* reason = nullptr);
-    MatchForm ownForm() const { return kind_ == FriendMatchMakerParentKind::Lobby ? MatchForm::Reccomended : MatchForm::Plain; }
+    MatchForm ownForm() const {
+        return kind_ == FriendMatchMakerParentKind::Lobby ? MatchForm::Reccomended : MatchForm::Plain;
+    }
 
     FriendMatchMakerParent* parent_;
     FriendMatchMakerParentKind kind_;

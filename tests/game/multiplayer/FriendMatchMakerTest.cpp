@@ -374,7 +374,8 @@ TEST_F(FriendMatchMakerTest, AnAcknowledgementWithoutAUsableTokenStartsNothingAn
         b->friends.maker->acceptRequestFrom("alice");
         clearAll();
         test::LogCapture log;
-        inject(*b, "alice", "match_ack", std::string("<invitation_uuid") + attribute + ">" + uuid + "</invitation_uuid>");
+        inject(*b, "alice", "match_ack",
+               std::string("<invitation_uuid") + attribute + ">" + uuid + "</invitation_uuid>");
         EXPECT_TRUE(b->friends.tokens.empty()) << attribute;
         EXPECT_EQ(b->sent, (std::vector<std::string>{"match_canceled>alice"})) << attribute;
         EXPECT_EQ(b->friends.calls, (std::vector<std::string>{"cancel alice"})) << attribute;
