@@ -34,7 +34,7 @@ struct ChallengeRecorder : FriendMatchMakerParent {
                     this, name,
                     [this, name](const Notification& n) {
                         std::string line = name + " " + n.userInfo["invitation"]["uuid"].asString();
-                        if (n.userInfo.contains("reason")) line += " " + n.userInfo["reason"].asString();
+                        if (n.userInfo.contains("reason")) line.append(" ").append(n.userInfo["reason"].asString());
                         posted.push_back(line);
                     },
                     maker.get());

@@ -188,8 +188,9 @@ TEST_F(FriendMatchMakerTest, TheGreaterReceivedUuidIsAcceptedTheSmallerAcknowled
         std::string own = ownUuid(a->friends);
         clearAll();
         // 1F... against 9C...: only the order of the strings counts.
-        std::string theirs = (greater ? "9C" : "1F") + own.substr(2);
-        if (greater != (theirs > own)) theirs = (greater ? "FF" : "00") + own.substr(2);
+        std::string theirs = own;
+        theirs.replace(0, 2, greater ? "9C" : "1F");
+        if (greater != (theirs > own)) theirs.replace(0, 2, greater ? "FF" : "00");
         inject(*a, "bob", "match_invite", payload(theirs));
         if (greater) {
             EXPECT_EQ(a->friends.posted, (std::vector<std::string>{"receivedMatchInvitation " + theirs}));
@@ -239,7 +240,8 @@ TEST_F(FriendMatchMakerTest, DecliningByPlayerForgetsOnlyOneOfHisTwoInvitations)
     std::string first = "5A000000-0000-4000-8000-000000000001";
     inject(*a, "bob", "match_invite", payload(first));
     ASSERT_TRUE(a->friends.maker->sendMatchInvitationToWithMessage("bob", ""));
-    std::string second = "FF" + ownUuid(a->friends).substr(2);
+    std::string second = ownUuid(a->friends);
+    second.replace(0, 2, "FF");
     inject(*a, "bob", "match_invite", payload(second));
     ASSERT_EQ(a->friends.maker->receivedInvites().size(), 2u);
     a->sent.clear();
