@@ -275,7 +275,7 @@ void FriendMatchMaker::newCustomMessageReceivedWithType(const Value& message, co
                         excerpt(sender).c_str());
             return;
         }
-        QM_LOG_INFO("Received match accept from : %s with id: %s", sender.c_str(), uuid.c_str());
+        QM_LOG_INFO("Received match accept from : %s with id: %s", excerpt(sender).c_str(), uuid.c_str());
         matchAccept(form, uuid);
     } else if (plain == "match_reject") {
         auto it = sentInvites_.find(uuid);
@@ -309,7 +309,7 @@ void FriendMatchMaker::newCustomMessageReceivedWithType(const Value& message, co
         }
         it->second.status = MatchInviteStatusRejected;
         MatchInvite declined = it->second;
-        QM_LOG_INFO("Received match reject from : %s with id: %s", sender.c_str(), uuid.c_str());
+        QM_LOG_INFO("Received match reject from : %s with id: %s", excerpt(sender).c_str(), uuid.c_str());
         sentInvites_.clear();
         post("rejectedMatchInvitation", form, declined, "nogamecenter");
     }
@@ -321,7 +321,7 @@ void FriendMatchMaker::receiveInvite(MatchForm form, const std::string& sender, 
     invite.creator = sender;
     invite.date = Clock::shared().now();
     invite.status = MatchInviteStatusReceived;
-    QM_LOG_INFO("Received invite from : %s with id: %s", sender.c_str(), uuid.c_str());
+    QM_LOG_INFO("Received invite from : %s with id: %s", excerpt(sender).c_str(), uuid.c_str());
 
     if (!sentInvites_.empty()) {
         const MatchInvite& own = sentInvites_.rbegin()->second;
@@ -372,7 +372,8 @@ void FriendMatchMaker::receiveAck(MatchForm form, const std::string& sender, con
         return;
     }
     it->second.token = *token;
-    QM_LOG_INFO("Received match ack from : %s with id: %s and token %u", sender.c_str(), uuid.c_str(), *token);
+    QM_LOG_INFO("Received match ack from : %s with id: %s and token %u", excerpt(sender).c_str(), uuid.c_str(),
+                *token);
     auto alive = alive_;
     MatchInvite agreed = it->second;
     if (parent_) parent_->startMatchWithFriendGamecenterIDWithToken(sender, *token);

@@ -27,13 +27,13 @@ void MatchInvite::generateToken() {
 void MatchInvite::accept(MatchForm form) {
     status = MatchInviteStatusAccepted;
     send("match_accept", form, creator, false);
-    QM_LOG_INFO("Accepted match from : %s with id: %s", creator.c_str(), uuid.c_str());
+    QM_LOG_INFO("Accepted match from : %s with id: %s", excerpt(creator).c_str(), uuid.c_str());
 }
 
 void MatchInvite::reject(MatchForm form) {
     status = MatchInviteStatusRejected;
     send("match_reject", form, creator, false);
-    QM_LOG_INFO("Rejected match from : %s with id: %s", creator.c_str(), uuid.c_str());
+    QM_LOG_INFO("Rejected match from : %s with id: %s", excerpt(creator).c_str(), uuid.c_str());
 }
 
 void MatchInvite::rejectWithReason(MatchForm form, int reason) {
