@@ -415,5 +415,28 @@ TEST_F(FriendMatchMakerTest, MalformedBodiesAreIgnoredAndLogged) {
     EXPECT_TRUE(a->friends.maker->sentInvites().empty());
 }
 
+TEST_F(FriendMatchMakerTest, ADeclineWithAReasonSendsItsOwnKindOrNothing) {
+    struct Case {
+        int reason;
+        MatchForm form;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {1, MatchForm::Plain, {"match_reject_version>bob"}},
+        {0, MatchForm::Plain, {"match_reject_nogc>bob"}},
+        {0, MatchForm::Reccomended, {"match_reject_nogc_reccomended>bob"}},
+        {2, MatchForm::Plain, {}},
+    };
+    for (const Case& k : cases) {
+        MatchInvite invite(a->chat.get());
+        invite.uuid = FriendMatchMaker::uuid();
+        invite.creator = "bob";
+        invite.status = MatchInviteStatusReceived;
+        a->sent.clear();
+        invite.rejectWithReason(k.form, k.reason);
+        EXPECT_EQ(invite.status, MatchInviteStatusRejected) << k.reason;
+        EXPECT_EQ(a->sent, k.sent) << k.reason;
+    }
+}
+
 }  // namespace
 }  // namespace qm
