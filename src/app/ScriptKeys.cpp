@@ -17,6 +17,9 @@
 #include "game/engine/LevelManager.h"
 #include "game/screens/FimDaFaseViewController.h"
 #include "game/screens/MissionViewController.h"
+#include "game/screens/MultiplayerRankingViewController.h"
+#include "game/support/SoundManager.h"
+#include "game/support/Utils.h"
 #include "game/screens/PauseViewController2.h"
 #include "core/Clock.h"
 #include "core/FileUtil.h"
@@ -140,6 +143,19 @@ const std::map<std::string, std::function<void()>>& actions() {
              while (front->presentedViewController()) front = front->presentedViewController();
              if (front == app.controladorMultiplayer().get()) return;
              front->presentViewController(app.controladorMultiplayer(), true);
+         }},
+        // The ranking screen over the front screen, as the lobby's ranking button opens it.
+        {"ranking", [] {
+             AppDelegate& app = AppDelegate::sharedAppDelegate();
+             if (!app.window() || !app.window()->rootViewController()) return;
+             ViewController* front = app.window()->rootViewController().get();
+             while (front->presentedViewController()) front = front->presentedViewController();
+             const std::shared_ptr<MultiplayerRankingViewController>& ranking = app.controladorRanking();
+             if (ranking->view()->superview()) return;
+             ranking->view()->setFrame(Rect{0, 0, Utils::getScreenWidth(), Utils::getScreenHeight()});
+             front->view()->addSubview(ranking->view());
+             ranking->setup();
+             SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false);
          }},
         {"menu", [] {
              FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();
