@@ -207,9 +207,11 @@ void MultiplayerRankingViewController::topLoaded(Value::Array list) {
     hideSpinner(*activityIndicatorViewTop);
 
     const std::optional<std::string> me = localPlayerID();
+    QM_LOG_INFO("ranking screen: %d best players shown", int(rankedTops_.size()));
     for (size_t i = 0; me && i < rankedTops_.size(); ++i) {
         if (rankedTops_[i]["game_center_id"].text() != *me) continue;
         labelPlayerRanking->setText(printed("You: #%d", int(rankedTops_[i]["ranking"].asInt())));
+        QM_LOG_INFO("ranking screen: the player is #%d", int(rankedTops_[i]["ranking"].asInt()));
         if (rowsBefore == 0)
             tableViewRankingTop->scrollToRowAtIndexPath(IndexPath::forRow(int(i), 0), TableViewScrollPosition::Bottom, true);
         return;
@@ -226,6 +228,7 @@ void MultiplayerRankingViewController::topLoaded(Value::Array list) {
                 return;
             }
             labelPlayerRanking->setText(printed("You: TOP %d%%", *top));
+            QM_LOG_INFO("ranking screen: the player is in the top %d%%", *top);
         });
 }
 
