@@ -15,8 +15,12 @@
 #include "game/app/MultiplayerViewController.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/LevelManager.h"
+#include "game/multiplayer/SingletonGameCenter.h"
 #include "game/screens/FimDaFaseViewController.h"
 #include "game/screens/MissionViewController.h"
+#include "game/screens/MultiplayerRankingViewController.h"
+#include "game/support/SoundManager.h"
+#include "game/support/Utils.h"
 #include "game/screens/PauseViewController2.h"
 #include "game/screens/ProfileViewController.h"
 #include "core/Clock.h"
@@ -152,6 +156,25 @@ const std::map<std::string, std::function<void()>>& actions() {
                  return;
              }
              front->presentViewController(app.controladorMultiplayer(), true);
+         }},
+        // The ranking screen over the front screen, as the lobby's ranking button opens it (the
+        // lobby has signed the player in); pressed again while it shows, it loads its tab again.
+        {"ranking", [] {
+             AppDelegate& app = AppDelegate::sharedAppDelegate();
+             if (!app.window() || !app.window()->rootViewController()) return;
+             SingletonGameCenter& gameCenter = SingletonGameCenter::getInstance();
+             if (!gameCenter.isPlayerAuthenticated()) gameCenter.authenticateLocalUser();
+             ViewController* front = app.window()->rootViewController().get();
+             while (front->presentedViewController()) front = front->presentedViewController();
+             const std::shared_ptr<MultiplayerRankingViewController>& ranking = app.controladorRanking();
+             if (ranking->view()->superview()) {
+                 ranking->setup();
+                 return;
+             }
+             ranking->view()->setFrame(Rect{0, 0, Utils::getScreenWidth(), Utils::getScreenHeight()});
+             front->view()->addSubview(ranking->view());
+             ranking->setup();
+             SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false);
          }},
         {"menu", [] {
              FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();

@@ -20,6 +20,7 @@
 #include "game/screens/MultiplayerContactListViewController.h"
 #include "game/screens/ProfileViewController.h"
 #include "game/app/MultiplayerViewController.h"
+#include "game/screens/MultiplayerRankingViewController.h"
 #include "game/screens/WeaponsViewController.h"
 #include "game/screens/WorldViewController.h"
 #include "game/services/ChapterUnlockRules.h"
@@ -232,6 +233,11 @@ void AppDelegate::applicationWillResignActive() {
 const std::shared_ptr<MultiplayerViewController>& AppDelegate::controladorMultiplayer() {
     if (!controladorMultiplayer_) controladorMultiplayer_ = std::make_shared<MultiplayerViewController>();
     return controladorMultiplayer_;
+}
+
+const std::shared_ptr<MultiplayerRankingViewController>& AppDelegate::controladorRanking() {
+    if (!controladorRanking_) controladorRanking_ = std::make_shared<MultiplayerRankingViewController>();
+    return controladorRanking_;
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -19,6 +19,7 @@ class GameViewController;
 class GiveGunForFree;
 class MainMenuViewController;
 class MultiplayerViewController;
+class MultiplayerRankingViewController;
 class Motion;
 class UserRetentionManager;
 class ViewController;
@@ -83,6 +84,11 @@ public:
     const std::shared_ptr<MultiplayerViewController>& controladorMultiplayer();
     void setControladorMultiplayer(std::shared_ptr<MultiplayerViewController> controller) {
         controladorMultiplayer_ = std::move(controller);
+    }
+    // The ranking screen, one for the whole run, made on first use.
+    const std::shared_ptr<MultiplayerRankingViewController>& controladorRanking();
+    void setControladorRanking(std::shared_ptr<MultiplayerRankingViewController> controller) {
+        controladorRanking_ = std::move(controller);
     }
     // The application window, which the entry point makes.
     const std::shared_ptr<Window>& window() const { return window_; }
@@ -154,6 +160,7 @@ private:
     std::shared_ptr<ViewController> controladorAmigos_;
     std::shared_ptr<CreditsViewController> controladorCreditos_;
     std::shared_ptr<MultiplayerViewController> controladorMultiplayer_;
+    std::shared_ptr<MultiplayerRankingViewController> controladorRanking_;
     std::shared_ptr<GameViewController> controladorJogo_;
     std::shared_ptr<Window> window_;
     std::shared_ptr<Motion> motionManager_;
