@@ -359,5 +359,20 @@ TEST_F(ProfileViewControllerTest, ABotStartsFiveToTwelveSecondsAfterConnectionAn
     lobby->matchStarted();
 }
 
+TEST_F(ProfileViewControllerTest, TrophiesFadeInBesideTheirIconAndOpenTheRanking) {
+    open();
+    EXPECT_FALSE(lobby->buttonRanking->isEnabled());
+    EXPECT_TRUE(lobby->labelPlayerTrophies->isHidden());
+    lobby->handlePlayerTrophies(1234);
+    EXPECT_EQ(record().multiplayer_trophies(), 1234);
+    EXPECT_EQ(lobby->labelPlayerTrophies->text(), "1,234");
+    EXPECT_FALSE(lobby->labelPlayerTrophies->isHidden());
+    EXPECT_TRUE(lobby->buttonRanking->isEnabled());
+    const Rect icon = lobby->imageViewTrophy->frame();
+    EXPECT_FLOAT_EQ(lobby->labelPlayerTrophies->frame().origin.x, icon.origin.x + 1.1f * icon.size.width);
+    RunLoop::main().advance(0.4);
+    EXPECT_FLOAT_EQ(lobby->labelPlayerTrophies->alpha(), 1.0f);
+}
+
 }  // namespace
 }  // namespace qm
