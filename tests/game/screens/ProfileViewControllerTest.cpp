@@ -206,6 +206,24 @@ TEST_F(ProfileViewControllerTest, ShortagesOpenTheirOverlaysAndChargeNothing) {
     EXPECT_TRUE(record().is_upgrading_weapon_multiplayer());
 }
 
+TEST_F(ProfileViewControllerTest, ComingBackShowsTheRunningBuildElseTheOpponents) {
+    open();
+    EXPECT_FALSE(lobby->viewPlayers->isHidden());
+    EXPECT_TRUE(lobby->viewDetails->isHidden());
+    lobby->upgradeItem(3);
+    lobby->clickedOut();  // a build running: its item stays selected
+    EXPECT_EQ(lobby->selectedButton(), 3);
+    lobby->goBack();
+    RunLoop::main().advance(0.5);
+    EXPECT_FALSE(lobby->isUpgradeTimerRunning());
+    open();
+    EXPECT_EQ(lobby->selectedButton(), 3);
+    EXPECT_FALSE(lobby->viewDetails->isHidden());
+    EXPECT_TRUE(lobby->viewPlayers->isHidden());
+    EXPECT_TRUE(lobby->isUpgradeTimerRunning());
+    EXPECT_TRUE(lobby->buttonUpgrade->isHidden());
+}
+
 TEST_F(ProfileViewControllerTest, AnUnknownUpgradingPartIsShownAsTheNearestItem) {
     record().setIs_upgrading_weapon_multiplayer(true);
     record().setUpgrading_part(12);
