@@ -28,6 +28,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/LayoutBindings.h"
+#include "ui/ViewAnimation.h"
 
 namespace qm {
 
@@ -425,8 +426,10 @@ void ProfileViewController::handlePlayerTrophies(int trophies) {
     frame.origin.x = imageViewTrophy->frame().origin.x + 1.1f * imageViewTrophy->frame().size.width;
     labelPlayerTrophies->setFrame(frame);
     labelPlayerTrophies->setHidden(false);
-    imageViewTrophy->setAlpha(1);
-    labelPlayerTrophies->setAlpha(1);
+    ViewAnimation::animate(0.3, [trophy = imageViewTrophy.get(), label = labelPlayerTrophies.get()] {
+        trophy->setAlpha(1);
+        label->setAlpha(1);
+    });
     buttonRanking->setEnabled(true);
 }
 

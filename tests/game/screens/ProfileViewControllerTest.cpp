@@ -206,6 +206,24 @@ TEST_F(ProfileViewControllerTest, ShortagesOpenTheirOverlaysAndChargeNothing) {
     EXPECT_TRUE(record().is_upgrading_weapon_multiplayer());
 }
 
+TEST_F(ProfileViewControllerTest, ComingBackShowsTheRunningBuildElseTheOpponents) {
+    open();
+    EXPECT_FALSE(lobby->viewPlayers->isHidden());
+    EXPECT_TRUE(lobby->viewDetails->isHidden());
+    lobby->upgradeItem(3);
+    lobby->clickedOut();  // a build running: its item stays selected
+    EXPECT_EQ(lobby->selectedButton(), 3);
+    lobby->goBack();
+    RunLoop::main().advance(0.5);
+    EXPECT_FALSE(lobby->isUpgradeTimerRunning());
+    open();
+    EXPECT_EQ(lobby->selectedButton(), 3);
+    EXPECT_FALSE(lobby->viewDetails->isHidden());
+    EXPECT_TRUE(lobby->viewPlayers->isHidden());
+    EXPECT_TRUE(lobby->isUpgradeTimerRunning());
+    EXPECT_TRUE(lobby->buttonUpgrade->isHidden());
+}
+
 TEST_F(ProfileViewControllerTest, AnUnknownUpgradingPartIsShownAsTheNearestItem) {
     record().setIs_upgrading_weapon_multiplayer(true);
     record().setUpgrading_part(12);
@@ -357,6 +375,21 @@ TEST_F(ProfileViewControllerTest, ABotStartsFiveToTwelveSecondsAfterConnectionAn
     RunLoop::main().advance(0.01);
     EXPECT_EQ(started, 2);
     lobby->matchStarted();
+}
+
+TEST_F(ProfileViewControllerTest, TrophiesFadeInBesideTheirIconAndOpenTheRanking) {
+    open();
+    EXPECT_FALSE(lobby->buttonRanking->isEnabled());
+    EXPECT_TRUE(lobby->labelPlayerTrophies->isHidden());
+    lobby->handlePlayerTrophies(1234);
+    EXPECT_EQ(record().multiplayer_trophies(), 1234);
+    EXPECT_EQ(lobby->labelPlayerTrophies->text(), "1,234");
+    EXPECT_FALSE(lobby->labelPlayerTrophies->isHidden());
+    EXPECT_TRUE(lobby->buttonRanking->isEnabled());
+    const Rect icon = lobby->imageViewTrophy->frame();
+    EXPECT_FLOAT_EQ(lobby->labelPlayerTrophies->frame().origin.x, icon.origin.x + 1.1f * icon.size.width);
+    RunLoop::main().advance(0.4);
+    EXPECT_FLOAT_EQ(lobby->labelPlayerTrophies->alpha(), 1.0f);
 }
 
 }  // namespace
