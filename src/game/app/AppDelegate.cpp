@@ -143,6 +143,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
         controladorAmigos_ = std::make_shared<NavigationController>(std::make_shared<MultiplayerContactListViewController>());
     controladorMainMenu_->setControladorProfile(controladorProfile_);
     controladorProfile_->setFriendsScreen(controladorAmigos_);
+    controladorProfile_->setRankingScreen([this] { return controladorRanking(); });
     controladorProfile_->setFindMatchScreen([this]() -> std::shared_ptr<ViewController> { return controladorMultiplayer(); },
                                             [this] { return controladorMultiplayer()->isTutorialAvailable(); });
     OptionsViewController::sharedOptionsViewController()->setControladorCreditos(controladorCreditos_);

@@ -10,6 +10,7 @@
 #include "game/multiplayer/MultiplayerRatingManager.h"
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/MultiplayerRankingViewController.h"
 #include "game/screens/ShopPopUpViewController.h"
 #include "game/services/ConfigController.h"
 #include "game/shop/ConvertToGems.h"
@@ -845,7 +846,17 @@ void ProfileViewController::goFacebookViewController() {
 
 void ProfileViewController::goRanking(View*) {
     SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false);
-    QM_LOG_INFO("Lobby: the ranking screen comes with the ranking's flow");
+    const auto ranking = rankingScreen_ ? rankingScreen_() : nullptr;
+    if (!ranking) {
+        QM_LOG_WARN("Lobby: there is no ranking screen to open");
+        return;
+    }
+    // Laid over the lobby, as its own back button expects; a second press only loads it again.
+    if (!ranking->view()->superview()) {
+        ranking->view()->setFrame(Rect{0, 0, Utils::getScreenWidth(), Utils::getScreenHeight()});
+        view()->addSubview(ranking->view());
+    }
+    ranking->setup();
 }
 
 void ProfileViewController::goMultiplayerShopPopUp(View*) {

@@ -15,6 +15,7 @@ class Button;
 class ConfigController;
 class ImageView;
 class Label;
+class MultiplayerRankingViewController;
 class View;
 
 // The two-player lobby: the player's card (alias, kills, wins, trophies, bucks
@@ -49,6 +50,10 @@ public:
     void setFindMatchScreen(ScreenProvider provider, std::function<bool()> tutorialAvailable = nullptr) {
         findMatchScreen_ = std::move(provider);
         tutorialAvailable_ = std::move(tutorialAvailable);
+    }
+    // What the ranking button lays over the lobby (asked at the press); absent, the press is logged.
+    void setRankingScreen(std::function<std::shared_ptr<MultiplayerRankingViewController>()> provider) {
+        rankingScreen_ = std::move(provider);
     }
     // What the friends button presents; absent, the press is logged.
     void setFriendsScreen(std::shared_ptr<ViewController> screen) { friendsScreen_ = std::move(screen); }
@@ -189,6 +194,7 @@ private:
     ScreenProvider findMatchScreen_;
     std::function<bool()> tutorialAvailable_;
     std::shared_ptr<ViewController> friendsScreen_;
+    std::function<std::shared_ptr<MultiplayerRankingViewController>()> rankingScreen_;
     std::function<void()> startGameHook_;
     int selectedButton_ = 0;
     int finishDiamondPrice_ = 0;

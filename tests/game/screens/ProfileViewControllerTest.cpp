@@ -13,6 +13,7 @@
 #include "game/config/ABTestManagerSniper.h"
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/MultiplayerRankingViewController.h"
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "platform/Platform.h"
@@ -390,6 +391,18 @@ TEST_F(ProfileViewControllerTest, TrophiesFadeInBesideTheirIconAndOpenTheRanking
     EXPECT_FLOAT_EQ(lobby->labelPlayerTrophies->frame().origin.x, icon.origin.x + 1.1f * icon.size.width);
     RunLoop::main().advance(0.4);
     EXPECT_FLOAT_EQ(lobby->labelPlayerTrophies->alpha(), 1.0f);
+}
+
+TEST_F(ProfileViewControllerTest, TheRankingButtonLaysTheRankingOverTheLobbyOnce) {
+    open();
+    lobby->goRanking(nullptr);  // no screen handed over: logged, nothing opens
+    auto ranking = std::make_shared<MultiplayerRankingViewController>();
+    lobby->setRankingScreen([ranking] { return ranking; });
+    lobby->goRanking(nullptr);
+    EXPECT_EQ(ranking->view()->superview(), lobby->view().get());
+    lobby->goRanking(nullptr);
+    EXPECT_EQ(std::count(lobby->view()->subviews().begin(), lobby->view()->subviews().end(), ranking->view()), 1);
+    ranking->view()->removeFromSuperview();
 }
 
 }  // namespace
