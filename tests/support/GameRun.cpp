@@ -13,18 +13,6 @@
 
 namespace qm::test {
 
-const char* const kPracticeRangeWinScript = R"([
-    {"frame": 2, "key": "start"},
-    {"frame": 10, "tilt": {"pitch": -0.6, "roll": 0}},
-    {"frame": 80, "tilt": {"pitch": 0, "roll": 0}},
-    {"frame": 85, "touch": "down", "at": [284, 160]},
-    {"frame": 90, "touch": "up"},
-    {"frame": 100, "tilt": {"pitch": 0.6, "roll": 0}},
-    {"frame": 200, "tilt": {"pitch": 0, "roll": 0}},
-    {"frame": 205, "touch": "down", "at": [284, 160]},
-    {"frame": 210, "touch": "up"}
-])";
-
 GameRun runGame(const std::string& arguments) { return runProgram(QM_EXECUTABLE, "", arguments); }
 
 GameRun runProgram(const std::string& executable, const std::string& settings, const std::string& arguments) {

@@ -36,8 +36,4 @@ inline const uint8_t* pixelOf(const Image& image, int x, int y) {
     return &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
 }
 
-// An input script that wins the practice range within 500 frames: the briefing's
-// start, then a hard tilt to each end of the range and a shot at the target there.
-extern const char* const kPracticeRangeWinScript;
-
 }  // namespace qm::test
