@@ -98,9 +98,12 @@ void SingletonRankingManager::request(const std::string& method, const std::stri
     }
     const std::string what = method + " " + path;
     std::weak_ptr<bool> alive = alive_;
+    ++requestsInFlight_;
+    auto counted = std::make_shared<bool>(true);
     const Http::RequestId id = http->start(std::move(req), Http::Handlers{
-        nullptr, nullptr, [alive, what, handler](Http::Result result) {
+        nullptr, nullptr, [this, alive, counted, what, handler](Http::Result result) {
             if (alive.expired()) return;
+            if (std::exchange(*counted, false)) --requestsInFlight_;
             Answer answer;
             answer.status = result.response.status;
             if (result.error) {
@@ -132,6 +135,7 @@ void SingletonRankingManager::request(const std::string& method, const std::stri
             handler(answer);
         }});
     if (id == 0) {
+        if (std::exchange(*counted, false)) --requestsInFlight_;
         QM_LOG_WARN("ranking: cannot reach %s", excerpt(base).c_str());
         handler(Answer{0, std::nullopt, std::string("bad ranking server URL")});
     }

@@ -70,6 +70,8 @@ public:
     const std::string& playerFacebookID() const { return playerFacebookID_; }
     bool hasPendingTrophies() const { return pendingRequestSendTrophies_.has_value(); }
     bool hasPendingFacebookID() const { return pendingRequestSendFacebookID_.has_value(); }
+    // Requests sent and not answered yet (an answer's handler may send the next).
+    int requestsInFlight() const { return requestsInFlight_; }
 
     // A path segment: the id percent-escaped so "/", "?" and ".." stay inside it.
     static std::string pathSegment(const std::string& id);
@@ -109,6 +111,7 @@ private:
     uint64_t rankedGeneration_ = 0;
     std::string playerFacebookID_;
     std::shared_ptr<Http> http_;
+    int requestsInFlight_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
