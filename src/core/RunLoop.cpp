@@ -129,8 +129,11 @@ RunLoop::RunLoop(std::shared_ptr<Clock> clock) : impl_(std::make_unique<Impl>())
 // as it goes (a match cancelling its service timer), and finds it empty, not half destroyed.
 RunLoop::~RunLoop() { impl_->clear(); }
 
+// Kept past the end of the process: a worker thread left to finish on its own (an HTTP
+// transfer or a time query the exit did not wait for) may still post its outcome while the
+// statics are destroyed, and must find a whole loop, which simply never runs it.
 RunLoop& RunLoop::main() {
-    return SharedInstance<RunLoop>::get([] { return std::make_unique<RunLoop>(Clock::sharedPtr()); });
+    return SharedInstance<RunLoop, true>::get([] { return std::make_unique<RunLoop>(Clock::sharedPtr()); });
 }
 
 void RunLoop::resetMain(std::shared_ptr<Clock> clock) {
