@@ -3,11 +3,15 @@
 // money; a lost mission bought back with the retry product, replayed and won,
 // the panel again with the star money paid once net, the same on a second run;
 // MENU to the map's first-completion step; and the weekly mission won on two
-// launches of one weekly cycle paying its reward once.
+// launches of one weekly cycle paying its reward once. Set QM_KEEP_SHOTS to a
+// folder to have each run drawn and its last frame kept there (drawing every
+// frame makes a run some twenty times slower, so it is not done otherwise).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Clock.h"
@@ -74,6 +78,17 @@ protected:
         EXPECT_EQ(game.exitCode, 0) << game.output;
         return game;
     }
+    // The screenshot option for a run, when QM_KEEP_SHOTS names a folder to keep them in.
+    static std::string keptShot(const std::string& name) {
+        const char* keep = std::getenv("QM_KEEP_SHOTS");
+        if (!keep || !*keep) return "";
+        std::string option = " --screenshot '";
+        option += (std::filesystem::path(keep) / (name + ".png")).string();
+        option += "'";
+        return option;
+    }
+    // The special rating pop-up's stages, each run on its device from a fresh record.
+    void playRatingStages(const std::vector<std::pair<std::string, std::string>>& runs);
     static bool says(const test::GameRun& game, const std::string& text) {
         return game.output.find(text) != std::string::npos;
     }
@@ -102,8 +117,7 @@ TEST_F(ChapterCompleteRunTest, ChapterOnesLastMissionWonShowsThePanelWithStarsAn
         ASSERT_TRUE(test::writePreparedRecord(dir.path() / data, [](RecordsManager& record) {
             for (int mission = 1; mission <= 4; ++mission) record.chapters()[0]->setHighestLevelBeaten(mission);
         }));
-        const auto shot = dir.path() / (std::string("chapter-complete-") + device + ".png");
-        test::GameRun game = run(device, data, input, 1, 5, " --screenshot '" + shot.string() + "'");
+        test::GameRun game = run(device, data, input, 1, 5, keptShot(std::string("chapter-complete-") + device));
         EXPECT_TRUE(says(game, "chapter complete: chapter 1, 3 stars this run, 500 star money, retry for none"))
             << game.output;
         EXPECT_EQ(test::resultLine(game.output)["money"], "700");
@@ -172,8 +186,7 @@ TEST_F(ChapterCompleteRunTest, TheWeeklyMissionWonTwiceInACyclePaysOnce) {
             coder["timeInstalledApp"] = Value(Value::Date{threeDaysAgo});
             retention.initWithCoder(Value(coder));
         }));
-        const auto shot = dir.path() / (std::string("weekly-complete-") + device + ".png");
-        test::GameRun first = run(device, data, input, 18, 5, " --screenshot '" + shot.string() + "'");
+        test::GameRun first = run(device, data, input, 18, 5, keptShot(std::string("weekly-complete-") + device));
         EXPECT_TRUE(says(first, "weekly: the reward of kind 0 is paid")) << first.output;
         test::readStoredRecord(dir.path() / data, [](const RecordsManager& record) {
             EXPECT_EQ(record.weekly_status(), 2);
@@ -190,7 +203,7 @@ TEST_F(ChapterCompleteRunTest, TheWeeklyMissionWonTwiceInACyclePaysOnce) {
 
 // The special rating pop-up after a win in chapter 2, mission 2: the pop-up's A/B group
 // served with a configuration whose special-rating version is above the game's.
-TEST_F(ChapterCompleteRunTest, AWinInChapterTwoAsksForStarsAndAReview) {
+void ChapterCompleteRunTest::playRatingStages(const std::vector<std::pair<std::string, std::string>>& runs) {
     test::LoopbackHttpServer http;
     http.server().Get(std::string("/") + ABTestManagerSniper::kDocumentPath,
                       [](const httplib::Request&, httplib::Response& response) {
@@ -221,21 +234,36 @@ TEST_F(ChapterCompleteRunTest, AWinInChapterTwoAsksForStarsAndAReview) {
           {nullptr, 0, "bt_reviewYes"}},
          "rating: a review of 0 bytes sent"},
     };
-    for (const char* device : kDevices) {
-        for (const Stage& stage : stages) {
-            // Every step on the four-inch phone; the text entry, the tightest, on the others.
-            if (std::string(device) != "iphone5" && std::string(stage.name) != "write") continue;
-            SCOPED_TRACE(std::string(device) + " " + stage.name);
-            const std::string data = std::string("rating-") + stage.name + "-" + device;
-            const auto shot = dir.path() / (std::string("rating-") + stage.name + "-" + device + ".png");
-            test::GameRun game = run(device, data, script(stage.steps), 2, 2, " --screenshot '" + shot.string() + "'",
-                                     settings);
-            EXPECT_TRUE(says(game, stage.says)) << game.output;
-            EXPECT_EQ(test::resultLine(game.output)["screen"], "FimDaFaseViewController");
-            test::readStoredRecord(dir.path() / data,
-                                   [](const RecordsManager& record) { EXPECT_FALSE(record.shouldAksRating()); });
-        }
+    for (const auto& [device, name] : runs) {
+        SCOPED_TRACE(device + " " + name);
+        const Stage* stage = nullptr;
+        for (const Stage& s : stages)
+            if (name == s.name) stage = &s;
+        ASSERT_NE(stage, nullptr);
+        const std::string data = "rating-" + name + "-" + device;
+        // Drawn for its screenshot: the drawing also paces the run enough for the publisher's
+        // documents, served in real time, to arrive before the win.
+        const std::string kept = keptShot("rating-" + name + "-" + device);
+        const std::string shot =
+            kept.empty() ? " --screenshot '" + (dir.path() / (data + ".png")).string() + "'" : kept;
+        test::GameRun game = run(device, data, script(stage->steps), 2, 2, shot, settings);
+        // A later stage passes through the earlier ones.
+        for (const Stage* earlier = stages; earlier <= stage; ++earlier)
+            EXPECT_TRUE(says(game, earlier->says)) << earlier->name << "\n" << game.output;
+        EXPECT_EQ(test::resultLine(game.output)["screen"], "FimDaFaseViewController");
+        test::readStoredRecord(dir.path() / data,
+                               [](const RecordsManager& record) { EXPECT_FALSE(record.shouldAksRating()); });
     }
+}
+
+// Every step on the four-inch phone: the stars alone, then through to the review sent.
+TEST_F(ChapterCompleteRunTest, AWinInChapterTwoAsksForStarsAndAReview) {
+    playRatingStages({{"iphone5", "stars"}, {"iphone5", "sent"}});
+}
+
+// The text entry, the tightest step, on the small phone and the tablet.
+TEST_F(ChapterCompleteRunTest, TheReviewStepFitsTheSmallPhoneAndTheTablet) {
+    playRatingStages({{"iphone4", "write"}, {"ipad3", "write"}});
 }
 
 }  // namespace
