@@ -54,6 +54,7 @@
 #include "game/screens/WorldViewController.h"
 #include "game/shop/ShopManager.h"
 #include "game/time/NetworkTime.h"
+#include "libs/http/AsyncronousConnection.h"
 #include "libs/storekit/BRMStoreKit.h"
 #include "platform/App.h"
 #include "platform/DeviceProfile.h"
@@ -470,9 +471,17 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
 
     std::optional<int> chapterToPlay = o.chapter, missionToPlay = o.mission;
     // A scripted run on the virtual clock reaches the map in a fraction of the second a player
-    // takes, so it lets the launch's network-time queries answer first, as a player's would.
-    if (script && backends.virtualTime && !chapterToPlay)
+    // takes, so it lets the launch's network-time queries and its first publisher request (the
+    // A/B groups) answer first, as a player's would.
+    if (script && backends.virtualTime && !chapterToPlay) {
         qm::RunLoop::main().runUntil([] { return qm::NetworkTime::runningSyncs() == 0; }, 12.0);
+        qm::RunLoop::main().runUntil(
+            [] {
+                const qm::AsyncronousConnection* publisher = qm::AsyncronousConnection::existingConnection();
+                return !publisher || !publisher->hasConnection();
+            },
+            5.0);
+    }
     if (chapterToPlay && !qm::AppDelegate::sharedAppDelegate().hasLaunched())
         qm::RecordsManager::sharedRecordsManager().load();
     // With --frames 0 the screenshot is of that cover, the first frame of the run.
