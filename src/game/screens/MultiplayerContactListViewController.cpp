@@ -534,8 +534,13 @@ bool MultiplayerContactListViewController::isContactIdChallenging(const std::str
 
 // ---- challenge marks ----
 
+// The matchmaker files a challenge after telling of it: the row reads it on the next turn.
 void MultiplayerContactListViewController::markCell(const std::string& id) {
-    if (MultiplayerContactCell* cell = cellForContactId(id)) cell->handleContactChallengeChangeStatus();
+    std::weak_ptr<bool> alive = alive_;
+    RunLoop::main().post([this, alive, id] {
+        if (alive.expired()) return;
+        if (MultiplayerContactCell* cell = cellForContactId(id)) cell->handleContactChallengeChangeStatus();
+    });
 }
 
 void MultiplayerContactListViewController::receivedMatchInvite(const Notification& note) {
