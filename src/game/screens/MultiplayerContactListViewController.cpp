@@ -431,8 +431,11 @@ int MultiplayerContactListViewController::changeContactStatusToContact(const std
 
 void MultiplayerContactListViewController::newMessageReceived(const Value& message) {
     ContactListViewController::newMessageReceived(message);
-    if (isParentActive()) return;
     const std::string sender = message["sender"].isString() ? message["sender"].asString() : std::string();
+    if (cellForContactId(sender))
+        QM_LOG_INFO("Friends: the row of %s shows \"%s\" (%s)", excerpt(sender).c_str(),
+                    excerpt(message["message"].asString()).c_str(), message["read"].asBool() ? "read" : "unread");
+    if (isParentActive()) return;
     std::shared_ptr<Contact> contact = contactList().contactWithId(sender);
     if (!contact || contact->name().empty()) return;
     const std::string text = message["message"].isString() ? message["message"].asString() : std::string();
