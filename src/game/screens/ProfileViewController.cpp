@@ -33,7 +33,7 @@
 
 namespace qm {
 
-int ProfileViewController::rejectionsCounter = 0;
+int32_t ProfileViewController::rejectionsCounter = 0;
 
 namespace {
 
