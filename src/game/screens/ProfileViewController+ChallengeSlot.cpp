@@ -8,4 +8,6 @@ void ProfileViewController::challengeSlot(int slot) {
     QM_LOG_INFO("Lobby: slot %d was pressed; challenges come with the challenge flow", slot);
 }
 
+void ProfileViewController::observeChallengeNotifications(bool) {}
+
 }  // namespace qm
