@@ -16,7 +16,6 @@
 #include "game/engine/GameLogic.h"
 #include "game/engine/LevelManager.h"
 #include "game/multiplayer/SingletonGameCenter.h"
-#include "game/multiplayer/SingletonRankingManager.h"
 #include "game/screens/FimDaFaseViewController.h"
 #include "game/screens/MissionViewController.h"
 #include "game/screens/MultiplayerRankingViewController.h"
@@ -27,7 +26,6 @@
 #include "core/Clock.h"
 #include "core/FileUtil.h"
 #include "core/Json.h"
-#include "core/RunLoop.h"
 #include "platform/TouchInput.h"
 #include "ui/AlertView.h"
 #include "ui/LayoutLoader.h"
@@ -44,13 +42,6 @@ void inLobby(const std::function<void(ProfileViewController&)>& action) {
 }
 
 // A duel result action, when the duel's result screen is in front.
-// A script runs its frames far faster than the wall clock, while the ranking server answers in
-// real time: a scripted press lets the screen's requests (and those their answers send) come
-// back first, as a player looking at the screen would, each request having its own timeout.
-void waitForTheRankingServer() {
-    RunLoop::main().runUntil([] { return SingletonRankingManager::getInstance().requestsInFlight() == 0; }, 35.0);
-}
-
 void duelResult(void (*action)(FimDaFaseViewController&)) {
     FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();
     if (result.isOnTopOfParent() && result.isDuelFormShown()) action(result);
@@ -178,14 +169,12 @@ const std::map<std::string, std::function<void()>>& actions() {
              const std::shared_ptr<MultiplayerRankingViewController>& ranking = app.controladorRanking();
              if (ranking->view()->superview()) {
                  ranking->setup();
-                 waitForTheRankingServer();
                  return;
              }
              ranking->view()->setFrame(Rect{0, 0, Utils::getScreenWidth(), Utils::getScreenHeight()});
              front->view()->addSubview(ranking->view());
              ranking->setup();
              SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false);
-             waitForTheRankingServer();
          }},
         {"menu", [] {
              FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();
