@@ -16,9 +16,9 @@
 #include "game/engine/GameLogic.h"
 #include "game/engine/LevelManager.h"
 #include "game/multiplayer/SingletonGameCenter.h"
-#include "game/multiplayer/SingletonRankingManager.h"
 #include "game/screens/FimDaFaseViewController.h"
 #include "game/screens/MissionViewController.h"
+#include "game/screens/MultiplayerFacebookViewController.h"
 #include "game/screens/MultiplayerRankingViewController.h"
 #include "game/support/SoundManager.h"
 #include "game/support/Utils.h"
@@ -27,7 +27,7 @@
 #include "core/Clock.h"
 #include "core/FileUtil.h"
 #include "core/Json.h"
-#include "core/RunLoop.h"
+#include "core/Log.h"
 #include "platform/TouchInput.h"
 #include "ui/AlertView.h"
 #include "ui/LayoutLoader.h"
@@ -44,11 +44,22 @@ void inLobby(const std::function<void(ProfileViewController&)>& action) {
 }
 
 // A duel result action, when the duel's result screen is in front.
-// A script runs its frames far faster than the wall clock, while the ranking server answers in
-// real time: a scripted press lets the screen's requests (and those their answers send) come
-// back first, as a player looking at the screen would, each request having its own timeout.
-void waitForTheRankingServer() {
-    RunLoop::main().runUntil([] { return SingletonRankingManager::getInstance().requestsInFlight() == 0; }, 35.0);
+// The play-with-friends screen, when it is the front screen (the lobby presents it).
+MultiplayerFacebookViewController* friendsScreenInFront() {
+    AppDelegate& app = AppDelegate::sharedAppDelegate();
+    const auto& screen = app.controladorFacebook();
+    if (!screen || !screen->isViewLoaded() || !screen->view()->window() || !screen->presentingViewController()) return nullptr;
+    return screen->presentedViewController() ? nullptr : screen.get();
+}
+
+// The friends screen's answer to the challenge on its overlay; false when it shows none (the
+// lobby's overlay may then take the key).
+bool friendsScreenAnswersChallenge(bool accept) {
+    MultiplayerFacebookViewController* screen = friendsScreenInFront();
+    if (!screen || !screen->isShowingChallenge()) return false;
+    if (accept) screen->challengeAccept();
+    else screen->challengeDecline();
+    return true;
 }
 
 void duelResult(void (*action)(FimDaFaseViewController&)) {
@@ -178,14 +189,12 @@ const std::map<std::string, std::function<void()>>& actions() {
              const std::shared_ptr<MultiplayerRankingViewController>& ranking = app.controladorRanking();
              if (ranking->view()->superview()) {
                  ranking->setup();
-                 waitForTheRankingServer();
                  return;
              }
              ranking->view()->setFrame(Rect{0, 0, Utils::getScreenWidth(), Utils::getScreenHeight()});
              front->view()->addSubview(ranking->view());
              ranking->setup();
              SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false);
-             waitForTheRankingServer();
          }},
         {"menu", [] {
              FimDaFaseViewController& result = FimDaFaseViewController::sharedFimDaFaseViewController();
@@ -203,6 +212,28 @@ const std::map<std::string, std::function<void()>>& actions() {
              while (top->presentedViewController()) top = top->presentedViewController();
              top->presentViewController(lobby, true);
          }},
+        // The lobby's friends button when the lobby is in front (its network gates apply);
+        // otherwise the play-with-friends screen over the front screen.
+        {"friends", [] {
+             AppDelegate& app = AppDelegate::sharedAppDelegate();
+             const auto& screen = app.controladorFacebook();
+             if (!screen || !app.window() || !app.window()->rootViewController() || screen->presentingViewController()) return;
+             ViewController* front = app.window()->rootViewController().get();
+             while (front->presentedViewController()) front = front->presentedViewController();
+             if (front == app.controladorProfile().get()) app.controladorProfile()->goFacebook();
+             else front->presentViewController(screen, true);
+         }},
+        // The challenge button of the friends screen's first online friend.
+        {"challengeFriend", [] {
+             MultiplayerFacebookViewController* screen = friendsScreenInFront();
+             if (!screen) return;
+             const std::string id = screen->firstOnlineFriend();
+             if (id.empty()) QM_LOG_WARN("Script: no friend is online to challenge");
+             else screen->invitePlayer(id);
+         }},
+        // The challenge overlay's answers, on the screen that shows one.
+        {"challengeAccept", [] { friendsScreenAnswersChallenge(true); }},
+        {"challengeDecline", [] { friendsScreenAnswersChallenge(false); }},
         {"upgrade", [] { inLobby([](ProfileViewController& l) { l.upgradeButtonClicked(); }); }},
         {"finishNow", [] { inLobby([](ProfileViewController& l) { l.finishNow(); }); }},
         {"fillEnergy", [] { inLobby([](ProfileViewController& l) { l.fillEnergy(); }); }},

@@ -47,6 +47,7 @@
 #include "game/multiplayer/NameGenerator.h"
 #include "game/multiplayer/MultiplayerZoomLevelManager.h"
 #include "game/multiplayer/SingletonGameCenter.h"
+#include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
 #include "game/records/WeeklyBullets.h"
@@ -54,11 +55,11 @@
 #include "game/screens/WorldViewController.h"
 #include "game/shop/ShopManager.h"
 #include "game/time/NetworkTime.h"
-#include "libs/http/AsyncronousConnection.h"
 #include "libs/storekit/BRMStoreKit.h"
 #include "platform/App.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Display.h"
+#include "platform/Http.h"
 #include "platform/ImageCodec.h"
 #include "platform/KeyboardInput.h"
 #include "platform/Notifications.h"
@@ -406,6 +407,28 @@ void printDuelLine() {
     std::fflush(stdout);
 }
 
+// The network-time queries, the longest a player would wait for them: a few servers in turn, each
+// with its own timeout.
+constexpr double kNetworkTimeBound = 12.0;
+
+// A script's moves wait for the game's network work, as a player looking at the screen would; each
+// kind is bounded a little past its requests' own timeouts.
+void waitForNetworkBeforeMoves(qm::InputScript& script) {
+    script.addPendingWork({"HTTP transfers",
+                           [] {
+                               const std::shared_ptr<qm::Http>& http = qm::Platform::shared().http;
+                               return http ? http->requestsInFlight() : size_t(0);
+                           },
+                           30.0});
+    script.addPendingWork({"ranking requests",
+                           [] {
+                               const qm::SingletonRankingManager* ranking = qm::SingletonRankingManager::existingInstance();
+                               return ranking ? size_t(std::max(0, ranking->requestsInFlight())) : size_t(0);
+                           },
+                           35.0});
+    script.addPendingWork({"network-time queries", [] { return qm::NetworkTime::runningSyncs(); }, kNetworkTimeBound});
+}
+
 int run(const Options& o, std::optional<qm::InputScript> script) {
     // The sprite sheets' frames are parsed on the worker pool while the window and its context open.
     qm::FrameRegistry::shared().prefetchShippedAtlases();
@@ -470,18 +493,6 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     app.send(qm::AppEvent::BecameActive);
 
     std::optional<int> chapterToPlay = o.chapter, missionToPlay = o.mission;
-    // A scripted run on the virtual clock reaches the map in a fraction of the second a player
-    // takes, so it lets the launch's network-time queries and its first publisher request (the
-    // A/B groups) answer first, as a player's would.
-    if (script && backends.virtualTime && !chapterToPlay) {
-        qm::RunLoop::main().runUntil([] { return qm::NetworkTime::runningSyncs() == 0; }, 12.0);
-        qm::RunLoop::main().runUntil(
-            [] {
-                const qm::AsyncronousConnection* publisher = qm::AsyncronousConnection::existingConnection();
-                return !publisher || !publisher->hasConnection();
-            },
-            5.0);
-    }
     if (chapterToPlay && !qm::AppDelegate::sharedAppDelegate().hasLaunched())
         qm::RecordsManager::sharedRecordsManager().load();
     // With --frames 0 the screenshot is of that cover, the first frame of the run.
@@ -490,7 +501,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     if (chapterToPlay) {
         // A player reaching the mission from the map has the launch's network time by then (the
         // bonus round asks for it): the queries, each with its own timeout, answer first.
-        qm::RunLoop::main().runUntil([] { return qm::NetworkTime::runningSyncs() == 0; }, 12.0);
+        qm::RunLoop::main().runUntil([] { return qm::NetworkTime::runningSyncs() == 0; }, kNetworkTimeBound);
         // As from the map: the map over the title, the loading cover drawn first, and the chapter
         // loading under it; the mission's menu then returns to the map.
         if (const auto& title = qm::AppDelegate::sharedAppDelegate().controladorMainMenu(); title && window)
@@ -535,6 +546,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
                 w->handleTextInput(qm::TextInputEvent{text, std::nullopt});
                 return true;
             });
+        waitForNetworkBeforeMoves(*script);
     }
     std::unique_ptr<qm::DefencePlanner> planner;
     if (!o.planDefence.empty())
@@ -559,6 +571,8 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
         if (quitSignal) app.requestQuit();
         if (!app.pumpEvents()) break;
         qm::RunLoop::main().runPending();
+        // The last frame shows what a player would see: the answers to the moves before it.
+        if (script && frames && refreshes + 1 == *frames) script->waitForPendingWork();
         if (script) script->step(refreshes + 1, qm::Clock::shared().monotonic() - scriptStart);
         if (planner) planner->step(refreshes + 1, qm::Clock::shared().monotonic() - scriptStart);
         if (script && script->stopped()) {

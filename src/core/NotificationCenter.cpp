@@ -39,8 +39,10 @@ struct NotificationCenter::Impl {
 NotificationCenter::NotificationCenter() : impl_(std::make_unique<Impl>()) {}
 NotificationCenter::~NotificationCenter() = default;
 
+// Kept past exit: screens held by process-wide objects stop observing in their destructors, which
+// may run after this file's statics are gone.
 NotificationCenter& NotificationCenter::defaultCenter() {
-    return SharedInstance<NotificationCenter>::get([] { return std::make_unique<NotificationCenter>(); });
+    return SharedInstance<NotificationCenter, true>::get([] { return std::make_unique<NotificationCenter>(); });
 }
 
 void NotificationCenter::resetDefault() {

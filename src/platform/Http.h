@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -84,6 +85,8 @@ public:
     // 0 when no connection can be made for the request (no URL, not http or https).
     virtual RequestId start(Request request, Handlers handlers) = 0;
     virtual void cancel(RequestId id) = 0;
+    // Requests started whose completion has not been delivered yet (and not cancelled). Main thread.
+    virtual size_t requestsInFlight() const = 0;
 
     static bool headerNameEquals(std::string_view a, std::string_view b);
 };

@@ -18,6 +18,7 @@
 #include "game/screens/MainMenuViewController.h"
 #include "game/screens/OptionsViewController.h"
 #include "game/screens/MultiplayerContactListViewController.h"
+#include "game/screens/MultiplayerFacebookViewController.h"
 #include "game/screens/ProfileViewController.h"
 #include "game/app/MultiplayerViewController.h"
 #include "game/screens/MultiplayerRankingViewController.h"
@@ -142,7 +143,15 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     if (!controladorAmigos_)
         controladorAmigos_ = std::make_shared<NavigationController>(std::make_shared<MultiplayerContactListViewController>());
     controladorMainMenu_->setControladorProfile(controladorProfile_);
-    controladorProfile_->setFriendsScreen(controladorAmigos_);
+    // The lobby's friends button presents the play-with-friends screen, whose agreed challenges
+    // the game screen plays.
+    if (!controladorFacebook_) controladorFacebook_ = std::make_shared<MultiplayerFacebookViewController>();
+    controladorFacebook_->setMatchDelegateProvider([this]() -> std::shared_ptr<DelegateMultiplayerMatch> { return controladorJogo_; });
+    controladorFacebook_->setStartDuelHook([this](ViewController* parent) {
+        if (controladorJogo_) controladorJogo_->processMultiplayerGameWithBotAliasFromParent(std::nullopt, parent);
+    });
+    controladorFacebook_->setRankingScreen([this] { return controladorRanking(); });
+    controladorProfile_->setFriendsScreen(controladorFacebook_);
     controladorProfile_->setRankingScreen([this] { return controladorRanking(); });
     controladorProfile_->setFindMatchScreen([this]() -> std::shared_ptr<ViewController> { return controladorMultiplayer(); },
                                             [this] { return controladorMultiplayer()->isTutorialAvailable(); });

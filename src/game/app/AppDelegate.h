@@ -19,6 +19,7 @@ class GameViewController;
 class GiveGunForFree;
 class MainMenuViewController;
 class MultiplayerViewController;
+class MultiplayerFacebookViewController;
 class MultiplayerRankingViewController;
 class Motion;
 class UserRetentionManager;
@@ -89,6 +90,11 @@ public:
     const std::shared_ptr<MultiplayerRankingViewController>& controladorRanking();
     void setControladorRanking(std::shared_ptr<MultiplayerRankingViewController> controller) {
         controladorRanking_ = std::move(controller);
+    }
+    // The play-with-friends screen, which the lobby's friends button presents; made at launch.
+    const std::shared_ptr<MultiplayerFacebookViewController>& controladorFacebook() const { return controladorFacebook_; }
+    void setControladorFacebook(std::shared_ptr<MultiplayerFacebookViewController> controller) {
+        controladorFacebook_ = std::move(controller);
     }
     // The application window, which the entry point makes.
     const std::shared_ptr<Window>& window() const { return window_; }
@@ -161,6 +167,7 @@ private:
     std::shared_ptr<CreditsViewController> controladorCreditos_;
     std::shared_ptr<MultiplayerViewController> controladorMultiplayer_;
     std::shared_ptr<MultiplayerRankingViewController> controladorRanking_;
+    std::shared_ptr<MultiplayerFacebookViewController> controladorFacebook_;
     std::shared_ptr<GameViewController> controladorJogo_;
     std::shared_ptr<Window> window_;
     std::shared_ptr<Motion> motionManager_;

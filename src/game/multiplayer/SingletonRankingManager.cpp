@@ -46,6 +46,10 @@ bool validPlayer(const Value& player) { return player.isDictionary() && player["
 
 SingletonRankingManager& SingletonRankingManager::getInstance() { return SharedInstance<SingletonRankingManager>::get(); }
 
+const SingletonRankingManager* SingletonRankingManager::existingInstance() {
+    return SharedInstance<SingletonRankingManager>::existing();
+}
+
 void SingletonRankingManager::reset() { SharedInstance<SingletonRankingManager>::reset(); }
 
 SingletonRankingManager::SingletonRankingManager() = default;

@@ -38,6 +38,7 @@ public:
     using WriteHandler = std::function<void(const std::optional<std::string>& error)>;
 
     static SingletonRankingManager& getInstance();
+    static const SingletonRankingManager* existingInstance();  // nullptr before the first use
     static void reset();  // tests
 
     // Tests: the URL loader (default: the platform's).

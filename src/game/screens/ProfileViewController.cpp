@@ -6,6 +6,7 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/NotificationCenter.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/multiplayer/MultiplayerRatingManager.h"
 #include "game/multiplayer/SingletonGameCenter.h"
@@ -33,7 +34,7 @@
 
 namespace qm {
 
-int ProfileViewController::rejectionsCounter = 0;
+int32_t ProfileViewController::rejectionsCounter = 0;
 
 namespace {
 
@@ -131,6 +132,8 @@ ProfileViewController::~ProfileViewController() {
     for (TimerId* timer : {&timerUpdate_, &timerEnergy_, &connectionErrorTimer_, &backEnableTimer_, &startGameTimer_,
                            &connectToRoomTimer_, &matchErrorTimer_})
         cancelTimer(*timer);
+    cancelOpponentTimers();
+    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 const LayoutBindings& ProfileViewController::layoutBindings() const {
@@ -178,7 +181,22 @@ const LayoutBindings& ProfileViewController::layoutBindings() const {
             .outlet("labelBucksPrice", &P::labelBucksPrice)
             .outlet("labelTimeToUpgrade", &P::labelTimeToUpgrade)
             .outlet("buttonUpgrade", &P::buttonUpgrade)
-            .outlet("imageUpgradeBuck", &P::imageUpgradeBuck);
+            .outlet("imageUpgradeBuck", &P::imageUpgradeBuck)
+            .outlet("viewPlayer1", &P::viewPlayer1)
+            .outlet("viewPlayer2", &P::viewPlayer2)
+            .outlet("viewPlayer3", &P::viewPlayer3)
+            .outlet("labelPlayer1Alias", &P::labelPlayer1Alias)
+            .outlet("labelPlayer2Alias", &P::labelPlayer2Alias)
+            .outlet("labelPlayer3Alias", &P::labelPlayer3Alias)
+            .outlet("labelPlayer1Trophy", &P::labelPlayer1Trophy)
+            .outlet("labelPlayer2Trophy", &P::labelPlayer2Trophy)
+            .outlet("labelPlayer3Trophy", &P::labelPlayer3Trophy)
+            .outlet("playAgainst1", &P::playAgainst1)
+            .outlet("playAgainst2", &P::playAgainst2)
+            .outlet("playAgainst3", &P::playAgainst3)
+            .outlet("playAgainst1back", &P::playAgainst1back)
+            .outlet("playAgainst2back", &P::playAgainst2back)
+            .outlet("playAgainst3back", &P::playAgainst3back);
         for (int s = 0; s < StatCount; ++s) {
             const std::string name = kStatNames[size_t(s)];
             b.outletIn<P, Label>("label" + name + "Points", [s](P& p) -> std::shared_ptr<Label>& { return p.statLabels[size_t(s)]; });
@@ -216,7 +234,10 @@ const LayoutBindings& ProfileViewController::layoutBindings() const {
             .action("selectItem6", &P::selectItem6)
             .action("selectItem7", &P::selectItem7)
             .action("selectItem8", &P::selectItem8)
-            .action("selectItem9", &P::selectItem9);
+            .action("selectItem9", &P::selectItem9)
+            .action("challengePlayer1", &P::challengePlayer1)
+            .action("challengePlayer2", &P::challengePlayer2)
+            .action("challengePlayer3", &P::challengePlayer3);
         return b;
     }();
     return bindings;
@@ -413,15 +434,13 @@ void ProfileViewController::startGame() {
     else QM_LOG_INFO("Lobby: the opponent is connected; the challenged duel starts with the challenge flow");
 }
 
-void ProfileViewController::connectToRoom() { QM_LOG_INFO("Lobby: the chat room and its opponents come with the opponents' flow"); }
-void ProfileViewController::leaveRoom() {}
 
 // ---- refresh ----------------------------------------------------------------------
 
 void ProfileViewController::handlePlayerTrophies(int trophies) {
     record().setMultiplayer_trophies(trophies);
     record().save();
-    labelPlayerTrophies->setText(Utils::convertIntToFormattedString(trophies));
+    setTextTrophies(trophies);
     imageViewTrophy->setHidden(false);
     Rect frame = labelPlayerTrophies->frame();
     frame.origin.x = imageViewTrophy->frame().origin.x + 1.1f * imageViewTrophy->frame().size.width;

@@ -1,8 +1,11 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/RunLoop.h"
 #include "game/multiplayer/DelegateMultiplayerViewController.h"
@@ -17,6 +20,21 @@ class ImageView;
 class Label;
 class MultiplayerRankingViewController;
 class View;
+
+// One offered opponent: an entry of the lobby's pool (A easier, B similar, C harder) or one of
+// the three shown slots. A bot has no identifiers; an entry is empty while it is a bot without a
+// name. The last two flags mean something for the shown slots only.
+struct LobbyOpponent {
+    std::string name;    // the player's alias, or a bot's nickname
+    std::string gcID;    // match-layer identifier with its "G:" prefix; empty for a bot
+    std::string fbID;    // social-network identifier from the ranking record; empty for a bot
+    int32_t dif = 0;     // 0 easier, 1 similar, 2 harder
+    int32_t trophy = 0;  // trophies shown
+    bool isBot = true;
+    bool isStillOnline = true;     // a real opponent is still a free occupant (always for a bot)
+    bool isBeingSearched = false;  // a replacement for the slot is being looked for
+    bool isEmpty() const { return isBot && name.empty(); }
+};
 
 // The two-player lobby: the player's card (alias, kills, wins, trophies, bucks
 // and diamonds), the nine gear items with their seven statistics and the one
@@ -176,11 +194,63 @@ public:
     bool opponentIsBot = false;
     // What starts the duel once the opponent is connected (the challenge flow's; logged until then).
     void setStartGameHook(std::function<void()> hook) { startGameHook_ = std::move(hook); }
-    // The chat room of the lobby (the opponents' flow; logged until then).
+    // The chat room of the lobby and the three offered opponents.
     void connectToRoom();
     void leaveRoom();
 
-    static int rejectionsCounter;
+    // The pool, one entry per difficulty, and the shown slots in screen order.
+    LobbyOpponent playerA, playerB, playerC;
+    LobbyOpponent player1, player2, player3;
+    LobbyOpponent& poolEntry(int dif);  // 0 A, 1 B, 2 C (clamped)
+    LobbyOpponent& slot(int n);         // 1 to 3 (clamped)
+    bool isUpdatingPlayers = false;
+    // Challenges with real players since the last match started (the challenge flow counts them).
+    static int32_t rejectionsCounter;
+
+    // Slot panels: viewPlayer1..3 with their alias and trophy labels and both play buttons.
+    std::shared_ptr<View> viewPlayer1, viewPlayer2, viewPlayer3;
+    std::shared_ptr<Label> labelPlayer1Alias, labelPlayer2Alias, labelPlayer3Alias;
+    std::shared_ptr<Label> labelPlayer1Trophy, labelPlayer2Trophy, labelPlayer3Trophy;
+    std::shared_ptr<Button> playAgainst1, playAgainst2, playAgainst3;
+    std::shared_ptr<Button> playAgainst1back, playAgainst2back, playAgainst3back;
+    // The same by slot number 1 to 3 (clamped).
+    std::shared_ptr<View>& slotView(int n);
+    std::shared_ptr<Label>& slotAliasLabel(int n);
+    std::shared_ptr<Label>& slotTrophyLabel(int n);
+    std::shared_ptr<Button>& slotButton(int n);      // playAgainstN
+    std::shared_ptr<Button>& slotBackButton(int n);  // playAgainstNback
+
+    // Difficulty of an opponent with t trophies against the player's own (0, 1 or 2), and the
+    // trophies drawn for a new bot of difficulty d.
+    static int32_t getDifficultyFromNumberOfTrophies(int32_t t);
+    static int32_t randomTrophiesForDifficulty(int32_t d);
+    // The room's occupants changed (the room's notification).
+    void roomChangedUsers();
+    // The list: rebuilt from the room and completed with bots, shuffled into the slots, shown.
+    void updateListOfPlayers();
+    void lookForRealPlayers();
+    void lookForRealPlayersWithoutBots();
+    void completeListOfPlayersWithBots();
+    void createBotPlayerWithDifInPosition(int32_t dif, int position);  // position 1 A, 2 B, 3 C
+    void randomizePlayers();
+    void updatePlayersLabels();
+    void hideListOfPlayers();
+    void showListOfPlayers();
+    // Keeping the shown opponents: a lost slot is looked for again, then a bot takes it after 3 s.
+    void checkIfShouldReplaceOpponent();
+    void choosePlayerWithDifToReplace(int32_t dif, int slot);
+    bool checkIfShouldReplaceWithBot(int slot);  // true while the slot is still not online
+    void createBotPlayerWithDifToReplace(int32_t dif, int slot);
+    // The player's own trophies in the label, sized by the text's length.
+    void setTextTrophies(int32_t trophies);
+
+    // Pressing a slot's play button (either of its two) challenges that slot: the challenge flow's.
+    void challengeSlot(int slot);
+    void challengePlayer1() { challengeSlot(1); }
+    void challengePlayer2() { challengeSlot(2); }
+    void challengePlayer3() { challengeSlot(3); }
+    // The challenge flow's notifications, observed from joining the room until leaving it.
+    void observeChallengeNotifications(bool observe);
 
 private:
     bool configurationReceived() const;
@@ -209,6 +279,24 @@ private:
     TimerId startGameTimer_ = 0;
     TimerId connectToRoomTimer_ = 0;
     TimerId matchErrorTimer_ = 0;
+
+    // The opponents' list.
+    std::string botNickname(const LobbyOpponent& other1, const LobbyOpponent& other2) const;
+    void fillEntry(LobbyOpponent& entry, int32_t dif, int32_t trophies, const std::string& alias,
+                   const std::string& gcID, const std::string& fbID);
+    void cancelOpponentTimers();
+    void observeRoom(bool observe);
+    using OccupantWanted = std::function<bool(ProfileViewController&, int32_t trophies)>;
+    using OccupantTaken = std::function<void(ProfileViewController&, int32_t trophies, const std::string& alias,
+                                             const std::string& gcID, const std::string& fbID)>;
+    void requestOccupant(const std::string& chatId, OccupantWanted wanted, OccupantTaken take);
+    std::vector<std::pair<std::string, bool>> freeOccupants() const;
+    bool observingRoom_ = false;
+    TimerId updatePlayersTimer_ = 0;
+    TimerId completeWithBotsTimer_ = 0;
+    std::array<std::array<TimerId, 3>, 3> replaceWithBotTimers_{};  // by difficulty, then slot - 1
+    // Bumped at every rebuild and at leaving; replies of older searches still fill only the pool.
+    uint64_t roomGeneration_ = 0;
 };
 
 }  // namespace qm

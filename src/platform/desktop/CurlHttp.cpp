@@ -305,6 +305,8 @@ void CurlHttp::cancel(RequestId id) {
     curl_multi_wakeup(impl_->multi);
 }
 
+size_t CurlHttp::requestsInFlight() const { return impl_->registry ? impl_->registry->size() : 0; }
+
 void CurlHttp::Impl::run() {
     for (;;) {
         std::vector<std::unique_ptr<Transfer>> adding;

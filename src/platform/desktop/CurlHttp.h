@@ -17,6 +17,7 @@ public:
 
     RequestId start(Request request, Handlers handlers) override;
     void cancel(RequestId id) override;
+    size_t requestsInFlight() const override;
 
 private:
     struct Impl;

@@ -1,12 +1,14 @@
 #include "platform/headless/InputScript.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/Clock.h"
 #include "core/FileUtil.h"
 #include "core/Json.h"
 #include "core/Log.h"
+#include "core/RunLoop.h"
 #include "platform/TouchInput.h"
 #include "platform/headless/ScriptedMotion.h"
 
@@ -16,6 +18,13 @@ namespace {
 bool fail(std::string* error, const std::string& why) {
     if (error) *error = why;
     return false;
+}
+
+// What a player does on seeing the screen, as opposed to the middle of a gesture or the tilt.
+bool isMove(const InputScript::Entry& e) {
+    using Kind = InputScript::Entry::Kind;
+    return e.kind == Kind::Key || e.kind == Kind::Tap || e.kind == Kind::Text || e.kind == Kind::Wheel ||
+           (e.kind == Kind::Touch && e.action == "down");
 }
 
 bool finiteNumber(const Value& v) { return (v.isInteger() || v.isReal()) && std::isfinite(v.asDouble()); }
@@ -153,9 +162,41 @@ void InputScript::step(long frame, double seconds) {
         if (!due || played_[i]) continue;
         played_[i] = true;
         ++playedCount_;
+        if (isMove(e)) waitForPendingWork();
         play(e);
         if (stopped_) QM_LOG_ERROR("input: the replay stops at entry %zu: %s", i + 1, stopReason_.c_str());
     }
+}
+
+void InputScript::addPendingWork(PendingWork work) { pending_.push_back(std::move(work)); }
+
+void InputScript::waitForPendingWork() {
+    if (pending_.empty()) return;
+    using Seconds = std::chrono::duration<double>;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<bool> givenUp(pending_.size(), false);
+    double longest = 0;
+    for (const PendingWork& work : pending_) longest = std::max(longest, work.boundSeconds);
+    // Every kind at once: the answer to one may start another (a reply that sends the next request).
+    RunLoop::main().runUntil(
+        [&] {
+            const double waited = Seconds(std::chrono::steady_clock::now() - start).count();
+            bool settled = true;
+            for (size_t k = 0; k < pending_.size(); ++k) {
+                if (givenUp[k]) continue;
+                const size_t left = pending_[k].inFlight ? pending_[k].inFlight() : 0;
+                if (left == 0) continue;
+                if (waited >= pending_[k].boundSeconds) {
+                    givenUp[k] = true;
+                    QM_LOG_WARN("input: %zu %s still in flight after %g s; the replay goes on without them", left,
+                                pending_[k].name.c_str(), pending_[k].boundSeconds);
+                    continue;
+                }
+                settled = false;
+            }
+            return settled;
+        },
+        longest + 1.0);
 }
 
 void InputScript::play(const Entry& e) {

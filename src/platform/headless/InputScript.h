@@ -27,6 +27,12 @@ class TouchInput;
 // keys to the key handler, taps to the tap handler and text to the text handler (the application decides
 // what a key is and where a named view lies). A tap or key its handler refuses
 // stops the replay: nothing after it plays.
+//
+// The frames of a replay on the virtual clock run far faster than the wall clock, while the servers
+// the game talks to answer in real time. So before each move a player makes (a tap, a key, typing,
+// a wheel turn, a finger put down) the replay lets the work the application names as pending (its
+// network requests) finish first, running the main run loop meanwhile, as a player looking at the
+// screen would: each kind is waited for up to its own bound, and a bound reached is logged.
 class InputScript {
 public:
     struct Entry {
@@ -60,6 +66,17 @@ public:
     void setTapHandler(TapHandler handler) { tapHandler_ = std::move(handler); }
     void setTextHandler(TextHandler handler) { textHandler_ = std::move(handler); }
 
+    // Work a move waits for: how much of it is in flight now (called on the main thread).
+    struct PendingWork {
+        std::string name;  // for the log
+        std::function<size_t()> inFlight;
+        double boundSeconds = 10;  // of real time
+    };
+    void addPendingWork(PendingWork work);
+    // Runs the main run loop until no pending work is in flight, each kind up to its bound (what a
+    // move does first; the application may also call it, e.g. before the last frame of a run).
+    void waitForPendingWork();
+
     // Before frame `frame` (from 1) at `seconds` since the replay began: plays
     // every entry that is due, in file order.
     void step(long frame, double seconds);
@@ -79,6 +96,7 @@ private:
     KeyHandler keyHandler_;
     TapHandler tapHandler_;
     TextHandler textHandler_;
+    std::vector<PendingWork> pending_;
     bool stopped_ = false;
     std::string stopReason_;
     Point lastTouch_;

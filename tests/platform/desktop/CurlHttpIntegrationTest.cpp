@@ -101,7 +101,9 @@ TEST_F(CurlHttpTest, GetDeliversStatusHeadersAndBodyOnTheMainThread) {
                               order.push_back("complete");
                               result = std::move(r);
                           }});
+    EXPECT_EQ(http->requestsInFlight(), 1u);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return result.has_value(); }, 10));
+    EXPECT_EQ(http->requestsInFlight(), 0u);  // counted until its completion was delivered
     EXPECT_TRUE(result->ok());
     EXPECT_EQ(result->response.status, 200);
     EXPECT_EQ(text(result->response.body), "hello world");
@@ -187,7 +189,9 @@ TEST_F(CurlHttpTest, CancelledRequestGetsNoCallback) {
                                                    [&](const uint8_t*, size_t) { ++callbacks; },
                                                    [&](Http::Result) { ++callbacks; }});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return gate.arrived() == 1; }, 10));
+    EXPECT_EQ(http->requestsInFlight(), 1u);
     http->cancel(id);
+    EXPECT_EQ(http->requestsInFlight(), 0u);
     gate.open();
     // A later request on the same loader completes; the cancelled one stays silent.
     Http::Result after = fetch(get("/hello"));

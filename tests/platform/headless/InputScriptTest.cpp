@@ -5,6 +5,7 @@
 #include "core/RunLoop.h"
 #include "platform/TouchInput.h"
 #include "platform/headless/ScriptedMotion.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -91,6 +92,47 @@ TEST_F(InputScriptTest, TextGoesToTheTextHandlerAndARefusalStopsTheReplay) {
     EXPECT_TRUE(script->stopped());
     EXPECT_NE(script->stopReason().find("no text field"), std::string::npos);
     EXPECT_TRUE(keys.empty());
+}
+
+// Answers come in real time on the main run loop: a move waits for them (pumping the loop), a
+// gesture's middle and the tilt do not, and work that never ends holds a move only for its bound.
+TEST_F(InputScriptTest, AMoveWaitsForThePendingWorkUpToItsBound) {
+    auto script = InputScript::parse(R"([
+        {"frame": 1, "touch": "down", "at": [10, 10]}, {"frame": 1, "touch": "move", "at": [12, 10]},
+        {"frame": 1, "touch": "up"}, {"frame": 1, "tilt": {"pitch": 0.1}},
+        {"frame": 2, "key": "first"}, {"frame": 3, "tap": "bt_play"}, {"frame": 4, "key": "last"}
+    ])", nullptr);
+    ASSERT_TRUE(script);
+    script->setTouchInput(std::make_shared<TouchInput>());
+    script->setMotion(std::make_shared<ScriptedMotion>());
+    size_t answers = 0, requests = 0, asked = 0;
+    script->addPendingWork({"answers", [&] { return ++asked, answers; }, 30});
+    script->addPendingWork({"requests", [&] { return requests; }, 0.05});
+    std::vector<std::string> played;
+    script->setKeyHandler([&](const std::string& key) {
+        played.push_back(key + (answers == 0 ? "" : " too early"));
+        return true;
+    });
+    script->setTapHandler([&](const std::string& name, std::string*) {
+        played.push_back(name);
+        return true;
+    });
+
+    script->step(1, 0);
+    EXPECT_EQ(asked, 1u);  // the finger put down, nothing else of the frame
+    answers = 2;
+    RunLoop::main().post([&] { answers = 1; });
+    RunLoop::main().post([&] { RunLoop::main().post([&] { answers = 0; }); });  // an answer sending the next
+    script->step(2, 0);
+    EXPECT_EQ(played, (std::vector<std::string>{"first"}));
+
+    test::LogCapture log(LogLevel::Warning);
+    requests = 1;  // never answered
+    script->step(3, 0);
+    script->step(4, 0);
+    EXPECT_EQ(played, (std::vector<std::string>{"first", "bt_play", "last"}));
+    EXPECT_TRUE(log.contains("1 requests still in flight after 0.05 s")) << (log.lines().empty() ? "" : log.lines()[0]);
+    EXPECT_FALSE(script->stopped());
 }
 
 TEST_F(InputScriptTest, AMalformedScriptIsRefusedNamingTheEntry) {
