@@ -135,7 +135,7 @@ void ProfileViewController::observeRoom(bool observe) {
     observingRoom_ = false;
     if (!observe) return;
     center.addObserver(this, LarkChatRoomManager::kUsersHaveChangedNotification,
-                       [this](const Notification&) { roomChangedUsers(); });
+                       [this](const Notification&) { roomChangedUsers(); }, &LarkChatRoomManager::sharedInstance());
     observingRoom_ = true;
 }
 
