@@ -193,6 +193,8 @@ void MultiplayerContactCell::trophiesAnswered(const std::optional<Value>& record
     if (error || !record || !record->isDictionary() || !labelTrophies || !imageViewTrophy) return;
     labelTrophies->setFont(Font::named("Arvo-Bold", 24 * Utils::getScaleFactor()));
     labelTrophies->setText(Utils::convertIntToFormattedString(int((*record)["score"].asInt())));
+    QM_LOG_INFO("friend list: %s has %s trophies", contact_ ? excerpt(contact_->id()).c_str() : "?",
+                labelTrophies->text().c_str());
     labelTrophies->sizeToFit();
     Rect frame = labelTrophies->frame();
     const float parentWidth = labelTrophies->superview() ? labelTrophies->superview()->bounds().size.width : 0;

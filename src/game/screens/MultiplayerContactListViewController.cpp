@@ -206,7 +206,11 @@ bool MultiplayerContactListViewController::isOwnId(const std::string& id) const 
     if (auto gc = SingletonGameCenter::getInstance().getPlayerID())
         if (auto own = chatIdForGameCenterId(*gc)) mine.push_back(*own);
     for (const std::string& m : mine)
-        if (!m.empty() && lower(m) == wanted) return true;
+        if (!m.empty() && lower(m) == wanted) {
+            Log::once("friendList.self." + excerpt(id, 24), LogLevel::Info,
+                      "friend list: %s is the player himself; not listed", excerpt(id).c_str());
+            return true;
+        }
     return false;
 }
 
@@ -394,7 +398,7 @@ void MultiplayerContactListViewController::newAddedContactReceived(const std::sh
     contact->setPicture(stored->picture());
     addFriend(contact);
     chat().addBuddies({stored->id()});
-    showFriend(contact);
+    showResolved(contact);
 }
 
 // A roster entry the list does not know is resolved as an old contact; a known
@@ -427,8 +431,11 @@ int MultiplayerContactListViewController::changeContactStatusToContact(const std
 
 void MultiplayerContactListViewController::newMessageReceived(const Value& message) {
     ContactListViewController::newMessageReceived(message);
-    if (isParentActive()) return;
     const std::string sender = message["sender"].isString() ? message["sender"].asString() : std::string();
+    if (cellForContactId(sender))
+        QM_LOG_INFO("Friends: the row of %s shows \"%s\" (%s)", excerpt(sender).c_str(),
+                    excerpt(message["message"].asString()).c_str(), message["read"].asBool() ? "read" : "unread");
+    if (isParentActive()) return;
     std::shared_ptr<Contact> contact = contactList().contactWithId(sender);
     if (!contact || contact->name().empty()) return;
     const std::string text = message["message"].isString() ? message["message"].asString() : std::string();

@@ -308,9 +308,13 @@ void MultiplayerRankingViewController::friendsAnswered(uint64_t build, const std
                                                        const std::optional<std::string>& userName,
                                                        const BRMFacebookUsers& friends) {
     auto remaining = std::make_shared<size_t>(friends.size());
+    // Each friend keeps his place in the answer's (name) order, whenever his record comes.
+    auto slots = std::make_shared<Value::Array>(friends.size());
     std::weak_ptr<bool> alive = alive_;
-    auto ownEntry = [this, alive, build, userId, userName] {
+    auto ownEntry = [this, alive, build, userId, userName, slots] {
         if (alive.expired() || build != friendsBuild_) return;
+        for (Value& entry : *slots) friendsInProgress_.push_back(std::move(entry));
+        slots->clear();
         BRMFacebookSessionWithCache::instance().requestUserSquarePictureByFBIdWithCompletionHandler(
             userId, [this, alive, build, userId, userName](const BRMFacebookSession::Picture& picture, const std::string&,
                                                            const BRMFacebookSession::Error&) {
@@ -322,20 +326,20 @@ void MultiplayerRankingViewController::friendsAnswered(uint64_t build, const std
         ownEntry();
         return;
     }
-    for (const auto& user : friends) {
-        const std::string friendId = user->profileId();
+    for (size_t index = 0; index < friends.size(); ++index) {
+        const std::string friendId = friends[index]->profileId();
         Value entry = Value::dictionary();
-        entry.set("alias", user->name());
+        entry.set("alias", friends[index]->name());
         entry.set("fb_uid", friendId);
         BRMFacebookSessionWithCache::instance().requestUserSquarePictureByFBIdWithCompletionHandler(
-            friendId, [this, alive, build, friendId, entry, remaining, ownEntry](
+            friendId, [this, alive, build, friendId, entry, index, slots, remaining, ownEntry](
                           const BRMFacebookSession::Picture& picture, const std::string&, const BRMFacebookSession::Error&) {
                 if (alive.expired() || build != friendsBuild_) return;
                 if (picture && !picture->empty()) friendPhotos_[friendId] = ImageAsset::fromImage(*picture, "social:" + friendId);
                 SingletonRankingManager::getInstance().requestFriendWithFacebookIDCachedWithCompletionHandler(
                     friendId, true,
-                    [this, alive, build, entry, remaining, ownEntry](const std::optional<Value>& record,
-                                                                     const std::optional<std::string>& error) mutable {
+                    [this, alive, build, entry, index, slots, remaining, ownEntry](
+                        const std::optional<Value>& record, const std::optional<std::string>& error) mutable {
                         if (alive.expired() || build != friendsBuild_) return;
                         if (record && record->isDictionary()) {
                             const std::string alias = entry["alias"].text();
@@ -346,7 +350,7 @@ void MultiplayerRankingViewController::friendsAnswered(uint64_t build, const std
                             QM_LOG_INFO("ranking screen: a friend unknown to the ranking server (%s); 0 trophies",
                                         error ? excerpt(*error).c_str() : "no record");
                         }
-                        friendsInProgress_.push_back(std::move(entry));
+                        if (index < slots->size()) (*slots)[index] = std::move(entry);
                         if (--*remaining == 0) ownEntry();
                     });
             });

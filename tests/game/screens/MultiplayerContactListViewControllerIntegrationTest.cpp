@@ -15,6 +15,7 @@
 #include "game/records/RecordsManager.h"
 #include "game/screens/MultiplayerContactCell.h"
 #include "game/screens/MultiplayerContactListViewController.h"
+#include "libs/chat/ChatViewController.h"
 #include "libs/chat/Contact.h"
 #include "libs/chat/LarkChatDatabase.h"
 #include "libs/chat/LarkChatManager.h"
@@ -34,6 +35,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
 #include "ui/NotificationBannerView.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
@@ -431,6 +433,18 @@ TEST_F(MultiplayerContactListIntegrationTest, ASwipeRevealsTheDeleteButtonForFou
     EXPECT_TRUE(RecordsManager::sharedRecordsManager().hasAddedFriendWithId("cat"));
     EXPECT_EQ(ids(), std::vector<std::string>{"cat"});
     EXPECT_EQ(list->getNumberOfContacts(), 1);
+}
+
+TEST_F(MultiplayerContactListIntegrationTest, EmbeddedTheListHasNoBarAndOpensTheChatOverItsParent) {
+    addedFriends({{"bob", "Bob"}});
+    openList();
+    EXPECT_EQ(list->navigationBar() ? list->navigationBar()->superview() : nullptr, nullptr);
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(0) + list->tableView->numberOfRowsInSection(1), 1);
+    list->tableViewDidSelectRowAtIndexPath(*list->tableView, IndexPath::forRow(0, ContactListViewController::kOfflineSection));
+    settle();
+    auto* chatScreen = dynamic_cast<ChatViewController*>(screen->presentedViewController());
+    ASSERT_NE(chatScreen, nullptr);
+    EXPECT_EQ(chatScreen->contact()->id(), "bob");
 }
 
 }  // namespace
