@@ -4,12 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <filesystem>
 
-#include "core/Paths.h"
-#include "core/Value.h"
-#include "game/records/RecordsManager.h"
-#include "libs/filesaver/LarkFileSaver.h"
 #include "support/EventMissionRun.h"
 
 namespace qm {
@@ -19,19 +14,9 @@ struct Light13Script : test::EventScript {};
 
 void PrintTo(const Light13Script& w, std::ostream* out) { *out << w.script; }
 
-// The silenced scope equipped in the record the run starts from.
-void equipTheSilencedScope(const std::filesystem::path& data) {
-    constexpr int32_t kSilencedScope = 3;
-    Paths::shared().setDataDir(data);
-    auto saver = LarkFileSaver::initWithFileTypeToSaveUseCryptography(LarkFileSaver::kFileTypeFile, false);
-    EXPECT_TRUE(saver->saveObjectWithKey(Value(Value::Dictionary{{"aim", Value(kSilencedScope)}}),
-                                         RecordsManager::kRecordKey));
-    Paths::reset();
-}
-
 class LightPuzzle13RunTest : public test::EventMissionRunTest<Light13Script> {};
 
-TEST_P(LightPuzzle13RunTest, TheScriptEndsTheMissionWithItsResult) { playsToItsResult(13, equipTheSilencedScope); }
+TEST_P(LightPuzzle13RunTest, TheScriptEndsTheMissionWithItsResult) { playsToItsResult(13, test::equipTheSilencedScope); }
 
 INSTANTIATE_TEST_SUITE_P(
     Missions, LightPuzzle13RunTest,

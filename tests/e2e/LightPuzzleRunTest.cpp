@@ -5,12 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <filesystem>
 
-#include "core/Paths.h"
-#include "core/Value.h"
-#include "game/records/RecordsManager.h"
-#include "libs/filesaver/LarkFileSaver.h"
 #include "support/EventMissionRun.h"
 
 namespace qm {
@@ -20,19 +15,9 @@ struct LightScript : test::EventScript {};
 
 void PrintTo(const LightScript& w, std::ostream* out) { *out << w.script; }
 
-// The silenced scope equipped in the record the run starts from.
-void equipTheSilencedScope(const std::filesystem::path& data) {
-    constexpr int32_t kSilencedScope = 3;
-    Paths::shared().setDataDir(data);
-    auto saver = LarkFileSaver::initWithFileTypeToSaveUseCryptography(LarkFileSaver::kFileTypeFile, false);
-    EXPECT_TRUE(saver->saveObjectWithKey(Value(Value::Dictionary{{"aim", Value(kSilencedScope)}}),
-                                         RecordsManager::kRecordKey));
-    Paths::reset();
-}
-
 class LightPuzzleRunTest : public test::EventMissionRunTest<LightScript> {};
 
-TEST_P(LightPuzzleRunTest, TheScriptEndsTheMissionWithItsResult) { playsToItsResult(12, equipTheSilencedScope); }
+TEST_P(LightPuzzleRunTest, TheScriptEndsTheMissionWithItsResult) { playsToItsResult(12, test::equipTheSilencedScope); }
 
 INSTANTIATE_TEST_SUITE_P(
     Missions, LightPuzzleRunTest,

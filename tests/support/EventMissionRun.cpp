@@ -1,8 +1,21 @@
 #include "support/EventMissionRun.h"
 
+#include "core/Paths.h"
+#include "core/Value.h"
+#include "game/records/RecordsManager.h"
+#include "libs/filesaver/LarkFileSaver.h"
 #include "support/GameRun.h"
 
 namespace qm::test {
+
+void equipTheSilencedScope(const std::filesystem::path& data) {
+    constexpr int32_t kSilencedScope = 3;
+    Paths::shared().setDataDir(data);
+    auto saver = LarkFileSaver::initWithFileTypeToSaveUseCryptography(LarkFileSaver::kFileTypeFile, false);
+    EXPECT_TRUE(saver->saveObjectWithKey(Value(Value::Dictionary{{"aim", Value(kSilencedScope)}}),
+                                         RecordsManager::kRecordKey));
+    Paths::reset();
+}
 
 std::string eventScriptName(const EventScript& x) {
     const std::string script = x.script;

@@ -27,6 +27,8 @@ struct EventScript {
 // the kills and shots, and the mission beaten on a win only.
 void playEventScript(int chapter, const EventScript& x, const std::filesystem::path& data,
                      const std::function<void(const std::filesystem::path& data)>& prepare = nullptr);
+// A record in the data folder `data` with the silenced scope equipped (the light puzzles need it).
+void equipTheSilencedScope(const std::filesystem::path& data);
 // "<script>_mission<N>", and "_easier" in the easier group.
 std::string eventScriptName(const EventScript& x);
 
