@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "core/Settings.h"
+#include "core/SharedInstance.h"
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/RecordsManager.h"
@@ -66,11 +67,11 @@ M::MultiplayerFacebookViewController(LarkChatManager* chat)
     : ViewController("MultiplayerFacebookViewController"), chat_(chat) {}
 
 M::~MultiplayerFacebookViewController() {
+    // The match layer holds this screen while it is its listener, so it holds it no more here.
+    // The one instance goes with the application's statics: only what it made is touched.
     *alive_ = false;
-    NotificationCenter::defaultCenter().removeObserver(this);
+    if (auto center = center_.lock()) center->removeObserver(this);
     for (TimerId* timer : {&timerEnergy_, &startGameTimer_, &backEnableTimer_, &connectionErrorTimer_}) cancelTimer(*timer);
-    SingletonGameCenter& gc = SingletonGameCenter::getInstance();
-    if (gc.viewDelegate().get() == static_cast<DelegateMultiplayerViewController*>(this)) gc.setViewDelegate(nullptr);
     friendMatchMaker_.reset();
     facebookDialogHelper_.reset();
 }
@@ -172,6 +173,8 @@ void M::viewDidLoad() {
 // The friends list's challenge marks come with its own observers; the screen hears a received
 // challenge here, so that it answers it (or refuses it while busy) at once.
 void M::observeChallenges() {
+    NotificationCenter::defaultCenter();
+    center_ = SharedInstance<NotificationCenter>::existingShared();
     NotificationCenter::defaultCenter().addObserver(
         this, FriendMatchMaker::notificationName("receivedMatchInvitation", MatchForm::Plain),
         [this](const Notification& n) { handleMatchInvite(n.userInfo["invitation"]["creator"].asString()); },
@@ -203,6 +206,8 @@ void M::viewWillAppear(bool) {
 void M::viewDidAppear(bool) {
     buttonBackMatchStarting->setEnabled(true);
     active_ = true;
+    QM_LOG_INFO("Friends screen: open with %d friends, %d online", contactList_->getNumberOfContacts(),
+                int(contactList_->contactList().onlineContacts().size()));
 }
 
 void M::viewWillDisappear(bool) { cancelTimer(timerEnergy_); }
