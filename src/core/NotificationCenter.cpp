@@ -39,8 +39,10 @@ struct NotificationCenter::Impl {
 NotificationCenter::NotificationCenter() : impl_(std::make_unique<Impl>()) {}
 NotificationCenter::~NotificationCenter() = default;
 
+// Kept at exit: screens the application keeps to the end stop observing in their destructors,
+// which run among the process's statics.
 NotificationCenter& NotificationCenter::defaultCenter() {
-    return SharedInstance<NotificationCenter>::get([] { return std::make_unique<NotificationCenter>(); });
+    return SharedInstance<NotificationCenter, true>::get([] { return std::make_unique<NotificationCenter>(); });
 }
 
 void NotificationCenter::resetDefault() {

@@ -8,7 +8,6 @@
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "core/Settings.h"
-#include "core/SharedInstance.h"
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/RecordsManager.h"
@@ -21,6 +20,7 @@
 #include "game/support/SoundManager.h"
 #include "game/support/Utils.h"
 #include "libs/analytics/GameAnalytics.h"
+#include "libs/chat/ChatViewController.h"
 #include "libs/chat/Contact.h"
 #include "libs/chat/LarkChatManager.h"
 #include "libs/social/BRMFacebookDialogHelper.h"
@@ -61,6 +61,24 @@ std::string fill(const char* pattern, int value) {
 
 void play(const char* sound) { SoundManager::playSoundFileFormatInLoop(sound, "wav", false); }
 
+// The friend list as this screen embeds it: outside a navigation stack, a friend's row opens
+// the chat with him presented from this screen, whose back leads to it again.
+class EmbeddedContactList : public MultiplayerContactListViewController {
+public:
+    EmbeddedContactList(LarkChatManager* chat, ViewController& parent)
+        : MultiplayerContactListViewController(chat), parent_(parent) {}
+    void openChatWith(const std::shared_ptr<Contact>& contact) override {
+        auto chatScreen = std::make_shared<ChatViewController>(&chat());
+        setChatViewController(chatScreen);
+        chatScreen->setContact(contact);
+        chatScreen->setMyContact(myContact());
+        chatScreen->presentModallyFromViewControllerAnimatedHandler(parent_, true, [](LarkChatViewController&, bool) {});
+    }
+
+private:
+    ViewController& parent_;
+};
+
 }  // namespace
 
 M::MultiplayerFacebookViewController(LarkChatManager* chat)
@@ -68,9 +86,8 @@ M::MultiplayerFacebookViewController(LarkChatManager* chat)
 
 M::~MultiplayerFacebookViewController() {
     // The match layer holds this screen while it is its listener, so it holds it no more here.
-    // The one instance goes with the application's statics: only what it made is touched.
     *alive_ = false;
-    if (auto center = center_.lock()) center->removeObserver(this);
+    if (friendMatchMaker_) NotificationCenter::defaultCenter().removeObserver(this);
     for (TimerId* timer : {&timerEnergy_, &startGameTimer_, &backEnableTimer_, &connectionErrorTimer_}) cancelTimer(*timer);
     friendMatchMaker_.reset();
     facebookDialogHelper_.reset();
@@ -143,7 +160,7 @@ void M::viewDidLoad() {
     friendMatchMaker_ = chat_ ? std::make_unique<FriendMatchMaker>(this, FriendMatchMakerParentKind::FriendsScreen, *chat_)
                               : std::make_unique<FriendMatchMaker>(this, FriendMatchMakerParentKind::FriendsScreen);
     observeChallenges();
-    contactList_ = std::make_shared<MultiplayerContactListViewController>(chat_);
+    contactList_ = std::make_shared<EmbeddedContactList>(chat_, *this);
     contactList_->view()->setFrame(_contactListContainer->bounds());
     activityIndicatorView = std::make_shared<ActivityIndicatorView>(ActivityIndicatorView::Style::WhiteLarge);
     activityIndicatorView->startAnimating();
@@ -173,8 +190,6 @@ void M::viewDidLoad() {
 // The friends list's challenge marks come with its own observers; the screen hears a received
 // challenge here, so that it answers it (or refuses it while busy) at once.
 void M::observeChallenges() {
-    NotificationCenter::defaultCenter();
-    center_ = SharedInstance<NotificationCenter>::existingShared();
     NotificationCenter::defaultCenter().addObserver(
         this, FriendMatchMaker::notificationName("receivedMatchInvitation", MatchForm::Plain),
         [this](const Notification& n) { handleMatchInvite(n.userInfo["invitation"]["creator"].asString()); },

@@ -22,7 +22,6 @@ class Label;
 class LarkChatManager;
 class MultiplayerContactListViewController;
 class MultiplayerRankingViewController;
-class NotificationCenter;
 class RemoteImageView;
 class View;
 
@@ -175,8 +174,6 @@ private:
     // Bumped by every match start: the ranking client's answers for an older one are dropped.
     uint64_t handshake_ = 0;
     TimerId timerEnergy_ = 0, startGameTimer_ = 0, backEnableTimer_ = 0, connectionErrorTimer_ = 0;
-    // The centre it observes; at the process's end it may be gone before this screen.
-    std::weak_ptr<NotificationCenter> center_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
