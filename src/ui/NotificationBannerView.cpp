@@ -77,7 +77,8 @@ void NotificationBannerView::showNext() {
     const float width = std::min(kMaxWidth, window->sizeInPoints().width - 40);
     s.shown->setFrame({{(window->sizeInPoints().width - width) / 2, -kHeight}, {width, kHeight}});
     window->addFrontmostSubview(s.shown, kWindowLevel);
-    s.shown->slideIn(request->duration > 0 ? request->duration : 0, std::move(request->completion));
+    s.shown->duration_ = request->duration > 0 ? request->duration : 0;
+    s.shown->slideIn(s.shown->duration_, std::move(request->completion));
 }
 
 void NotificationBannerView::slideIn(double duration, std::function<void()> completion) {

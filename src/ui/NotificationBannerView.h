@@ -36,6 +36,8 @@ public:
     const std::string& text() const { return text_; }
     const std::string& detail() const { return detail_; }
     const std::shared_ptr<ImageAsset>& image() const { return image_; }
+    // Seconds the banner stays shown between its slides.
+    double duration() const { return duration_; }
     void layoutSubviews() override;
 
 private:
@@ -57,6 +59,7 @@ private:
     std::string text_;
     std::string detail_;
     std::shared_ptr<ImageAsset> image_;
+    double duration_ = 0;
     std::shared_ptr<ImageView> imageView_;
     std::shared_ptr<Label> textLabel_;
     std::shared_ptr<Label> detailLabel_;

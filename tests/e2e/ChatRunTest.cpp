@@ -141,7 +141,9 @@ TEST_F(ChatRunTest, TwoGamesChatOverTheRealServer) {
         SCOPED_TRACE(device);
         const std::string suffix = std::string("-") + device;
         const auto dataA = player("A" + suffix, "G:" + idA + device, {{idB + device, "Bee"}});
-        const auto dataB = player("B" + suffix, "G:" + idB + device);
+        // Each lists the other as a friend: a stranger's messages reach the list, but a
+        // player the ranking server cannot name stays out of it.
+        const auto dataB = player("B" + suffix, "G:" + idB + device, {{idA + device, "Ay"}});
         const std::string a = idA + device, b = idB + device;
         // B opens its friends list and waits, paced to real time; later it opens A's row.
         const std::string scriptB = file("b" + suffix + ".json", R"([{"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 6.5, "tap": "buttonFacebook"},

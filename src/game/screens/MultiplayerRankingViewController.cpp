@@ -4,17 +4,23 @@
 #include <cstdio>
 
 #include "core/Log.h"
+#include "core/NotificationCenter.h"
+#include "core/RunLoop.h"
+#include "core/Settings.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/RecordsManager.h"
 #include "game/screens/MultiplayerRankingCell.h"
+#include "game/support/Edition.h"
 #include "game/support/SoundManager.h"
 #include "game/support/Utils.h"
+#include "libs/social/BRMFacebookSessionWithCache.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/ImageAsset.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/LayoutBindings.h"
 #include "ui/TableView.h"
@@ -38,6 +44,7 @@ MultiplayerRankingViewController::MultiplayerRankingViewController()
 
 MultiplayerRankingViewController::~MultiplayerRankingViewController() {
     *alive_ = false;
+    if (friendsTimeout_) RunLoop::main().cancel(friendsTimeout_);
     for (TableView* table : {tableViewRankingFriends.get(), tableViewRankingTop.get()})
         if (table) table->setDataSource(nullptr);
 }
@@ -232,31 +239,158 @@ void MultiplayerRankingViewController::topLoaded(Value::Array list) {
         });
 }
 
+// The friends list: the social-network friends who have the game, each with his
+// picture and ranking record, and the player's own entry; ranked by trophies.
+// Every way it can end (the session does not open, no user, no friends list, a
+// step that never answers) ends the build, showing the rows it has.
 void MultiplayerRankingViewController::loadFriends() {
     if (loadingFriends_) return;
     loadingFriends_ = true;
+    const uint64_t build = ++friendsBuild_;
     showSpinner(*activityIndicatorViewFriends);
-    // The social friends come with the friends screens; until then the list holds the player's own entry.
+    friendsInProgress_.clear();
+    std::weak_ptr<bool> alive = alive_;
+    friendsTimeout_ = RunLoop::main().after(kFriendsTimeout, [this, alive, build] {
+        if (alive.expired() || build != friendsBuild_ || !loadingFriends_) return;
+        friendsTimeout_ = 0;
+        QM_LOG_WARN("ranking screen: the friends list did not finish in %.0f s; showing what it has", kFriendsTimeout);
+        finishFriends(build);
+    });
+    auto answered = std::make_shared<bool>(false);
+    BRMFacebookSessionWithCache::instance().openSessionWithAllowLoginUIWithReadPermissionsFacebookAppIdSuffixCompletionHandler(
+        true, {}, Settings::shared().getString("social.facebookAppId"), Edition::isPaid() ? "pro" : "",
+        [this, alive, build, answered](bool isOpen, const BRMFacebookSession::Error& error) {
+            // The session reports every later change too: one build hears it once.
+            if (alive.expired() || build != friendsBuild_ || *answered) return;
+            *answered = true;
+            if (!isOpen) {
+                QM_LOG_INFO("ranking screen: the social session did not open (%s); the player alone",
+                            error ? excerpt(error->domain).c_str() : "no answer");
+                addOwnEntry(build, std::nullopt, std::nullopt, nullptr);
+                return;
+            }
+            sessionOpened(build);
+        });
+}
+
+void MultiplayerRankingViewController::sessionOpened(uint64_t build) {
+    NotificationCenter::defaultCenter().post("facebookGotUserInformation", this);
+    std::weak_ptr<bool> alive = alive_;
+    BRMFacebookSessionWithCache::instance().requestCurrentUserNameAndIdWithCompletionHandler(
+        [this, alive, build](const std::optional<std::string>& id, const std::optional<std::string>& name,
+                             const BRMFacebookSession::Error& error) {
+            if (alive.expired() || build != friendsBuild_) return;
+            if (error || !id || id->empty()) {
+                QM_LOG_INFO("ranking screen: no social user (%s); the player alone",
+                            error ? excerpt(error->domain).c_str() : "none");
+                addOwnEntry(build, std::nullopt, std::nullopt, nullptr);
+                return;
+            }
+            SingletonRankingManager::getInstance().sendPlayerFacebookIDWithCompletionHandler(*id);
+            const std::string userId = *id;
+            const std::optional<std::string> userName = name;
+            std::weak_ptr<bool> alive2 = alive_;
+            BRMFacebookSessionWithCache::instance().requestOrderedUserFriendsThatHaveTheAppWithCompletionHandler(
+                [this, alive2, build, userId, userName](const std::optional<BRMFacebookUsers>& users,
+                                                       const BRMFacebookSession::Error& e) {
+                    if (alive2.expired() || build != friendsBuild_) return;
+                    if (e) QM_LOG_INFO("ranking screen: no social friends (%s)", excerpt(e->domain).c_str());
+                    BRMFacebookUsers friends;
+                    if (users)
+                        for (const auto& user : *users)
+                            if (user && !user->profileId().empty() && user->profileId() != userId) friends.push_back(user);
+                    friendsAnswered(build, userId, userName, friends);
+                });
+        });
+}
+
+void MultiplayerRankingViewController::friendsAnswered(uint64_t build, const std::string& userId,
+                                                       const std::optional<std::string>& userName,
+                                                       const BRMFacebookUsers& friends) {
+    auto remaining = std::make_shared<size_t>(friends.size());
+    std::weak_ptr<bool> alive = alive_;
+    auto ownEntry = [this, alive, build, userId, userName] {
+        if (alive.expired() || build != friendsBuild_) return;
+        BRMFacebookSessionWithCache::instance().requestUserSquarePictureByFBIdWithCompletionHandler(
+            userId, [this, alive, build, userId, userName](const BRMFacebookSession::Picture& picture, const std::string&,
+                                                           const BRMFacebookSession::Error&) {
+                if (alive.expired() || build != friendsBuild_) return;
+                addOwnEntry(build, userId, userName, picture);
+            });
+    };
+    if (friends.empty()) {
+        ownEntry();
+        return;
+    }
+    for (const auto& user : friends) {
+        const std::string friendId = user->profileId();
+        Value entry = Value::dictionary();
+        entry.set("alias", user->name());
+        entry.set("fb_uid", friendId);
+        BRMFacebookSessionWithCache::instance().requestUserSquarePictureByFBIdWithCompletionHandler(
+            friendId, [this, alive, build, friendId, entry, remaining, ownEntry](
+                          const BRMFacebookSession::Picture& picture, const std::string&, const BRMFacebookSession::Error&) {
+                if (alive.expired() || build != friendsBuild_) return;
+                if (picture && !picture->empty()) friendPhotos_[friendId] = ImageAsset::fromImage(*picture, "social:" + friendId);
+                SingletonRankingManager::getInstance().requestFriendWithFacebookIDCachedWithCompletionHandler(
+                    friendId, true,
+                    [this, alive, build, entry, remaining, ownEntry](const std::optional<Value>& record,
+                                                                     const std::optional<std::string>& error) mutable {
+                        if (alive.expired() || build != friendsBuild_) return;
+                        if (record && record->isDictionary()) {
+                            const std::string alias = entry["alias"].text();
+                            for (const auto& [key, value] : record->asDictionary()) entry.set(key, value);
+                            // The social name stays the row's name; the server may carry none or another.
+                            entry.set("alias", alias);
+                        } else {
+                            QM_LOG_INFO("ranking screen: a friend unknown to the ranking server (%s); 0 trophies",
+                                        error ? excerpt(*error).c_str() : "no record");
+                        }
+                        friendsInProgress_.push_back(std::move(entry));
+                        if (--*remaining == 0) ownEntry();
+                    });
+            });
+    }
+}
+
+void MultiplayerRankingViewController::addOwnEntry(uint64_t build, const std::optional<std::string>& userId,
+                                                   const std::optional<std::string>& userName,
+                                                   const BRMFacebookSession::Picture& picture) {
+    if (userId && picture && !picture->empty()) friendPhotos_[*userId] = ImageAsset::fromImage(*picture, "social:" + *userId);
     std::weak_ptr<bool> alive = alive_;
     SingletonRankingManager::getInstance().requestPlayerWithGameCenterIDCachedWithCompletionHandler(
-        localPlayerID(), true, [this, alive](const std::optional<Value>& record, const std::optional<std::string>& error) {
-            if (alive.expired()) return;
-            Value::Array list;
+        localPlayerID(), true,
+        [this, alive, build, userId, userName](const std::optional<Value>& record, const std::optional<std::string>& error) {
+            if (alive.expired() || build != friendsBuild_) return;
             if (record && record->isDictionary()) {
                 Value entry = *record;
-                if (!entry["alias"].isString())
+                if (userId) entry.set("fb_uid", *userId);
+                if (userName && !userName->empty())
+                    entry.set("alias", *userName);
+                else if (!entry["alias"].isString())
                     entry.set("alias", RecordsManager::sharedRecordsManager().multiplayer_alias());
-                list.push_back(std::move(entry));
+                friendsInProgress_.push_back(std::move(entry));
             } else {
                 QM_LOG_INFO("ranking screen: the player's own record is not known (%s)",
                             error ? excerpt(*error).c_str() : "none");
             }
-            rankedFriends_ = std::move(list);
-            SingletonRankingManager::sortRankedPlayers(rankedFriends_);
-            tableViewRankingFriends->reloadData();
-            hideSpinner(*activityIndicatorViewFriends);
-            loadingFriends_ = false;
+            finishFriends(build);
         });
+}
+
+void MultiplayerRankingViewController::finishFriends(uint64_t build) {
+    if (build != friendsBuild_ || !loadingFriends_) return;
+    if (friendsTimeout_) RunLoop::main().cancel(friendsTimeout_);
+    friendsTimeout_ = 0;
+    rankedFriends_ = std::move(friendsInProgress_);
+    friendsInProgress_.clear();
+    SingletonRankingManager::sortRankedPlayers(rankedFriends_);
+    tableViewRankingFriends->reloadData();
+    hideSpinner(*activityIndicatorViewFriends);
+    loadingFriends_ = false;
+    // Whatever of this build still answers is dropped.
+    ++friendsBuild_;
+    QM_LOG_INFO("ranking screen: %d friends shown", int(rankedFriends_.size()));
 }
 
 int MultiplayerRankingViewController::tableViewNumberOfRowsInSection(TableView& table, int) {
@@ -270,7 +404,13 @@ std::shared_ptr<TableViewCell> MultiplayerRankingViewController::tableViewCellFo
     const Value& entry = path.row >= 0 && size_t(path.row) < rows.size() ? rows[size_t(path.row)] : kNone;
     const std::optional<std::string> me = localPlayerID();
     const bool isPlayer = me && entry["game_center_id"].isString() && entry["game_center_id"].text() == *me;
-    return getOrCreateCellForTableViewWithDataIsPlayer(table, Value(entry), isPlayer);
+    std::shared_ptr<TableViewCell> cell = getOrCreateCellForTableViewWithDataIsPlayer(table, Value(entry), isPlayer);
+    // A friend's social picture, when it came.
+    if (&table == tableViewRankingFriends.get())
+        if (auto* row = dynamic_cast<MultiplayerRankingCell*>(cell.get()); row && entry["fb_uid"].isString())
+            if (auto it = friendPhotos_.find(entry["fb_uid"].text()); it != friendPhotos_.end())
+                row->imageViewPlayerPhoto->setImage(it->second);
+    return cell;
 }
 
 std::shared_ptr<TableViewCell> MultiplayerRankingViewController::getOrCreateCellForTableViewWithDataIsPlayer(

@@ -1,15 +1,19 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "core/RunLoop.h"
 #include "core/Value.h"
+#include "libs/social/BRMFacebookSession.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/ViewController.h"
 
 namespace qm {
 
 class ActivityIndicatorView;
+class ImageAsset;
 class Button;
 class Label;
 class TableView;
@@ -25,6 +29,8 @@ class MultiplayerRankingViewController : public ViewController, public TableView
 public:
     static constexpr int kWorldCount = 200;
     static constexpr double kSlideDuration = 0.3;
+    // A friends build still running after this long ends with the rows it has.
+    static constexpr double kFriendsTimeout = 30;
     enum Tab { kTabFriends = 0, kTabTop = 1 };
 
     MultiplayerRankingViewController();
@@ -67,6 +73,12 @@ private:
     void loadTop();
     void loadFriends();
     void topLoaded(Value::Array list);
+    void sessionOpened(uint64_t build);
+    void friendsAnswered(uint64_t build, const std::string& userId, const std::optional<std::string>& userName,
+                         const BRMFacebookUsers& friends);
+    void addOwnEntry(uint64_t build, const std::optional<std::string>& userId, const std::optional<std::string>& userName,
+                     const BRMFacebookSession::Picture& picture);
+    void finishFriends(uint64_t build);
     void showSpinner(ActivityIndicatorView& spinner);
     static void hideSpinner(ActivityIndicatorView& spinner);
     std::optional<std::string> localPlayerID() const;
@@ -74,6 +86,10 @@ private:
     int currentTab_ = kTabTop;
     bool loadingFriends_ = false;
     Value::Array rankedFriends_, rankedTops_;
+    Value::Array friendsInProgress_;
+    uint64_t friendsBuild_ = 0;  // answers of an older build are dropped
+    TimerId friendsTimeout_ = 0;
+    std::map<std::string, std::shared_ptr<ImageAsset>> friendPhotos_;  // social id -> picture
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

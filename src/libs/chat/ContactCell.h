@@ -15,7 +15,7 @@ class LongPressGestureRecognizer;
 class RemoteImageView;
 class ViewController;
 
-// The chat library's default contact row (layout "MultiplayerContactView"):
+// The chat library's default contact row (layout "ContactCell"):
 // the avatar ("face.png" until the picture arrives), name, last message and its
 // date, and a presence icon (blue online, red offline) that blinks with yellow
 // while a message waits. A long press reveals the delete button in its place.

@@ -67,13 +67,13 @@ void ContactListViewController::viewWillDisappear(bool animated) {
 
 std::shared_ptr<TableViewCell> ContactListViewController::createCell() {
     ContactCell::registerCellClass();
-    LayoutLoader::Result loaded = LayoutLoader::load("MultiplayerContactView", nullptr);
+    LayoutLoader::Result loaded = LayoutLoader::load("ContactCell", nullptr);
     for (const auto& root : loaded.roots)
         if (auto cell = std::dynamic_pointer_cast<TableViewCell>(root)) {
             cell->setReuseIdentifier(cellIdentifier());
             return cell;
         }
-    QM_LOG_ERROR("ContactListViewController: no cell in the layout MultiplayerContactView%s%s",
+    QM_LOG_ERROR("ContactListViewController: no cell in the layout ContactCell%s%s",
                  loaded.ok() ? "" : ": ", loaded.error.c_str());
     return std::make_shared<TableViewCell>(TableViewCellStyle::Default, cellIdentifier());
 }

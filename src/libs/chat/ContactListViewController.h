@@ -43,7 +43,7 @@ public:
     void viewWillDisappear(bool animated) override;
 
     virtual std::string cellIdentifier() const { return "contactCell"; }
-    // The first object of the layout "MultiplayerContactView".
+    // The first object of the chat library's own row layout "ContactCell" (the game's lists load their own).
     virtual std::shared_ptr<TableViewCell> createCell();
     virtual void prepareCellForContact(TableViewCell& cell, const std::shared_ptr<Contact>& contact);
 
@@ -66,7 +66,7 @@ public:
     bool isChatOpen() const;
     bool isChatOpenWithContact(const std::shared_ptr<Contact>& contact) const;
     // "available" and "unavailable" move the contact; the row it went to, -1, or 0 for other statuses.
-    int changeContactStatusToContact(const std::string& status, const std::shared_ptr<Contact>& contact);
+    virtual int changeContactStatusToContact(const std::string& status, const std::shared_ptr<Contact>& contact);
 
     // A message from, or a roster entry of, a player the list does not hold:
     // the subclass decides (the base only logs).

@@ -9,11 +9,17 @@
 #include "game/config/ABTestManagerSniper.h"
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/multiplayer/SingletonRankingManager.h"
+#include "game/records/RecordsManager.h"
 #include "game/screens/MultiplayerRankingCell.h"
 #include "game/screens/MultiplayerRankingViewController.h"
 #include "platform/Platform.h"
 #include "platform/desktop/CurlHttp.h"
+#include "libs/social/BRMFacebookCache.h"
+#include "libs/social/BRMFacebookSession.h"
+#include "libs/social/BRMFacebookSessionWithCache.h"
+#include "platform/headless/MemorySecureStore.h"
 #include "platform/headless/ScriptedGameCenter.h"
+#include "platform/headless/ScriptedSocialNetwork.h"
 #include "support/GameScreenTest.h"
 #include "support/RankingServer.h"
 #include "ui/ActivityIndicatorView.h"
@@ -249,6 +255,146 @@ TEST_F(MultiplayerRankingViewControllerIntegrationTest, BestPlayersWithoutAnIdAr
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->labelPlayerRanking->text(), "1st");
     EXPECT_EQ(cell->labelPlayerAlias->text(), "%s%n%d");
+}
+
+// The friends tab over a scripted social network: the player "5000" and his friends who have the game.
+class RankingFriendsTabTest : public MultiplayerRankingViewControllerIntegrationTest {
+protected:
+    void SetUp() override {
+        MultiplayerRankingViewControllerIntegrationTest::SetUp();
+        social = std::make_shared<ScriptedSocialNetwork>(std::make_shared<MemorySecureStore>());
+        Platform::shared().socialNetwork = social;
+        resetSocial();
+        social->setGraphResponder([this](const ScriptedSocialNetwork::GraphCall& call) -> ScriptedSocialNetwork::GraphAnswer {
+            if (call.path == "me") {
+                Value me = Value::dictionary();
+                me.set("id", "5000");
+                me.set("name", "Me On Social");
+                return {me, std::nullopt};
+            }
+            if (call.path == "/fql" && failFriends) return {std::nullopt, SocialError{"friends unavailable", 2}};
+            if (call.path == "/fql") {
+                Value data = Value::array();
+                for (const auto& [id, name] : friends) {
+                    Value user = Value::dictionary();
+                    user.set("uid", Value(int64_t(std::stoll(id))));
+                    user.set("name", name);
+                    data.push(user);
+                }
+                Value answer = Value::dictionary();
+                answer.set("data", data);
+                return {answer, std::nullopt};
+            }
+            return {std::nullopt, SocialError{"unsupported", 100}};
+        });
+        ABTestManagerSniper::sharedABTestManager().setTestForTestKey(kABTest_sniperFacebookChat, 1);
+    }
+    void TearDown() override {
+        screen.reset();
+        resetSocial();
+        social.reset();
+        MultiplayerRankingViewControllerIntegrationTest::TearDown();
+    }
+    static void resetSocial() {
+        BRMFacebookSessionWithCache::resetInstance();
+        BRMFacebookSession::resetInstance();
+        BRMFacebookCache::resetInstance();
+    }
+    void openFriends() {
+        open();
+        screen->goRankingFriends();
+    }
+    bool waitForFriends() {
+        return waitFor([&] { return !screen->loadingFriends() && !screen->rankedFriends().empty(); });
+    }
+    std::vector<std::string> rows() {
+        std::vector<std::string> out;
+        for (int r = 0; r < screen->tableViewRankingFriends->numberOfRowsInSection(0); ++r) {
+            MultiplayerRankingCell* cell = cellAt(*screen->tableViewRankingFriends, r);
+            out.push_back(cell ? cell->labelPlayerRanking->text() + " " + cell->labelPlayerAlias->text() + " " +
+                                     cell->labelPlayerTrophies->text()
+                               : "?");
+        }
+        return out;
+    }
+
+    std::shared_ptr<ScriptedSocialNetwork> social;
+    std::vector<std::pair<std::string, std::string>> friends;
+    bool failFriends = false;
+};
+
+TEST_F(RankingFriendsTabTest, SocialFriendsAreRankedWithThePlayerInYellow) {
+    friends = {{"5001", "Ann"}, {"5002", "Bea"}, {"5003", "Cid"}, {"5004", "Dee %s%n"}};
+    server.addPlayer("G:3001", 900, "5001");
+    server.addPlayer("G:3002", 800, "5002");
+    server.addPlayer("G:3003", 800, "5003");  // Dee is unknown to the ranking server: 0 trophies
+    server.addPlayer(kMe, 700, "5000");
+    openFriends();
+    ASSERT_TRUE(waitForFriends());
+    settle();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1st Ann 900", "2nd Bea 800", "2nd Cid 800", "4th Me On Social 700",
+                                                "5th Dee %s%n 0"}));
+    MultiplayerRankingCell* me = cellAt(*screen->tableViewRankingFriends, 3);
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(me->labelPlayerAlias->textColor(), kYellow);
+    EXPECT_EQ(cellAt(*screen->tableViewRankingFriends, 0)->labelPlayerAlias->textColor(), kWhite);
+    EXPECT_FALSE(screen->activityIndicatorViewFriends->superview());
+    // The player's social id went to the ranking server.
+    ASSERT_TRUE(waitFor([&] { return server.player(kMe) && server.player(kMe)->fbUid == "5000"; }));
+}
+
+TEST_F(RankingFriendsTabTest, WithoutFriendsWhoPlayThePlayerIsAloneAndFirst) {
+    server.addPlayer(kMe, 50);
+    openFriends();
+    ASSERT_TRUE(waitForFriends());
+    settle();
+    EXPECT_EQ(rows(), std::vector<std::string>{"1st Me On Social 50"});
+}
+
+TEST_F(RankingFriendsTabTest, ABuildThatCannotFinishStillEndsAndALaterVisitBuildsAgain) {
+    server.addPlayer(kMe, 50);
+    // The login is refused: the session never opens.
+    social->setLoginApproved(false);
+    openFriends();
+    ASSERT_TRUE(waitFor([&] { return !screen->loadingFriends(); }));
+    settle();
+    EXPECT_FALSE(screen->activityIndicatorViewFriends->superview());
+    EXPECT_EQ(rows(), std::vector<std::string>{"1st " + RecordsManager::sharedRecordsManager().multiplayer_alias() + " 50"});
+
+    // Logged in but the friends list fails: still the player's row, and the build ends again.
+    social->setLoginApproved(true);
+    failFriends = true;
+    screen->goRankingTop();
+    screen->goRankingFriends();
+    ASSERT_TRUE(waitFor([&] {
+        return !screen->loadingFriends() && screen->rankedFriends().size() == 1 &&
+               screen->rankedFriends()[0]["alias"].text() == "Me On Social";
+    }));
+    EXPECT_FALSE(screen->activityIndicatorViewFriends->superview());
+
+    // The next visit with the friends list back builds it afresh.
+    failFriends = false;
+    friends = {{"5001", "Ann"}};
+    server.addPlayer("G:3001", 900, "5001");
+    screen->goRankingTop();
+    screen->goRankingFriends();
+    ASSERT_TRUE(waitFor([&] { return !screen->loadingFriends() && screen->rankedFriends().size() == 2; }));
+    settle();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1st Ann 900", "2nd Me On Social 50"}));
+}
+
+TEST_F(RankingFriendsTabTest, PressingTheFriendsTabAgainStartsNoSecondBuild) {
+    server.addPlayer(kMe, 50);
+    openFriends();
+    const size_t calls = social->graphCalls().size();
+    screen->goRankingFriends();
+    ASSERT_TRUE(waitForFriends());
+    settle();
+    size_t friendQueries = 0;
+    for (const auto& call : social->graphCalls()) friendQueries += call.path == "/fql";
+    EXPECT_LE(friendQueries, 1u);
+    EXPECT_GE(social->graphCalls().size(), calls);
+    EXPECT_EQ(rows().size(), 1u);
 }
 
 }  // namespace
