@@ -20,7 +20,6 @@
 #include "game/support/SoundManager.h"
 #include "game/support/Utils.h"
 #include "libs/analytics/GameAnalytics.h"
-#include "libs/chat/ChatViewController.h"
 #include "libs/chat/Contact.h"
 #include "libs/chat/LarkChatManager.h"
 #include "libs/social/BRMFacebookDialogHelper.h"
@@ -61,24 +60,6 @@ std::string fill(const char* pattern, int value) {
 
 void play(const char* sound) { SoundManager::playSoundFileFormatInLoop(sound, "wav", false); }
 
-// The friend list as this screen embeds it: outside a navigation stack, a friend's row opens
-// the chat with him presented from this screen, whose back leads to it again.
-class EmbeddedContactList : public MultiplayerContactListViewController {
-public:
-    EmbeddedContactList(LarkChatManager* chat, ViewController& parent)
-        : MultiplayerContactListViewController(chat), parent_(parent) {}
-    void openChatWith(const std::shared_ptr<Contact>& contact) override {
-        auto chatScreen = std::make_shared<ChatViewController>(&chat());
-        setChatViewController(chatScreen);
-        chatScreen->setContact(contact);
-        chatScreen->setMyContact(myContact());
-        chatScreen->presentModallyFromViewControllerAnimatedHandler(parent_, true, [](LarkChatViewController&, bool) {});
-    }
-
-private:
-    ViewController& parent_;
-};
-
 }  // namespace
 
 M::MultiplayerFacebookViewController(LarkChatManager* chat)
@@ -87,7 +68,6 @@ M::MultiplayerFacebookViewController(LarkChatManager* chat)
 M::~MultiplayerFacebookViewController() {
     // The match layer holds this screen while it is its listener, so it holds it no more here.
     *alive_ = false;
-    if (friendMatchMaker_) NotificationCenter::defaultCenter().removeObserver(this);
     for (TimerId* timer : {&timerEnergy_, &startGameTimer_, &backEnableTimer_, &connectionErrorTimer_}) cancelTimer(*timer);
     friendMatchMaker_.reset();
     facebookDialogHelper_.reset();
@@ -159,8 +139,8 @@ void M::viewDidLoad() {
     facebookDialogHelper_ = std::make_shared<BRMFacebookDialogHelper>();
     friendMatchMaker_ = chat_ ? std::make_unique<FriendMatchMaker>(this, FriendMatchMakerParentKind::FriendsScreen, *chat_)
                               : std::make_unique<FriendMatchMaker>(this, FriendMatchMakerParentKind::FriendsScreen);
-    observeChallenges();
-    contactList_ = std::make_shared<EmbeddedContactList>(chat_, *this);
+    // The list observes the matchmaker's challenges and hands each received one to this screen.
+    contactList_ = std::make_shared<MultiplayerContactListViewController>(chat_, this);
     contactList_->view()->setFrame(_contactListContainer->bounds());
     activityIndicatorView = std::make_shared<ActivityIndicatorView>(ActivityIndicatorView::Style::WhiteLarge);
     activityIndicatorView->startAnimating();
@@ -187,15 +167,6 @@ void M::viewDidLoad() {
     matchState_ = MatchStateIdle;
 }
 
-// The friends list's challenge marks come with its own observers; the screen hears a received
-// challenge here, so that it answers it (or refuses it while busy) at once.
-void M::observeChallenges() {
-    NotificationCenter::defaultCenter().addObserver(
-        this, FriendMatchMaker::notificationName("receivedMatchInvitation", MatchForm::Plain),
-        [this](const Notification& n) { handleMatchInvite(n.userInfo["invitation"]["creator"].asString()); },
-        friendMatchMaker_.get());
-}
-
 void M::placeSpinner() {
     const Rect bounds = _contactListContainer->bounds();
     activityIndicatorView->setCenter(Point{bounds.size.width / 2, bounds.size.height / 2});
@@ -208,14 +179,13 @@ void M::viewWillAppear(bool) {
     contactList_->didFinishPopulatingContacts();
     placeSpinner();
     if (!active_) {
-        // Until the list has its contacts the spinner stays; every row is set up again.
-        contactList_->tableView->reloadData();
+        if (!contactList_->hasPopulatedContacts()) placeSpinner();
+        contactList_->resetCells();
     }
     loadPlayerData();
     if (SingletonGameCenter::getInstance().isPlayerAuthenticated()) updateContactList();
     updateView();
     setTimerEnergy();
-    handleFinishPopulatingContacts();
 }
 
 void M::viewDidAppear(bool) {
@@ -379,7 +349,7 @@ void M::updateContactList() {
         id, true, [this, alive](const std::optional<Value>& found, const std::optional<std::string>& error) {
             if (alive.expired() || error || !found) return;
             if ((*found)["fb_uid"].isString() && (*found)["game_center_id"].isString())
-                resetFriendCell(chatIdOf((*found)["game_center_id"].asString()));
+                contactList_->forceUpdateCell(chatIdOf((*found)["game_center_id"].asString()));
             SingletonRankingManager::getInstance().clearCacheForFriendWithGameCenterID();
         });
 }
@@ -401,28 +371,20 @@ void M::checkLabelNoFriendsWereFound() {
 
 std::string M::firstOnlineFriend() {
     if (!contactList_) return {};
-    const auto& online = contactList_->contactList().onlineContacts();
-    const std::string own = contactList_->myContact() ? contactList_->myContact()->id() : std::string();
-    for (const auto& contact : online)
-        if (contact && !contact->id().empty() && contact->id() != own) return contact->id();
-    return {};
+    const std::vector<std::string> online = contactList_->onlineContactIds();
+    return online.empty() ? std::string() : online.front();
 }
 
 std::string M::friendName(const std::string& friendId) {
-    if (!contactList_) return {};
-    auto contact = contactList_->contactList().contactWithId(friendId);
-    return contact ? contact->name() : std::string();
+    return contactList_ ? contactList_->getNameWithFriendID(friendId).value_or(std::string()) : std::string();
 }
 
 std::string M::friendPicture(const std::string& friendId) {
-    if (!contactList_) return {};
-    auto contact = contactList_->contactList().contactWithId(friendId);
-    return contact ? contact->picture() : std::string();
+    return contactList_ ? contactList_->getURLStringForPictureWithFriendID(friendId).value_or(std::string()) : std::string();
 }
 
-// The friend's row shows his challenge button again.
-void M::resetFriendCell(const std::string&) {
-    if (contactList_ && contactList_->isViewLoaded() && contactList_->tableView) contactList_->tableView->reloadData();
+void M::resetFriendCell(const std::string& friendId) {
+    if (contactList_ && !friendId.empty()) contactList_->resetCell(friendId);
 }
 
 void M::lookUpFacebookFriendId(const std::string& friendId) {
@@ -736,8 +698,8 @@ void M::inviteFriends(View*) {
             if (alive.expired() || !isOpen) return;
             NotificationCenter::defaultCenter().post("facebookGotUserInformation", this);
             if (!active_) {
-                placeSpinner();
-                if (contactList_->tableView) contactList_->tableView->reloadData();
+                if (!contactList_->hasPopulatedContacts()) placeSpinner();
+                contactList_->resetCells();
             }
             loadPlayerData();
             if (SingletonGameCenter::getInstance().isPlayerAuthenticated()) updateContactList();

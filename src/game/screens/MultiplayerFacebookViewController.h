@@ -8,6 +8,7 @@
 #include "core/RunLoop.h"
 #include "game/multiplayer/DelegateMultiplayerViewController.h"
 #include "game/multiplayer/FriendMatchMaker.h"
+#include "game/screens/MultiplayerContactListViewController.h"
 #include "game/shop/ShopPopUpDelegate.h"
 #include "ui/ViewController.h"
 
@@ -20,7 +21,6 @@ class DelegateMultiplayerMatch;
 class ImageView;
 class Label;
 class LarkChatManager;
-class MultiplayerContactListViewController;
 class MultiplayerRankingViewController;
 class RemoteImageView;
 class View;
@@ -34,6 +34,7 @@ class View;
 class MultiplayerFacebookViewController : public ViewController,
                                           public DelegateMultiplayerViewController,
                                           public FriendMatchMakerParent,
+                                          public MultiplayerContactListParent,
                                           public ShopPopUpDelegate {
 public:
     // Handshake states, shared with the lobby's.
@@ -70,13 +71,13 @@ public:
         rankingScreen_ = std::move(provider);
     }
 
-    // Called by the friend list.
-    FriendMatchMaker* friendMatchMaker() const { return friendMatchMaker_.get(); }
-    bool isActive() const { return active_; }
-    void invitePlayer(const std::string& friendId);
-    void handleMatchInvite(const std::string& senderId);
-    void handleFinishPopulatingContacts();
-    void checkLabelNoFriendsWereFound();
+    // MultiplayerContactListParent: what the friend list asks of this screen.
+    FriendMatchMaker* friendMatchMaker() override { return friendMatchMaker_.get(); }
+    bool isActive() const override { return active_; }
+    void invitePlayer(const std::string& friendId) override;
+    void handleMatchInvite(const std::string& senderId) override;
+    void handleFinishPopulatingContacts() override;
+    void checkLabelNoFriendsWereFound() override;
     // The first online friend of the list (the one whose challenge button is topmost); empty: none.
     std::string firstOnlineFriend();
 
@@ -157,7 +158,6 @@ private:
     std::string friendPicture(const std::string& friendId);
     void resetFriendCell(const std::string& friendId);
     void lookUpFacebookFriendId(const std::string& friendId);
-    void observeChallenges();
 
     LarkChatManager* chat_;
     std::unique_ptr<FriendMatchMaker> friendMatchMaker_;
