@@ -11,6 +11,7 @@
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/MultiplayerContactCell.h"
 #include "game/screens/MultiplayerContactListViewController.h"
 #include "game/screens/MultiplayerRankingViewController.h"
 #include "game/screens/ShopPopUpViewController.h"
@@ -27,6 +28,7 @@
 #include "platform/Platform.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
+#include "ui/GestureRecognizer.h"
 #include "ui/ImageAsset.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -161,6 +163,10 @@ void M::viewDidLoad() {
     font(labelMoreIn, "Arvo-Bold", 22 * 0.8f * s);
     for (const auto& overlay : {viewChallenge, viewMatchStarting, viewWaitingChallengedFriendAnswer})
         if (overlay) overlay->removeFromSuperview();
+    if (TableView* table = contactList_->getTableView())
+        table->addGestureRecognizer(std::make_shared<SwipeGestureRecognizer>(
+            [this](GestureRecognizer& swipe) { didSwipe(swipe); },
+            SwipeGestureRecognizer::Right | SwipeGestureRecognizer::Left));
     active_ = false;
     matchFacebookFriendID_.clear();
     matchGamecenterFriendID_.clear();
@@ -373,6 +379,18 @@ std::string M::firstOnlineFriend() {
     if (!contactList_) return {};
     const std::vector<std::string> online = contactList_->onlineContactIds();
     return online.empty() ? std::string() : online.front();
+}
+
+void M::didSwipe(GestureRecognizer& recognizer) {
+    if (recognizer.state() != GestureRecognizerState::Ended || !contactList_) return;
+    TableView* table = contactList_->getTableView();
+    if (!table) return;
+    const auto path = table->indexPathForRowAtPoint(recognizer.locationInView(table));
+    if (!path) return;
+    auto* cell = dynamic_cast<MultiplayerContactCell*>(table->cellForRowAtIndexPath(*path));
+    if (!cell || !cell->contact()) return;
+    const std::string id = cell->contact()->id();
+    if (contactList_->contactList().contactWithId(id) && record().hasAddedFriendWithId(id)) cell->didSwipe();
 }
 
 std::string M::friendName(const std::string& friendId) {

@@ -18,6 +18,7 @@ class ActivityIndicatorView;
 class BRMFacebookDialogHelper;
 class Button;
 class DelegateMultiplayerMatch;
+class GestureRecognizer;
 class ImageView;
 class Label;
 class LarkChatManager;
@@ -107,6 +108,9 @@ public:
     void challengeDecline(View* sender = nullptr);
     void cancelChallengeButton(View* = nullptr) { cancelChallenge(); }
     void goBackMatchStarting(View* sender = nullptr);
+    // A swipe over the friend list: the row under it shows or hides its delete button (only
+    // for a friend the player added).
+    void didSwipe(GestureRecognizer& recognizer);
 
     void updateView();
     void giveEnergy();
