@@ -18,6 +18,13 @@
 #include "core/FileUtil.h"
 #include "core/Json.h"
 #include "core/Paths.h"
+#include "core/RunLoop.h"
+#include "core/Settings.h"
+#include "game/multiplayer/FriendMatchMaker.h"
+#include "libs/chat/LarkChatDatabase.h"
+#include "libs/chat/LarkChatManager.h"
+#include "platform/ImageCodec.h"
+#include "support/ChallengeRecorder.h"
 #include "game/records/RecordsManager.h"
 #include "game/services/ConfigController.h"
 #include "libs/chat/Contact.h"
@@ -90,7 +97,8 @@ protected:
         return data;
     }
     std::vector<std::string> arguments(const std::string& name, const std::filesystem::path& data,
-                                       const std::string& script, const char* port, const char* ca) {
+                                       const std::string& script, const char* port, const char* ca,
+                                       const std::string& device = "iphone5") {
         Value s = Value::dictionary();
         s.set("player.alias", name);
         s.set("publisher.freeBaseUrl", http.url("/"));
@@ -102,8 +110,8 @@ protected:
         s.set("ranking.baseUrl", ranking.baseUrl());
         s.set("ranking.consumerKey", "abcdefghijklmn");
         s.set("ranking.consumerSecret", "secretx");
-        return {"--headless", "--seed", name == "alder" ? "2" : "8", "--data-dir", data.string(), "--settings",
-                file(name + "-settings.json", toJson(s)), "--input", script};
+        return {"--headless", "--seed", name == "alder" ? "2" : "8", "--device", device, "--data-dir", data.string(),
+                "--settings", file(name + "-settings.json", toJson(s)), "--input", script};
     }
 
     test::TempDir dir;
@@ -160,6 +168,64 @@ TEST_F(FriendsScreenRunTest, AChallengedFriendAcceptsAndTheyDuelInTheTokensGroup
     EXPECT_EQ(lineB["code"], "6");
     EXPECT_EQ(lineA["kills"], lineB["deaths"]);
     EXPECT_EQ(lineA["deaths"], lineB["kills"]);
+}
+
+// The challenger here is a chat client of this test on the real server: the game shows his
+// challenge's overlay (drawn, with QM_KEEP_SHOTS set, a picture of each device kept there).
+TEST_F(FriendsScreenRunTest, AFriendsChallengeShowsItsOverlayOnPhoneAndTablet) {
+    const char* port = std::getenv("QM_TEST_XMPP_PORT");
+    const char* ca = std::getenv("QM_TEST_XMPP_CA_FILE");
+    if (!port || !ca) GTEST_SKIP() << "no chat server: scripts/services start sets QM_TEST_XMPP_PORT and QM_TEST_XMPP_CA_FILE";
+    ASSERT_TRUE(ranking.start());
+    const char* keep = std::getenv("QM_KEEP_SHOTS");
+    Settings::shared().set("chat.host", "localhost");
+    Settings::shared().set("chat.serverAddress", "127.0.0.1");
+    Settings::shared().set("chat.port", std::atoi(port));
+    Settings::shared().set("chat.caFile", std::string(ca));
+    Paths::shared().setDataDir(dir.path() / "challenger");
+    LarkChatDatabase::resetSharedInstance();
+    const std::string tag = std::to_string(100000 + ::getpid() % 800000);
+    for (const char* device : {"iphone5", "ipad3"}) {
+        SCOPED_TRACE(device);
+        const std::string tablet = std::string(device) == "ipad3" ? "1" : "0";
+        const std::string idA = "73" + tablet + tag, idB = "74" + tablet + tag;
+        const auto dataB = player(std::string("birch-") + device, idB, idA, "alder");
+        ranking.addPlayer("G:" + idA, 1000);
+        auto args = arguments(std::string("birch-") + device, dataB,
+                              file(std::string("b-") + device + ".json",
+                                   R"([{"time": 2, "key": "lobby"}, {"time": 7, "key": "friends"}])"),
+                              port, ca, device);
+        const auto shot = keep ? std::filesystem::path(keep) / (std::string("friends-challenge-") + device + ".png")
+                               : std::filesystem::path();
+        if (keep) args.insert(args.end(), {"--screenshot", shot.string()});
+        ChildProcess b(QM_EXECUTABLE, args);
+        ASSERT_TRUE(b.waitForErrors("Friends screen: open", 30)) << b.errors();
+
+        LarkChatManager chat;
+        chat.setAppToken(Settings::shared().getString("chat.applicationToken"));
+        test::ChallengeRecorder alder;
+        alder.attach(FriendMatchMakerParentKind::FriendsScreen, chat);
+        ASSERT_TRUE(chat.connectWithIDAndNickname(idA, "alder"));
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return chat.isConnected(); }, 20));
+        ASSERT_TRUE(alder.maker->sendMatchInvitationToWithMessage(idB, "alder wants to play now!"));
+        EXPECT_TRUE(b.waitForErrors("Friends screen: " + idA + " challenged the player", 20)) << b.errors();
+        RunLoop::main().runUntil([] { return false; }, 1.5);  // the overlay on screen a moment
+        b.kill(SIGTERM);
+        EXPECT_EQ(b.wait(60), 0) << b.errors();
+        if (keep) {
+            auto image = ImageCodec::decodeFile(shot).image;
+            ASSERT_TRUE(image) << shot;
+            // The overlay's panel between its two buttons, over the darkened screen.
+            const uint8_t* p = test::pixelOf(*image, image->width / 2, image->height * 68 / 100);
+            EXPECT_NEAR(p[0], 0x26, 12) << shot;
+            EXPECT_NEAR(p[1], 0x30, 12);
+            EXPECT_NEAR(p[2], 0x48, 12);
+        }
+        alder.maker.reset();
+    }
+    LarkChatDatabase::resetSharedInstance();
+    Paths::reset();
+    Settings::reset();
 }
 
 }  // namespace
