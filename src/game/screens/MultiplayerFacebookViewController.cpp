@@ -135,6 +135,12 @@ void M::cancelTimer(TimerId& timer) {
     timer = 0;
 }
 
+void M::releaseChatListeners() {
+    friendMatchMaker_.reset();
+    if (contactList_ && contactList_->isViewLoaded()) contactList_->view()->removeFromSuperview();
+    contactList_.reset();
+}
+
 // ---- life cycle ---------------------------------------------------------------------
 
 void M::viewDidLoad() {

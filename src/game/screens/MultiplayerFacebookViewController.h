@@ -129,6 +129,10 @@ public:
     static std::string timeElapsedBucket(double seconds);
     static std::string invitedFriendsBucket(const std::string& result);
 
+    // The chat session is ending with the application: the matchmaker and the list, which
+    // listen to it, go first (nothing else of the screen runs after this).
+    void releaseChatListeners();
+
     int matchState() const { return matchState_; }
     const std::string& matchGamecenterFriendID() const { return matchGamecenterFriendID_; }
     const std::string& matchFacebookFriendID() const { return matchFacebookFriendID_; }
