@@ -18,6 +18,7 @@
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/screens/FimDaFaseViewController.h"
 #include "game/screens/MissionViewController.h"
+#include "game/screens/MultiplayerContactListViewController.h"
 #include "game/screens/MultiplayerFacebookViewController.h"
 #include "game/screens/MultiplayerRankingViewController.h"
 #include "game/support/SoundManager.h"
@@ -229,6 +230,7 @@ const std::map<std::string, std::function<void()>>& actions() {
              if (!screen) return;
              const std::string id = screen->firstOnlineFriend();
              if (id.empty()) QM_LOG_WARN("Script: no friend is online to challenge");
+             else if (screen->contactList()->isContactIdChallenging(id)) QM_LOG_WARN("Script: that friend's challenge button is hidden");
              else screen->invitePlayer(id);
          }},
         // The challenge overlay's answers, on the screen that shows one.

@@ -276,6 +276,8 @@ void AppDelegate::applicationWillTerminate() {
     PromotionsLibrary::sharedInstance()->applicationDidEnterBackground();
     if (controladorJogo_) controladorJogo_->stopAnimation();
     GameAnalytics::finishSession();
+    // What listens to the chat session lets go of it before it ends.
+    if (controladorFacebook_) controladorFacebook_->releaseChatListeners();
     LarkChatManager::resetSharedInstance();  // ends the chat session and joins its thread before exit
 }
 
