@@ -562,16 +562,4 @@ void ProfileViewController::animateComparison(size_t row) {
         });
 }
 
-// ---- stand-ins -------------------------------------------------------------------------------
-// Until the opponents' list brings its own, weak definitions that its strong ones replace.
-
-[[gnu::weak]] int32_t ProfileViewController::getDifficultyFromNumberOfTrophies(int32_t t) {
-    const int32_t c = std::clamp(record().multiplayer_trophies() / 2, 150, 1150);
-    return t > c + 450 ? 2 : t > c + 50 ? 1 : 0;
-}
-
-[[gnu::weak]] void ProfileViewController::createBotPlayerWithDifToReplace(int32_t dif, int n) {
-    QM_LOG_INFO("Lobby: slot %d (difficulty %d) waits for the opponents' list to take a bot", n, dif);
-}
-
 }  // namespace qm

@@ -6,6 +6,7 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/NotificationCenter.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/multiplayer/MultiplayerRatingManager.h"
 #include "game/multiplayer/SingletonGameCenter.h"
@@ -133,6 +134,8 @@ ProfileViewController::~ProfileViewController() {
         cancelTimer(*timer);
     cancelChallengeTimers();
     observeChallengeNotifications(false);
+    cancelOpponentTimers();
+    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 const LayoutBindings& ProfileViewController::layoutBindings() const {
@@ -181,6 +184,21 @@ const LayoutBindings& ProfileViewController::layoutBindings() const {
             .outlet("labelTimeToUpgrade", &P::labelTimeToUpgrade)
             .outlet("buttonUpgrade", &P::buttonUpgrade)
             .outlet("imageUpgradeBuck", &P::imageUpgradeBuck)
+            .outlet("viewPlayer1", &P::viewPlayer1)
+            .outlet("viewPlayer2", &P::viewPlayer2)
+            .outlet("viewPlayer3", &P::viewPlayer3)
+            .outlet("labelPlayer1Alias", &P::labelPlayer1Alias)
+            .outlet("labelPlayer2Alias", &P::labelPlayer2Alias)
+            .outlet("labelPlayer3Alias", &P::labelPlayer3Alias)
+            .outlet("labelPlayer1Trophy", &P::labelPlayer1Trophy)
+            .outlet("labelPlayer2Trophy", &P::labelPlayer2Trophy)
+            .outlet("labelPlayer3Trophy", &P::labelPlayer3Trophy)
+            .outlet("playAgainst1", &P::playAgainst1)
+            .outlet("playAgainst2", &P::playAgainst2)
+            .outlet("playAgainst3", &P::playAgainst3)
+            .outlet("playAgainst1back", &P::playAgainst1back)
+            .outlet("playAgainst2back", &P::playAgainst2back)
+            .outlet("playAgainst3back", &P::playAgainst3back)
             .outlet("viewChallenge", &P::viewChallenge)
             .outlet("imageViewChallenge", &P::imageViewChallenge)
             .outlet("labelChallenge", &P::labelChallenge)
@@ -244,7 +262,10 @@ const LayoutBindings& ProfileViewController::layoutBindings() const {
             .action("selectItem6", &P::selectItem6)
             .action("selectItem7", &P::selectItem7)
             .action("selectItem8", &P::selectItem8)
-            .action("selectItem9", &P::selectItem9);
+            .action("selectItem9", &P::selectItem9)
+            .action("challengePlayer1", &P::challengePlayer1)
+            .action("challengePlayer2", &P::challengePlayer2)
+            .action("challengePlayer3", &P::challengePlayer3);
         return b;
     }();
     return bindings;
@@ -428,15 +449,13 @@ void ProfileViewController::timeoutButtonBackEnable() { buttonBackMatchStarting-
 
 void ProfileViewController::leaveMatchStarting(View* sender) { goBackMatchStarting(sender); }
 
-void ProfileViewController::connectToRoom() { QM_LOG_INFO("Lobby: the chat room and its opponents come with the opponents' flow"); }
-void ProfileViewController::leaveRoom() {}
 
 // ---- refresh ----------------------------------------------------------------------
 
 void ProfileViewController::handlePlayerTrophies(int trophies) {
     record().setMultiplayer_trophies(trophies);
     record().save();
-    labelPlayerTrophies->setText(Utils::convertIntToFormattedString(trophies));
+    setTextTrophies(trophies);
     imageViewTrophy->setHidden(false);
     Rect frame = labelPlayerTrophies->frame();
     frame.origin.x = imageViewTrophy->frame().origin.x + 1.1f * imageViewTrophy->frame().size.width;

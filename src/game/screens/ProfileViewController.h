@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/RunLoop.h"
 #include "game/multiplayer/DelegateMultiplayerViewController.h"
@@ -205,9 +207,6 @@ public:
         matchListener_ = std::move(provider);
     }
 
-    void challengePlayer1() { challengeSlot(1); }
-    void challengePlayer2() { challengeSlot(2); }
-    void challengePlayer3() { challengeSlot(3); }
     void inviteRealPlayer();
     void timeoutInviteRealPlayer();
     void invitePlayerBot();
@@ -232,8 +231,6 @@ public:
     void startGame();
     void updatePlayersStats();
     void viewDidDisappear(bool animated) override;
-    // The challenge notifications of the lobby's matchmaker, heard while the lobby is in the room.
-    void observeChallengeNotifications(bool observe);
     bool isWaitingForBot() const { return acceptedBotTimer_ != 0 || startBotTimer_ != 0; }
 
     // Challenge panels.
@@ -331,13 +328,18 @@ public:
     // Keeping the shown opponents: a lost slot is looked for again, then a bot takes it after 3 s.
     void checkIfShouldReplaceOpponent();
     void choosePlayerWithDifToReplace(int32_t dif, int slot);
-    bool checkIfShouldReplaceWithBot(int slot) const;  // true while the slot is still not online
+    bool checkIfShouldReplaceWithBot(int slot);  // true while the slot is still not online
     void createBotPlayerWithDifToReplace(int32_t dif, int slot);
     // The player's own trophies in the label, sized by the text's length.
     void setTextTrophies(int32_t trophies);
 
     // Pressing a slot's play button (either of its two) challenges that slot: the challenge flow's.
     void challengeSlot(int slot);
+    void challengePlayer1() { challengeSlot(1); }
+    void challengePlayer2() { challengeSlot(2); }
+    void challengePlayer3() { challengeSlot(3); }
+    // The challenge flow's notifications, observed from joining the room until leaving it.
+    void observeChallengeNotifications(bool observe);
 
 private:
     bool configurationReceived() const;
@@ -390,6 +392,11 @@ private:
                    const std::string& gcID, const std::string& fbID);
     void cancelOpponentTimers();
     void observeRoom(bool observe);
+    using OccupantWanted = std::function<bool(ProfileViewController&, int32_t trophies)>;
+    using OccupantTaken = std::function<void(ProfileViewController&, int32_t trophies, const std::string& alias,
+                                             const std::string& gcID, const std::string& fbID)>;
+    void requestOccupant(const std::string& chatId, OccupantWanted wanted, OccupantTaken take);
+    std::vector<std::pair<std::string, bool>> freeOccupants() const;
     bool observingRoom_ = false;
     TimerId updatePlayersTimer_ = 0;
     TimerId completeWithBotsTimer_ = 0;
