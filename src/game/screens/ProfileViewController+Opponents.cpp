@@ -347,6 +347,9 @@ void ProfileViewController::completeListOfPlayersWithBots() {
                                            Value(Value::Dictionary{{"numberOfBots", bots}}));
     randomizePlayers();
     updatePlayersLabels();
+    QM_LOG_INFO("Lobby: opponents offered: %s (%d trophies), %s (%d trophies), %s (%d trophies); %d bots",
+                excerpt(player1.name).c_str(), player1.trophy, excerpt(player2.name).c_str(), player2.trophy,
+                excerpt(player3.name).c_str(), player3.trophy, bots);
 }
 
 void ProfileViewController::randomizePlayers() {
