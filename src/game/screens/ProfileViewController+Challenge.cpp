@@ -350,6 +350,7 @@ void ProfileViewController::startMatchWithFriendGamecenterIDWithToken(const std:
     cancelTimer(backAfterRejectionTimer_);
     matchState_ = MatchStateStarting;
     matchGamecenterFriendID = chatId;
+    QM_LOG_INFO("Lobby: the challenge with %s is agreed; its match is searched in group %u", excerpt(chatId).c_str(), token);
     remove(viewWaitingChallengedFriendAnswer);
     remove(viewChallenge);
     const uint64_t generation = ++challengeGeneration_;
@@ -429,6 +430,7 @@ void ProfileViewController::handleMatchConnectionError() {
 
 void ProfileViewController::invitePlayerBot() {
     view();
+    QM_LOG_INFO("Lobby: challenging the bot %s (%d trophies, difficulty %d)", excerpt(botAlias).c_str(), botTrophy, botDif);
     GameAnalytics::sendEventWithParameters(
         kChallengedEvent, Value(Value::Dictionary{{"partida com bot", Value("YES")}, {"dificuldade", Value(int64_t(botDif))}}));
     imageViewWaitingChallengedFriendAnswer->setImage(ImageAsset::named(kGenericPicture));
