@@ -20,6 +20,7 @@
 #include "game/screens/FimDaFaseViewController.h"
 #include "support/ChildProcess.h"
 #include "support/GameRun.h"
+#include "support/MenuRunSupport.h"
 #include "support/RankingServer.h"
 #include "support/SntpResponder.h"
 #include "support/TestSupport.h"
@@ -123,6 +124,57 @@ TEST_F(LobbyChallengeRunTest, ABotSlotsChallengePlaysADuelAgainstTheLobbyBot) {
     EXPECT_LT(summary.playerAfter, 1000);
     EXPECT_NE(summary.playerAfter, against0.playerAfter) << "the bot's trophies count, not an unknown opponent's";
     EXPECT_EQ(duel["energy"], "1");
+}
+
+// Two players past their first duels in the lobby's chat room: A's list offers B, A challenges
+// that slot, B accepts, and both games find their duel in the challenge's own player group.
+TEST_F(LobbyChallengeRunTest, TwoPlayersInTheRoomDuelAfterAnAcceptedChallenge) {
+    const char* port = std::getenv("QM_TEST_XMPP_PORT");
+    const char* ca = std::getenv("QM_TEST_XMPP_CA_FILE");
+    if (!port || !ca) GTEST_SKIP() << "no chat server: scripts/services start sets QM_TEST_XMPP_PORT and QM_TEST_XMPP_CA_FILE";
+    auto player = [&](const std::string& name) {
+        const auto data = dir.path() / name;
+        EXPECT_TRUE(test::writePreparedRecord(data, [](RecordsManager& record) {
+            record.setMultiplayer_wins(2);
+            record.setMultiplayer_defeats(2);
+        }));
+        return data;
+    };
+    const auto dataA = player("alder"), dataB = player("birch");
+    // B is in the room first; A's list (with this seed B lands in slot 2) is up about 10 s
+    // after A opens the lobby; B answers; A resigns the duel.
+    const auto stepsA = file("a.json", R"([{"time": 6, "key": "lobby"}, {"time": 18, "key": "challenge2"},
+        {"time": 45, "key": "pause"}, {"time": 45.5, "key": "resign"}])");
+    const auto stepsB = file("b.json", R"([{"time": 4, "key": "lobby"}, {"time": 21, "key": "challengeAccept"}])");
+    auto args = [&](const std::string& name, const std::filesystem::path& data, const std::filesystem::path& steps,
+                    const char* seed) {
+        return std::vector<std::string>{"--headless", "--data-dir", data.string(), "--settings",
+                                        settings(name, port, ca).string(), "--seed", seed, "--input", steps.string()};
+    };
+    ChildProcess b(QM_EXECUTABLE, args("birch", dataB, stepsB, "8"));
+    ChildProcess a(QM_EXECUTABLE, args("alder", dataA, stepsA, "2"));
+    const std::regex agreed(R"(Lobby: the challenge with \S+ is agreed; its match is searched in group (\d+))");
+    EXPECT_TRUE(a.waitForErrors("is agreed", 40)) << a.errors();
+    EXPECT_TRUE(b.waitForErrors("is agreed", 10)) << b.errors();
+    // The duel: A resigns at 45 s; its result comes on both sides before the games close.
+    a.waitForErrors("no such line", 30);
+    a.kill(SIGTERM);
+    b.kill(SIGTERM);
+    EXPECT_EQ(a.wait(30), 0) << a.errors();
+    EXPECT_EQ(b.wait(30), 0) << b.errors();
+    std::smatch ma, mb;
+    const std::string errorsA = a.errors(), errorsB = b.errors();
+    ASSERT_TRUE(std::regex_search(errorsA, ma, agreed)) << errorsA;
+    ASSERT_TRUE(std::regex_search(errorsB, mb, agreed)) << errorsB;
+    EXPECT_EQ(ma[1].str(), mb[1].str()) << "one token, one player group";
+    EXPECT_GE(std::stoll(ma[1].str()), 1000);
+    auto lineA = duelLine(a.output()), lineB = duelLine(b.output());
+    EXPECT_EQ(lineA["bot"], "0") << a.output() << errorsA;
+    EXPECT_EQ(lineB["bot"], "0") << b.output() << errorsB;
+    EXPECT_EQ(lineA["opponent"], "birch");
+    EXPECT_EQ(lineB["opponent"], "alder");
+    EXPECT_EQ(lineA["kills"], lineB["deaths"]);
+    EXPECT_EQ(lineA["deaths"], lineB["kills"]);
 }
 
 }  // namespace
