@@ -153,6 +153,21 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     controladorFacebook_->setRankingScreen([this] { return controladorRanking(); });
     controladorProfile_->setFriendsScreen(controladorFacebook_);
     controladorProfile_->setRankingScreen([this] { return controladorRanking(); });
+    // A challenge from the lobby ends in a duel on the game screen, which also listens to the match.
+    controladorProfile_->setDuelStarter([this](const ProfileViewController::LobbyDuel& duel, ViewController* parent) {
+        const auto& game = controladorJogo();
+        if (!game) {
+            QM_LOG_WARN("Lobby: no game screen to start the duel on");
+            return;
+        }
+        if (duel.withBot)
+            game->processMultiplayerGameWithBotAliasBotLevelBotTrophiesFromParent(duel.botAlias, duel.botLevel,
+                                                                                 duel.botTrophies, parent);
+        else
+            game->processMultiplayerGameWithBotAliasFromParent(std::nullopt, parent);
+    });
+    controladorProfile_->setMatchListenerProvider(
+        [this]() -> std::shared_ptr<DelegateMultiplayerMatch> { return controladorJogo(); });
     controladorProfile_->setFindMatchScreen([this]() -> std::shared_ptr<ViewController> { return controladorMultiplayer(); },
                                             [this] { return controladorMultiplayer()->isTutorialAvailable(); });
     OptionsViewController::sharedOptionsViewController()->setControladorCreditos(controladorCreditos_);
