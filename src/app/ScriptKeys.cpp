@@ -18,6 +18,7 @@
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/screens/FimDaFaseViewController.h"
 #include "game/screens/MissionViewController.h"
+#include "game/screens/MultiplayerContactListViewController.h"
 #include "game/screens/MultiplayerFacebookViewController.h"
 #include "game/screens/MultiplayerRankingViewController.h"
 #include "game/support/SoundManager.h"
@@ -229,6 +230,7 @@ const std::map<std::string, std::function<void()>>& actions() {
              if (!screen) return;
              const std::string id = screen->firstOnlineFriend();
              if (id.empty()) QM_LOG_WARN("Script: no friend is online to challenge");
+             else if (screen->contactList()->isContactIdChallenging(id)) QM_LOG_WARN("Script: that friend's challenge button is hidden");
              else screen->invitePlayer(id);
          }},
         // The challenge overlay's answers, on the screen that shows one.
@@ -246,6 +248,19 @@ const std::map<std::string, std::function<void()>>& actions() {
         {"selectItem7", [] { inLobby([](ProfileViewController& l) { l.selectItem(7); }); }},
         {"selectItem8", [] { inLobby([](ProfileViewController& l) { l.selectItem(8); }); }},
         {"selectItem9", [] { inLobby([](ProfileViewController& l) { l.selectItem(9); }); }},
+        // The lobby's challenges: a shown slot's play button, the answers to a challenge and the
+        // match-starting panel's back button.
+        {"challenge1", [] { inLobby([](ProfileViewController& l) { l.challengeSlot(1); }); }},
+        {"challenge2", [] { inLobby([](ProfileViewController& l) { l.challengeSlot(2); }); }},
+        {"challenge3", [] { inLobby([](ProfileViewController& l) { l.challengeSlot(3); }); }},
+        {"challengeAccept", [] { inLobby([](ProfileViewController& l) { l.challengeAccept(); }); }},
+        {"challengeDecline", [] { inLobby([](ProfileViewController& l) { l.challengeDecline(); }); }},
+        {"cancelChallenge", [] {
+             inLobby([](ProfileViewController& l) {
+                 if (l.matchState() == ProfileViewController::MatchStateWaitingAnswer) l.cancelChallenge();
+                 else if (l.viewMatchStarting && l.viewMatchStarting->superview()) l.goBackMatchStarting();
+             });
+         }},
         // The duel result's actions and its answers to the opponent's requests.
         {"rematch", [] { duelResult([](FimDaFaseViewController& r) { r.rematch(); }); }},
         {"rematchAccept", [] { duelResult([](FimDaFaseViewController& r) { r.rematchAccept(); }); }},

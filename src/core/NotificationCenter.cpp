@@ -39,8 +39,8 @@ struct NotificationCenter::Impl {
 NotificationCenter::NotificationCenter() : impl_(std::make_unique<Impl>()) {}
 NotificationCenter::~NotificationCenter() = default;
 
-// Kept past exit: screens held by process-wide objects stop observing in their destructors, which
-// may run after this file's statics are gone.
+// Kept at exit: screens the application keeps to the end stop observing in their destructors,
+// which run among the process's statics.
 NotificationCenter& NotificationCenter::defaultCenter() {
     return SharedInstance<NotificationCenter, true>::get([] { return std::make_unique<NotificationCenter>(); });
 }

@@ -227,6 +227,11 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
     }
 }
 
+bool RunLoop::hasWorkDue() const {
+    double due = 0;
+    return impl_->hasPostedTasks() || (impl_->nextDue(&due) && due <= impl_->clock->monotonic());
+}
+
 Clock& RunLoop::clock() const { return *impl_->clock; }
 
 bool RunLoop::isMainThread() const { return std::this_thread::get_id() == impl_->mainThread; }

@@ -31,6 +31,8 @@ public:
     void runPending();
     // Virtual clock only: moves the clock forward, firing timers at their due times in order.
     void advance(double seconds);
+    // Whether a pass would run something now: a posted task, or a timer due by the clock's time.
+    bool hasWorkDue() const;
     // Runs until predicate holds or the real-time timeout passes (tests that wait on worker threads).
     bool runUntil(const std::function<bool()>& predicate, double timeoutSeconds = 5.0);
 

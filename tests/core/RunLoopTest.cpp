@@ -136,6 +136,19 @@ TEST_F(RunLoopTest, RunPendingRunsEachSelfReschedulingTaskOncePerPass) {
     EXPECT_EQ(fired.size(), 1u);
 }
 
+TEST_F(RunLoopTest, WorkIsDueWhileATaskIsPostedOrATimerIsDue) {
+    EXPECT_FALSE(loop().hasWorkDue());
+    loop().post([] {});
+    EXPECT_TRUE(loop().hasWorkDue());
+    loop().runPending();
+    record(1, "later");
+    EXPECT_FALSE(loop().hasWorkDue());  // not before its time
+    clock->advance(1);
+    EXPECT_TRUE(loop().hasWorkDue());
+    loop().runPending();
+    EXPECT_FALSE(loop().hasWorkDue());
+}
+
 TEST_F(RunLoopTest, PostsFromManyThreadsAllRunOnTheMainLoop) {
     constexpr int kThreads = 4, kEach = 500;
     int ran = 0;

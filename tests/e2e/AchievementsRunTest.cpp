@@ -6,7 +6,6 @@
 // and chapters 2 and 4 in the gift-card group their gift cards.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "core/FileUtil.h"
@@ -35,11 +34,7 @@ protected:
                "' --frames " + std::to_string(frames) + " --input '" + script + "'";
     }
     // Set QM_KEEP_SHOTS to a folder to keep the screenshots.
-    void keep(const std::string& name) {
-        if (const char* folder = std::getenv("QM_KEEP_SHOTS"))
-            std::filesystem::copy_file(dir.path() / name, std::filesystem::path(folder) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
+    void keep(const std::string& name) { test::keepShot(dir.path() / name); }
     test::TempDir dir;
 };
 

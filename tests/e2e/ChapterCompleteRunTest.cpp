@@ -8,7 +8,6 @@
 // frame makes a run some twenty times slower, so it is not done otherwise).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -33,38 +32,17 @@ namespace {
 
 constexpr const char* kDevices[] = {"iphone4", "iphone5", "ipad3"};
 constexpr int kToResult = 480;  // frames from a mission's load to its result screen taking clicks
+constexpr int kBriefingRead = 300;
 
-struct Step {
-    const char* fixture;  // null: only the tap
-    int frames;           // from the mission's load (or the last tap) to the tap
-    const char* tap;
-};
+using Step = test::ScriptStep;
 
 class ChapterCompleteRunTest : public ::testing::Test {
 protected:
-    // The fixtures' steps one after the other, each followed by its tap and a second to load.
-    std::string script(const std::vector<Step>& steps, const std::string& folder = "story") {
-        std::string out;
-        int offset = 0;
-        for (const Step& step : steps) {
-            if (step.fixture) {
-                auto text = readFile(std::string(QM_FIXTURE_DIR) + "/" + folder + "/" + step.fixture);
-                EXPECT_TRUE(text) << step.fixture;
-                const Value all = text ? parseJson(*text).value_or(Value::array()) : Value::array();
-                for (const Value& s : all.asArray()) {
-                    Value moved = s;
-                    moved.set("frame", Value(int(s["frame"].asInt()) + offset));
-                    out += (out.empty() ? "" : ",") + toJson(moved);
-                }
-            }
-            offset += step.frames;
-            out += (out.empty() ? "" : ",") + std::string(R"({"frame": )") + std::to_string(offset) +
-                   R"(, "tap": ")" + step.tap + "\"}";
-            offset += 60;
-        }
-        frames_ = offset + 20;
+    // The fixtures' steps one after the other, each followed by its tap and a second to load; the
+    // first starts `start` frames into the run.
+    std::string script(const std::vector<Step>& steps, const std::string& folder = "story", int start = 0) {
         const auto file = dir.path() / ("input" + std::to_string(++files_) + ".json");
-        EXPECT_TRUE(atomicWriteFile(file, "[" + out + "]"));
+        frames_ = test::writeStepScript(file, steps, folder, start);
         return file.string();
     }
     test::GameRun run(const std::string& device, const std::string& data, const std::string& input, int chapter,
@@ -80,12 +58,8 @@ protected:
     }
     // The screenshot option for a run, when QM_KEEP_SHOTS names a folder to keep them in.
     static std::string keptShot(const std::string& name) {
-        const char* keep = std::getenv("QM_KEEP_SHOTS");
-        if (!keep || !*keep) return "";
-        std::string option = " --screenshot '";
-        option += (std::filesystem::path(keep) / (name + ".png")).string();
-        option += "'";
-        return option;
+        const auto keep = test::keptShotsFolder();
+        return keep ? " --screenshot '" + (*keep / (name + ".png")).string() + "'" : "";
     }
     // The special rating pop-up's stages, each run on its device from a fresh record.
     void playRatingStages(const std::vector<std::pair<std::string, std::string>>& runs);
@@ -241,12 +215,10 @@ void ChapterCompleteRunTest::playRatingStages(const std::vector<std::pair<std::s
             if (name == s.name) stage = &s;
         ASSERT_NE(stage, nullptr);
         const std::string data = "rating-" + name + "-" + device;
-        // Drawn for its screenshot: the drawing also paces the run enough for the publisher's
-        // documents, served in real time, to arrive before the win.
-        const std::string kept = keptShot("rating-" + name + "-" + device);
-        const std::string shot =
-            kept.empty() ? " --screenshot '" + (dir.path() / (data + ".png")).string() + "'" : kept;
-        test::GameRun game = run(device, data, script(stage->steps), 2, 2, shot, settings);
+        // The briefing is read for five seconds: the publisher's configuration, asked again four
+        // seconds after the launch (the A/B groups' request had the connection), is in by the start.
+        test::GameRun game =
+            run(device, data, script(stage->steps, "story", kBriefingRead), 2, 2, keptShot(data), settings);
         // A later stage passes through the earlier ones.
         for (const Stage* earlier = stages; earlier <= stage; ++earlier)
             EXPECT_TRUE(says(game, earlier->says)) << earlier->name << "\n" << game.output;

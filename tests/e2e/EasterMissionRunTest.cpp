@@ -2,55 +2,20 @@
 // scripts of tests/fixtures/events: each mission won and lost by each of its losses.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ostream>
-#include <string>
 
-#include "support/GameRun.h"
-#include "support/TestSupport.h"
+#include "support/EventMissionRun.h"
 
 namespace qm {
 namespace {
 
-struct EasterScript {
-    int mission;
-    const char* script;  // under tests/fixtures/events
-    int frames;
-    const char* level;
-    int code;
-    int kills, shots;
-};
+struct EasterScript : test::EventScript {};
 
 void PrintTo(const EasterScript& x, std::ostream* out) { *out << x.script << " mission " << x.mission; }
 
-class EasterMissionRunTest : public ::testing::TestWithParam<EasterScript> {
-protected:
-    test::TempDir dir;
-};
+class EasterMissionRunTest : public test::EventMissionRunTest<EasterScript> {};
 
-TEST_P(EasterMissionRunTest, TheScriptEndsTheMissionWithItsResult) {
-    const EasterScript& x = GetParam();
-    const std::filesystem::path data = dir.path() / "data";
-    std::filesystem::create_directories(data);
-    const std::string fixture = std::string(QM_FIXTURE_DIR) + "/events/" + x.script;
-    test::GameRun game = test::runGame("--headless --seed 3 --data-dir '" + data.string() +
-                                       "' --chapter 16 --mission " + std::to_string(x.mission) + " --frames " +
-                                       std::to_string(x.frames) + " --input '" + fixture + "'");
-    ASSERT_EQ(game.exitCode, 0) << game.output;
-    auto result = test::resultLine(game.output);
-    EXPECT_EQ(result["level"], x.level) << game.output;
-    EXPECT_EQ(result["code"], std::to_string(x.code)) << game.output;
-    EXPECT_EQ(result["state"], "5") << game.output.substr(game.output.find("result "));
-    EXPECT_EQ(result["practice"], "0");
-    EXPECT_EQ(result["kills"], std::to_string(x.kills));
-    EXPECT_EQ(result["shots"], std::to_string(x.shots));
-    EXPECT_EQ(result["beaten"], std::to_string(x.code == 1 ? x.mission : 0));
-}
-
-std::string scriptName(const ::testing::TestParamInfo<EasterScript>& info) {
-    const std::string script = info.param.script;
-    return script.substr(0, script.find('.')) + "_mission" + std::to_string(info.param.mission);
-}
+TEST_P(EasterMissionRunTest, TheScriptEndsTheMissionWithItsResult) { playsToItsResult(16); }
 
 INSTANTIATE_TEST_SUITE_P(
     Missions, EasterMissionRunTest,
@@ -75,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         EasterScript{5, "easter_hunters_win.json", 300, "Level_EasterHunters", 1, 2, 2},
         EasterScript{5, "easter_hunters_bunny_shot.json", 300, "Level_EasterHunters", 8, 1, 1},
         EasterScript{5, "easter_no_shot.json", 750, "Level_EasterHunters", 11, 0, 0}),
-    scriptName);
+    test::eventScriptName<EasterScript>);
 
 }  // namespace
 }  // namespace qm

@@ -2,55 +2,24 @@
 // scripts of tests/fixtures/events: each mission won and lost by each of its losses.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ostream>
+#include <filesystem>
 #include <string>
 
+#include "support/EventMissionRun.h"
 #include "support/GameRun.h"
 #include "support/TestSupport.h"
 
 namespace qm {
 namespace {
 
-struct July4Script {
-    int mission;
-    const char* script;  // under tests/fixtures/events
-    int frames;
-    const char* level;
-    int code;
-    int kills, shots;
-};
+struct July4Script : test::EventScript {};
 
 void PrintTo(const July4Script& x, std::ostream* out) { *out << x.script << " mission " << x.mission; }
 
-class July4MissionRunTest : public ::testing::TestWithParam<July4Script> {
-protected:
-    test::TempDir dir;
-};
+class July4MissionRunTest : public test::EventMissionRunTest<July4Script> {};
 
-TEST_P(July4MissionRunTest, TheScriptEndsTheMissionWithItsResult) {
-    const July4Script& x = GetParam();
-    const std::filesystem::path data = dir.path() / "data";
-    std::filesystem::create_directories(data);
-    const std::string fixture = std::string(QM_FIXTURE_DIR) + "/events/" + x.script;
-    test::GameRun game = test::runGame("--headless --seed 3 --data-dir '" + data.string() +
-                                       "' --chapter 17 --mission " + std::to_string(x.mission) + " --frames " +
-                                       std::to_string(x.frames) + " --input '" + fixture + "'");
-    ASSERT_EQ(game.exitCode, 0) << game.output;
-    auto result = test::resultLine(game.output);
-    EXPECT_EQ(result["level"], x.level) << game.output;
-    EXPECT_EQ(result["code"], std::to_string(x.code)) << game.output;
-    EXPECT_EQ(result["state"], "5") << game.output.substr(game.output.find("result "));
-    EXPECT_EQ(result["practice"], "0");
-    EXPECT_EQ(result["kills"], std::to_string(x.kills));
-    EXPECT_EQ(result["shots"], std::to_string(x.shots));
-    EXPECT_EQ(result["beaten"], std::to_string(x.code == 1 ? x.mission : 0));
-}
-
-std::string scriptName(const ::testing::TestParamInfo<July4Script>& info) {
-    const std::string script = info.param.script;
-    return script.substr(0, script.find('.')) + "_mission" + std::to_string(info.param.mission);
-}
+TEST_P(July4MissionRunTest, TheScriptEndsTheMissionWithItsResult) { playsToItsResult(17); }
 
 INSTANTIATE_TEST_SUITE_P(
     Missions, July4MissionRunTest,
@@ -74,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         July4Script{5, "july4_fireworks_win.json", 400, "Level_July4Fireworks", 1, 1, 1},
         July4Script{5, "july4_fireworks_spectator.json", 400, "Level_July4Fireworks", 8, 1, 1},
         July4Script{5, "july4_no_shot.json", 1000, "Level_July4Fireworks", 15, 0, 0}),
-    scriptName);
+    test::eventScriptName<July4Script>);
 
 // The band's crowd and the fireworks draw from the run's seed: the same seed plays the same run.
 TEST(July4MissionRepeatTest, TheSameSeedRepeatsTheResultLine) {

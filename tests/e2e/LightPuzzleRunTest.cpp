@@ -4,66 +4,20 @@
 // the way), and lost by its one loss, a target out of the scene.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ostream>
-#include <string>
 
-#include "core/Paths.h"
-#include "core/Value.h"
-#include "game/records/RecordsManager.h"
-#include "libs/filesaver/LarkFileSaver.h"
-#include "support/GameRun.h"
-#include "support/TestSupport.h"
+#include "support/EventMissionRun.h"
 
 namespace qm {
 namespace {
 
-struct LightScript {
-    int mission;
-    const char* script;  // under tests/fixtures/events
-    int frames;
-    const char* level;
-    int code;
-    int kills, shots;
-};
+struct LightScript : test::EventScript {};
 
 void PrintTo(const LightScript& w, std::ostream* out) { *out << w.script; }
 
-class LightPuzzleRunTest : public ::testing::TestWithParam<LightScript> {
-protected:
-    test::GameRun run(const LightScript& w) {
-        const std::filesystem::path data = dir.path() / "data";
-        constexpr int32_t kSilencedScope = 3;
-        Paths::shared().setDataDir(data);
-        auto saver = LarkFileSaver::initWithFileTypeToSaveUseCryptography(LarkFileSaver::kFileTypeFile, false);
-        EXPECT_TRUE(saver->saveObjectWithKey(Value(Value::Dictionary{{"aim", Value(kSilencedScope)}}),
-                                             RecordsManager::kRecordKey));
-        Paths::reset();
-        const std::string fixture = std::string(QM_FIXTURE_DIR) + "/events/" + w.script;
-        return test::runGame("--headless --seed 3 --data-dir '" + data.string() + "' --chapter 12 --mission " +
-                             std::to_string(w.mission) + " --frames " + std::to_string(w.frames) + " --input '" +
-                             fixture + "'");
-    }
-    test::TempDir dir;
-};
+class LightPuzzleRunTest : public test::EventMissionRunTest<LightScript> {};
 
-TEST_P(LightPuzzleRunTest, TheScriptEndsTheMissionWithItsResult) {
-    const LightScript& w = GetParam();
-    test::GameRun game = run(w);
-    ASSERT_EQ(game.exitCode, 0) << game.output;
-    auto result = test::resultLine(game.output);
-    EXPECT_EQ(result["level"], w.level) << game.output;
-    EXPECT_EQ(result["code"], std::to_string(w.code)) << game.output;
-    EXPECT_EQ(result["state"], "5") << game.output.substr(game.output.find("result "));
-    EXPECT_EQ(result["kills"], std::to_string(w.kills));
-    EXPECT_EQ(result["shots"], std::to_string(w.shots));
-    EXPECT_EQ(result["beaten"], std::to_string(w.code == 1 ? w.mission : 0));
-}
-
-std::string scriptName(const ::testing::TestParamInfo<LightScript>& info) {
-    const std::string script = info.param.script;
-    return script.substr(0, script.find('.')) + "_mission" + std::to_string(info.param.mission);
-}
+TEST_P(LightPuzzleRunTest, TheScriptEndsTheMissionWithItsResult) { playsToItsResult(12, test::equipTheSilencedScope); }
 
 INSTANTIATE_TEST_SUITE_P(
     Missions, LightPuzzleRunTest,
@@ -81,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The one in the dark first, then the pair: the second shot as he runs.
         LightScript{4, "light_corner_win.json", 600, "Level_LightCorner", 1, 3, 3},
         LightScript{4, "light_corner_pair_alarmed.json", 600, "Level_LightCorner", 13, 1, 1}),
-    scriptName);
+    test::eventScriptName<LightScript>);
 
 }  // namespace
 }  // namespace qm

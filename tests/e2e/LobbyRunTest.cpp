@@ -87,11 +87,7 @@ TEST_F(LobbyRunTest, ScreenshotsOnPhoneAndTablet) {
                 ASSERT_TRUE(test::writePreparedRecord(data, [](RecordsManager& record) { record.setEnergy(0); }));
             const auto png = dir.path() / (std::string("lobby-") + shot.name + "-" + device + ".png");
             EXPECT_TRUE(test::runGameForScreenshot(run(device, data, shot.script, shot.frames), png)) << shot.name;
-            if (const char* keep = std::getenv("QM_KEEP_SHOTS")) {
-                std::error_code ec;
-                std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
-                                           std::filesystem::copy_options::overwrite_existing, ec);
-            }
+            test::keepShot(png);
         }
     }
 }

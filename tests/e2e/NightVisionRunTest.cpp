@@ -5,11 +5,12 @@
 // keeps its outcome in the player record.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <ostream>
+#include <optional>
 #include <string>
 
 #include "game/records/RecordsManager.h"
+#include "support/EventMissionRun.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
 #include "support/TestSupport.h"
@@ -17,14 +18,7 @@
 namespace qm {
 namespace {
 
-struct NightScript {
-    int mission;
-    const char* script;  // under tests/fixtures/events
-    int frames;
-    const char* level;
-    int code;
-    int kills, shots;
-};
+struct NightScript : test::EventScript {};
 
 void PrintTo(const NightScript& n, std::ostream* out) { *out << n.script; }
 
@@ -37,28 +31,9 @@ std::string runArguments(const std::filesystem::path& data, int chapter, int mis
            " --input '" + fixture(script) + "'";
 }
 
-class NightVisionRunTest : public ::testing::TestWithParam<NightScript> {
-protected:
-    test::TempDir dir;
-};
+class NightVisionRunTest : public test::EventMissionRunTest<NightScript> {};
 
-TEST_P(NightVisionRunTest, TheScriptEndsTheMissionWithItsResult) {
-    const NightScript& n = GetParam();
-    test::GameRun game = test::runGame(runArguments(dir.path() / "data", 11, n.mission, n.frames, n.script));
-    ASSERT_EQ(game.exitCode, 0) << game.output;
-    auto result = test::resultLine(game.output);
-    EXPECT_EQ(result["level"], n.level) << game.output;
-    EXPECT_EQ(result["code"], std::to_string(n.code)) << game.output;
-    EXPECT_EQ(result["state"], "5");
-    EXPECT_EQ(result["kills"], std::to_string(n.kills));
-    EXPECT_EQ(result["shots"], std::to_string(n.shots));
-    EXPECT_EQ(result["beaten"], std::to_string(n.code == 1 ? n.mission : 0));
-}
-
-std::string scriptName(const ::testing::TestParamInfo<NightScript>& info) {
-    const std::string script = info.param.script;
-    return script.substr(0, script.find('.')) + "_mission" + std::to_string(info.param.mission);
-}
+TEST_P(NightVisionRunTest, TheScriptEndsTheMissionWithItsResult) { playsToItsResult(11); }
 
 INSTANTIATE_TEST_SUITE_P(
     Missions, NightVisionRunTest,
@@ -76,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         NightScript{4, "night_et_win.json", 600, "Level_ET", 1, 3, 3},
         NightScript{4, "night_et_fugitive.json", 400, "Level_ET", 8, 1, 1},
         NightScript{4, "night_no_shot.json", 900, "Level_ET", 11, 0, 0}),
-    scriptName);
+    test::eventScriptName<NightScript>);
 
 // The fast track plays the mission its record names; its outcome stays in the record.
 TEST(NightVisionFastTrackRunTest, TheFastTrackKeepsItsOutcomeInTheRecord) {

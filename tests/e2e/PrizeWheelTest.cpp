@@ -130,10 +130,7 @@ TEST_F(PrizeWheelTest, TheWheelOnEachScreen) {
                 if (p[0] > 220 && p[1] > 220 && p[2] > 220) light = true;
             }
         EXPECT_TRUE(red && light);
-        if (const char* keep = std::getenv("QM_KEEP_SHOTS"))
-            std::filesystem::copy_file(dir.path() / (std::string("wheel-") + device + ".png"),
-                                       std::filesystem::path(keep) / (std::string("wheel-") + device + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
+        test::keepShot(dir.path() / (std::string("wheel-") + device + ".png"));
     }
 }
 
@@ -191,13 +188,12 @@ TEST_F(PrizeWheelTest, TheBonusRoundSellsThePsychoAtHalfPrice) {
     EXPECT_FALSE(saved(data).psycho);
 
     // The wheel turning and the shop are looked at.
-    if (const char* keep = std::getenv("QM_KEEP_SHOTS")) {
+    if (test::keptShotsFolder()) {
         for (const auto& [name, frames] : {std::pair{"bonusround.png", 150L}, std::pair{"bonusshop.png", 470L}}) {
             std::filesystem::remove_all(data);
             prepare(data, 3);
             play(spin, frames, name);
-            std::filesystem::copy_file(dir.path() / name, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
+            test::keepShot(dir.path() / name);
         }
     }
 

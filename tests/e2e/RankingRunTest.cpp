@@ -1,6 +1,6 @@
 // The ranking screen in the real game over the title screen, against the loopback
 // ranking server holding 200 players: the world list and the player's place, on
-// phone and tablet.
+// phone and tablet. Set QM_KEEP_SHOTS to a folder to keep the screenshots.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,11 +75,7 @@ TEST_F(RankingRunTest, TheWorldListOnPhoneAndTablet) {
                 if (p[0] > 170 && p[1] > 130 && p[1] < 200 && p[2] < 100) ++gold;
             }
         EXPECT_GT(gold, 200) << shot;
-        if (const char* keep = std::getenv("QM_KEEP_SCREENSHOTS")) {
-            std::error_code ec;
-            std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot.filename(),
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-        }
+        test::keepShot(shot);
     }
 }
 

@@ -9,14 +9,12 @@
 // to a folder to keep the screenshots.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/FileUtil.h"
-#include "core/Json.h"
-#include "core/Value.h"
 #include "game/records/RecordsManager.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
@@ -35,10 +33,10 @@ protected:
         EXPECT_TRUE(atomicWriteFile(path, text));
         return path.string();
     }
-    std::string run(const std::string& device, const std::string& data, const std::string& script, int frames,
+    std::string run(const std::string& device, const std::filesystem::path& data, const std::string& script, int frames,
                     const std::string& settingsFile) {
-        return "--headless --seed 5 --device " + device + " --data-dir '" + (dir.path() / data).string() +
-               "' --settings '" + settingsFile + "' --frames " + std::to_string(frames) + " --input '" + script + "'";
+        return "--headless --seed 5 --device " + device + " --data-dir '" + data.string() + "' --settings '" +
+               settingsFile + "' --frames " + std::to_string(frames) + " --input '" + script + "'";
     }
     // Screenshots the run, then runs it again on a fresh copy of the record and answers its output.
     std::string runWithShot(const std::string& device, const std::string& name, const std::string& script, int frames,
@@ -46,15 +44,32 @@ protected:
         for (const std::string data : {name + "-shot", name}) {
             EXPECT_TRUE(test::writePreparedRecord(dir.path() / data, prepare));
         }
-        const auto shot = dir.path() / (name + ".png");
-        test::runGameForScreenshot(run(device, name + "-shot", script, frames, settingsFile), shot);
-        if (const char* keep = std::getenv("QM_KEEP_SHOTS"))
-            std::filesystem::copy_file(shot, std::filesystem::path(keep) / (name + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        test::GameRun game = test::runGame(run(device, name, script, frames, settingsFile));
-        EXPECT_EQ(game.exitCode, 0) << game.output;
+        test::GameRun game = test::runShotThenCheck(dir.path(), name, [&](const std::filesystem::path& data) {
+            return run(device, data, script, frames, settingsFile);
+        });
         EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
         return game.output;
+    }
+    // Chapter 1's last mission won, NEXT and MENU to the map, and the taps given after them; drawn for
+    // the screenshot `name`, then run again and answered.
+    test::GameRun completeChapterOne(const std::string& device, const std::string& name, int frames,
+                                     const std::string& settingsFile, std::vector<test::ScriptStep> taps = {},
+                                     const std::string& environment = "") {
+        std::vector<test::ScriptStep> steps = {{"kaldo_win.json", 480, "bt_next", 0},
+                                               {nullptr, 60, "bt_menuChapterComplete", 0}};
+        steps.insert(steps.end(), taps.begin(), taps.end());
+        const std::string script = (dir.path() / (name + ".json")).string();
+        test::writeStepScript(script, steps);
+        test::GameRun game = test::runShotThenCheck(
+            dir.path(), name,
+            [&](const std::filesystem::path& data) {
+                return "--headless --seed 5 --device " + device + " --chapter 1 --mission 5 --frames " +
+                       std::to_string(frames) + " --settings '" + settingsFile + "' --input '" + script +
+                       "' --data-dir '" + data.string() + "'";
+            },
+            environment);
+        EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
+        return game;
     }
     // Esc closes the view and the map's chapter 1 can be tapped again (a covering view would stop the run).
     void escClosesIt(const std::string& device, const std::string& name, const std::string& settingsFile,
@@ -62,7 +77,7 @@ protected:
         const std::string script = file("closed.json", R"([{"frame": 30, "tap": "bt_play"}, {"frame": 70, "tap": "vi_jackpot_badge"},
                                                           {"frame": 90, "key": "back"}, {"frame": 110, "tap": "bt_chapter1"}])");
         ASSERT_TRUE(test::writePreparedRecord(dir.path() / name, prepare));
-        test::GameRun game = test::runGame(run(device, name, script, 140, settingsFile));
+        test::GameRun game = test::runGame(run(device, dir.path() / name, script, 140, settingsFile));
         ASSERT_EQ(game.exitCode, 0) << game.output;
         EXPECT_EQ(test::resultLine(game.output)["screen"], "ModeViewController") << game.output;
     }
@@ -109,30 +124,8 @@ TEST_F(RocketPartsRunTest, AChaptersFirstCompletionOpensTheMachineAndItsFirstSpi
     ASSERT_TRUE(groups.start());
     const std::string s = file("settings.json", groups.settingsJson());
     // Chapter 1's last mission won, NEXT, MENU: the machine; SPIN, STOP and the prize.
-    auto fixture = readFile(std::string(QM_FIXTURE_DIR) + "/story/kaldo_win.json");
-    ASSERT_TRUE(fixture);
-    Value steps = parseJson(*fixture).value_or(Value::array());
-    for (const auto& [frame, outlet] : {std::pair{480, "bt_next"}, std::pair{540, "bt_menuChapterComplete"},
-                                        std::pair{580, "bt_spin"}, std::pair{610, "bt_spin"}}) {
-        Value step = Value::dictionary();
-        step.set("frame", Value(frame));
-        step.set("tap", Value(std::string(outlet)));
-        steps.push(step);
-    }
-    const std::string script = file("machine.json", toJson(steps));
-    const std::string device = "iphone5";
-    auto mission5 = [&](const std::string& data) {
-        return "--headless --seed 5 --device " + device + " --chapter 1 --mission 5 --frames 900 --settings '" + s +
-               "' --input '" + script + "' --data-dir '" + (dir.path() / data).string() + "'";
-    };
-    const std::string shot = "machine-prize-" + device;
-    test::runGameForScreenshot(mission5(shot + "-shot"), dir.path() / (shot + ".png"));
-    if (const char* keep = std::getenv("QM_KEEP_SHOTS"))
-        std::filesystem::copy_file(dir.path() / (shot + ".png"), std::filesystem::path(keep) / (shot + ".png"),
-                                   std::filesystem::copy_options::overwrite_existing);
-    test::GameRun game = test::runGame(mission5(shot));
-    ASSERT_EQ(game.exitCode, 0) << game.output;
-    EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
+    const std::string shot = "machine-prize-iphone5";
+    test::GameRun game = completeChapterOne("iphone5", shot, 900, s, {{nullptr, 40, "bt_spin", 0}, {nullptr, 30, "bt_spin"}});
     EXPECT_NE(game.output.find("map: jackpot machine shown"), std::string::npos) << game.output;
     EXPECT_NE(game.output.find("(won)"), std::string::npos) << game.output;
     int parts = 0;
@@ -148,29 +141,8 @@ TEST_F(RocketPartsRunTest, AChapterCompletedOnTheInstallDayInTheGunOfTheWeekGrou
     test::AbGroupServer groups({{"kABTest_NoSoftCurrencyMode", 1}, {"kABTest_returnRateTest", 6}});
     ASSERT_TRUE(groups.start());
     const std::string s = file("settings.json", groups.settingsJson());
-    auto fixture = readFile(std::string(QM_FIXTURE_DIR) + "/story/kaldo_win.json");
-    ASSERT_TRUE(fixture);
-    Value steps = parseJson(*fixture).value_or(Value::array());
-    for (const auto& [frame, outlet] : {std::pair{480, "bt_next"}, std::pair{540, "bt_menuChapterComplete"}}) {
-        Value step = Value::dictionary();
-        step.set("frame", Value(frame));
-        step.set("tap", Value(std::string(outlet)));
-        steps.push(step);
-    }
-    const std::string script = file("body.json", toJson(steps));
-    const std::string device = "ipad3";
-    auto mission5 = [&](const std::string& data) {
-        return "--headless --seed 5 --device " + device + " --chapter 1 --mission 5 --frames 580 --settings '" + s +
-               "' --input '" + script + "' --data-dir '" + (dir.path() / data).string() + "'";
-    };
-    const std::string shot = "gun-of-the-week-body-" + device;
-    test::runGameForScreenshot(mission5(shot + "-shot"), dir.path() / (shot + ".png"));
-    if (const char* keep = std::getenv("QM_KEEP_SHOTS"))
-        std::filesystem::copy_file(dir.path() / (shot + ".png"), std::filesystem::path(keep) / (shot + ".png"),
-                                   std::filesystem::copy_options::overwrite_existing);
-    test::GameRun game = test::runGame(mission5(shot));
-    ASSERT_EQ(game.exitCode, 0) << game.output;
-    EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
+    const std::string shot = "gun-of-the-week-body-ipad3";
+    test::GameRun game = completeChapterOne("ipad3", shot, 580, s);
     EXPECT_NE(game.output.find("map: gun of the week reward view (part 1)"), std::string::npos) << game.output;
     // The overlay keeps the achievements pop-up away.
     EXPECT_EQ(game.output.find("map: achievements pop-up"), std::string::npos) << game.output;
@@ -187,37 +159,9 @@ TEST_F(RocketPartsRunTest, AChapterCompletedJustAfterTheFirstWeekOpensEveryChapt
     test::AbGroupServer groups({{"kABTest_NoSoftCurrencyMode", 1}, {"kABTest_returnRateTest", 7}});
     ASSERT_TRUE(groups.start());
     const std::string s = file("settings.json", groups.settingsJson("\"ntp.port\": " + std::to_string(sntp.port())));
-    auto fixture = readFile(std::string(QM_FIXTURE_DIR) + "/story/kaldo_win.json");
-    ASSERT_TRUE(fixture);
-    Value steps = parseJson(*fixture).value_or(Value::array());
-    for (const auto& [frame, outlet] : {std::pair{480, "bt_next"}, std::pair{540, "bt_menuChapterComplete"}}) {
-        Value step = Value::dictionary();
-        step.set("frame", Value(frame));
-        step.set("tap", Value(std::string(outlet)));
-        steps.push(step);
-    }
-    const std::string script = file("crazy.json", toJson(steps));
-    const std::string device = "iphone4";
-    auto mission5 = [&](const std::string& data) {
-        return "--headless --seed 5 --device " + device + " --chapter 1 --mission 5 --frames 580 --settings '" + s +
-               "' --input '" + script + "' --data-dir '" + (dir.path() / data).string() + "'";
-    };
-    const std::string shot = "crazy-offer-" + device;
-    // The runs ask this time server only; the variable is put back before any check can leave.
-    const char* before = std::getenv("QM_NTP_HOSTS");
-    const std::optional<std::string> savedNtp = before ? std::optional<std::string>(before) : std::nullopt;
-    ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
-    test::runGameForScreenshot(mission5(shot + "-shot"), dir.path() / (shot + ".png"));
-    test::GameRun game = test::runGame(mission5(shot));
-    if (savedNtp)
-        ::setenv("QM_NTP_HOSTS", savedNtp->c_str(), 1);
-    else
-        ::unsetenv("QM_NTP_HOSTS");
-    if (const char* keep = std::getenv("QM_KEEP_SHOTS"))
-        std::filesystem::copy_file(dir.path() / (shot + ".png"), std::filesystem::path(keep) / (shot + ".png"),
-                                   std::filesystem::copy_options::overwrite_existing);
-    ASSERT_EQ(game.exitCode, 0) << game.output;
-    EXPECT_EQ(test::resultLine(game.output)["screen"], "WorldViewController") << game.output;
+    const std::string shot = "crazy-offer-iphone4";
+    // The runs ask this time server only.
+    test::GameRun game = completeChapterOne("iphone4", shot, 580, s, {}, R"(QM_NTP_HOSTS='["127.0.0.1"]')");
     EXPECT_NE(game.output.find("map: crazy offer: every chapter open"), std::string::npos) << game.output;
     test::readStoredRecord(dir.path() / shot,
                            [](const RecordsManager& record) { EXPECT_TRUE(record.shouldUnlockAllChapters()); });

@@ -9,10 +9,7 @@
 #include <string>
 
 #include "core/FileUtil.h"
-#include "core/Paths.h"
-#include "core/Value.h"
-#include "game/records/RecordsManager.h"
-#include "libs/filesaver/LarkFileSaver.h"
+#include "support/EventMissionRun.h"
 #include "support/GameRun.h"
 #include "support/TestSupport.h"
 
@@ -36,14 +33,7 @@ class WeeklyMissionRunTest : public ::testing::TestWithParam<WeeklyScript> {
 protected:
     test::GameRun run(const WeeklyScript& w) {
         const std::filesystem::path data = dir.path() / "data", settings = dir.path() / "settings.json";
-        if (w.silenced && !std::filesystem::exists(data)) {
-            constexpr int32_t kSilencedScope = 3;
-            Paths::shared().setDataDir(data);
-            auto saver = LarkFileSaver::initWithFileTypeToSaveUseCryptography(LarkFileSaver::kFileTypeFile, false);
-            EXPECT_TRUE(saver->saveObjectWithKey(Value(Value::Dictionary{{"aim", Value(kSilencedScope)}}),
-                                                 RecordsManager::kRecordKey));
-            Paths::reset();
-        }
+        if (w.silenced && !std::filesystem::exists(data)) test::equipTheSilencedScope(data);
         EXPECT_TRUE(atomicWriteFile(settings, "{\"weekly.difficulty\": " + std::to_string(w.set) +
                                                   ", \"weekly.target\": " + std::to_string(w.kind) + "}"));
         const std::string fixture = std::string(QM_FIXTURE_DIR) + "/events/" + w.script;

@@ -3,60 +3,20 @@
 // its losses, and the lights and the bells once more in the easier group.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ostream>
-#include <string>
 
-#include "support/GameRun.h"
-#include "support/TestSupport.h"
+#include "support/EventMissionRun.h"
 
 namespace qm {
 namespace {
 
-struct XmasScript {
-    int mission;
-    const char* script;  // under tests/fixtures/events
-    int frames;
-    const char* level;
-    int code;
-    int kills, shots;
-    bool easier = false;  // an abtest.plist with the easier group 2 in the data folder
-};
+struct XmasScript : test::EventScript {};
 
 void PrintTo(const XmasScript& x, std::ostream* out) { *out << x.script << " mission " << x.mission; }
 
-class XmasMissionRunTest : public ::testing::TestWithParam<XmasScript> {
-protected:
-    test::TempDir dir;
-};
+class XmasMissionRunTest : public test::EventMissionRunTest<XmasScript> {};
 
-TEST_P(XmasMissionRunTest, TheScriptEndsTheMissionWithItsResult) {
-    const XmasScript& x = GetParam();
-    const std::filesystem::path data = dir.path() / "data";
-    std::filesystem::create_directories(data);
-    if (x.easier)
-        std::filesystem::copy(std::string(QM_FIXTURE_DIR) + "/story/easier_levels", data,
-                              std::filesystem::copy_options::recursive);
-    const std::string fixture = std::string(QM_FIXTURE_DIR) + "/events/" + x.script;
-    test::GameRun game = test::runGame("--headless --seed 3 --data-dir '" + data.string() +
-                                       "' --chapter 15 --mission " + std::to_string(x.mission) + " --frames " +
-                                       std::to_string(x.frames) + " --input '" + fixture + "'");
-    ASSERT_EQ(game.exitCode, 0) << game.output;
-    auto result = test::resultLine(game.output);
-    EXPECT_EQ(result["level"], x.level) << game.output;
-    EXPECT_EQ(result["code"], std::to_string(x.code)) << game.output;
-    EXPECT_EQ(result["state"], "5") << game.output.substr(game.output.find("result "));
-    EXPECT_EQ(result["practice"], "0");
-    EXPECT_EQ(result["kills"], std::to_string(x.kills));
-    EXPECT_EQ(result["shots"], std::to_string(x.shots));
-    EXPECT_EQ(result["beaten"], std::to_string(x.code == 1 ? x.mission : 0));
-}
-
-std::string scriptName(const ::testing::TestParamInfo<XmasScript>& info) {
-    const std::string script = info.param.script;
-    return script.substr(0, script.find('.')) + "_mission" + std::to_string(info.param.mission) +
-           (info.param.easier ? "_easier" : "");
-}
+TEST_P(XmasMissionRunTest, TheScriptEndsTheMissionWithItsResult) { playsToItsResult(15); }
 
 INSTANTIATE_TEST_SUITE_P(
     Missions, XmasMissionRunTest,
@@ -85,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         XmasScript{5, "xmas_chimney_win.json", 600, "Level_XmasChimney", 1, 1, 1},
         XmasScript{5, "xmas_chimney_santa_shot.json", 500, "Level_XmasChimney", 8, 1, 1},
         XmasScript{5, "xmas_no_shot.json", 800, "Level_XmasChimney", 11, 0, 0}),
-    scriptName);
+    test::eventScriptName<XmasScript>);
 
 }  // namespace
 }  // namespace qm

@@ -6,9 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <regex>
 #include <sstream>
 
+#include "core/FileUtil.h"
+#include "core/Json.h"
+#include "core/Value.h"
 #include "platform/ImageCodec.h"
 
 namespace qm::test {
@@ -77,6 +81,60 @@ std::optional<Image> runProgramForScreenshot(const std::string& executable, cons
     auto decoded = ImageCodec::decodeFile(file);
     EXPECT_TRUE(decoded.image) << decoded.error << "\n" << run.output;
     return decoded.image;
+}
+
+std::optional<std::filesystem::path> keptShotsFolder() {
+    const char* keep = std::getenv("QM_KEEP_SHOTS");
+    if (!keep || !*keep) return std::nullopt;
+    return std::filesystem::path(keep);
+}
+
+void keepShot(const std::filesystem::path& shot) {
+    const auto folder = keptShotsFolder();
+    if (!folder) return;
+    std::error_code error;
+    std::filesystem::copy_file(shot, *folder / shot.filename(), std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (error) std::cerr << "cannot keep the screenshot " << shot << ": " << error.message() << "\n";
+}
+
+GameRun runShotThenCheck(const std::filesystem::path& folder, const std::string& name,
+                         const std::function<std::string(const std::filesystem::path& data)>& arguments,
+                         const std::string& environment) {
+    const auto shot = folder / (name + ".png");
+    if (runProgramForScreenshot(QM_EXECUTABLE, environment, arguments(folder / (name + "-shot")), shot))
+        keepShot(shot);
+    GameRun game = runProgram(QM_EXECUTABLE, environment, arguments(folder / name));
+    EXPECT_EQ(game.exitCode, 0) << game.output;
+    return game;
+}
+
+int writeStepScript(const std::filesystem::path& file, const std::vector<ScriptStep>& steps, const std::string& folder,
+                    int start) {
+    Value script = Value::array();
+    int offset = start;
+    for (const ScriptStep& step : steps) {
+        if (step.fixture) {
+            auto text = readFile(std::string(QM_FIXTURE_DIR) + "/" + folder + "/" + step.fixture);
+            EXPECT_TRUE(text) << step.fixture;
+            const Value recorded = text ? parseJson(*text).value_or(Value::array()) : Value::array();
+            EXPECT_TRUE(recorded.isArray()) << step.fixture;
+            if (recorded.isArray())
+                for (const Value& entry : recorded.asArray()) {
+                    Value moved = entry;
+                    moved.set("frame", Value(int(entry["frame"].asInt()) + offset));
+                    script.push(moved);
+                }
+        }
+        offset += step.frames;
+        Value tap = Value::dictionary();
+        tap.set("frame", Value(offset));
+        tap.set("tap", Value(std::string(step.tap)));
+        script.push(tap);
+        offset += step.after;
+    }
+    EXPECT_TRUE(atomicWriteFile(file, toJson(script)));
+    return offset + 20;
 }
 
 }  // namespace qm::test

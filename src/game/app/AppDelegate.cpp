@@ -153,6 +153,21 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     controladorFacebook_->setRankingScreen([this] { return controladorRanking(); });
     controladorProfile_->setFriendsScreen(controladorFacebook_);
     controladorProfile_->setRankingScreen([this] { return controladorRanking(); });
+    // A challenge from the lobby ends in a duel on the game screen, which also listens to the match.
+    controladorProfile_->setDuelStarter([this](const ProfileViewController::LobbyDuel& duel, ViewController* parent) {
+        const auto& game = controladorJogo();
+        if (!game) {
+            QM_LOG_WARN("Lobby: no game screen to start the duel on");
+            return;
+        }
+        if (duel.withBot)
+            game->processMultiplayerGameWithBotAliasBotLevelBotTrophiesFromParent(duel.botAlias, duel.botLevel,
+                                                                                 duel.botTrophies, parent);
+        else
+            game->processMultiplayerGameWithBotAliasFromParent(std::nullopt, parent);
+    });
+    controladorProfile_->setMatchListenerProvider(
+        [this]() -> std::shared_ptr<DelegateMultiplayerMatch> { return controladorJogo(); });
     controladorProfile_->setFindMatchScreen([this]() -> std::shared_ptr<ViewController> { return controladorMultiplayer(); },
                                             [this] { return controladorMultiplayer()->isTutorialAvailable(); });
     OptionsViewController::sharedOptionsViewController()->setControladorCreditos(controladorCreditos_);
@@ -276,6 +291,8 @@ void AppDelegate::applicationWillTerminate() {
     PromotionsLibrary::sharedInstance()->applicationDidEnterBackground();
     if (controladorJogo_) controladorJogo_->stopAnimation();
     GameAnalytics::finishSession();
+    // What listens to the chat session lets go of it before it ends.
+    if (controladorFacebook_) controladorFacebook_->releaseChatListeners();
     LarkChatManager::resetSharedInstance();  // ends the chat session and joins its thread before exit
 }
 

@@ -11,6 +11,7 @@
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/MultiplayerContactCell.h"
 #include "game/screens/MultiplayerContactListViewController.h"
 #include "game/screens/MultiplayerRankingViewController.h"
 #include "game/screens/ShopPopUpViewController.h"
@@ -27,6 +28,7 @@
 #include "platform/Platform.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
+#include "ui/GestureRecognizer.h"
 #include "ui/ImageAsset.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -66,11 +68,9 @@ M::MultiplayerFacebookViewController(LarkChatManager* chat)
     : ViewController("MultiplayerFacebookViewController"), chat_(chat) {}
 
 M::~MultiplayerFacebookViewController() {
+    // The match layer holds this screen while it is its listener, so it holds it no more here.
     *alive_ = false;
-    NotificationCenter::defaultCenter().removeObserver(this);
     for (TimerId* timer : {&timerEnergy_, &startGameTimer_, &backEnableTimer_, &connectionErrorTimer_}) cancelTimer(*timer);
-    SingletonGameCenter& gc = SingletonGameCenter::getInstance();
-    if (gc.viewDelegate().get() == static_cast<DelegateMultiplayerViewController*>(this)) gc.setViewDelegate(nullptr);
     friendMatchMaker_.reset();
     facebookDialogHelper_.reset();
 }
@@ -135,14 +135,20 @@ void M::cancelTimer(TimerId& timer) {
     timer = 0;
 }
 
+void M::releaseChatListeners() {
+    friendMatchMaker_.reset();
+    if (contactList_ && contactList_->isViewLoaded()) contactList_->view()->removeFromSuperview();
+    contactList_.reset();
+}
+
 // ---- life cycle ---------------------------------------------------------------------
 
 void M::viewDidLoad() {
     facebookDialogHelper_ = std::make_shared<BRMFacebookDialogHelper>();
     friendMatchMaker_ = chat_ ? std::make_unique<FriendMatchMaker>(this, FriendMatchMakerParentKind::FriendsScreen, *chat_)
                               : std::make_unique<FriendMatchMaker>(this, FriendMatchMakerParentKind::FriendsScreen);
-    observeChallenges();
-    contactList_ = std::make_shared<MultiplayerContactListViewController>(chat_);
+    // The list observes the matchmaker's challenges and hands each received one to this screen.
+    contactList_ = std::make_shared<MultiplayerContactListViewController>(chat_, this);
     contactList_->view()->setFrame(_contactListContainer->bounds());
     activityIndicatorView = std::make_shared<ActivityIndicatorView>(ActivityIndicatorView::Style::WhiteLarge);
     activityIndicatorView->startAnimating();
@@ -163,19 +169,14 @@ void M::viewDidLoad() {
     font(labelMoreIn, "Arvo-Bold", 22 * 0.8f * s);
     for (const auto& overlay : {viewChallenge, viewMatchStarting, viewWaitingChallengedFriendAnswer})
         if (overlay) overlay->removeFromSuperview();
+    if (TableView* table = contactList_->getTableView())
+        table->addGestureRecognizer(std::make_shared<SwipeGestureRecognizer>(
+            [this](GestureRecognizer& swipe) { didSwipe(swipe); },
+            SwipeGestureRecognizer::Right | SwipeGestureRecognizer::Left));
     active_ = false;
     matchFacebookFriendID_.clear();
     matchGamecenterFriendID_.clear();
     matchState_ = MatchStateIdle;
-}
-
-// The friends list's challenge marks come with its own observers; the screen hears a received
-// challenge here, so that it answers it (or refuses it while busy) at once.
-void M::observeChallenges() {
-    NotificationCenter::defaultCenter().addObserver(
-        this, FriendMatchMaker::notificationName("receivedMatchInvitation", MatchForm::Plain),
-        [this](const Notification& n) { handleMatchInvite(n.userInfo["invitation"]["creator"].asString()); },
-        friendMatchMaker_.get());
 }
 
 void M::placeSpinner() {
@@ -190,19 +191,20 @@ void M::viewWillAppear(bool) {
     contactList_->didFinishPopulatingContacts();
     placeSpinner();
     if (!active_) {
-        // Until the list has its contacts the spinner stays; every row is set up again.
-        contactList_->tableView->reloadData();
+        if (!contactList_->hasPopulatedContacts()) placeSpinner();
+        contactList_->resetCells();
     }
     loadPlayerData();
     if (SingletonGameCenter::getInstance().isPlayerAuthenticated()) updateContactList();
     updateView();
     setTimerEnergy();
-    handleFinishPopulatingContacts();
 }
 
 void M::viewDidAppear(bool) {
     buttonBackMatchStarting->setEnabled(true);
     active_ = true;
+    QM_LOG_INFO("Friends screen: open with %d friends, %d online", contactList_->getNumberOfContacts(),
+                int(contactList_->contactList().onlineContacts().size()));
 }
 
 void M::viewWillDisappear(bool) { cancelTimer(timerEnergy_); }
@@ -359,7 +361,7 @@ void M::updateContactList() {
         id, true, [this, alive](const std::optional<Value>& found, const std::optional<std::string>& error) {
             if (alive.expired() || error || !found) return;
             if ((*found)["fb_uid"].isString() && (*found)["game_center_id"].isString())
-                resetFriendCell(chatIdOf((*found)["game_center_id"].asString()));
+                contactList_->forceUpdateCell(chatIdOf((*found)["game_center_id"].asString()));
             SingletonRankingManager::getInstance().clearCacheForFriendWithGameCenterID();
         });
 }
@@ -381,28 +383,32 @@ void M::checkLabelNoFriendsWereFound() {
 
 std::string M::firstOnlineFriend() {
     if (!contactList_) return {};
-    const auto& online = contactList_->contactList().onlineContacts();
-    const std::string own = contactList_->myContact() ? contactList_->myContact()->id() : std::string();
-    for (const auto& contact : online)
-        if (contact && !contact->id().empty() && contact->id() != own) return contact->id();
-    return {};
+    const std::vector<std::string> online = contactList_->onlineContactIds();
+    return online.empty() ? std::string() : online.front();
+}
+
+void M::didSwipe(GestureRecognizer& recognizer) {
+    if (recognizer.state() != GestureRecognizerState::Ended || !contactList_) return;
+    TableView* table = contactList_->getTableView();
+    if (!table) return;
+    const auto path = table->indexPathForRowAtPoint(recognizer.locationInView(table));
+    if (!path) return;
+    auto* cell = dynamic_cast<MultiplayerContactCell*>(table->cellForRowAtIndexPath(*path));
+    if (!cell || !cell->contact()) return;
+    const std::string id = cell->contact()->id();
+    if (contactList_->contactList().contactWithId(id) && record().hasAddedFriendWithId(id)) cell->didSwipe();
 }
 
 std::string M::friendName(const std::string& friendId) {
-    if (!contactList_) return {};
-    auto contact = contactList_->contactList().contactWithId(friendId);
-    return contact ? contact->name() : std::string();
+    return contactList_ ? contactList_->getNameWithFriendID(friendId).value_or(std::string()) : std::string();
 }
 
 std::string M::friendPicture(const std::string& friendId) {
-    if (!contactList_) return {};
-    auto contact = contactList_->contactList().contactWithId(friendId);
-    return contact ? contact->picture() : std::string();
+    return contactList_ ? contactList_->getURLStringForPictureWithFriendID(friendId).value_or(std::string()) : std::string();
 }
 
-// The friend's row shows his challenge button again.
-void M::resetFriendCell(const std::string&) {
-    if (contactList_ && contactList_->isViewLoaded() && contactList_->tableView) contactList_->tableView->reloadData();
+void M::resetFriendCell(const std::string& friendId) {
+    if (contactList_ && !friendId.empty()) contactList_->resetCell(friendId);
 }
 
 void M::lookUpFacebookFriendId(const std::string& friendId) {
@@ -716,8 +722,8 @@ void M::inviteFriends(View*) {
             if (alive.expired() || !isOpen) return;
             NotificationCenter::defaultCenter().post("facebookGotUserInformation", this);
             if (!active_) {
-                placeSpinner();
-                if (contactList_->tableView) contactList_->tableView->reloadData();
+                if (!contactList_->hasPopulatedContacts()) placeSpinner();
+                contactList_->resetCells();
             }
             loadPlayerData();
             if (SingletonGameCenter::getInstance().isPlayerAuthenticated()) updateContactList();

@@ -8,6 +8,7 @@
 #include "core/RunLoop.h"
 #include "game/multiplayer/DelegateMultiplayerViewController.h"
 #include "game/multiplayer/FriendMatchMaker.h"
+#include "game/screens/MultiplayerContactListViewController.h"
 #include "game/shop/ShopPopUpDelegate.h"
 #include "ui/ViewController.h"
 
@@ -17,10 +18,10 @@ class ActivityIndicatorView;
 class BRMFacebookDialogHelper;
 class Button;
 class DelegateMultiplayerMatch;
+class GestureRecognizer;
 class ImageView;
 class Label;
 class LarkChatManager;
-class MultiplayerContactListViewController;
 class MultiplayerRankingViewController;
 class RemoteImageView;
 class View;
@@ -34,6 +35,7 @@ class View;
 class MultiplayerFacebookViewController : public ViewController,
                                           public DelegateMultiplayerViewController,
                                           public FriendMatchMakerParent,
+                                          public MultiplayerContactListParent,
                                           public ShopPopUpDelegate {
 public:
     // Handshake states, shared with the lobby's.
@@ -70,13 +72,13 @@ public:
         rankingScreen_ = std::move(provider);
     }
 
-    // Called by the friend list.
-    FriendMatchMaker* friendMatchMaker() const { return friendMatchMaker_.get(); }
-    bool isActive() const { return active_; }
-    void invitePlayer(const std::string& friendId);
-    void handleMatchInvite(const std::string& senderId);
-    void handleFinishPopulatingContacts();
-    void checkLabelNoFriendsWereFound();
+    // MultiplayerContactListParent: what the friend list asks of this screen.
+    FriendMatchMaker* friendMatchMaker() override { return friendMatchMaker_.get(); }
+    bool isActive() const override { return active_; }
+    void invitePlayer(const std::string& friendId) override;
+    void handleMatchInvite(const std::string& senderId) override;
+    void handleFinishPopulatingContacts() override;
+    void checkLabelNoFriendsWereFound() override;
     // The first online friend of the list (the one whose challenge button is topmost); empty: none.
     std::string firstOnlineFriend();
 
@@ -106,6 +108,9 @@ public:
     void challengeDecline(View* sender = nullptr);
     void cancelChallengeButton(View* = nullptr) { cancelChallenge(); }
     void goBackMatchStarting(View* sender = nullptr);
+    // A swipe over the friend list: the row under it shows or hides its delete button (only
+    // for a friend the player added).
+    void didSwipe(GestureRecognizer& recognizer);
 
     void updateView();
     void giveEnergy();
@@ -123,6 +128,10 @@ public:
     // number of invited friends from the invite dialog's result text.
     static std::string timeElapsedBucket(double seconds);
     static std::string invitedFriendsBucket(const std::string& result);
+
+    // The chat session is ending with the application: the matchmaker and the list, which
+    // listen to it, go first (nothing else of the screen runs after this).
+    void releaseChatListeners();
 
     int matchState() const { return matchState_; }
     const std::string& matchGamecenterFriendID() const { return matchGamecenterFriendID_; }
@@ -157,7 +166,6 @@ private:
     std::string friendPicture(const std::string& friendId);
     void resetFriendCell(const std::string& friendId);
     void lookUpFacebookFriendId(const std::string& friendId);
-    void observeChallenges();
 
     LarkChatManager* chat_;
     std::unique_ptr<FriendMatchMaker> friendMatchMaker_;

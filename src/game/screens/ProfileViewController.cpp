@@ -132,6 +132,8 @@ ProfileViewController::~ProfileViewController() {
     for (TimerId* timer : {&timerUpdate_, &timerEnergy_, &connectionErrorTimer_, &backEnableTimer_, &startGameTimer_,
                            &connectToRoomTimer_, &matchErrorTimer_})
         cancelTimer(*timer);
+    cancelChallengeTimers();
+    observeChallengeNotifications(false);
     cancelOpponentTimers();
     NotificationCenter::defaultCenter().removeObserver(this);
 }
@@ -196,7 +198,30 @@ const LayoutBindings& ProfileViewController::layoutBindings() const {
             .outlet("playAgainst3", &P::playAgainst3)
             .outlet("playAgainst1back", &P::playAgainst1back)
             .outlet("playAgainst2back", &P::playAgainst2back)
-            .outlet("playAgainst3back", &P::playAgainst3back);
+            .outlet("playAgainst3back", &P::playAgainst3back)
+            .outlet("viewChallenge", &P::viewChallenge)
+            .outlet("imageViewChallenge", &P::imageViewChallenge)
+            .outlet("labelChallenge", &P::labelChallenge)
+            .outlet("imageViewInviteTrophy", &P::imageViewInviteTrophy)
+            .outlet("labelInviteAlias", &P::labelInviteAlias)
+            .outlet("labelInviteTrophy", &P::labelInviteTrophy)
+            .outlet("viewWaitingChallengedFriendAnswer", &P::viewWaitingChallengedFriendAnswer)
+            .outlet("imageViewWaitingChallengedFriendAnswer", &P::imageViewWaitingChallengedFriendAnswer)
+            .outlet("labelWaitingChallengedFriendAnswer", &P::labelWaitingChallengedFriendAnswer)
+            .outlet("imageViewMatchStartingFriend", &P::imageViewMatchStartingFriend)
+            .outlet("imageViewMatchStartingPlayer", &P::imageViewMatchStartingPlayer)
+            .outlet("labelChallengePlayerAlias", &P::labelChallengePlayerAlias)
+            .outlet("labelChallengeFriendAlias", &P::labelChallengeFriendAlias)
+            .outlet("labelChallengePlayerTrophy", &P::labelChallengePlayerTrophy)
+            .outlet("labelChallengeFriendTrophy", &P::labelChallengeFriendTrophy);
+        for (Stat stat : kComparisonOrder) {
+            const size_t s = size_t(stat);
+            const std::string name = std::string("Challenge") + kStatNames[s];
+            b.outletIn<P, Label>("label" + name + "PointsPlayer", [s](P& p) -> std::shared_ptr<Label>& { return p.challengePointsPlayer[s]; });
+            b.outletIn<P, Label>("label" + name + "PointsFriend", [s](P& p) -> std::shared_ptr<Label>& { return p.challengePointsFriend[s]; });
+            b.outletIn<P, ImageView>("image" + name + "RectPlayer", [s](P& p) -> std::shared_ptr<ImageView>& { return p.challengeRectPlayer[s]; });
+            b.outletIn<P, ImageView>("image" + name + "RectFriend", [s](P& p) -> std::shared_ptr<ImageView>& { return p.challengeRectFriend[s]; });
+        }
         for (int s = 0; s < StatCount; ++s) {
             const std::string name = kStatNames[size_t(s)];
             b.outletIn<P, Label>("label" + name + "Points", [s](P& p) -> std::shared_ptr<Label>& { return p.statLabels[size_t(s)]; });
@@ -223,6 +248,9 @@ const LayoutBindings& ProfileViewController::layoutBindings() const {
             .action("finishNow", &P::finishNow)
             .action("fillEnergy", &P::fillEnergy)
             .action("leaveMatchStarting", &P::leaveMatchStarting)
+            .action("goBackMatchStarting", &P::goBackMatchStarting)
+            .action("challengeAccept", &P::challengeAccept)
+            .action("challengeDecline", &P::challengeDecline)
             .action("notEnoughCoinsCloseButton", &P::notEnoughCoinsCloseButton)
             .action("notEnoughDiamondsCloseButton", &P::notEnoughDiamondsCloseButton)
             .action("notEnoughEnergyCloseButton", &P::notEnoughEnergyCloseButton)
@@ -282,7 +310,9 @@ void ProfileViewController::viewDidLoad() {
     updateView();
     if (vi_info) vi_info->removeFromSuperview();
     active_ = false;
-    matchState_ = 1;
+    matchState_ = MatchStateIdle;
+    // The lobby's matchmaker comes with its view.
+    if (!friendMatchMaker_) setChatManager(chat_);
 }
 
 void ProfileViewController::viewWillAppear(bool) {
@@ -317,8 +347,7 @@ void ProfileViewController::viewWillAppear(bool) {
 void ProfileViewController::viewDidAppear(bool) {
     if (!buttonBackMatchStarting->isEnabled()) {
         QM_LOG_INFO("Lobby: a match start was interrupted");
-        buttonBackMatchStarting->setEnabled(true);
-        viewMatchStarting->setHidden(true);
+        handleMatchConnectionError();
     }
     SingletonGameCenter& gameCenter = SingletonGameCenter::getInstance();
     if (gameCenter.isPlayerAuthenticated()) {
@@ -357,9 +386,7 @@ void ProfileViewController::connectionError(const GameCenterError&) {
     matchErrorTimer_ = RunLoop::main().after(3.0, [this] {
         matchErrorTimer_ = 0;
         QM_LOG_INFO("Lobby: the match could not start; back to the lobby");
-        viewMatchStarting->setHidden(true);
-        buttonBackMatchStarting->setEnabled(true);
-        matchState_ = 1;
+        handleMatchConnectionError();
     });
 }
 
@@ -420,19 +447,7 @@ void ProfileViewController::playerConnected(const std::string&) {
 
 void ProfileViewController::timeoutButtonBackEnable() { buttonBackMatchStarting->setEnabled(true); }
 
-void ProfileViewController::leaveMatchStarting(View*) {
-    if (!buttonBackMatchStarting->isEnabled()) return;
-    SoundManager::playSoundFileFormatInLoop("loading_2", "wav", false);
-    cancelTimer(startGameTimer_);
-    cancelTimer(connectionErrorTimer_);
-    viewMatchStarting->setHidden(true);
-    matchState_ = 1;
-}
-
-void ProfileViewController::startGame() {
-    if (startGameHook_) startGameHook_();
-    else QM_LOG_INFO("Lobby: the opponent is connected; the challenged duel starts with the challenge flow");
-}
+void ProfileViewController::leaveMatchStarting(View* sender) { goBackMatchStarting(sender); }
 
 
 // ---- refresh ----------------------------------------------------------------------

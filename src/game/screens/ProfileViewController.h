@@ -9,6 +9,7 @@
 
 #include "core/RunLoop.h"
 #include "game/multiplayer/DelegateMultiplayerViewController.h"
+#include "game/multiplayer/FriendMatchMaker.h"
 #include "ui/AlertViewDelegate.h"
 #include "ui/ViewController.h"
 
@@ -16,6 +17,9 @@ namespace qm {
 
 class Button;
 class ConfigController;
+class DelegateMultiplayerMatch;
+class LarkChatManager;
+struct Notification;
 class ImageView;
 class Label;
 class MultiplayerRankingViewController;
@@ -41,7 +45,10 @@ struct LobbyOpponent {
 // upgrade that may be building on the network-corrected clock, the energy row
 // with its regeneration and refill, and the way to the find-match screen. One
 // instance for the run, kept by the application delegate.
-class ProfileViewController : public ViewController, public DelegateMultiplayerViewController, public AlertViewDelegate {
+class ProfileViewController : public ViewController,
+                              public DelegateMultiplayerViewController,
+                              public AlertViewDelegate,
+                              public FriendMatchMakerParent {
 public:
     static constexpr int kItemCount = 9;
     static constexpr int kMaxItemLevel = 31;
@@ -161,6 +168,88 @@ public:
     static int refillPrice();
     bool isEnergyTimerRunning() const { return timerEnergy_ != 0; }
 
+
+    // ---- challenges ---------------------------------------------------------------------
+    // The challenge under way; a bot challenge leaves it alone.
+    enum MatchState : int32_t {
+        MatchStateChallenged = 0,    // another player's challenge is shown or was accepted
+        MatchStateIdle = 1,          // no challenge under way
+        MatchStateStarting = 2,      // agreed with a real player; the match is being set up
+        MatchStateWaitingAnswer = 3  // own challenge sent, waiting for the answer
+    };
+    static constexpr double kAnswerTimeout = 30.0;
+    static constexpr double kBackAfterDecline = 3.0;
+    static constexpr double kBarWidth = 91.0;
+    static constexpr double kStatAnimation = 0.7;
+    int32_t matchState() const { return matchState_; }
+    std::string matchGamecenterFriendID;  // chat identifier of the other player of the challenge
+    std::string opponentAlias, opponentGCid, opponentFBid;
+    int32_t opponentTrophy = 0, opponentDif = 0;
+    std::string botAlias, botGCid, botFBid;
+    int32_t botTrophy = -1, botDif = -1;
+    // The lobby's matchmaker (made with the view, on the shared chat session unless one was given).
+    FriendMatchMaker* friendMatchMaker() const { return friendMatchMaker_.get(); }
+    // Tests: the chat client the matchmaker speaks through (made again on it).
+    void setChatManager(LarkChatManager* chat);
+
+    // What a started duel asks of the game screen, which lives above the screens.
+    struct LobbyDuel {
+        bool withBot = false;
+        std::string botAlias;
+        int32_t botLevel = 0;
+        int32_t botTrophies = 0;
+    };
+    void setDuelStarter(std::function<void(const LobbyDuel&, ViewController* parent)> starter) {
+        duelStarter_ = std::move(starter);
+    }
+    // The match listener an agreed challenge gives the match layer (the game screen).
+    void setMatchListenerProvider(std::function<std::shared_ptr<DelegateMultiplayerMatch>()> provider) {
+        matchListener_ = std::move(provider);
+    }
+
+    void inviteRealPlayer();
+    void timeoutInviteRealPlayer();
+    void invitePlayerBot();
+    void handleAcceptedBot();
+    void startMatchWithBot();
+    void resetBot();
+    void deactivate();
+    void receivedMatchInvite(const Notification& note);
+    void receivedMatchAccept(const Notification&) {}
+    void receivedMatchCancel(const Notification&) {}
+    void receivedMatchReject(const Notification&) {}
+    void handleMatchInvite(const std::string& creator);
+    void challengeAccept(View* sender = nullptr);
+    void challengeDecline(View* sender = nullptr);
+    void startMatchWithFriendGamecenterIDWithToken(const std::string& chatId, uint32_t token) override;
+    void handleMatchCancel(const std::string& inviterId) override;
+    void handleMatchReject() override;
+    void cancelChallenge() override;
+    void goBackAfterRejection();
+    void goBackMatchStarting(View* sender = nullptr);
+    void handleMatchConnectionError();
+    void startGame();
+    void updatePlayersStats();
+    void viewDidDisappear(bool animated) override;
+    bool isWaitingForBot() const { return acceptedBotTimer_ != 0 || startBotTimer_ != 0; }
+
+    // Challenge panels.
+    std::shared_ptr<View> viewChallenge, viewWaitingChallengedFriendAnswer;
+    std::shared_ptr<ImageView> imageViewChallenge, imageViewInviteTrophy, imageViewWaitingChallengedFriendAnswer,
+        imageViewMatchStartingFriend, imageViewMatchStartingPlayer;
+    std::shared_ptr<Label> labelChallenge, labelInviteAlias, labelInviteTrophy, labelWaitingChallengedFriendAnswer;
+    std::shared_ptr<Label> labelChallengePlayerAlias, labelChallengeFriendAlias, labelChallengePlayerTrophy,
+        labelChallengeFriendTrophy;
+    // The gear comparison by Stat (no scope row): labelChallengeZoomPointsPlayer, imageChallengeZoomRectFriend ...
+    std::array<std::shared_ptr<Label>, StatCount> challengePointsPlayer, challengePointsFriend;
+    std::array<std::shared_ptr<ImageView>, StatCount> challengeRectPlayer, challengeRectFriend;
+    // The comparison's rows in the order they are animated.
+    static constexpr std::array<Stat, 6> kComparisonOrder = {Firepower, Precision, Movement, Toughness, Armor, Zoom};
+    // A value against its maximum as a bar width: 91 x (2 - x).
+    static double comparisonBarWidth(int value, int maximum);
+    // The opponent's value of a stat from the player's own levels, difficulty d and drawn r.
+    static int opponentStatValue(Stat stat, int32_t d, int32_t r);
+
     // Outlets.
     std::shared_ptr<Button> buttonFacebook, buttonRanking, buttonFindMatch, buttonBack, buttonShop;
     std::array<std::shared_ptr<Label>, StatCount> statLabels;     // labelScopePoints ...
@@ -258,7 +347,24 @@ private:
     void networkAlert();
     void cover(const std::shared_ptr<View>& overlay);
     void cancelTimer(TimerId& timer);
-    void startGame();
+
+    // Challenges.
+    void layOver(const std::shared_ptr<View>& panel);
+    void showMatchStartingPanel(bool emptyNames);
+    void animateComparison(size_t row);
+    void cancelChallengeTimers();
+    std::unique_ptr<FriendMatchMaker> friendMatchMaker_;
+    LarkChatManager* chat_ = nullptr;
+    std::function<void(const LobbyDuel&, ViewController*)> duelStarter_;
+    std::function<std::shared_ptr<DelegateMultiplayerMatch>()> matchListener_;
+    bool observingChallenges_ = false;
+    TimerId answerTimeoutTimer_ = 0;
+    TimerId backAfterRejectionTimer_ = 0;
+    TimerId acceptedBotTimer_ = 0;
+    TimerId startBotTimer_ = 0;
+    uint64_t comparisonGeneration_ = 0;  // a newer comparison stops the older one's chain
+    uint64_t challengeGeneration_ = 0;   // ranking and player answers of an abandoned set-up are dropped
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     std::shared_ptr<ConfigController> configController_;
     ScreenProvider findMatchScreen_;
@@ -295,7 +401,7 @@ private:
     TimerId updatePlayersTimer_ = 0;
     TimerId completeWithBotsTimer_ = 0;
     std::array<std::array<TimerId, 3>, 3> replaceWithBotTimers_{};  // by difficulty, then slot - 1
-    // Bumped at every rebuild and at leaving; replies of older searches still fill only the pool.
+    // Bumped at every join and leave: replies to searches begun before change nothing.
     uint64_t roomGeneration_ = 0;
 };
 

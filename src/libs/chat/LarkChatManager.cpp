@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "core/Clock.h"
 #include "core/Iso8601.h"
@@ -228,6 +229,7 @@ void LarkChatManager::handleStreamEvent(int code, const std::string& detail) {
                 createProfileNode();
             roster_.clear();
             goOnline();
+            for (std::string& held : std::exchange(heldWhileConnecting_, {})) stream_->sendElement(std::move(held));
             fetchBuddies();
             answerConnectionObservers(std::nullopt);
             break;
@@ -282,6 +284,7 @@ void LarkChatManager::endSession() {
     myJID_.clear();
     roster_.clear();
     pendingRequests_.clear();
+    heldWhileConnecting_.clear();
     notifyStreamDisconnected();
 }
 
@@ -332,6 +335,16 @@ void LarkChatManager::notifyStreamDisconnected() {
 
 void LarkChatManager::sendElement(std::string xml) {
     if (sendObserver_) sendObserver_(xml);
+    // Until the login finishes the server would drop what is sent (a room join asked for at
+    // start-up, say): held, and sent once online.
+    if (phase_ == Phase::Connecting) {
+        if (heldWhileConnecting_.size() >= kMostHeldStanzas) {
+            QM_LOG_WARN("LarkChat: %zu stanzas wait for the login; the oldest is dropped", heldWhileConnecting_.size());
+            heldWhileConnecting_.erase(heldWhileConnecting_.begin());
+        }
+        heldWhileConnecting_.push_back(std::move(xml));
+        return;
+    }
     stream_->sendElement(std::move(xml));
 }
 

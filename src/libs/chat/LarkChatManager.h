@@ -154,6 +154,9 @@ private:
     void notifyStreamDisconnected();
 
     std::vector<ConnectionHandler> connectionObservers_;
+    // Stanzas sent while the login is under way, sent once online (at most kMostHeldStanzas).
+    static constexpr size_t kMostHeldStanzas = 64;
+    std::vector<std::string> heldWhileConnecting_;
     std::string rawId_;
     std::string appToken_;
     std::string nickname_;

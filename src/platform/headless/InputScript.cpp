@@ -178,6 +178,9 @@ void InputScript::waitForPendingWork() {
     double longest = 0;
     for (const PendingWork& work : pending_) longest = std::max(longest, work.boundSeconds);
     // Every kind at once: the answer to one may start another (a reply that sends the next request).
+    // Then the tasks the answers posted run too (a view shown a pass later), a few passes at most.
+    constexpr int kFollowUpPasses = 16;
+    int followUps = 0;
     RunLoop::main().runUntil(
         [&] {
             const double waited = Seconds(std::chrono::steady_clock::now() - start).count();
@@ -194,7 +197,7 @@ void InputScript::waitForPendingWork() {
                 }
                 settled = false;
             }
-            return settled;
+            return settled && (!RunLoop::main().hasWorkDue() || ++followUps > kFollowUpPasses);
         },
         longest + 1.0);
 }

@@ -168,9 +168,10 @@ TEST_F(MultiplayerFacebookViewControllerIntegrationTest, AChallengeFromASecondFr
     EXPECT_TRUE(screenA->isShowingWaiting());
     EXPECT_EQ(screenA->matchGamecenterFriendID(), "bob");
     EXPECT_EQ(screenA->labelWaitingChallengedFriendAnswer->text(), "Waiting for Bob...");
-    // Bob's screen shows Alice's challenge.
+    // Bob's screen shows Alice's challenge; his list (on the one record of this process, which
+    // names Alice as the player) does not list her, so the overlay names no one.
     EXPECT_TRUE(screenB->isShowingChallenge());
-    EXPECT_EQ(screenB->labelChallenge->text(), "Alice challenged you!");
+    EXPECT_EQ(screenB->labelChallenge->text(), "You have been challenged!");
     EXPECT_EQ(screenB->matchState(), M::MatchStateChallenged);
 }
 
@@ -234,11 +235,12 @@ TEST_F(MultiplayerFacebookViewControllerIntegrationTest, AnAcceptedChallengeStar
     EXPECT_EQ(screenB->matchState(), M::MatchStateStarting);
     EXPECT_TRUE(screenA->isShowingMatchStarting());
     EXPECT_FALSE(screenA->isShowingWaiting());
-    EXPECT_EQ(screenA->labelMatchStarting->text(), "Loading friend data...");
-    // The friend's record arrives: the search runs in the token's group.
+    // The friend's record arrives (at once when his row has fetched it): the search runs in
+    // the token's group.
     ASSERT_TRUE(waitForLabel(*screenA, "Starting match with Bob...")) << screenA->labelMatchStarting->text();
     EXPECT_TRUE(service->searching());
-    EXPECT_EQ(screenA->matchFacebookFriendID(), "5551");
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return screenA->matchFacebookFriendID() == "5551"; }, 10))
+        << screenA->matchFacebookFriendID();
     EXPECT_TRUE(screenA->buttonBackMatchStarting->isEnabled());
 
     advance(12.0);  // 12 s on the overlay before the friend connects

@@ -136,6 +136,26 @@ TEST_F(LarkChatRoomIntegrationTest, PlayersInANamedRoomSeeEachOthersCodesUntilTh
     EXPECT_EQ(a.answers.size(), 1u);
 }
 
+// A join asked for while the first login (with its registration) is still under way, as
+// the lobby does at start-up, is sent once online and enters the room.
+TEST_F(LarkChatRoomIntegrationTest, AJoinAskedForDuringTheLoginEntersTheRoomOnceOnline) {
+    Player& a = online("a");
+    ASSERT_TRUE(joined(a, lobby()));
+    auto late = std::make_unique<Player>();
+    Player& b = *late;
+    b.id = "late" + std::to_string(players.size());
+    b.chat = std::make_unique<LarkChatManager>();
+    b.chat->setAppToken(token);
+    b.rooms = std::make_unique<LarkChatRoomManager>(*b.chat);
+    players.push_back(std::move(late));
+    ASSERT_TRUE(b.chat->connectWithIDAndNickname(b.id, "Nick late"));
+    ASSERT_FALSE(b.chat->isConnected());
+    b.rooms->joinRoomWithIdWithCompletionHandler(lobby(), b.handler());
+    ASSERT_TRUE(waitFor([&] { return !b.answers.empty(); }, 15));
+    EXPECT_TRUE(b.answers[0].first);
+    EXPECT_TRUE(waitFor([&] { return a.rooms->getAllOccupantsIdAndCustomStatus().count(b.id) == 1; }));
+}
+
 TEST_F(LarkChatRoomIntegrationTest, AnEmptyIdFindsThisApplicationsRoomOrEndsByTheTimeOut) {
     Player& a = online("a");
     Player& other = online("o", "other" + token);

@@ -106,11 +106,12 @@ TEST_F(InputScriptTest, AMoveWaitsForThePendingWorkUpToItsBound) {
     script->setTouchInput(std::make_shared<TouchInput>());
     script->setMotion(std::make_shared<ScriptedMotion>());
     size_t answers = 0, requests = 0, asked = 0;
+    bool shown = true;
     script->addPendingWork({"answers", [&] { return ++asked, answers; }, 30});
     script->addPendingWork({"requests", [&] { return requests; }, 0.05});
     std::vector<std::string> played;
     script->setKeyHandler([&](const std::string& key) {
-        played.push_back(key + (answers == 0 ? "" : " too early"));
+        played.push_back(key + (answers == 0 && shown ? "" : " too early"));
         return true;
     });
     script->setTapHandler([&](const std::string& name, std::string*) {
@@ -121,8 +122,14 @@ TEST_F(InputScriptTest, AMoveWaitsForThePendingWorkUpToItsBound) {
     script->step(1, 0);
     EXPECT_EQ(asked, 1u);  // the finger put down, nothing else of the frame
     answers = 2;
+    shown = false;
     RunLoop::main().post([&] { answers = 1; });
-    RunLoop::main().post([&] { RunLoop::main().post([&] { answers = 0; }); });  // an answer sending the next
+    RunLoop::main().post([&] {
+        RunLoop::main().post([&] {  // an answer sending the next, whose handling posts its view's showing
+            answers = 0;
+            RunLoop::main().post([&] { shown = true; });
+        });
+    });
     script->step(2, 0);
     EXPECT_EQ(played, (std::vector<std::string>{"first"}));
 
