@@ -135,7 +135,7 @@ void ProfileViewController::observeRoom(bool observe) {
     observingRoom_ = false;
     if (!observe) return;
     center.addObserver(this, LarkChatRoomManager::kUsersHaveChangedNotification,
-                       [this](const Notification&) { roomChangedUsers(); });
+                       [this](const Notification&) { roomChangedUsers(); }, &LarkChatRoomManager::sharedInstance());
     observingRoom_ = true;
 }
 
@@ -372,7 +372,7 @@ void ProfileViewController::updatePlayersLabels() {
         if (auto& label = slotTrophyLabel(n)) label->setText(std::to_string(s.trophy));
         if (auto& button = slotButton(n)) {
             button->setEnabled(true);
-            button->setImageForState(ImageAsset::named("bt_play.png"), ControlStateNormal);
+            button->setBackgroundImageForState(ImageAsset::named("bt_play.png"), ControlStateNormal);
         }
         if (auto& button = slotBackButton(n)) button->setEnabled(true);
     }

@@ -401,7 +401,7 @@ private:
     TimerId updatePlayersTimer_ = 0;
     TimerId completeWithBotsTimer_ = 0;
     std::array<std::array<TimerId, 3>, 3> replaceWithBotTimers_{};  // by difficulty, then slot - 1
-    // Bumped at every rebuild and at leaving; replies of older searches still fill only the pool.
+    // Bumped at every join and leave: replies to searches begun before change nothing.
     uint64_t roomGeneration_ = 0;
 };
 

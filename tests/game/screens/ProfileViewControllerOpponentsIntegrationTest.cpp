@@ -15,6 +15,7 @@
 #include "game/screens/ProfileViewController.h"
 #include "game/support/Utils.h"
 #include "libs/analytics/GameAnalytics.h"
+#include "libs/chat/Contact.h"
 #include "libs/chat/LarkChatDatabase.h"
 #include "libs/chat/LarkChatManager.h"
 #include "libs/chat/LarkChatRoomManager.h"
@@ -377,6 +378,24 @@ TEST_F(ProfileViewControllerOpponentsIntegrationTest, AReplyAfterTheListIsShownL
     advance(0.5);
     EXPECT_EQ(bots(), 3);
     EXPECT_EQ(lobby->player1.name + lobby->player2.name + lobby->player3.name, before);
+}
+
+// Two free occupants of one difficulty: whichever answers first, the friend ends up in the
+// entry (a friend may take an entry already taken, a stranger only a free one).
+TEST_F(ProfileViewControllerOpponentsIntegrationTest, AFriendTakesTheEntryOfHisDifficultyOverAStranger) {
+    player("2000000001", 1300, "Stranger");
+    player("2000000002", 1250, "Old Pal");
+    ASSERT_TRUE(record().addFacebookContact(std::make_shared<Contact>("2000000002")));
+    open(1000, 2);
+    joined();
+    occupantJoins("2000000001");
+    occupantJoins("2000000002");
+    rebuildAndShow(2);
+    const int n = slotOf("2000000002");
+    ASSERT_NE(n, 0);
+    EXPECT_EQ(lobby->slot(n).dif, 2);
+    EXPECT_EQ(slotOf("2000000001"), 0);
+    EXPECT_EQ(lobby->slotAliasLabel(n)->text(), "Old Pal");
 }
 
 // A shown opponent who leaves is looked for again: another free occupant of his difficulty
