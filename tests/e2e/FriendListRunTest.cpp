@@ -1,7 +1,7 @@
-// The friend list clicked to as a player would (the title's two-player entry, then the
-// lobby's friends button), against the loopback ranking server: the friends added after
-// duels are listed; drawn (with QM_KEEP_SHOTS set, a picture of each device kept there),
-// their rows show the trophies the server holds.
+// The friend list in the real game, inside the play-with-friends screen (the `friends`
+// key, as the lobby's friends button opens it), against the loopback ranking server: the
+// friends added after duels are listed; drawn (with QM_KEEP_SHOTS set, a picture of each
+// device kept there), their rows show the trophies the server holds.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -57,7 +57,7 @@ protected:
     std::optional<std::string> savedNtp;
 };
 
-TEST_F(FriendListRunTest, TheLobbysFriendsButtonListsTheAddedFriendsWithTheirTrophies) {
+TEST_F(FriendListRunTest, ThePlayWithFriendsScreenListsTheAddedFriendsWithTheirTrophies) {
     Value s = Value::dictionary();
     s.set("publisher.freeBaseUrl", http.url("/"));
     s.set("ntp.port", int(sntp->port()));
@@ -65,7 +65,7 @@ TEST_F(FriendListRunTest, TheLobbysFriendsButtonListsTheAddedFriendsWithTheirTro
     s.set("ranking.consumerKey", "abcdefghijklmn");
     s.set("ranking.consumerSecret", "secretx");
     const std::string settings = file("settings.json", toJson(s));
-    const std::string script = file("steps.json", R"([{"time": 6.0, "key": "lobby"}, {"time": 7.0, "tap": "buttonFacebook"}])");
+    const std::string script = file("steps.json", R"([{"frame": 30, "key": "friends"}])");
     const bool keep = std::getenv("QM_KEEP_SHOTS") != nullptr;
     for (const char* device : {"iphone5", "ipad3"}) {
         SCOPED_TRACE(device);

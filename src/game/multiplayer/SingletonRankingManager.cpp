@@ -262,6 +262,27 @@ void SingletonRankingManager::requestFriendWithGameCenterIDCachedWithCompletionH
     });
 }
 
+void SingletonRankingManager::requestPlayerForDisplayWithGameCenterIDCompletionHandler(const std::string& gameCenterID,
+                                                                                      RecordHandler completion) {
+    if (gameCenterID.empty()) {
+        if (completion) completion(std::nullopt, std::string(kNullGameCenterID));
+        return;
+    }
+    get("/api/v1/game_center_players/" + pathSegment(gameCenterID), [completion](const Answer& answer) {
+        if (answer.error) {
+            if (completion) completion(std::nullopt, answer.error);
+            return;
+        }
+        const Value& player = (*answer.json)["player"];
+        if (!validPlayer(player)) {
+            QM_LOG_WARN("ranking: a player's answer holds no player with a whole score");
+            if (completion) completion(std::nullopt, std::string("malformed player answer"));
+            return;
+        }
+        if (completion) completion(player, std::nullopt);
+    });
+}
+
 void SingletonRankingManager::clearCacheForFriendWithGameCenterID() {
     friendData_.reset();
     friendDataID_.clear();

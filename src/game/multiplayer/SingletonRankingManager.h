@@ -51,6 +51,10 @@ public:
     // opponent (the match layer's friend id) or not at all.
     void requestFriendWithGameCenterIDCachedWithCompletionHandler(const std::optional<std::string>& gameCenterID,
                                                                   bool cached, RecordHandler completion);
+    // A player's record to show (a friend list's trophies and names): always fetched, and the
+    // friend cache (the record of the friend or opponent a match is about) left as it is.
+    void requestPlayerForDisplayWithGameCenterIDCompletionHandler(const std::string& gameCenterID,
+                                                                  RecordHandler completion);
     void clearCacheForFriendWithGameCenterID();
     void requestFriendWithFacebookIDCachedWithCompletionHandler(const std::string& facebookID, bool cached,
                                                                 RecordHandler completion);

@@ -181,8 +181,8 @@ void MultiplayerContactCell::updateTrophies() {
     if (!contact_ || contact_->id().empty()) return;
     const uint64_t generation = ++trophyGeneration_;
     std::weak_ptr<bool> alive = alive_;
-    SingletonRankingManager::getInstance().requestFriendWithGameCenterIDCachedWithCompletionHandler(
-        "G:" + contact_->id(), false,
+    SingletonRankingManager::getInstance().requestPlayerForDisplayWithGameCenterIDCompletionHandler(
+        "G:" + contact_->id(),
         [this, alive, generation](const std::optional<Value>& record, const std::optional<std::string>& error) {
             if (alive.expired() || generation != trophyGeneration_) return;
             trophiesAnswered(record, error);
@@ -221,8 +221,8 @@ void MultiplayerContactCell::forceUpdate() {
     if (!contact_ || contact_->id().empty()) return;
     const uint64_t generation = ++trophyGeneration_;
     std::weak_ptr<bool> alive = alive_;
-    SingletonRankingManager::getInstance().requestFriendWithGameCenterIDCachedWithCompletionHandler(
-        "G:" + contact_->id(), false, [this, alive, generation](const std::optional<Value>&, const std::optional<std::string>&) {
+    SingletonRankingManager::getInstance().requestPlayerForDisplayWithGameCenterIDCompletionHandler(
+        "G:" + contact_->id(), [this, alive, generation](const std::optional<Value>&, const std::optional<std::string>&) {
             if (alive.expired() || generation != trophyGeneration_) return;
             updateTrophies();
         });

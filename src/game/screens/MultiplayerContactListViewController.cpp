@@ -201,10 +201,15 @@ std::optional<std::string> MultiplayerContactListViewController::chatIdForGameCe
 bool MultiplayerContactListViewController::isOwnId(const std::string& id) const {
     if (id.empty()) return true;
     const std::string wanted = lower(id);
+    // The chat identity is the one friends and challenges know; before the chat has one, the
+    // player's Game Center identities stand for it.
     std::vector<std::string> mine = {chat().user(), myContact() ? myContact()->id() : std::string()};
-    if (auto own = chatIdForGameCenterId(RecordsManager::sharedRecordsManager().multiplayer_gamecenterID())) mine.push_back(*own);
-    if (auto gc = SingletonGameCenter::getInstance().getPlayerID())
-        if (auto own = chatIdForGameCenterId(*gc)) mine.push_back(*own);
+    if (chat().user().empty()) {
+        if (auto own = chatIdForGameCenterId(RecordsManager::sharedRecordsManager().multiplayer_gamecenterID()))
+            mine.push_back(*own);
+        if (auto gc = SingletonGameCenter::getInstance().getPlayerID())
+            if (auto own = chatIdForGameCenterId(*gc)) mine.push_back(*own);
+    }
     for (const std::string& m : mine)
         if (!m.empty() && lower(m) == wanted) {
             Log::once("friendList.self." + excerpt(id, 24), LogLevel::Info,
@@ -332,8 +337,8 @@ void MultiplayerContactListViewController::resolveNewContact(const std::string& 
     addFriend(contact);  // hidden until it has a name
     if (subscribe) chat().addBuddies({id});
     std::weak_ptr<bool> alive = alive_;
-    SingletonRankingManager::getInstance().requestFriendWithGameCenterIDCachedWithCompletionHandler(
-        "G:" + id, false, [this, alive, contact](const std::optional<Value>& record, const std::optional<std::string>& error) {
+    SingletonRankingManager::getInstance().requestPlayerForDisplayWithGameCenterIDCompletionHandler(
+        "G:" + id, [this, alive, contact](const std::optional<Value>& record, const std::optional<std::string>& error) {
             if (alive.expired() || contactList().contactWithId(contact->id()) != contact) return;
             if (error || !record || !record->isDictionary()) {
                 QM_LOG_INFO("friend list: %s is not known to the ranking server (%s); not shown",

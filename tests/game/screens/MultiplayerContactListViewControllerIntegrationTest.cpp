@@ -447,5 +447,23 @@ TEST_F(MultiplayerContactListIntegrationTest, EmbeddedTheListHasNoBarAndOpensThe
     EXPECT_EQ(chatScreen->contact()->id(), "bob");
 }
 
+TEST_F(MultiplayerContactListIntegrationTest, TheRowsLookupsLeaveTheOpponentsRecordAlone) {
+    // The record of the friend a match is about stays the ranking client's, whatever the rows fetch.
+    ranking.addPlayer("G:zed", 5, "7777");
+    ranking.addPlayer("G:bob", 1200);
+    bool cached = false;
+    SingletonRankingManager::getInstance().requestFriendWithGameCenterIDCachedWithCompletionHandler(
+        "G:zed", false, [&](const std::optional<Value>& record, const std::optional<std::string>&) { cached = bool(record); });
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return cached; }, 10));
+    addedFriends({{"bob", "Bob"}});
+    openList();
+    list->forceUpdateCell("bob");
+    settle();
+    ASSERT_TRUE(cell("bob"));
+    EXPECT_EQ(cell("bob")->labelTrophies->text(), "1,200");
+    ASSERT_TRUE(SingletonRankingManager::getInstance().friendData());
+    EXPECT_EQ((*SingletonRankingManager::getInstance().friendData())["game_center_id"].text(), "G:zed");
+}
+
 }  // namespace
 }  // namespace qm

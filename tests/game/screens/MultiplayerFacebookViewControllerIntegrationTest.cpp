@@ -168,10 +168,10 @@ TEST_F(MultiplayerFacebookViewControllerIntegrationTest, AChallengeFromASecondFr
     EXPECT_TRUE(screenA->isShowingWaiting());
     EXPECT_EQ(screenA->matchGamecenterFriendID(), "bob");
     EXPECT_EQ(screenA->labelWaitingChallengedFriendAnswer->text(), "Waiting for Bob...");
-    // Bob's screen shows Alice's challenge; his list (on the one record of this process, which
-    // names Alice as the player) does not list her, so the overlay names no one.
+    // Bob's screen shows Alice's challenge (his list knows the player by his chat identity, so
+    // the one record of this process, which names Alice, does not keep her out of it).
     EXPECT_TRUE(screenB->isShowingChallenge());
-    EXPECT_EQ(screenB->labelChallenge->text(), "You have been challenged!");
+    EXPECT_EQ(screenB->labelChallenge->text(), "Alice challenged you!");
     EXPECT_EQ(screenB->matchState(), M::MatchStateChallenged);
 }
 
