@@ -233,13 +233,6 @@ const std::map<std::string, std::function<void()>>& actions() {
              else if (screen->contactList()->isContactIdChallenging(id)) QM_LOG_WARN("Script: that friend's challenge button is hidden");
              else screen->invitePlayer(id);
          }},
-        // The challenge overlay's answers: the friends screen's when it shows one, else the lobby's.
-        {"challengeAccept", [] {
-             if (!friendsScreenAnswersChallenge(true)) inLobby([](ProfileViewController& l) { l.challengeAccept(); });
-         }},
-        {"challengeDecline", [] {
-             if (!friendsScreenAnswersChallenge(false)) inLobby([](ProfileViewController& l) { l.challengeDecline(); });
-         }},
         {"upgrade", [] { inLobby([](ProfileViewController& l) { l.upgradeButtonClicked(); }); }},
         {"finishNow", [] { inLobby([](ProfileViewController& l) { l.finishNow(); }); }},
         {"fillEnergy", [] { inLobby([](ProfileViewController& l) { l.fillEnergy(); }); }},
@@ -257,6 +250,13 @@ const std::map<std::string, std::function<void()>>& actions() {
         {"challenge1", [] { inLobby([](ProfileViewController& l) { l.challengeSlot(1); }); }},
         {"challenge2", [] { inLobby([](ProfileViewController& l) { l.challengeSlot(2); }); }},
         {"challenge3", [] { inLobby([](ProfileViewController& l) { l.challengeSlot(3); }); }},
+        // The challenge overlay's answers: the friends screen's when it shows one, else the lobby's.
+        {"challengeAccept", [] {
+             if (!friendsScreenAnswersChallenge(true)) inLobby([](ProfileViewController& l) { l.challengeAccept(); });
+         }},
+        {"challengeDecline", [] {
+             if (!friendsScreenAnswersChallenge(false)) inLobby([](ProfileViewController& l) { l.challengeDecline(); });
+         }},
         {"cancelChallenge", [] {
              inLobby([](ProfileViewController& l) {
                  if (l.matchState() == ProfileViewController::MatchStateWaitingAnswer) l.cancelChallenge();

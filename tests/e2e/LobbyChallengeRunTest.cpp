@@ -124,6 +124,19 @@ TEST_F(LobbyChallengeRunTest, ABotSlotsChallengePlaysADuelAgainstTheLobbyBot) {
     EXPECT_LT(summary.playerAfter, 1000);
     EXPECT_NE(summary.playerAfter, against0.playerAfter) << "the bot's trophies count, not an unknown opponent's";
     EXPECT_EQ(duel["energy"], "1");
+    // The bot's acceptance with the gear comparison, drawn only when the pictures are kept.
+    const char* keep = std::getenv("QM_KEEP_SHOTS");
+    if (!keep) return;
+    const auto shot = file("shot.json", R"([{"frame": 30, "key": "lobby"}, {"frame": 720, "key": "challenge3"}])");
+    for (const char* idiom : {"phone", "tablet"}) {
+        const auto picture = std::filesystem::path(keep) / (std::string("lobby-challenge-") + idiom + ".png");
+        const auto image = test::runGameForScreenshot(
+            "--headless --seed 5 --idiom " + std::string(idiom) + " --frames 1290 --data-dir '" +
+                (dir.path() / (std::string("shot-") + idiom)).string() + "' --settings '" + settings("alder").string() +
+                "' --input '" + shot.string() + "'",
+            picture);
+        if (!image) GTEST_SKIP() << "no OpenGL ES context here";
+    }
 }
 
 // Two players past their first duels in the lobby's chat room: A's list offers B, A challenges

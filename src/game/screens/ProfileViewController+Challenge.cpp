@@ -413,6 +413,10 @@ void ProfileViewController::goBackMatchStarting(View*) {
 }
 
 void ProfileViewController::handleMatchConnectionError() {
+    // A search still under way would otherwise find its match after the lobby came back and
+    // start a duel nobody is waiting for.
+    SingletonGameCenter& gameCenter = SingletonGameCenter::getInstance();
+    if (gameCenter.isFindMatchTimerRunning()) gameCenter.cancelFindMatch();
     ++challengeGeneration_;
     ++comparisonGeneration_;
     cancelTimer(matchErrorTimer_);

@@ -248,6 +248,11 @@ TEST_F(ProfileViewControllerChallengeIntegrationTest, AnAgreedChallengeSearchesB
     EXPECT_EQ(a->lobby->labelChallengeFriendAlias->text(), "Bob");
     EXPECT_EQ(a->lobby->labelChallengePlayerAlias->text(), "Me");
     EXPECT_EQ(a->lobby->labelChallengeFriendTrophy->text(), "1300");
+    // A connection error on A's side stops the search and forgets the challenge.
+    a->lobby->handleMatchConnectionError();
+    EXPECT_EQ(service->cancelCalls(), 1);
+    EXPECT_EQ(a->lobby->viewMatchStarting->superview(), nullptr);
+    EXPECT_FALSE(a->lobby->friendMatchMaker()->hasMatchInviteWithPlayerID("bob"));
     // A withdrawal now is ignored; the duel starts against the real player.
     b->lobby->handleMatchCancel("alice");
     EXPECT_EQ(b->lobby->matchState(), P::MatchStateStarting);
