@@ -9,6 +9,7 @@
 #include "game/engine/GameLogic.h"
 #include "game/engine/GameScreen.h"
 #include "game/multiplayer/Aim_Multiplayer.h"
+#include "game/multiplayer/DuelEnergy.h"
 #include "game/multiplayer/HumanMultiplayerSniper.h"
 #include "game/multiplayer/Level_Multiplayer.h"
 #include "game/multiplayer/SingletonRankingManager.h"
@@ -25,7 +26,6 @@ using W = WeaponUpgradeParameters;
 constexpr double kValidAfter = 30;
 constexpr double kEnterWithin = 10;
 constexpr double kAwayLimit = 3;
-constexpr int32_t kMaxEnergy = 10;
 
 std::optional<std::string>& pendingResult() {
     static std::optional<std::string> value;
@@ -244,7 +244,7 @@ void Level_Multiplayer::goFimDaFaseAfterResult() {
         if (!W::getNtpOffset_retrieved()) {
             QM_LOG_WARN("duel: the network time is not known; this duel costs no energy");
         } else {
-            if (record.energy() >= kMaxEnergy) record.setFirst_energy_used_time(Clock::shared().now() + W::getNtpOffset());
+            if (record.energy() >= DuelEnergy::kMax) record.setFirst_energy_used_time(Clock::shared().now() + W::getNtpOffset());
             record.setEnergy(record.energy() - 1);
             record.save();
             energySpent_ = true;

@@ -11,6 +11,7 @@
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/EnergyRow.h"
 #include "game/screens/MultiplayerContactCell.h"
 #include "game/screens/MultiplayerContactListViewController.h"
 #include "game/screens/MultiplayerRankingViewController.h"
@@ -229,44 +230,9 @@ void M::updateView() {
 
 void M::giveEnergy() {
     view();
-    RecordsManager& r = record();
-    labelNoInternetConnection->setHidden(true);
-    if (r.energy() >= kMaxEnergy || r.first_energy_used_time() == -1.0) {
-        labelEnergyTime->setHidden(true);
-        labelMoreIn->setHidden(true);
-        return;
-    }
-    if (!W::getNtpOffset_retrieved()) {
-        labelEnergyTime->setHidden(true);
-        labelMoreIn->setHidden(true);
-        labelNoInternetConnection->setHidden(false);
-        return;
-    }
-    double d = networkNow() - r.first_energy_used_time();
-    while (d > kEnergyPeriod) {
-        r.setFirst_energy_used_time(networkNow());
-        d -= kEnergyPeriod;
-        if (r.energy() > kMaxEnergy - 1) {
-            d = double(int64_t(d) % int64_t(kEnergyPeriod));
-        } else {
-            r.setEnergy(r.energy() + 1);
-            updateView();
-        }
-    }
-    r.save();
-    if (r.energy() >= kMaxEnergy) {
-        labelEnergyTime->setHidden(true);
-        labelMoreIn->setHidden(true);
-        return;
-    }
-    labelEnergyTime->setHidden(false);
-    labelMoreIn->setHidden(false);
-    const int rest = int(kEnergyPeriod - d);
-    const int m = rest / 60, s = rest % 60;
-    char buffer[48];
-    if (m < 1) std::snprintf(buffer, sizeof buffer, "%ds", s);
-    else std::snprintf(buffer, sizeof buffer, "%dmin %ds", m, s);
-    labelEnergyTime->setText(buffer);
+    EnergyRow{labelEnergyTime.get(), labelMoreIn.get(), labelNoInternetConnection.get(), EnergyRow::MinutesForm::PlainSeconds,
+              [] { return record().energy(); }, [this] { updateView(); }}
+        .refresh(record(), networkNow(), W::getNtpOffset_retrieved());
 }
 
 void M::setTimerEnergy() {

@@ -7,6 +7,7 @@
 
 #include "core/RunLoop.h"
 #include "game/multiplayer/DelegateMultiplayerViewController.h"
+#include "game/multiplayer/DuelEnergy.h"
 #include "game/multiplayer/FriendMatchMaker.h"
 #include "game/screens/MultiplayerContactListViewController.h"
 #include "game/shop/ShopPopUpDelegate.h"
@@ -43,8 +44,8 @@ public:
     static constexpr int MatchStateIdle = 1;
     static constexpr int MatchStateStarting = 2;
     static constexpr int MatchStateWaitingAnswer = 3;
-    static constexpr int kMaxEnergy = 10;
-    static constexpr double kEnergyPeriod = 600.0;
+    static constexpr int kMaxEnergy = DuelEnergy::kMax;
+    static constexpr double kEnergyPeriod = DuelEnergy::kPeriod;
     static constexpr double kStartDelay = 4.0;
     static constexpr double kBackDisabledFor = 12.0;
     static constexpr double kConnectionErrorDelay = 3.0;

@@ -9,6 +9,7 @@
 
 #include "core/RunLoop.h"
 #include "game/multiplayer/DelegateMultiplayerViewController.h"
+#include "game/multiplayer/DuelEnergy.h"
 #include "game/multiplayer/FriendMatchMaker.h"
 #include "ui/AlertViewDelegate.h"
 #include "ui/ViewController.h"
@@ -52,8 +53,8 @@ class ProfileViewController : public ViewController,
 public:
     static constexpr int kItemCount = 9;
     static constexpr int kMaxItemLevel = 31;
-    static constexpr int kMaxEnergy = 10;
-    static constexpr double kEnergyPeriod = 600.0;
+    static constexpr int kMaxEnergy = DuelEnergy::kMax;
+    static constexpr double kEnergyPeriod = DuelEnergy::kPeriod;
     static constexpr int kRefillPrice = 25;
 
     ProfileViewController();
