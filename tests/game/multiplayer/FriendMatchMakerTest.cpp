@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <set>
 
 #include "core/Random.h"
-#include "core/Settings.h"
 #include "libs/chat/LarkChatDatabase.h"
 #include "libs/chat/LarkChatManager.h"
-#include "libs/chat/XmlElement.h"
 #include "support/ChallengeRecorder.h"
 #include "support/LogCapture.h"
-#include "support/SilentServer.h"
+#include "support/ScriptedChatRelay.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -21,9 +18,8 @@ namespace {
 using Kind = FriendMatchMakerParentKind;
 using test::ChallengeRecorder;
 
-// Players whose chat clients stay "connecting" to a silent port: what one sends
-// is queued and handed to the addressee's client as a stanza from the sender,
-// when the test delivers it. Each player has both screens' matchmakers.
+// Players whose chat clients talk through the scripted relay, each with both
+// screens' matchmakers.
 class FriendMatchMakerTest : public test::VirtualTimeTest {
 protected:
     struct Player {
@@ -37,14 +33,13 @@ protected:
     void SetUp() override {
         VirtualTimeTest::SetUp();
         LarkChatDatabase::resetSharedInstance();
-        Settings::shared().set("chat.host", "chat.test");
-        Settings::shared().set("chat.serverAddress", "127.0.0.1");
-        Settings::shared().set("chat.port", server.port());
+        relay.pointSettingsHere();
         a = &player("alice");
         b = &player("bob");
         c = &player("carol");
     }
     void TearDown() override {
+        relay.forget();
         players.clear();
         LarkChatDatabase::resetSharedInstance();
         VirtualTimeTest::TearDown();
@@ -54,32 +49,16 @@ protected:
         auto p = std::make_unique<Player>();
         Player* self = p.get();
         p->id = id;
-        p->chat = std::make_unique<LarkChatManager>();
-        p->chat->setAppToken("larkrow_vessel");
-        EXPECT_TRUE(p->chat->connectWithIDAndNickname(id, id));
-        p->chat->setSendObserver([this, self](const std::string& xml) {
-            auto stanza = XmlElement::parse(xml);
-            if (!stanza || stanza->name() != "message") return;
-            std::string to = stanza->attribute("to").value_or("");
-            std::string kind = stanza->attribute("type").value_or("").substr(7);
-            self->sent.push_back(kind + ">" + self->chat->rawIdFromLogin(to));
-            self->sentXml.push_back(xml);
-            stanza->setAttribute("from", self->chat->formatLogin(self->id) + "/game");
-            queue.emplace_back(to, stanza->toString());
+        p->chat = relay.connect(id, [self](const test::ScriptedChatRelay::Sent& sent) {
+            self->sent.push_back(sent.kind + ">" + sent.receiver);
+            self->sentXml.push_back(sent.xml);
         });
         p->friends.attach(Kind::FriendsScreen, *p->chat);
         p->lobby.attach(Kind::Lobby, *p->chat);
         players.push_back(std::move(p));
         return *self;
     }
-    void deliver() {
-        while (!queue.empty()) {
-            auto [to, xml] = queue.front();
-            queue.pop_front();
-            for (auto& p : players)
-                if (p->chat->formatLogin(p->id) == to) p->chat->receiveStanza(xml);
-        }
-    }
+    void deliver() { relay.deliver(); }
     // A message as if `from` had sent it to `to`.
     void inject(Player& to, const std::string& from, const std::string& kind, const std::string& payload) {
         to.chat->receiveStanza("<message type='custom_" + kind + "' from='" + to.chat->formatLogin(from) +
@@ -93,9 +72,8 @@ protected:
         for (auto& p : players) p->friends.clear(), p->lobby.clear(), p->sent.clear(), p->sentXml.clear();
     }
 
-    test::SilentServer server;
+    test::ScriptedChatRelay relay;
     std::vector<std::unique_ptr<Player>> players;
-    std::deque<std::pair<std::string, std::string>> queue;
     Player* a = nullptr;
     Player* b = nullptr;
     Player* c = nullptr;

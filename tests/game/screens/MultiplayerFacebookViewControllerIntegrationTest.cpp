@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 
 #include "core/Clock.h"
 #include "core/RunLoop.h"
@@ -21,14 +20,13 @@
 #include "libs/chat/Contact.h"
 #include "libs/chat/LarkChatDatabase.h"
 #include "libs/chat/LarkChatManager.h"
-#include "libs/chat/XmlElement.h"
 #include "platform/Platform.h"
 #include "platform/desktop/CurlHttp.h"
 #include "platform/headless/ScriptedGameCenter.h"
 #include "support/ChallengeRecorder.h"
 #include "support/GameScreenTest.h"
 #include "support/RankingServer.h"
-#include "support/SilentServer.h"
+#include "support/ScriptedChatRelay.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -49,9 +47,7 @@ protected:
     void SetUp() override {
         GameScreenTest::SetUp();
         LarkChatDatabase::resetSharedInstance();
-        Settings::shared().set("chat.host", "chat.test");
-        Settings::shared().set("chat.serverAddress", "127.0.0.1");
-        Settings::shared().set("chat.port", silent.port());
+        relay.pointSettingsHere();
         service = std::make_shared<ScriptedGameCenter>();
         Platform::shared().gameCenter = service;
         SingletonGameCenter::resetInstance();
@@ -98,6 +94,7 @@ protected:
         root.reset();
         carol.maker.reset();
         NotificationCenter::defaultCenter().removeObserver(&carol);
+        relay.forget();
         players.clear();
         ranking.stop();
         GameAnalytics::setListener(nullptr);
@@ -113,37 +110,20 @@ protected:
         auto p = std::make_unique<Player>();
         Player* self = p.get();
         p->id = id;
-        p->chat = std::make_unique<LarkChatManager>();
-        p->chat->setAppToken("larkrow_vessel");
-        EXPECT_TRUE(p->chat->connectWithIDAndNickname(id, id));
-        p->chat->setSendObserver([this, self](const std::string& xml) {
-            auto stanza = XmlElement::parse(xml);
-            if (!stanza || stanza->name() != "message") return;
-            const std::string to = stanza->attribute("to").value_or("");
-            stanza->setAttribute("from", self->chat->formatLogin(self->id) + "/game");
-            queue.emplace_back(to, stanza->toString());
-        });
+        p->chat = relay.connect(id);
         players.push_back(std::move(p));
         return *self;
     }
-    void deliver() {
-        while (!queue.empty()) {
-            auto [to, xml] = queue.front();
-            queue.pop_front();
-            for (auto& p : players)
-                if (p->chat->formatLogin(p->id) == to) p->chat->receiveStanza(xml);
-        }
-    }
+    void deliver() { relay.deliver(); }
     bool waitForLabel(M& screen, const std::string& text) {
         return RunLoop::main().runUntil([&] { return screen.labelMatchStarting->text() == text; }, 10);
     }
     bool sent(const std::string& name) const { return std::count(events.begin(), events.end(), name) > 0; }
 
-    test::SilentServer silent;
+    test::ScriptedChatRelay relay;
     test::RankingServer ranking{"abcdefghijklmn", "secretx"};
     std::shared_ptr<ScriptedGameCenter> service;
     std::vector<std::unique_ptr<Player>> players;
-    std::deque<std::pair<std::string, std::string>> queue;
     Player* a = nullptr;
     Player* b = nullptr;
     Player* c = nullptr;

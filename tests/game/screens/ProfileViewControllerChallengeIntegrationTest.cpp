@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 
 #include "core/NotificationCenter.h"
 #include "core/RunLoop.h"
@@ -18,13 +17,12 @@
 #include "libs/analytics/GameAnalytics.h"
 #include "libs/chat/LarkChatDatabase.h"
 #include "libs/chat/LarkChatManager.h"
-#include "libs/chat/XmlElement.h"
 #include "platform/Platform.h"
 #include "platform/desktop/CurlHttp.h"
 #include "platform/headless/ScriptedGameCenter.h"
 #include "support/GameScreenTest.h"
 #include "support/RankingServer.h"
-#include "support/SilentServer.h"
+#include "support/ScriptedChatRelay.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -49,9 +47,7 @@ protected:
     void SetUp() override {
         GameScreenTest::SetUp();
         LarkChatDatabase::resetSharedInstance();
-        Settings::shared().set("chat.host", "chat.test");
-        Settings::shared().set("chat.serverAddress", "127.0.0.1");
-        Settings::shared().set("chat.port", silent.port());
+        relay.pointSettingsHere();
         service = std::make_shared<ScriptedGameCenter>();
         Platform::shared().gameCenter = service;
         SingletonGameCenter::resetInstance();
@@ -76,6 +72,7 @@ protected:
     void TearDown() override {
         NotificationBannerView::reset();
         GameAnalytics::setListener(nullptr);
+        relay.forget();
         sides.clear();
         server.stop();
         SingletonGameCenter::resetInstance();
@@ -90,16 +87,8 @@ protected:
         auto s = std::make_unique<Side>();
         Side* self = s.get();
         s->id = id;
-        s->chat = std::make_unique<LarkChatManager>();
-        s->chat->setAppToken("larkrow_vessel");
-        EXPECT_TRUE(s->chat->connectWithIDAndNickname(id, id));
-        s->chat->setSendObserver([this, self](const std::string& xml) {
-            auto stanza = XmlElement::parse(xml);
-            if (!stanza || stanza->name() != "message") return;
-            std::string to = stanza->attribute("to").value_or("");
-            self->sent.push_back(stanza->attribute("type").value_or("").substr(7) + ">" + self->chat->rawIdFromLogin(to));
-            stanza->setAttribute("from", self->chat->formatLogin(self->id) + "/game");
-            queue.emplace_back(to, stanza->toString());
+        s->chat = relay.connect(id, [self](const test::ScriptedChatRelay::Sent& sent) {
+            self->sent.push_back(sent.kind + ">" + sent.receiver);
         });
         s->lobby = std::make_shared<P>();
         s->lobby->setChatManager(s->chat.get());
@@ -109,14 +98,7 @@ protected:
         sides.push_back(std::move(s));
         return *self;
     }
-    void deliver() {
-        while (!queue.empty()) {
-            auto [to, xml] = queue.front();
-            queue.pop_front();
-            for (auto& s : sides)
-                if (s->chat->formatLogin(s->id) == to) s->chat->receiveStanza(xml);
-        }
-    }
+    void deliver() { relay.deliver(); }
     // Slot 1 of `s` holds `other` as a free real opponent.
     void offer(Side& s, const std::string& other, const std::string& name, int dif = 1) {
         LobbyOpponent& slot = s.lobby->slot(1);
@@ -141,11 +123,10 @@ protected:
     }
     bool sent(const std::string& name) const { return std::count(events.begin(), events.end(), name) > 0; }
 
-    test::SilentServer silent;
+    test::ScriptedChatRelay relay;
     test::RankingServer server{"abcdefghijklmn", "secretx"};
     std::shared_ptr<ScriptedGameCenter> service;
     std::vector<std::unique_ptr<Side>> sides;
-    std::deque<std::pair<std::string, std::string>> queue;
     std::vector<std::string> events;
     Side* a = nullptr;
     Side* b = nullptr;
@@ -211,7 +192,7 @@ TEST_F(ProfileViewControllerChallengeIntegrationTest, ANewcomerIsDeclinedWhileTh
     Side& c = side("carol");
     offer(*a, "bob", "Bob");
     a->lobby->challengePlayer1();
-    queue.clear();  // Bob never hears it
+    relay.drop();  // Bob never hears it
     offer(c, "alice", "Alice");
     c.lobby->challengePlayer1();
     deliver();
