@@ -16,6 +16,7 @@
 #include "libs/chat/Contact.h"
 #include "libs/chat/LarkChatDatabase.h"
 #include "support/ChildProcess.h"
+#include "support/DuelRunSupport.h"
 #include "support/GameRun.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MenuRunSupport.h"
@@ -36,15 +37,6 @@ protected:
         ASSERT_TRUE(http.start());
         sntp = std::make_unique<test::SntpResponder>("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct);
         ASSERT_TRUE(sntp->ok());
-        const char* before = std::getenv("QM_NTP_HOSTS");
-        savedNtp = before ? std::optional<std::string>(before) : std::nullopt;
-        ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
-    }
-    void TearDown() override {
-        if (savedNtp)
-            ::setenv("QM_NTP_HOSTS", savedNtp->c_str(), 1);
-        else
-            ::unsetenv("QM_NTP_HOSTS");
     }
     std::string file(const std::string& name, const std::string& text) {
         const auto path = dir.path() / name;
@@ -108,7 +100,7 @@ protected:
     test::TempDir dir;
     test::LoopbackHttpServer http;
     std::unique_ptr<test::SntpResponder> sntp;
-    std::optional<std::string> savedNtp;
+    test::LoopbackNtpHosts ntpHosts;
 };
 
 constexpr const char* kOpenChatScript = R"([{"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 6.5, "tap": "buttonFacebook"},

@@ -18,6 +18,7 @@
 #include "game/records/RecordsManager.h"
 #include "platform/ImageCodec.h"
 #include "support/ChildProcess.h"
+#include "support/DuelRunSupport.h"
 #include "support/GameRun.h"
 #include "support/SntpResponder.h"
 #include "support/TestSupport.h"
@@ -26,19 +27,9 @@ namespace qm {
 namespace {
 
 using test::ChildProcess;
+using test::duelLine;
 
 // The fields of the run's "duel ..." line (empty without one).
-std::map<std::string, std::string> duelLine(const std::string& output) {
-    std::map<std::string, std::string> fields;
-    std::smatch m;
-    if (!std::regex_search(output, m, std::regex(R"((^|\n)duel ([^\n]*))"))) return fields;
-    std::istringstream words(m[2].str());
-    std::string word;
-    while (words >> word)
-        if (size_t eq = word.find('='); eq != std::string::npos) fields[word.substr(0, eq)] = word.substr(eq + 1);
-    return fields;
-}
-
 class DuelRunTest : public ::testing::Test {
 protected:
     // A data folder whose player record has this zoom gear, and a settings file naming the player.
@@ -340,19 +331,7 @@ TEST_F(DuelRunTest, WithTheNetworkTimeAnEndedDuelCostsOneEnergyPoint) {
     const auto settings = dir.path() / "ntp.json";
     ASSERT_TRUE(atomicWriteFile(settings, "{\"ntp.port\": " + std::to_string(time.port()) + "}"));
     // The time servers come from the environment in test runs; the old value is put back however the test ends.
-    struct NtpHosts {
-        std::optional<std::string> saved;
-        NtpHosts() {
-            if (const char* before = std::getenv("QM_NTP_HOSTS")) saved = before;
-            ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
-        }
-        ~NtpHosts() {
-            if (saved)
-                ::setenv("QM_NTP_HOSTS", saved->c_str(), 1);
-            else
-                ::unsetenv("QM_NTP_HOSTS");
-        }
-    } hosts;
+    test::LoopbackNtpHosts hosts;
     const auto data = dir.path() / "energy";
     struct Duel {
         const char* script;

@@ -17,6 +17,7 @@
 #include "game/records/RecordsManager.h"
 #include "platform/ImageCodec.h"
 #include "support/ChildProcess.h"
+#include "support/DuelRunSupport.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
 #include "support/RankingServer.h"
@@ -26,17 +27,7 @@ namespace qm {
 namespace {
 
 using test::ChildProcess;
-
-std::map<std::string, std::string> duelLine(const std::string& output) {
-    std::map<std::string, std::string> fields;
-    std::smatch m;
-    if (!std::regex_search(output, m, std::regex(R"((^|\n)duel ([^\n]*))"))) return fields;
-    std::istringstream words(m[2].str());
-    std::string word;
-    while (words >> word)
-        if (size_t eq = word.find('='); eq != std::string::npos) fields[word.substr(0, eq)] = word.substr(eq + 1);
-    return fields;
-}
+using test::duelLine;
 
 // Pixels of the region (fractions of the picture) matching the test.
 template <class Test>

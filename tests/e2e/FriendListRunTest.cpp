@@ -12,6 +12,7 @@
 #include "game/records/RecordsManager.h"
 #include "game/services/ConfigController.h"
 #include "libs/chat/Contact.h"
+#include "support/DuelRunSupport.h"
 #include "support/GameRun.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MenuRunSupport.h"
@@ -31,18 +32,9 @@ protected:
         ASSERT_TRUE(http.start());
         sntp = std::make_unique<test::SntpResponder>("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct);
         ASSERT_TRUE(sntp->ok());
-        const char* before = std::getenv("QM_NTP_HOSTS");
-        savedNtp = before ? std::optional<std::string>(before) : std::nullopt;
-        ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
         ranking.addPlayer("G:bob", 1200);
         ranking.addPlayer("G:cat", 300);
         ASSERT_TRUE(ranking.start());
-    }
-    void TearDown() override {
-        if (savedNtp)
-            ::setenv("QM_NTP_HOSTS", savedNtp->c_str(), 1);
-        else
-            ::unsetenv("QM_NTP_HOSTS");
     }
     std::string file(const std::string& name, const std::string& text) {
         const auto path = dir.path() / name;
@@ -54,7 +46,7 @@ protected:
     test::LoopbackHttpServer http;
     test::RankingServer ranking{"abcdefghijklmn", "secretx"};
     std::unique_ptr<test::SntpResponder> sntp;
-    std::optional<std::string> savedNtp;
+    test::LoopbackNtpHosts ntpHosts;
 };
 
 TEST_F(FriendListRunTest, ThePlayWithFriendsScreenListsTheAddedFriendsWithTheirTrophies) {

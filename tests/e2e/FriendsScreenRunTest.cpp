@@ -29,6 +29,7 @@
 #include "game/services/ConfigController.h"
 #include "libs/chat/Contact.h"
 #include "support/ChildProcess.h"
+#include "support/DuelRunSupport.h"
 #include "support/GameRun.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MenuRunSupport.h"
@@ -40,17 +41,7 @@ namespace qm {
 namespace {
 
 using test::ChildProcess;
-
-std::map<std::string, std::string> duelLine(const std::string& output) {
-    std::map<std::string, std::string> fields;
-    std::smatch m;
-    if (!std::regex_search(output, m, std::regex(R"((^|\n)duel ([^\n]*))"))) return fields;
-    std::istringstream words(m[2].str());
-    std::string word;
-    while (words >> word)
-        if (size_t eq = word.find('='); eq != std::string::npos) fields[word.substr(0, eq)] = word.substr(eq + 1);
-    return fields;
-}
+using test::duelLine;
 
 // The player group a run's friends screen searched in ("" without one).
 std::string groupOf(const std::string& errors) {
@@ -66,15 +57,6 @@ protected:
         ASSERT_TRUE(http.start());
         sntp = std::make_unique<test::SntpResponder>("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct);
         ASSERT_TRUE(sntp->ok());
-        const char* before = std::getenv("QM_NTP_HOSTS");
-        savedNtp = before ? std::optional<std::string>(before) : std::nullopt;
-        ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
-    }
-    void TearDown() override {
-        if (savedNtp)
-            ::setenv("QM_NTP_HOSTS", savedNtp->c_str(), 1);
-        else
-            ::unsetenv("QM_NTP_HOSTS");
     }
     std::string file(const std::string& name, const std::string& text) {
         const auto path = dir.path() / name;
@@ -117,7 +99,7 @@ protected:
     test::TempDir dir;
     test::LoopbackHttpServer http;
     std::unique_ptr<test::SntpResponder> sntp;
-    std::optional<std::string> savedNtp;
+    test::LoopbackNtpHosts ntpHosts;
     test::RankingServer ranking{"abcdefghijklmn", "secretx"};
 };
 

@@ -19,6 +19,7 @@
 #include "game/records/RecordsManager.h"
 #include "game/screens/FimDaFaseViewController.h"
 #include "support/ChildProcess.h"
+#include "support/DuelRunSupport.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
 #include "support/RankingServer.h"
@@ -29,34 +30,15 @@ namespace qm {
 namespace {
 
 using test::ChildProcess;
-
-std::map<std::string, std::string> duelLine(const std::string& output) {
-    std::map<std::string, std::string> fields;
-    std::smatch m;
-    if (!std::regex_search(output, m, std::regex(R"((^|\n)duel ([^\n]*))"))) return fields;
-    std::istringstream words(m[2].str());
-    std::string word;
-    while (words >> word)
-        if (size_t eq = word.find('='); eq != std::string::npos) fields[word.substr(0, eq)] = word.substr(eq + 1);
-    return fields;
-}
+using test::duelLine;
 
 class LobbyChallengeRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* before = std::getenv("QM_NTP_HOSTS");
-        savedNtp = before ? std::optional<std::string>(before) : std::nullopt;
-        ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
         sntp = std::make_unique<test::SntpResponder>("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct, 0);
         ASSERT_TRUE(sntp->ok());
         server.setStartingScore(1000);
         ASSERT_TRUE(server.start());
-    }
-    void TearDown() override {
-        if (savedNtp)
-            ::setenv("QM_NTP_HOSTS", savedNtp->c_str(), 1);
-        else
-            ::unsetenv("QM_NTP_HOSTS");
     }
     std::filesystem::path file(const std::string& name, const std::string& text) {
         const auto path = dir.path() / name;
@@ -83,7 +65,7 @@ protected:
 
     test::TempDir dir;
     std::unique_ptr<test::SntpResponder> sntp;
-    std::optional<std::string> savedNtp;
+    test::LoopbackNtpHosts ntpHosts;
     test::RankingServer server{"abcdefghijklmn", "secretx"};
 };
 

@@ -11,6 +11,7 @@
 #include "core/FileUtil.h"
 #include "core/Json.h"
 #include "game/records/RecordsManager.h"
+#include "support/DuelRunSupport.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
 #include "support/SntpResponder.h"
@@ -22,18 +23,9 @@ namespace {
 class LobbyRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* before = std::getenv("QM_NTP_HOSTS");
-        savedNtp = before ? std::optional<std::string>(before) : std::nullopt;
-        ::setenv("QM_NTP_HOSTS", "[\"127.0.0.1\"]", 1);
         sntp = std::make_unique<test::SntpResponder>("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct, 0);
         ASSERT_TRUE(sntp->ok());
         settingsFile = file("settings.json", "{\"ntp.hosts\": [\"127.0.0.1\"], \"ntp.port\": " + std::to_string(sntp->port()) + "}");
-    }
-    void TearDown() override {
-        if (savedNtp)
-            ::setenv("QM_NTP_HOSTS", savedNtp->c_str(), 1);
-        else
-            ::unsetenv("QM_NTP_HOSTS");
     }
     std::string file(const std::string& name, const std::string& text) {
         const auto path = dir.path() / name;
@@ -47,7 +39,7 @@ protected:
 
     test::TempDir dir;
     std::unique_ptr<test::SntpResponder> sntp;
-    std::optional<std::string> savedNtp;
+    test::LoopbackNtpHosts ntpHosts;
     std::string settingsFile;
 };
 

@@ -1,0 +1,24 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+
+namespace qm::test {
+
+// The fields of the "duel key=value ..." line a run prints when its duel ends (none without one).
+std::map<std::string, std::string> duelLine(const std::string& output);
+
+// Sends the game's network clock to loopback for as long as it lives: QM_NTP_HOSTS names
+// 127.0.0.1 only (a run's settings give the responder's port); the old value is put back after.
+class LoopbackNtpHosts {
+public:
+    LoopbackNtpHosts();
+    ~LoopbackNtpHosts();
+    LoopbackNtpHosts(const LoopbackNtpHosts&) = delete;
+    LoopbackNtpHosts& operator=(const LoopbackNtpHosts&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+}  // namespace qm::test
