@@ -132,9 +132,7 @@ TEST_F(FindMatchRunTest, TwoPlayersMeetInTheirTiersWaitingRoomAndDuelTwice) {
         s.set("chat.serverAddress", "127.0.0.1");
         s.set("chat.port", std::atoi(port));
         s.set("chat.caFile", ca);
-        s.set("ranking.baseUrl", server.baseUrl());
-        s.set("ranking.consumerKey", "abcdefghijklmn");
-        s.set("ranking.consumerSecret", "secretx");
+        server.addSettingsTo(s);
         EXPECT_TRUE(atomicWriteFile(dir.path() / (name + ".json"), toJson(s)));
         return data;
     };

@@ -53,9 +53,7 @@ TEST_F(FriendListRunTest, ThePlayWithFriendsScreenListsTheAddedFriendsWithTheirT
     Value s = Value::dictionary();
     s.set("publisher.freeBaseUrl", http.url("/"));
     s.set("ntp.port", int(sntp->port()));
-    s.set("ranking.baseUrl", ranking.baseUrl());
-    s.set("ranking.consumerKey", "abcdefghijklmn");
-    s.set("ranking.consumerSecret", "secretx");
+    ranking.addSettingsTo(s);
     const std::string settings = file("settings.json", toJson(s));
     const std::string script = file("steps.json", R"([{"frame": 30, "key": "friends"}])");
     const bool keep = std::getenv("QM_KEEP_SHOTS") != nullptr;

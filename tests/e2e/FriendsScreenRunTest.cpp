@@ -89,9 +89,7 @@ protected:
         s.set("chat.serverAddress", "127.0.0.1");
         s.set("chat.port", std::atoi(port));
         s.set("chat.caFile", ca);
-        s.set("ranking.baseUrl", ranking.baseUrl());
-        s.set("ranking.consumerKey", "abcdefghijklmn");
-        s.set("ranking.consumerSecret", "secretx");
+        ranking.addSettingsTo(s);
         return {"--headless", "--seed", name == "alder" ? "2" : "8", "--device", device, "--data-dir", data.string(),
                 "--settings", file(name + "-settings.json", toJson(s)), "--input", script};
     }

@@ -51,9 +51,7 @@ protected:
         s.set("player.alias", name);
         s.set("ntp.hosts", Value::Array{Value("127.0.0.1")});
         s.set("ntp.port", sntp->port());
-        s.set("ranking.baseUrl", server.baseUrl());
-        s.set("ranking.consumerKey", "abcdefghijklmn");
-        s.set("ranking.consumerSecret", "secretx");
+        server.addSettingsTo(s);
         if (chatPort && ca) {
             s.set("chat.host", "localhost");
             s.set("chat.serverAddress", "127.0.0.1");

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Settings.h"
+
 namespace qm::test {
 
 namespace {
@@ -356,6 +358,18 @@ void RankingServer::install() {
     };
     server_.Post("/api/v1/players/", write(true));
     server_.Put(R"(/api/v1/players/(\d+))", write(false));
+}
+
+void RankingServer::pointSettingsHere() const {
+    Settings::shared().set("ranking.baseUrl", baseUrl());
+    Settings::shared().set("ranking.consumerKey", consumerKey_);
+    Settings::shared().set("ranking.consumerSecret", consumerSecret_);
+}
+
+void RankingServer::addSettingsTo(Value& settings) const {
+    settings.set("ranking.baseUrl", baseUrl());
+    settings.set("ranking.consumerKey", consumerKey_);
+    settings.set("ranking.consumerSecret", consumerSecret_);
 }
 
 }  // namespace qm::test

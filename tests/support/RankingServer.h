@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Value.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace qm::test {
@@ -34,6 +35,10 @@ public:
     void stop();
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
     int port() const { return port_; }
+    // Points the game's ranking settings (address, consumer key and secret) at this server:
+    // the process's own, or the dictionary a run's settings file is written from.
+    void pointSettingsHere() const;
+    void addSettingsTo(Value& settings) const;
 
     void setMode(Mode mode);
     // Raw mode: every answer is this text, declared as JSON.

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Settings.h"
 #include "libs/chat/LarkChatManager.h"
 #include "libs/chat/XmlElement.h"
 #include "support/SilentServer.h"
@@ -27,11 +26,7 @@ public:
     using SentHook = std::function<void(const Sent&)>;
 
     // Points the chat settings at the silent port.
-    void pointSettingsHere() const {
-        Settings::shared().set("chat.host", "chat.test");
-        Settings::shared().set("chat.serverAddress", "127.0.0.1");
-        Settings::shared().set("chat.port", silent_.port());
-    }
+    void pointSettingsHere() const { silent_.pointChatSettingsHere(); }
 
     // A client logged in as `id` whose messages go through this relay; `sent` hears each one.
     // The caller keeps the client, and drops it before the relay.

@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/Settings.h"
+
 namespace qm::test {
 
 // A loopback port that takes connections into its backlog and never says a
@@ -26,6 +28,12 @@ public:
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
     int port() const { return port_; }
+    // Points the game's chat settings at this port (host "chat.test").
+    void pointChatSettingsHere() const {
+        Settings::shared().set("chat.host", "chat.test");
+        Settings::shared().set("chat.serverAddress", "127.0.0.1");
+        Settings::shared().set("chat.port", port_);
+    }
 
 private:
     int fd_ = -1;

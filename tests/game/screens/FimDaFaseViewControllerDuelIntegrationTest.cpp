@@ -33,9 +33,7 @@ protected:
         SingletonRankingManager::reset();
         ranking().setHttp(std::make_shared<CurlHttp>());
         ASSERT_TRUE(server.start());
-        Settings::shared().set("ranking.baseUrl", server.baseUrl());
-        Settings::shared().set("ranking.consumerKey", "abcdefghijklmn");
-        Settings::shared().set("ranking.consumerSecret", "secretx");
+        server.pointSettingsHere();
         playChapter(1);
     }
     void TearDown() override {

@@ -84,12 +84,8 @@ protected:
         SingletonRankingManager::reset();
         SingletonRankingManager::getInstance().setHttp(std::make_shared<CurlHttp>());
         ASSERT_TRUE(ranking.start());
-        Settings::shared().set("ranking.baseUrl", ranking.baseUrl());
-        Settings::shared().set("ranking.consumerKey", "abcdefghijklmn");
-        Settings::shared().set("ranking.consumerSecret", "secretx");
-        Settings::shared().set("chat.host", "chat.test");
-        Settings::shared().set("chat.serverAddress", "127.0.0.1");
-        Settings::shared().set("chat.port", chatServer.port());
+        ranking.pointSettingsHere();
+        chatServer.pointChatSettingsHere();
         RecordsManager::sharedRecordsManager().setMultiplayer_gamecenterID("G:me");
         chat = std::make_unique<LarkChatManager>();
         chat->setAppToken("larkrow_vessel");

@@ -56,9 +56,7 @@ protected:
         ASSERT_TRUE(ranking.start());
         ranking.addPlayer("G:alice", 1200);
         ranking.addPlayer("G:bob", 900, "5551");
-        Settings::shared().set("ranking.baseUrl", ranking.baseUrl());
-        Settings::shared().set("ranking.consumerKey", "abcdefghijklmn");
-        Settings::shared().set("ranking.consumerSecret", "secretx");
+        ranking.pointSettingsHere();
         GameAnalytics::setListener([this](const std::string& name, const Value& p) {
             events.push_back(name + (p.isDictionary() && p.contains("tempo gasto buscando partida")
                                          ? " " + p["tempo gasto buscando partida"].asString()

@@ -44,9 +44,7 @@ protected:
         SingletonRankingManager::reset();
         SingletonRankingManager::getInstance().setHttp(std::make_shared<CurlHttp>());
         ASSERT_TRUE(server.start());
-        Settings::shared().set("ranking.baseUrl", server.baseUrl());
-        Settings::shared().set("ranking.consumerKey", "abcdefghijklmn");
-        Settings::shared().set("ranking.consumerSecret", "secretx");
+        server.pointSettingsHere();
         SingletonGameCenter::getInstance().authenticateLocalUser();
         advance(0.1);
         home = std::make_shared<ViewController>();

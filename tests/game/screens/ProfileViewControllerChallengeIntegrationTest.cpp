@@ -54,9 +54,7 @@ protected:
         SingletonRankingManager::reset();
         SingletonRankingManager::getInstance().setHttp(std::make_shared<CurlHttp>());
         ASSERT_TRUE(server.start());
-        Settings::shared().set("ranking.baseUrl", server.baseUrl());
-        Settings::shared().set("ranking.consumerKey", "abcdefghijklmn");
-        Settings::shared().set("ranking.consumerSecret", "secretx");
+        server.pointSettingsHere();
         server.addPlayer("G:alice", 900);
         server.addPlayer("G:bob", 1300, "fb-bob");
         service->setPlayer({"G:alice", "Alice"});

@@ -43,9 +43,7 @@ protected:
         GameScreenTest::SetUp();
         LarkChatManager::resetSharedInstance();
         LarkChatDatabase::resetSharedInstance();
-        Settings::shared().set("chat.host", "chat.test");
-        Settings::shared().set("chat.serverAddress", "127.0.0.1");
-        Settings::shared().set("chat.port", silent.port());
+        silent.pointChatSettingsHere();
         service = std::make_shared<ScriptedGameCenter>();
         service->setLocalPlayer(std::string("G:") + kMeId, "Me");
         Platform::shared().gameCenter = service;
@@ -53,9 +51,7 @@ protected:
         SingletonRankingManager::reset();
         SingletonRankingManager::getInstance().setHttp(std::make_shared<CurlHttp>());
         ASSERT_TRUE(ranking.start());
-        Settings::shared().set("ranking.baseUrl", ranking.baseUrl());
-        Settings::shared().set("ranking.consumerKey", "abcdefghijklmn");
-        Settings::shared().set("ranking.consumerSecret", "secretx");
+        ranking.pointSettingsHere();
         SingletonGameCenter::getInstance().authenticateLocalUser();
         advance(0.1);
         record().setMultiplayer_alias("Me");

@@ -52,9 +52,7 @@ protected:
         SingletonRankingManager::reset();
         SingletonRankingManager::getInstance().setHttp(std::make_shared<CurlHttp>());
         ASSERT_TRUE(ranking.start());
-        Settings::shared().set("ranking.baseUrl", ranking.baseUrl());
-        Settings::shared().set("ranking.consumerKey", "abcdefghijklmn");
-        Settings::shared().set("ranking.consumerSecret", "secretx");
+        ranking.pointSettingsHere();
         ranking.addPlayer("G:" + me, 1000);
         ranking.addPlayer("G:" + rival, 800, "fbRival");  // similar to 1000
         SingletonGameCenter::getInstance().authenticateLocalUser();
