@@ -12,11 +12,10 @@
 #include "core/Paths.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
-#include "game/services/ConfigController.h"
 #include "libs/chat/Contact.h"
 #include "libs/chat/LarkChatDatabase.h"
 #include "support/ChildProcess.h"
-#include "support/DuelRunSupport.h"
+#include "support/TwoPlayerRunSupport.h"
 #include "support/GameRun.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MenuRunSupport.h"
@@ -32,9 +31,7 @@ class ChatRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // What the two-player entry checks first: the configuration document and the network time.
-        http.server().Get(std::string("/") + ConfigController::kDocumentPath,
-                          [](const httplib::Request&, httplib::Response& r) { r.set_content("{}", "application/json"); });
-        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(test::serveEmptyConfigDocument(http));
         sntp = std::make_unique<test::SntpResponder>("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct);
         ASSERT_TRUE(sntp->ok());
     }

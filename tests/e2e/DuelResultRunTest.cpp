@@ -16,7 +16,7 @@
 #include "libs/chat/Contact.h"
 #include "platform/ImageCodec.h"
 #include "support/ChildProcess.h"
-#include "support/DuelRunSupport.h"
+#include "support/TwoPlayerRunSupport.h"
 #include "support/GameRun.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/RankingServer.h"

@@ -17,7 +17,7 @@
 #include "game/records/RecordsManager.h"
 #include "platform/ImageCodec.h"
 #include "support/ChildProcess.h"
-#include "support/DuelRunSupport.h"
+#include "support/TwoPlayerRunSupport.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
 #include "support/RankingServer.h"

@@ -10,9 +10,8 @@
 #include "core/Json.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
-#include "game/services/ConfigController.h"
 #include "libs/chat/Contact.h"
-#include "support/DuelRunSupport.h"
+#include "support/TwoPlayerRunSupport.h"
 #include "support/GameRun.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MenuRunSupport.h"
@@ -27,9 +26,7 @@ class FriendListRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // What the two-player entry checks first: the configuration document and the network time.
-        http.server().Get(std::string("/") + ConfigController::kDocumentPath,
-                          [](const httplib::Request&, httplib::Response& r) { r.set_content("{}", "application/json"); });
-        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(test::serveEmptyConfigDocument(http));
         sntp = std::make_unique<test::SntpResponder>("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct);
         ASSERT_TRUE(sntp->ok());
         ranking.addPlayer("G:bob", 1200);

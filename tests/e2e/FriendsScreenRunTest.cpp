@@ -26,10 +26,9 @@
 #include "platform/ImageCodec.h"
 #include "support/ChallengeRecorder.h"
 #include "game/records/RecordsManager.h"
-#include "game/services/ConfigController.h"
 #include "libs/chat/Contact.h"
 #include "support/ChildProcess.h"
-#include "support/DuelRunSupport.h"
+#include "support/TwoPlayerRunSupport.h"
 #include "support/GameRun.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MenuRunSupport.h"
@@ -52,9 +51,7 @@ std::string groupOf(const std::string& errors) {
 class FriendsScreenRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        http.server().Get(std::string("/") + ConfigController::kDocumentPath,
-                          [](const httplib::Request&, httplib::Response& r) { r.set_content("{}", "application/json"); });
-        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(test::serveEmptyConfigDocument(http));
         sntp = std::make_unique<test::SntpResponder>("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct);
         ASSERT_TRUE(sntp->ok());
     }

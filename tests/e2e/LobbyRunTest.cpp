@@ -11,7 +11,7 @@
 #include "core/FileUtil.h"
 #include "core/Json.h"
 #include "game/records/RecordsManager.h"
-#include "support/DuelRunSupport.h"
+#include "support/TwoPlayerRunSupport.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
 #include "support/SntpResponder.h"

@@ -1,10 +1,19 @@
-#include "support/DuelRunSupport.h"
+#include "support/TwoPlayerRunSupport.h"
 
 #include <cstdlib>
 #include <regex>
 #include <sstream>
 
+#include "game/services/ConfigController.h"
+#include "support/LoopbackHttpServer.h"
+
 namespace qm::test {
+
+bool serveEmptyConfigDocument(LoopbackHttpServer& http) {
+    http.server().Get(std::string("/") + ConfigController::kDocumentPath,
+                      [](const httplib::Request&, httplib::Response& r) { r.set_content("{}", "application/json"); });
+    return http.start();
+}
 
 std::map<std::string, std::string> duelLine(const std::string& output) {
     std::map<std::string, std::string> fields;

@@ -5,6 +5,12 @@
 
 namespace qm::test {
 
+class LoopbackHttpServer;
+
+// Starts `http` serving an empty configuration document, the first thing the
+// two-player entry asks the publisher for.
+bool serveEmptyConfigDocument(LoopbackHttpServer& http);
+
 // The fields of the "duel key=value ..." line a run prints when its duel ends (none without one).
 std::map<std::string, std::string> duelLine(const std::string& output);
 
