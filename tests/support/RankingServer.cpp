@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Settings.h"
+#include "game/multiplayer/SingletonRankingManager.h"
+#include "platform/desktop/CurlHttp.h"
 
 namespace qm::test {
 
@@ -370,6 +372,14 @@ void RankingServer::addSettingsTo(Value& settings) const {
     settings.set("ranking.baseUrl", baseUrl());
     settings.set("ranking.consumerKey", consumerKey_);
     settings.set("ranking.consumerSecret", consumerSecret_);
+}
+
+bool serveSharedRankingManager(RankingServer& server) {
+    SingletonRankingManager::reset();
+    SingletonRankingManager::getInstance().setHttp(std::make_shared<CurlHttp>());
+    if (!server.start()) return false;
+    server.pointSettingsHere();
+    return true;
 }
 
 }  // namespace qm::test

@@ -86,4 +86,8 @@ private:
     int refused_ = 0;
 };
 
+// Starts `server` and hands it the shared ranking manager, reset, over real HTTP: the
+// game's ranking settings name the server.
+bool serveSharedRankingManager(RankingServer& server);
+
 }  // namespace qm::test

@@ -9,7 +9,6 @@
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/RecordsManager.h"
 #include "platform/Platform.h"
-#include "platform/desktop/CurlHttp.h"
 #include "support/LogCapture.h"
 #include "support/RankingServer.h"
 #include "support/TestSupport.h"
@@ -25,10 +24,7 @@ protected:
         VirtualTimeTest::SetUp();
         RecordsManager::resetSharedRecordsManager();
         record().load();
-        SingletonRankingManager::reset();
-        SingletonRankingManager::getInstance().setHttp(std::make_shared<CurlHttp>());
-        ASSERT_TRUE(server.start());
-        server.pointSettingsHere();
+        ASSERT_TRUE(test::serveSharedRankingManager(server));
     }
     void TearDown() override {
         server.stop();

@@ -24,7 +24,6 @@
 #include "libs/social/BRMFacebookSession.h"
 #include "libs/social/BRMFacebookSessionWithCache.h"
 #include "platform/Platform.h"
-#include "platform/desktop/CurlHttp.h"
 #include "platform/headless/MemorySecureStore.h"
 #include "platform/headless/ScriptedGameCenter.h"
 #include "platform/headless/ScriptedSocialNetwork.h"
@@ -81,10 +80,7 @@ protected:
         BRMFacebookCache::resetInstance();
         LarkChatSocialNetwork::setShared(nullptr);
         SingletonGameCenter::resetInstance();
-        SingletonRankingManager::reset();
-        SingletonRankingManager::getInstance().setHttp(std::make_shared<CurlHttp>());
-        ASSERT_TRUE(ranking.start());
-        ranking.pointSettingsHere();
+        ASSERT_TRUE(test::serveSharedRankingManager(ranking));
         chatServer.pointChatSettingsHere();
         RecordsManager::sharedRecordsManager().setMultiplayer_gamecenterID("G:me");
         chat = std::make_unique<LarkChatManager>();

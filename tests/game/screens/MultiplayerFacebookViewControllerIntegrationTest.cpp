@@ -21,7 +21,6 @@
 #include "libs/chat/LarkChatDatabase.h"
 #include "libs/chat/LarkChatManager.h"
 #include "platform/Platform.h"
-#include "platform/desktop/CurlHttp.h"
 #include "platform/headless/ScriptedGameCenter.h"
 #include "support/ChallengeRecorder.h"
 #include "support/GameScreenTest.h"
@@ -51,12 +50,9 @@ protected:
         service = std::make_shared<ScriptedGameCenter>();
         Platform::shared().gameCenter = service;
         SingletonGameCenter::resetInstance();
-        SingletonRankingManager::reset();
-        SingletonRankingManager::getInstance().setHttp(std::make_shared<CurlHttp>());
-        ASSERT_TRUE(ranking.start());
+        ASSERT_TRUE(test::serveSharedRankingManager(ranking));
         ranking.addPlayer("G:alice", 1200);
         ranking.addPlayer("G:bob", 900, "5551");
-        ranking.pointSettingsHere();
         GameAnalytics::setListener([this](const std::string& name, const Value& p) {
             events.push_back(name + (p.isDictionary() && p.contains("tempo gasto buscando partida")
                                          ? " " + p["tempo gasto buscando partida"].asString()

@@ -41,10 +41,7 @@ protected:
         service = std::make_shared<ScriptedGameCenter>();
         Platform::shared().gameCenter = service;
         SingletonGameCenter::resetInstance();
-        SingletonRankingManager::reset();
-        SingletonRankingManager::getInstance().setHttp(std::make_shared<CurlHttp>());
-        ASSERT_TRUE(server.start());
-        server.pointSettingsHere();
+        ASSERT_TRUE(test::serveSharedRankingManager(server));
         SingletonGameCenter::getInstance().authenticateLocalUser();
         advance(0.1);
         home = std::make_shared<ViewController>();

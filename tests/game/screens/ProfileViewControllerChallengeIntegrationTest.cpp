@@ -18,7 +18,6 @@
 #include "libs/chat/LarkChatDatabase.h"
 #include "libs/chat/LarkChatManager.h"
 #include "platform/Platform.h"
-#include "platform/desktop/CurlHttp.h"
 #include "platform/headless/ScriptedGameCenter.h"
 #include "support/GameScreenTest.h"
 #include "support/RankingServer.h"
@@ -51,10 +50,7 @@ protected:
         service = std::make_shared<ScriptedGameCenter>();
         Platform::shared().gameCenter = service;
         SingletonGameCenter::resetInstance();
-        SingletonRankingManager::reset();
-        SingletonRankingManager::getInstance().setHttp(std::make_shared<CurlHttp>());
-        ASSERT_TRUE(server.start());
-        server.pointSettingsHere();
+        ASSERT_TRUE(test::serveSharedRankingManager(server));
         server.addPlayer("G:alice", 900);
         server.addPlayer("G:bob", 1300, "fb-bob");
         service->setPlayer({"G:alice", "Alice"});

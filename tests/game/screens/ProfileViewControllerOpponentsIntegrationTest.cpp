@@ -20,7 +20,6 @@
 #include "libs/chat/LarkChatManager.h"
 #include "libs/chat/LarkChatRoomManager.h"
 #include "platform/Platform.h"
-#include "platform/desktop/CurlHttp.h"
 #include "platform/headless/ScriptedGameCenter.h"
 #include "support/GameScreenTest.h"
 #include "support/LogCapture.h"
@@ -48,10 +47,7 @@ protected:
         service->setLocalPlayer(std::string("G:") + kMeId, "Me");
         Platform::shared().gameCenter = service;
         SingletonGameCenter::resetInstance();
-        SingletonRankingManager::reset();
-        SingletonRankingManager::getInstance().setHttp(std::make_shared<CurlHttp>());
-        ASSERT_TRUE(ranking.start());
-        ranking.pointSettingsHere();
+        ASSERT_TRUE(test::serveSharedRankingManager(ranking));
         SingletonGameCenter::getInstance().authenticateLocalUser();
         advance(0.1);
         record().setMultiplayer_alias("Me");

@@ -17,7 +17,6 @@
 #include "libs/chat/LarkChatManager.h"
 #include "libs/chat/LarkChatRoomManager.h"
 #include "platform/Platform.h"
-#include "platform/desktop/CurlHttp.h"
 #include "platform/headless/ScriptedGameCenter.h"
 #include "support/GameScreenTest.h"
 #include "support/RankingServer.h"
@@ -49,10 +48,7 @@ protected:
         service->setPlayer(GameCenterPlayer{"G:" + rival, "Rival Roe"});
         Platform::shared().gameCenter = service;
         SingletonGameCenter::resetInstance();
-        SingletonRankingManager::reset();
-        SingletonRankingManager::getInstance().setHttp(std::make_shared<CurlHttp>());
-        ASSERT_TRUE(ranking.start());
-        ranking.pointSettingsHere();
+        ASSERT_TRUE(test::serveSharedRankingManager(ranking));
         ranking.addPlayer("G:" + me, 1000);
         ranking.addPlayer("G:" + rival, 800, "fbRival");  // similar to 1000
         SingletonGameCenter::getInstance().authenticateLocalUser();
