@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "core/Settings.h"
+#include "game/multiplayer/MatchSearchAnalytics.h"
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/RecordsManager.h"
@@ -614,16 +615,7 @@ std::string M::getAnalyticsTimeElapsed() const {
     return timeElapsedBucket(Clock::shared().sinceReferenceDate() - timeWhenPlayerCanStartMatch_);
 }
 
-std::string M::timeElapsedBucket(double t) {
-    if (t < 3) return "0 a 3 segundos";
-    if (t < 6) return "3 a 6 segundos";
-    if (t < 9) return "6 a 9 segundos";
-    if (t < 15) return "9 a 15 segundos";
-    if (t < 20) return "15 a 20 segundos";
-    if (t < 30) return "20 a 30 segundos";
-    if (t < 60) return "30 a 60 segundos";
-    return "60+ segundos";
-}
+std::string M::timeElapsedBucket(double t) { return matchSearchTimeBucket(t); }
 
 std::string M::invitedFriendsBucket(const std::string& result) {
     std::string lower(result);
