@@ -16,6 +16,10 @@ namespace qm::test {
 // folder, user defaults, store and sessions per test, the network installed in
 // the platform with an in-memory secure store.
 class SocialTest : public VirtualTimeTest {
+public:
+    // A friends answer {"data": [{"uid": ..., "name": ...}]}; numeric ids as numbers.
+    static Value friendsAnswer(const std::vector<std::pair<std::string, std::string>>& users);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -29,8 +33,6 @@ protected:
     // The graph calls that carried an FQL query, their texts in order.
     std::vector<std::string> queries() const;
 
-    // A friends answer {"data": [{"uid": ..., "name": ...}]}; numeric ids as numbers.
-    static Value friendsAnswer(const std::vector<std::pair<std::string, std::string>>& users);
     static std::vector<std::string> idsOf(const BRMFacebookUsers& users);
 
     std::shared_ptr<ScriptedSocialNetwork> network;

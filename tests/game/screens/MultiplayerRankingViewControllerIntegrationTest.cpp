@@ -22,6 +22,7 @@
 #include "platform/headless/ScriptedSocialNetwork.h"
 #include "support/GameScreenTest.h"
 #include "support/RankingServer.h"
+#include "support/SocialTestSupport.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -268,18 +269,7 @@ protected:
                 return {me, std::nullopt};
             }
             if (call.path == "/fql" && failFriends) return {std::nullopt, SocialError{"friends unavailable", 2}};
-            if (call.path == "/fql") {
-                Value data = Value::array();
-                for (const auto& [id, name] : friends) {
-                    Value user = Value::dictionary();
-                    user.set("uid", Value(int64_t(std::stoll(id))));
-                    user.set("name", name);
-                    data.push(user);
-                }
-                Value answer = Value::dictionary();
-                answer.set("data", data);
-                return {answer, std::nullopt};
-            }
+            if (call.path == "/fql") return {test::SocialTest::friendsAnswer(friends), std::nullopt};
             return {std::nullopt, SocialError{"unsupported", 100}};
         });
         ABTestManagerSniper::sharedABTestManager().setTestForTestKey(kABTest_sniperFacebookChat, 1);
