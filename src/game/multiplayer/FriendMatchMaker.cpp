@@ -38,13 +38,14 @@ FriendMatchMaker::FriendMatchMaker(FriendMatchMakerParent* parent, FriendMatchMa
 
 FriendMatchMaker::FriendMatchMaker(FriendMatchMakerParent* parent, FriendMatchMakerParentKind kind,
                                    LarkChatManager& chat)
-    : parent_(parent), kind_(kind), chat_(chat) {
+    : parent_(parent), kind_(kind), chat_(chat), chatLifetime_(chat.lifetime()) {
     chat_.addContactsDelegate(this);
     chat_.addMessageDelegate(this);
 }
 
 FriendMatchMaker::~FriendMatchMaker() {
     *alive_ = false;
+    if (chatLifetime_.expired()) return;  // the chat client went first
     chat_.removeContactsDelegate(this);
     chat_.removeMessageDelegate(this);
 }

@@ -107,6 +107,7 @@ private:
     FriendMatchMakerParent* parent_;
     FriendMatchMakerParentKind kind_;
     LarkChatManager& chat_;
+    std::weak_ptr<const void> chatLifetime_;
     std::map<std::string, MatchInvite> receivedInvites_;
     std::map<std::string, MatchInvite> sentInvites_;
     // Parents and observers may release this matchmaker while it calls them.

@@ -111,7 +111,9 @@ void ChatViewController::viewDidAppear(bool animated) {
     LarkChatViewController::viewDidAppear(animated);
     scrollToBottom(false);
     if (!registered_) {
-        chat().addMessageDelegate(this);
+        registeredChat_ = &chat();
+        registeredLifetime_ = registeredChat_->lifetime();
+        registeredChat_->addMessageDelegate(this);
         registered_ = true;
     }
 }
@@ -126,7 +128,8 @@ void ChatViewController::viewWillDisappear(bool animated) {
 void ChatViewController::unregister() {
     if (!registered_) return;
     registered_ = false;
-    chat().removeMessageDelegate(this);
+    if (registeredLifetime_.expired()) return;  // the chat client went first
+    registeredChat_->removeMessageDelegate(this);
 }
 
 // ---- messages ----

@@ -88,6 +88,9 @@ private:
     std::shared_ptr<Contact> myContact_;
     std::shared_ptr<GestureRecognizer> tap_;
     bool registered_ = false;
+    // The client listened to, while it lives.
+    LarkChatManager* registeredChat_ = nullptr;
+    std::weak_ptr<const void> registeredLifetime_;
 };
 
 }  // namespace qm

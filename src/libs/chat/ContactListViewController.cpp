@@ -44,16 +44,19 @@ void ContactListViewController::viewDidLoad() {
     tableView->setSeparatorColor({0, 0, 0, 0});
     tableView->setDataSource(this);
     tableView->setDelegate(this);
-    chat().addMessageDelegate(this);
-    chat().addContactsDelegate(this);
+    registeredChat_ = &chat();
+    registeredLifetime_ = registeredChat_->lifetime();
+    registeredChat_->addMessageDelegate(this);
+    registeredChat_->addContactsDelegate(this);
     registered_ = true;
 }
 
 void ContactListViewController::unregister() {
     if (!registered_) return;
     registered_ = false;
-    chat().removeMessageDelegate(this);
-    chat().removeContactsDelegate(this);
+    if (registeredLifetime_.expired()) return;  // the chat client went first
+    registeredChat_->removeMessageDelegate(this);
+    registeredChat_->removeContactsDelegate(this);
 }
 
 // Popped off its stack (or leaving without one): it stops listening. Covered

@@ -104,6 +104,9 @@ private:
     std::shared_ptr<Contact> myContact_ = std::make_shared<Contact>();
     std::shared_ptr<ChatViewController> chatViewController_;
     bool registered_ = false;
+    // The client listened to, while it lives.
+    LarkChatManager* registeredChat_ = nullptr;
+    std::weak_ptr<const void> registeredLifetime_;
 };
 
 }  // namespace qm

@@ -131,7 +131,13 @@ public:
     static std::vector<std::string> featuresForCapabilities();
     LarkChatStream& stream() { return *stream_; }
 
+    // Expires when this client goes. A delegate that may outlive it (a screen kept to the
+    // process's end, while the shared client is reset at terminate) checks it before it
+    // unregisters.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
 private:
+    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
     enum class Phase { Disconnected, Connecting, Online };
 
     std::optional<LarkChatError> startLogin(const std::string& rawId, const std::string& nickname);

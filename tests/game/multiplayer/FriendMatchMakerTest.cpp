@@ -416,5 +416,21 @@ TEST_F(FriendMatchMakerTest, ADeclineWithAReasonSendsItsOwnKindOrNothing) {
     }
 }
 
+// The lobby and the friends screen are kept to the process's end, after the shared chat client
+// is reset at terminate: a matchmaker outliving its client lets it go without touching it (the
+// sanitizer build fails here otherwise), and one made on a live client still unregisters.
+TEST(FriendMatchMakerLifetimeTest, AMatchMakerOutlivingItsChatClientLetsGoWithoutTouchingIt) {
+    ChallengeRecorder parent;
+    auto chat = std::make_unique<LarkChatManager>();
+    auto maker = std::make_unique<FriendMatchMaker>(&parent, FriendMatchMakerParentKind::Lobby, *chat);
+    chat.reset();
+    maker.reset();
+
+    LarkChatManager live;
+    { FriendMatchMaker shortLived(&parent, FriendMatchMakerParentKind::FriendsScreen, live); }
+    FriendMatchMaker kept(&parent, FriendMatchMakerParentKind::FriendsScreen, live);
+    live.disconnect();  // tells its delegates; the one gone must no longer be among them
+}
+
 }  // namespace
 }  // namespace qm
