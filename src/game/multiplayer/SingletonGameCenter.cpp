@@ -23,6 +23,10 @@ GameCenterError noMatchFound() { return {SingletonGameCenter::kNoMatchFound, 1};
 
 }  // namespace
 
+std::string chatIdForGameCenterId(const std::string& gameCenterId) {
+    return gameCenterId.size() > 2 ? gameCenterId.substr(2) : std::string();
+}
+
 SingletonGameCenter& SingletonGameCenter::getInstance() {
     auto& slot = instanceSlot();
     if (!slot) slot = std::make_unique<SingletonGameCenter>();

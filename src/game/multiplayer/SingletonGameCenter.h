@@ -14,6 +14,10 @@ namespace qm {
 class DelegateMultiplayerMatch;
 class DelegateMultiplayerViewController;
 
+// A player's chat identifier: his Game Center identifier less its "G:" prefix ("G:123" -> "123");
+// empty when nothing follows the prefix.
+std::string chatIdForGameCenterId(const std::string& gameCenterId);
+
 // The one place where the game talks to the matchmaking service: signs the local
 // player in, finds a two-player match by player group, waits for the opponent,
 // looks the players up, passes packets both ways and reports every step to the

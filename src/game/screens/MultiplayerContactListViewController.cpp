@@ -193,11 +193,6 @@ void MultiplayerContactListViewController::openChatWith(const std::shared_ptr<Co
 
 // ---- who is the player ----
 
-std::optional<std::string> MultiplayerContactListViewController::chatIdForGameCenterId(const std::string& gameCenterId) {
-    if (gameCenterId.size() <= 2) return std::nullopt;
-    return gameCenterId.substr(2);
-}
-
 bool MultiplayerContactListViewController::isOwnId(const std::string& id) const {
     if (id.empty()) return true;
     const std::string wanted = lower(id);
@@ -205,10 +200,8 @@ bool MultiplayerContactListViewController::isOwnId(const std::string& id) const 
     // player's Game Center identities stand for it.
     std::vector<std::string> mine = {chat().user(), myContact() ? myContact()->id() : std::string()};
     if (chat().user().empty()) {
-        if (auto own = chatIdForGameCenterId(RecordsManager::sharedRecordsManager().multiplayer_gamecenterID()))
-            mine.push_back(*own);
-        if (auto gc = SingletonGameCenter::getInstance().getPlayerID())
-            if (auto own = chatIdForGameCenterId(*gc)) mine.push_back(*own);
+        mine.push_back(chatIdForGameCenterId(RecordsManager::sharedRecordsManager().multiplayer_gamecenterID()));
+        if (auto gc = SingletonGameCenter::getInstance().getPlayerID()) mine.push_back(chatIdForGameCenterId(*gc));
     }
     for (const std::string& m : mine)
         if (!m.empty() && lower(m) == wanted) {
@@ -284,14 +277,14 @@ void MultiplayerContactListViewController::socialFriendRecord(const std::optiona
                                                               const std::optional<std::string>& error) {
     if (error || !record || !record->isDictionary()) return;
     const Value& gameCenterId = (*record)["game_center_id"];
-    std::optional<std::string> id = gameCenterId.isString() ? chatIdForGameCenterId(gameCenterId.asString()) : std::nullopt;
-    if (!id) {
+    const std::string id = gameCenterId.isString() ? chatIdForGameCenterId(gameCenterId.asString()) : std::string();
+    if (id.empty()) {
         QM_LOG_WARN("friend list: a social friend's ranking record has no \"game_center_id\"; not added");
         return;
     }
-    if (isOwnId(*id) || hasContactWithId(*id)) return;
-    newContactReceived(*id);
-    RecordsManager::sharedRecordsManager().addFacebookContact(Contact::contactWithId(*id));
+    if (isOwnId(id) || hasContactWithId(id)) return;
+    newContactReceived(id);
+    RecordsManager::sharedRecordsManager().addFacebookContact(Contact::contactWithId(id));
     schedule(checkLabelTimer_, kPopulateDelay, &L::checkLabelNoFriendsWereFound);
 }
 

@@ -118,8 +118,6 @@ public:
     static double messageBannerDuration(const std::string& message);
     // At most kMaxBannerCharacters characters (UTF-8 aware), "..." after a cut.
     static std::string bannerText(const std::string& text);
-    // The chat id of a Game Center id ("G:" taken off); none when it has no more.
-    static std::optional<std::string> chatIdForGameCenterId(const std::string& gameCenterId);
 
 private:
     bool isParentActive();

@@ -47,8 +47,6 @@ using M = MultiplayerFacebookViewController;
 
 RecordsManager& record() { return RecordsManager::sharedRecordsManager(); }
 double networkNow() { return Clock::shared().now() + W::getNtpOffset(); }
-// The chat id of a stored Game Center id ("G:123" -> "123").
-std::string chatIdOf(const std::string& gameCenterId) { return gameCenterId.size() > 2 ? gameCenterId.substr(2) : std::string(); }
 
 // Text formats filled with outside text: the text is only ever an argument.
 std::string fill(const char* pattern, const std::string& text) {
@@ -273,7 +271,7 @@ void M::loadPlayerData() {
     }
     // The player's own row: his chat id and name (the social name once known, else the alias).
     const RecordsManager& r = record();
-    auto me = Contact::contactWithId(chatIdOf(r.multiplayer_gamecenterID()));
+    auto me = Contact::contactWithId(chatIdForGameCenterId(r.multiplayer_gamecenterID()));
     me->setName(!r.facebookName().empty() ? r.facebookName() : r.multiplayer_alias());
     if (!me->id().empty()) contactList_->setMyContact(me);
     playerFacebookName_ = me->name();
@@ -318,7 +316,7 @@ void M::tryLogin() {
     const auto& me = contactList_->myContact();
     // A client already online or on its way is left alone.
     if (!me || me->id().empty() || !chat.isDisconnected()) return;
-    chat.connectWithIDAndNickname(chatIdOf(record().multiplayer_gamecenterID()), record().multiplayer_alias());
+    chat.connectWithIDAndNickname(chatIdForGameCenterId(record().multiplayer_gamecenterID()), record().multiplayer_alias());
 }
 
 void M::updateContactList() {
@@ -328,7 +326,7 @@ void M::updateContactList() {
         id, true, [this, alive](const std::optional<Value>& found, const std::optional<std::string>& error) {
             if (alive.expired() || error || !found) return;
             if ((*found)["fb_uid"].isString() && (*found)["game_center_id"].isString())
-                contactList_->forceUpdateCell(chatIdOf((*found)["game_center_id"].asString()));
+                contactList_->forceUpdateCell(chatIdForGameCenterId((*found)["game_center_id"].asString()));
             SingletonRankingManager::getInstance().clearCacheForFriendWithGameCenterID();
         });
 }

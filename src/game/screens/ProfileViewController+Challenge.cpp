@@ -183,7 +183,7 @@ void ProfileViewController::inviteRealPlayer() {
         kChallengedEvent, Value(Value::Dictionary{{"partida com bot", Value("NO")}, {"dificuldade", Value(int64_t(opponentDif))}}));
     resetBot();
     ++rejectionsCounter;
-    matchGamecenterFriendID = opponentGCid.size() > 2 ? opponentGCid.substr(2) : std::string();
+    matchGamecenterFriendID = chatIdForGameCenterId(opponentGCid);
     matchState_ = MatchStateWaitingAnswer;
     if (friendMatchMaker_)
         friendMatchMaker_->sendMatchReccomendedInvitationToWithMessage(

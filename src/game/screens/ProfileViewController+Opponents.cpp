@@ -40,8 +40,7 @@ RecordsManager& record() { return RecordsManager::sharedRecordsManager(); }
 std::string ownChatId() {
     const std::string& user = LarkChatManager::sharedInstance().user();
     if (!user.empty()) return user;
-    const std::string gc = record().multiplayer_gamecenterID();
-    return gc.size() > 2 ? gc.substr(2) : std::string();
+    return chatIdForGameCenterId(record().multiplayer_gamecenterID());
 }
 
 // c: half the player's trophies, within 150 to 1150.

@@ -411,7 +411,7 @@ void ProfileViewController::loginSuccessful() {
         });
     LarkChatManager& chat = LarkChatManager::sharedInstance();
     if (chat.isConnected()) return;
-    chat.connectWithIDAndNickname(id.size() > 2 ? id.substr(2) : std::string(), alias);
+    chat.connectWithIDAndNickname(chatIdForGameCenterId(id), alias);
     if (isViewLoaded() && view()->window()) {
         cancelTimer(connectToRoomTimer_);
         connectToRoomTimer_ = RunLoop::main().after(2.0, [this] {

@@ -184,8 +184,8 @@ TEST(MultiplayerContactListText, BannerDurationsAndCutsCountCharacters) {
     const std::string cut = List::bannerText(longText);
     EXPECT_EQ(cut.size(), List::kMaxBannerCharacters * 2 + 3);
     EXPECT_EQ(cut.substr(cut.size() - 3), "...");
-    EXPECT_EQ(List::chatIdForGameCenterId("G:123"), "123");
-    EXPECT_EQ(List::chatIdForGameCenterId("G:"), std::nullopt);
+    EXPECT_EQ(chatIdForGameCenterId("G:123"), "123");
+    EXPECT_EQ(chatIdForGameCenterId("G:"), "");
 }
 
 TEST_F(MultiplayerContactListIntegrationTest, AddedAndSocialFriendsAreListedAndThePlayerNeverIs) {
