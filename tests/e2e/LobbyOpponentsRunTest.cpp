@@ -23,7 +23,11 @@ TEST(LobbyOpponentsRunTest, TheLobbyOffersThreeOpponentsWithNamesAndTrophies) {
                                               "\", \"ranking.consumerKey\": \"abcdefghijklmn\", "
                                               "\"ranking.consumerSecret\": \"secretx\"}"));
     const auto steps = dir.path() / "steps.json";
-    ASSERT_TRUE(atomicWriteFile(steps, R"([{"frame": 30, "key": "lobby"}])"));
+    // The lobby fills its slots some virtual seconds after the ranking server's answers, which come
+    // in real time: the gear press two seconds in waits for those answers (as any scripted move
+    // does), so the frames after it play the lobby's timers out. Without it the answers could
+    // land only in the last frame's wait, with no frames left.
+    ASSERT_TRUE(atomicWriteFile(steps, R"([{"frame": 30, "key": "lobby"}, {"frame": 150, "key": "selectItem1"}])"));
     for (const char* idiom : {"phone", "tablet"}) {
         SCOPED_TRACE(idiom);
         test::GameRun run = test::runGame("--headless --seed 5 --idiom " + std::string(idiom) + " --frames 660 --data-dir '" +
