@@ -71,7 +71,9 @@ TEST_F(LobbyChallengeRunTest, ABotSlotsChallengePlaysADuelAgainstTheLobbyBot) {
     // The lobby's list is up after about 5 s; the bot accepts within 8 s, the match starts
     // within 4 s more and the duel after its 5 to 12 s; the player then resigns.
     // With this seed slot 3 holds the bot of similar strength, whose trophies move the result.
-    const auto steps = file("bot.json", R"([{"frame": 30, "key": "lobby"}, {"frame": 720, "key": "challenge3"},
+    // The gear press 2 s in waits for the ranking server's answer with the player's trophies, which
+    // the bots' trophies are drawn from, before the list is built.
+    const auto steps = file("bot.json", R"([{"frame": 30, "key": "lobby"}, {"frame": 150, "key": "selectItem1"}, {"frame": 720, "key": "challenge3"},
         {"frame": 2400, "key": "pause"}, {"frame": 2420, "key": "resign"}])");
     const auto data = dir.path() / "bot";
     test::GameRun run = test::runGame("--headless --seed 5 --frames 2700 --data-dir '" + data.string() + "' --settings '" +
