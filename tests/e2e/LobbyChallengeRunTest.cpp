@@ -17,7 +17,7 @@
 #include "core/Paths.h"
 #include "core/Value.h"
 #include "game/records/RecordsManager.h"
-#include "game/screens/FimDaFaseViewController.h"
+#include "game/screens/result/FimDaFaseViewController.h"
 #include "support/ChildProcess.h"
 #include "support/TwoPlayerRunSupport.h"
 #include "support/GameRun.h"

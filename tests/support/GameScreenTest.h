@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "game/app/GameViewController.h"
+#include "game/shell/GameViewController.h"
 #include "support/EngineTest.h"
 #include "ui/Window.h"
 

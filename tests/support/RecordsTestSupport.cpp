@@ -2,11 +2,11 @@
 
 #include "core/Calendar.h"
 #include "core/Settings.h"
-#include "game/app/AppDelegate.h"
+#include "game/shell/AppDelegate.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/records/RecordsManager.h"
 #include "game/records/WeeklyChallenge.h"
-#include "game/screens/WorldViewController.h"
+#include "game/screens/map/WorldViewController.h"
 #include "libs/filesaver/LarkFileSaver.h"
 
 namespace qm::test {

@@ -1,6 +1,6 @@
 #include "support/StoreTestSupport.h"
 
-#include "game/app/AlertPrompts.h"
+#include "game/shell/AlertPrompts.h"
 #include "game/shop/ShopManager.h"
 #include "libs/storekit/BRMStoreKit.h"
 #include "platform/Platform.h"

@@ -9,7 +9,7 @@
 #include "core/PropertyList.h"
 #include "core/RunLoop.h"
 #include "core/Settings.h"
-#include "game/app/AppDelegate.h"
+#include "game/shell/AppDelegate.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "libs/http/AsyncronousConnection.h"
 #include "platform/desktop/CurlHttp.h"

@@ -10,7 +10,7 @@
 #include "game/engine/LevelFactory.h"
 #include "game/engine/LevelManager.h"
 #include "game/records/RecordsManager.h"
-#include "game/screens/WorldViewController.h"
+#include "game/screens/map/WorldViewController.h"
 #include "support/EngineTest.h"
 
 namespace qm {

@@ -13,7 +13,7 @@
 #include "game/engine/PracticeLevel.h"
 #include "game/records/ChapterKinds.h"
 #include "game/records/RecordsManager.h"
-#include "game/screens/WorldViewController.h"
+#include "game/screens/map/WorldViewController.h"
 #include "support/EngineTest.h"
 
 namespace qm {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/RunLoop.h"
-#include "game/app/AppDelegate.h"
+#include "game/shell/AppDelegate.h"
 #include "game/behaviors/Behavior.h"
 #include "game/config/UserRetentionManager.h"
 #include "game/engine/Aim.h"

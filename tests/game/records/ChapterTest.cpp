@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "core/Calendar.h"
-#include "game/app/AppDelegate.h"
+#include "game/shell/AppDelegate.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/config/UserRetentionManager.h"
 #include "game/records/ChapterKinds.h"
 #include "game/records/RecordsManager.h"
-#include "game/screens/WorldViewController.h"
+#include "game/screens/map/WorldViewController.h"
 #include "support/RecordsTestSupport.h"
 
 namespace qm {

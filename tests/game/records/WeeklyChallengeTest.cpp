@@ -6,7 +6,7 @@
 #include "game/records/ChallengeRewards.h"
 #include "game/records/RecordsManager.h"
 #include "game/records/WeeklyChallenge.h"
-#include "game/screens/WorldViewController.h"
+#include "game/screens/map/WorldViewController.h"
 #include "platform/Platform.h"
 #include "platform/headless/ScheduledNotifications.h"
 #include "support/RecordsTestSupport.h"

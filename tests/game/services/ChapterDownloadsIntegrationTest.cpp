@@ -13,7 +13,7 @@
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "core/Settings.h"
-#include "game/screens/WorldViewController.h"
+#include "game/screens/map/WorldViewController.h"
 #include "game/support/Utils.h"
 #include "libs/download/BRMDownloadFileSaver.h"
 #include "libs/download/BRMDownloadManager.h"

@@ -4,7 +4,7 @@
 
 #include "core/Calendar.h"
 #include "core/Clock.h"
-#include "game/app/AppDelegate.h"
+#include "game/shell/AppDelegate.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/config/UserRetentionManager.h"
 #include "game/records/RecordsManager.h"

@@ -17,7 +17,7 @@
 #include "core/Clock.h"
 #include "core/RunLoop.h"
 #include "core/Settings.h"
-#include "game/screens/WorldViewController.h"
+#include "game/screens/map/WorldViewController.h"
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "game/time/NtpServerPool.h"
 #include "platform/UdpSocket.h"
