@@ -15,6 +15,7 @@
 #include "platform/StoreCatalogue.h"
 #include "platform/TouchInput.h"
 #include "platform/desktop/CurlHttp.h"
+#include "platform/desktop/DesktopControlHints.h"
 #include "platform/desktop/DirectPeerGameCenter.h"
 #include "platform/desktop/DesktopMotion.h"
 #include "platform/desktop/FileSecureStore.h"
@@ -224,6 +225,7 @@ std::optional<Backends::Choice> Backends::desktop(const BackendOptions& options,
     p.http = std::make_shared<CurlHttp>();
     p.analyticsService = std::make_shared<JsonLinesAnalyticsService>();
     p.links = std::make_shared<SdlLinkOpener>();
+    p.controlHints = std::make_shared<DesktopControlHints>();  // the hints name the mouse and keys
     p.ads = houseAds();
     return choice;
 }

@@ -22,6 +22,7 @@ class CrashReporter;
 class SocialNetwork;
 class PushRegistration;
 class LinkOpener;
+class ControlHints;
 
 // The device as the game sees it: one backend of each service, picked at
 // start-up (desktop or headless) or by a test. Unset services are null.
@@ -45,6 +46,7 @@ struct Platform {
     std::shared_ptr<SocialNetwork> socialNetwork;
     std::shared_ptr<PushRegistration> pushRegistration;
     std::shared_ptr<LinkOpener> links;
+    std::shared_ptr<ControlHints> controlHints;  // null: the game's own words
 
     static Platform& shared();
     static void install(Platform platform);

@@ -211,6 +211,13 @@ public:
     void updateTimeLabel(double seconds) override;
     void showBonusTimeWithBonus(double seconds) override;
     void showWorkingView() override;
+    // A one-line note over the top of the game for `seconds` (the platform's word on its
+    // controls, e.g. the mouse's mode); a new note replaces the one shown.
+    void showControlNote(const std::string& text, double seconds = 2.0);
+    // The game aims by tilt now: a mission runs in tilt control on this screen, with no alert
+    // and no other screen over it.
+    bool aimsByTilt();
+    const std::shared_ptr<Label>& controlNote() const { return controlNote_; }
     void makeWorkingViewFollowAim() override;
     void removeWorkingView() override;
     void updateWorkingView() override;
@@ -314,6 +321,8 @@ private:
     int multiplayerBotTrophies_ = 0;
     std::map<std::string, std::shared_ptr<Label>> multiplayerPlayerLabels_;
     std::vector<std::shared_ptr<Label>> multiplayerKillComments_;
+    std::shared_ptr<Label> controlNote_;
+    std::shared_ptr<int> controlNotesShown_ = std::make_shared<int>(0);
 };
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/Clock.h"
 #include "core/FileUtil.h"
@@ -24,7 +25,7 @@ bool fail(std::string* error, const std::string& why) {
 bool isMove(const InputScript::Entry& e) {
     using Kind = InputScript::Entry::Kind;
     return e.kind == Kind::Key || e.kind == Kind::Tap || e.kind == Kind::Text || e.kind == Kind::Wheel ||
-           (e.kind == Kind::Touch && e.action == "down");
+           ((e.kind == Kind::Touch || e.kind == Kind::Mouse) && e.action == "down");
 }
 
 bool finiteNumber(const Value& v) { return (v.isInteger() || v.isReal()) && std::isfinite(v.asDouble()); }
@@ -46,10 +47,26 @@ bool readEntry(const Value& item, size_t index, InputScript::Entry& entry, std::
         return fail(error, where + "needs exactly one of \"frame\" and \"time\"");
 
     const int kinds = int(item.contains("touch")) + int(item.contains("tilt")) + int(item.contains("key")) +
-                      int(item.contains("tap")) + int(item.contains("wheel")) + int(item.contains("text"));
+                      int(item.contains("tap")) + int(item.contains("wheel")) + int(item.contains("text")) +
+                      int(item.contains("mouse"));
     if (kinds != 1)
-        return fail(error, where + "needs exactly one of \"touch\", \"tilt\", \"key\", \"tap\", \"wheel\" and \"text\"");
-    if (item.contains("text")) {
+        return fail(error, where +
+                               "needs exactly one of \"touch\", \"tilt\", \"key\", \"tap\", \"wheel\", \"text\" and \"mouse\"");
+    if (item.contains("mouse")) {
+        entry.kind = InputScript::Entry::Kind::Mouse;
+        const Value& mouse = item["mouse"];
+        if (mouse.isString() && (mouse.asString() == "down" || mouse.asString() == "up")) {
+            entry.action = mouse.asString();
+        } else {
+            const Value& by = mouse.isDictionary() ? mouse["move"] : Value();
+            auto pixels = [](const Value& v) { return v.isInteger() && std::llabs(v.asInt()) <= 10000; };
+            if (!by.isArray() || by.asArray().size() != 2 || !pixels(by.at(0)) || !pixels(by.at(1)))
+                return fail(error, where + "\"mouse\" must be \"down\", \"up\" or {\"move\": [dx, dy]} in whole pixels within +-10000");
+            entry.action = "move";
+            entry.mouseX = int(by.at(0).asInt());
+            entry.mouseY = int(by.at(1).asInt());
+        }
+    } else if (item.contains("text")) {
         entry.kind = InputScript::Entry::Kind::Text;
         if (!item["text"].isString() || item["text"].asString().empty())
             return fail(error, where + "\"text\" must be the text to type");
@@ -222,6 +239,13 @@ void InputScript::play(const Entry& e) {
             if (textHandler_ && textHandler_(e.action, &why)) break;
             stopped_ = true;
             stopReason_ = "cannot type: " + why;
+            break;
+        }
+        case Entry::Kind::Mouse: {
+            std::string why = "this run has no window's mouse";
+            if (mouseHandler_ && mouseHandler_(e, &why)) break;
+            stopped_ = true;
+            stopReason_ = "cannot use the mouse: " + why;
             break;
         }
         case Entry::Kind::Wheel:

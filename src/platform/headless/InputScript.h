@@ -23,10 +23,13 @@ class TouchInput;
 //   {"time": 1.0, "tap": "bt_play"}                          (a finger down and up on a named view)
 //   {"frame": 30, "wheel": -3, "at": [284, 160]}             (wheel notches, > 0 away from the player)
 //   {"time": 2.0, "text": "hello"}                           (typed into the field being edited; any UTF-8)
+//   {"frame": 60, "mouse": {"move": [40, -12]}}              (a window's mouse moved by so many pixels)
+//   {"frame": 90, "mouse": "down"}                           (its left button; also "up")
 // Touches go to the touch input as one finger, tilt to the scripted motion,
-// keys to the key handler, taps to the tap handler and text to the text handler (the application decides
+// keys to the key handler, taps to the tap handler, text to the text handler and the mouse
+// to the mouse handler (the application decides
 // what a key is and where a named view lies). A tap or key its handler refuses
-// stops the replay: nothing after it plays.
+// stops the replay: nothing after it plays (so does a mouse entry in a run without a mouse).
 //
 // The frames of a replay on the virtual clock run far faster than the wall clock, while the servers
 // the game talks to answer in real time. So before each move a player makes (a tap, a key, typing,
@@ -38,18 +41,23 @@ public:
     struct Entry {
         std::optional<long> frame;
         std::optional<double> time;
-        enum class Kind { Touch, Tilt, Key, Tap, Wheel, Text } kind = Kind::Key;
-        std::string action;  // touch: "down", "move", "up"; key: its name; tap: the view's name; text: the text
+        enum class Kind { Touch, Tilt, Key, Tap, Wheel, Text, Mouse } kind = Kind::Key;
+        // touch: "down", "move", "up"; key: its name; tap: the view's name; text: the text;
+        // mouse: "move", "down", "up"
+        std::string action;
         double wheel = 0;    // notches
         std::optional<Point> at;
         Attitude attitude;
         double ramp = 0;
+        int mouseX = 0, mouseY = 0;  // a mouse move, in window pixels (y grows downwards)
     };
     using KeyHandler = std::function<bool(const std::string& key)>;
     // Taps the named view; false (with why) when it cannot be tapped.
     using TapHandler = std::function<bool(const std::string& name, std::string* why)>;
     // Types the text; false (with why) when nothing takes typing.
     using TextHandler = std::function<bool(const std::string& text, std::string* why)>;
+    // Moves the window's mouse or presses its left button; false (with why) without a mouse.
+    using MouseHandler = std::function<bool(const Entry& entry, std::string* why)>;
 
     // The script of a file, or why it cannot be played (an entry is named by its place).
     static std::optional<InputScript> load(const std::filesystem::path& file, std::string* error);
@@ -65,6 +73,7 @@ public:
     void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
     void setTapHandler(TapHandler handler) { tapHandler_ = std::move(handler); }
     void setTextHandler(TextHandler handler) { textHandler_ = std::move(handler); }
+    void setMouseHandler(MouseHandler handler) { mouseHandler_ = std::move(handler); }
 
     // Work a move waits for: how much of it is in flight now (called on the main thread).
     struct PendingWork {
@@ -96,6 +105,7 @@ private:
     KeyHandler keyHandler_;
     TapHandler tapHandler_;
     TextHandler textHandler_;
+    MouseHandler mouseHandler_;
     std::vector<PendingWork> pending_;
     bool stopped_ = false;
     std::string stopReason_;
