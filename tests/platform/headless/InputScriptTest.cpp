@@ -94,6 +94,29 @@ TEST_F(InputScriptTest, TextGoesToTheTextHandlerAndARefusalStopsTheReplay) {
     EXPECT_TRUE(keys.empty());
 }
 
+TEST_F(InputScriptTest, MouseEntriesGoToTheMouseHandlerAndARunWithoutAMouseStops) {
+    std::string error;
+    auto script = InputScript::parse(R"([{"frame": 1, "mouse": {"move": [40, -12]}}, {"frame": 2, "mouse": "down"},
+                                         {"frame": 3, "mouse": "up"}])", &error);
+    ASSERT_TRUE(script) << error;
+    std::vector<std::string> seen;
+    script->setMouseHandler([&](const InputScript::Entry& e, std::string*) {
+        seen.push_back(e.action + " " + std::to_string(e.mouseX) + " " + std::to_string(e.mouseY));
+        return true;
+    });
+    for (long frame = 1; frame <= 3; ++frame) script->step(frame, double(frame) / 60);
+    EXPECT_EQ(seen, (std::vector<std::string>{"move 40 -12", "down 0 0", "up 0 0"}));
+
+    auto windowless = InputScript::parse(R"([{"frame": 1, "mouse": "down"}, {"frame": 2, "key": "fire"}])", &error);
+    ASSERT_TRUE(windowless) << error;
+    bool keyPressed = false;
+    windowless->setKeyHandler([&](const std::string&) { return keyPressed = true; });
+    windowless->step(2, 1.0 / 30);
+    EXPECT_TRUE(windowless->stopped());
+    EXPECT_NE(windowless->stopReason().find("mouse"), std::string::npos);
+    EXPECT_FALSE(keyPressed);
+}
+
 // Answers come in real time on the main run loop: a move waits for them (pumping the loop), a
 // gesture's middle and the tilt do not, and work that never ends holds a move only for its bound.
 TEST_F(InputScriptTest, AMoveWaitsForThePendingWorkUpToItsBound) {
@@ -162,7 +185,10 @@ TEST_F(InputScriptTest, AMalformedScriptIsRefusedNamingTheEntry) {
                    Case{R"([{"frame": 1, "key": ""}])", "key name"},
                    Case{R"([{"frame": 1, "text": ""}])", "text to type"},
                    Case{R"([{"frame": 1, "text": 5}])", "text to type"},
-                   Case{R"([{"frame": 1, "key": "start", "touch": "up"}])", "exactly one of \"touch\""}}) {
+                   Case{R"([{"frame": 1, "key": "start", "touch": "up"}])", "exactly one of \"touch\""},
+                   Case{R"([{"frame": 1, "mouse": "click"}])", "\"mouse\" must be"},
+                   Case{R"([{"frame": 1, "mouse": {"move": [1.5, 2]}}])", "whole pixels"},
+                   Case{R"([{"frame": 1, "mouse": {"move": [1]}}])", "{\"move\": [dx, dy]}"}}) {
         SCOPED_TRACE(c.text);
         std::string error;
         EXPECT_FALSE(InputScript::parse(c.text, &error));
