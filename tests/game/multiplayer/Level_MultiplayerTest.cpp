@@ -333,8 +333,9 @@ TEST_F(Level_MultiplayerTest, StatusGoesOutTwentyTimesASecondMirrored) {
     EXPECT_FLOAT_EQ(std::get<GameStatusUpdate>(updates.back().body).mirroredFraction, 0.75f);
     for (const auto& s : match->sent()) {
         MultiplayerMessageDecoder decoder;
-        if (auto m = decoder.decode(s.data); m && m->knownType() == T::MessageTypeGameStatusUpdate)
+        if (auto m = decoder.decode(s.data); m && m->knownType() == T::MessageTypeGameStatusUpdate) {
             EXPECT_EQ(s.mode, GameCenterSendMode::Unreliable);
+        }
     }
 }
 
