@@ -484,11 +484,15 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
         }
         if (platform.motion) {
             // A desktop's mouse aims only while the game does; its C levels the aim as the AIM
-            // button does, and its notes show over the game.
+            // button does, its right button zooms as the zoom button does (when the mission
+            // shows one), and its notes show over the game.
             qm::Motion& motion = *platform.motion;
             motion.setAimingQuery([g = gameView.get()] { return g->aimsByTilt(); });
             motion.setLevelAimHandler([g = gameView.get()] { g->zeroAttitude(); });
             motion.setNoteHandler([g = gameView.get()](const std::string& text) { g->showControlNote(text); });
+            motion.setZoomHandler([g = gameView.get()] {
+                if (!g->isHidden(qm::HudOutlet::bt_zoom)) g->toggleZoom();
+            });
         }
     }
     // The application delegate answers the lifecycle of the game (not of the developer gallery).
@@ -634,6 +638,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
         platform.motion->setAimingQuery(nullptr);
         platform.motion->setLevelAimHandler(nullptr);
         platform.motion->setNoteHandler(nullptr);
+        platform.motion->setZoomHandler(nullptr);
     }
     window.reset();
     qm::AppDelegate::reset();

@@ -73,15 +73,20 @@ public:
     // - whether the game aims by tilt right now (a mission runs with nothing over it), asked
     //   whenever the backend wants to know;
     // - what levels the aim again when the player asks for it (the game's recalibration);
+    // - what zooms the scope when the player asks for it (the game's zoom button);
     // - where a short note for the player goes (shown over the game for a moment).
     void setAimingQuery(std::function<bool()> query) { aimingQuery_ = std::move(query); }
     void setLevelAimHandler(std::function<void()> handler) { levelAimHandler_ = std::move(handler); }
     void setNoteHandler(std::function<void(const std::string&)> handler) { noteHandler_ = std::move(handler); }
+    void setZoomHandler(std::function<void()> handler) { zoomHandler_ = std::move(handler); }
 
 protected:
     bool gameIsAiming() const { return aimingQuery_ && aimingQuery_(); }
     void levelAimInGame() const {
         if (levelAimHandler_) levelAimHandler_();
+    }
+    void zoomInGame() const {
+        if (zoomHandler_) zoomHandler_();
     }
     void showNote(const std::string& text) const {
         if (noteHandler_) noteHandler_(text);
@@ -109,6 +114,7 @@ private:
     std::function<bool()> aimingQuery_;
     std::function<void()> levelAimHandler_;
     std::function<void(const std::string&)> noteHandler_;
+    std::function<void()> zoomHandler_;
 };
 
 }  // namespace qm

@@ -96,6 +96,10 @@ void DesktopMotion::keyUp(Key key) {
 }
 
 void DesktopMotion::tiltButton(bool down) {
+    if (down && aiming_) {
+        zoomInGame();  // the held pointer reaches no zoom button on the screen
+        return;
+    }
     rightButton_ = down;
     updatePointer();
 }

@@ -19,7 +19,8 @@ namespace qm {
 //   - in tilt mode sets a lasting tilt (mouseSensitivity radians per pixel), as a
 //     phone stays where it was tilted to;
 //   T switches the two in a mission (a note names the mode), C levels the aim again;
-// - the right button holds the pointer for the mouse to aim outside a mission;
+// - the right button zooms the scope in a mission and holds the pointer for the mouse
+//   to aim outside one;
 // - arrow keys or WASD, and a gamepad's stick, ask for a speed that ramps up over
 //   keyRamp while held (the stick's by how far it is pushed) and stops on release.
 // The game's zoom and inverted aim apply to that speed as to a phone's tilt.

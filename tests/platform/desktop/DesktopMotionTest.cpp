@@ -104,7 +104,7 @@ TEST_F(DesktopMotionTest, ThePointerIsHeldWhileTheGameAimsAndTheWindowHasTheFocu
     EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false, true}));
 }
 
-TEST_F(DesktopMotionTest, TSwitchesTheModeInAMissionWithANoteAndCLevelsTheAim) {
+TEST_F(DesktopMotionTest, InAMissionTSwitchesTheModeWithANoteCLevelsTheAimAndTheRightButtonZooms) {
     DesktopMotion motion;
     bool aiming = false;
     std::vector<std::string> notes;
@@ -129,6 +129,11 @@ TEST_F(DesktopMotionTest, TSwitchesTheModeInAMissionWithANoteAndCLevelsTheAim) {
     EXPECT_EQ(motion.mouseTilt().roll, 0);
     motion.keyDown(Key::SwitchMouseMode);
     EXPECT_EQ(motion.mouseMode(), MouseMode::Look);
+    int zooms = 0;
+    motion.setZoomHandler([&] { ++zooms; });
+    motion.tiltButton(true);  // in a mission the right button zooms
+    motion.tiltButton(false);
+    EXPECT_EQ(zooms, 1);
     EXPECT_EQ(notes, (std::vector<std::string>{"Mouse: tilt (T switches to look)", "Mouse: look (T switches to tilt)"}));
 }
 
