@@ -69,6 +69,8 @@ private:
     struct Impl;
     explicit EnetMatch(Pairing pairing);
     bool open(bool listen, const std::string& host, uint16_t port, std::string* error);
+    void connected(void* peer);
+    void dropSilentPeers();
     void receive(void* peer, uint8_t channel, std::span<const uint8_t> bytes);
     void peerLeft(void* peer);
     void fail(const std::string& why);
