@@ -1,9 +1,19 @@
 // Two real games over --peer on loopback, one of them meeting a fault: stopped mid-duel.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/FileUtil.h"
@@ -72,6 +82,86 @@ TEST_F(DuelFaultsRealtimeTest, AGameStoppedMidDuelIsAwayAndPaidNothing) {
     EXPECT_EQ(duelLine(b.output())["code"], "5") << b.output();
     const Booked running = booked(dataB);
     EXPECT_EQ(running.wins + running.draws + running.defeats, 0);
+}
+
+// Sends junk to 127.0.0.1:port from a port of its own, as fast as it can, until stopped or
+// its bound is reached: datagrams of every size, and ones that look like the data channel's
+// connection requests.
+class Flood {
+public:
+    static constexpr uint64_t kMaxDatagrams = 40'000'000;
+    static constexpr double kMaxSeconds = 100;
+
+    explicit Flood(int port) : thread_([this, port] { run(port); }) {}
+    ~Flood() {
+        stop_ = true;
+        thread_.join();
+    }
+    uint64_t sent() const { return sent_; }
+
+private:
+    void run(int port) {
+        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        if (fd < 0) return;
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(uint16_t(port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        std::mt19937 random(11);
+        std::vector<uint8_t> junk(1400);
+        for (auto& b : junk) b = uint8_t(random());
+        // A connection request as the data channel frames one: no peer yet (0xFFF), a sent time,
+        // the connect command with its acknowledge flag.
+        std::vector<uint8_t> request = {0x8F, 0xFF, 0x12, 0x34, 0x82, 0xFF, 0x00, 0x01};
+        request.resize(48, 0);
+        const auto start = std::chrono::steady_clock::now();
+        for (uint64_t i = 0; !stop_ && i < kMaxDatagrams; ++i) {
+            if ((i & 0xFFF) == 0 &&
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kMaxSeconds)
+                break;
+            const int kind = int(i % 3);
+            const uint8_t* data = kind == 2 ? request.data() : junk.data();
+            const size_t size = kind == 0 ? 1 + (i * 7) % 24 : kind == 1 ? 1 + (i * 131) % junk.size() : request.size();
+            if (sendto(fd, data, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) > 0) ++sent_;
+        }
+        close(fd);
+    }
+
+    std::atomic<bool> stop_{false};
+    std::atomic<uint64_t> sent_{0};
+    std::thread thread_;
+};
+
+// The whole shooting duel of the two-player run, while a sender on loopback floods the listener's
+// port from the moment both are in: it ends as the clean run does, on both sides (before, the
+// flood cut the match and both ended with 5).
+TEST_F(DuelFaultsRealtimeTest, ADuelUnderADatagramFloodEndsAsTheCleanRun) {
+    const auto dataA = player("left"), dataB = player("right");
+    const int port = test::freeLoopbackUdpPort();
+    const std::string peer = "127.0.0.1:" + std::to_string(port);
+    // 70 s: the 60 s from the entry, the end 0.4 s later, a late start.
+    auto argsA = peerArguments("left", peer, 4200), argsB = peerArguments("right", peer, 4200);
+    const std::string fixtures = std::string(QM_FIXTURE_DIR) + "/duel/";
+    argsA.insert(argsA.end(), {"--seed", "2", "--input", fixtures + "peer-a.json"});
+    argsB.insert(argsB.end(), {"--seed", "8", "--input", fixtures + "peer-b.json"});
+    ChildProcess a(QM_EXECUTABLE, argsA);
+    ChildProcess b(QM_EXECUTABLE, argsB);
+    ASSERT_TRUE(a.waitForErrors(" entered at x", 60)) << a.errors();
+    ASSERT_TRUE(b.waitForErrors(" entered at x", 60)) << b.errors();
+    uint64_t sent = 0;
+    {
+        Flood flood(port);
+        EXPECT_EQ(a.wait(120), 0) << a.errors();
+        EXPECT_EQ(b.wait(120), 0) << b.errors();
+        sent = flood.sent();
+    }
+    EXPECT_GT(sent, 100'000u);
+    const std::string errors = a.errors() + b.errors();
+    EXPECT_NE(errors.find("datagrams from others than the peer are dropped"), std::string::npos);
+    auto duelA = duelLine(a.output()), duelB = duelLine(b.output());
+    EXPECT_EQ(duelA["code"] + "/" + duelB["code"], "1/20") << a.output() << b.output();
+    EXPECT_EQ(duelA["kills"] + "/" + duelB["kills"], "1/0");
+    EXPECT_EQ(duelA["deaths"] + "/" + duelB["deaths"], "0/1");
 }
 
 }  // namespace
