@@ -561,7 +561,8 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     // A real duel against the game at --peer: the game screen listens to the match.
     std::shared_ptr<qm::PeerDuelStarter> peerStarter;
     if (!o.peer.empty() && gameView && !chapterToPlay)
-        peerStarter = qm::PeerDuelStarter::start(gameView, qm::AppDelegate::sharedAppDelegate().controladorMainMenu().get());
+        peerStarter = qm::PeerDuelStarter::start(gameView, qm::AppDelegate::sharedAppDelegate().controladorMainMenu().get(),
+                                                 o.peer);
     if (script) {
         script->setTouchInput(platform.touch);
         script->setMotion(std::dynamic_pointer_cast<qm::ScriptedMotion>(platform.motion));

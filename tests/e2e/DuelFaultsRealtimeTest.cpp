@@ -16,9 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include <enet/enet.h>
+
 #include "core/FileUtil.h"
 #include "core/Paths.h"
 #include "game/records/RecordsManager.h"
+#include "platform/desktop/PeerHello.h"
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 #include "support/TwoPlayerRunSupport.h"
@@ -162,6 +165,84 @@ TEST_F(DuelFaultsRealtimeTest, ADuelUnderADatagramFloodEndsAsTheCleanRun) {
     EXPECT_EQ(duelA["code"] + "/" + duelB["code"], "1/20") << a.output() << b.output();
     EXPECT_EQ(duelA["kills"] + "/" + duelB["kills"], "1/0");
     EXPECT_EQ(duelA["deaths"] + "/" + duelB["deaths"], "0/1");
+}
+
+// A player of another id at 127.0.0.1:port, on a thread of its own: it connects, says its hello,
+// answers nothing, and stays until told to leave.
+class Intruder {
+public:
+    explicit Intruder(int port) : thread_([this, port] { run(port); }) {}
+    ~Intruder() {
+        leave_ = true;
+        thread_.join();
+    }
+    void leave() { leave_ = true; }
+    bool gone() const { return gone_; }
+
+private:
+    void run(int port) {
+        enet_initialize();
+        ENetHost* host = enet_host_create(nullptr, 1, 2, 0, 0);
+        ENetAddress address{};
+        enet_address_set_host(&address, "127.0.0.1");
+        address.port = uint16_t(port);
+        ENetPeer* peer = host ? enet_host_connect(host, &address, 2, 0) : nullptr;
+        bool leaving = false;
+        const auto start = std::chrono::steady_clock::now();
+        while (peer && !gone_ && std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+            ENetEvent event;
+            while (enet_host_service(host, &event, 20) > 0) {
+                if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                    PeerHello hello;
+                    hello.playerID = "G:999";
+                    hello.alias = "Intruder";
+                    const auto bytes = hello.encode();
+                    enet_peer_send(peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+                } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                    enet_packet_destroy(event.packet);
+                } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                    gone_ = true;
+                }
+            }
+            if (leave_ && !leaving) {
+                leaving = true;
+                enet_peer_disconnect(peer, 0);
+            }
+        }
+        if (host) enet_host_destroy(host);
+        gone_ = true;
+    }
+
+    std::atomic<bool> leave_{false};
+    std::atomic<bool> gone_{false};
+    std::thread thread_;
+};
+
+// A lone game at --peer is taken by a hello of another id, which then leaves. Meanwhile the real
+// peer is told that the game is in another match (not that it could not be reached, again each
+// second); once the intruder is gone the game says so and waits again, and the two play.
+TEST_F(DuelFaultsRealtimeTest, AfterAnIntruderLeftTheGameWaitsAgainAndTheRealPeerGetsIn) {
+    player("host");
+    player("guest");
+    const int port = test::freeLoopbackUdpPort();
+    const std::string peer = "127.0.0.1:" + std::to_string(port);
+    ChildProcess a(QM_EXECUTABLE, peerArguments("host", peer, 6000));
+    ASSERT_TRUE(a.waitForErrors("waiting for the peer on", 30)) << a.errors();
+    {
+        Intruder intruder(port);
+        ASSERT_TRUE(a.waitForErrors("G:999 connected", 30)) << a.errors();
+        ChildProcess b(QM_EXECUTABLE, peerArguments("guest", peer, 6000));
+        EXPECT_TRUE(b.waitForErrors("the peer is in another match", 30)) << b.errors();
+        EXPECT_EQ(b.errors().find("could not be reached"), std::string::npos) << b.errors();
+        intruder.leave();
+        EXPECT_TRUE(a.waitForErrors("Player was disconnected. Waiting again", 30)) << a.errors();
+        EXPECT_TRUE(a.waitForErrors(" entered at x", 60)) << a.errors();
+        EXPECT_TRUE(b.waitForErrors(" entered at x", 60)) << b.errors();
+        b.kill(SIGTERM);
+        EXPECT_EQ(b.wait(30), 0) << b.errors();
+    }
+    a.kill(SIGTERM);
+    EXPECT_EQ(a.wait(30), 0) << a.errors();
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ constexpr size_t kListenerPeers = kMaxPending + 2;
 constexpr double kDrainBudget = 0.008;
 // What the system may hold of datagrams between two passes.
 constexpr int kReceiveBuffer = 4 << 20;
+// What a listener whose match is taken tells a newcomer as it turns it away ("BUSY").
+constexpr enet_uint32 kBusyReason = 0x42555359;
 // Packets kept for a listener still to come (a match found and not yet handed over):
 // a whole opening burst of a duel, at most 4 MiB.
 constexpr size_t kBacklogLimit = 4096;
@@ -86,9 +88,6 @@ bool sendHello(ENetPeer* peer, const PeerHello& hello) {
     return false;
 }
 
-GameCenterError connectionError(const std::string& text) {
-    return makeGameCenterError(GameCenterErrorCode::Unreachable, text);
-}
 
 // Once the match has its peer: datagrams from any other address or port are dropped before ENet
 // reads them (junk, connection attempts), as cheaply as it can be. A few a second still reach
@@ -275,7 +274,7 @@ void EnetMatch::service() {
                     receive(event.peer, event.channelID, bytes);
                     break;
                 }
-                case ENET_EVENT_TYPE_DISCONNECT: peerLeft(event.peer); break;
+                case ENET_EVENT_TYPE_DISCONNECT: peerLeft(event.peer, event.data == kBusyReason); break;
                 default: break;
             }
         }
@@ -302,7 +301,13 @@ void EnetMatch::connected(void* from) {
     if (over_) {
         enet_peer_disconnect_now(peer, 0);
     } else if (listening_ && verified_) {
-        drop(peer, "a second peer from " + addressText(peer->address));
+        // Told that the match is taken, so that it does not retry as if nobody were there;
+        // logged once, however often it tries.
+        if (!secondPeerLogged_)
+            QM_LOG_WARN("match: peer %s dropped: a second peer, told the match is taken (logged once)",
+                        addressText(peer->address).c_str());
+        secondPeerLogged_ = true;
+        enet_peer_disconnect_now(peer, kBusyReason);
     } else if (listening_) {
         // Each newcomer has its own chance to say the right hello: one that says a wrong one
         // first, or none, cannot keep the right one out.
@@ -386,7 +391,7 @@ void EnetMatch::receive(void* from, uint8_t channel, std::span<const uint8_t> by
     listener_->matchDidReceiveData(*this, std::vector<uint8_t>(bytes.begin(), bytes.end()), remoteHello_.playerID);
 }
 
-void EnetMatch::peerLeft(void* from) {
+void EnetMatch::peerLeft(void* from, bool busy) {
     auto* peer = static_cast<ENetPeer*>(from);
     std::erase(impl_->pending, peer);  // a listener waits on for the right peer
     impl_->pendingSince.erase(peer);
@@ -400,7 +405,10 @@ void EnetMatch::peerLeft(void* from) {
             listener_->matchPlayerDidChangeState(*this, remoteHello_.playerID, GameCenterPlayerState::Disconnected);
         return;
     }
-    if (!listening_) fail("the opponent could not be reached");
+    if (!listening_ && busy)
+        fail(GameCenterErrorCode::Busy, "the peer is in another match");
+    else if (!listening_)
+        fail("the opponent could not be reached");
 }
 
 void EnetMatch::drop(void* from, const std::string& why) {
@@ -414,10 +422,12 @@ void EnetMatch::drop(void* from, const std::string& why) {
     if (!listening_) fail(why);
 }
 
-void EnetMatch::fail(const std::string& why) {
+void EnetMatch::fail(const std::string& why) { fail(GameCenterErrorCode::Unreachable, why); }
+
+void EnetMatch::fail(GameCenterErrorCode code, const std::string& why) {
     if (over_) return;
     over_ = true;
-    GameCenterError error = connectionError(why);
+    GameCenterError error = makeGameCenterError(code, why);
     if (onFailed_) onFailed_(*this, error);
     if (listener_) listener_->matchConnectionWithPlayerDidFail(*this, pairing_.expectedID.value_or(""), error);
 }

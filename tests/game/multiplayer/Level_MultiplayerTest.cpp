@@ -567,7 +567,7 @@ TEST_F(Level_MultiplayerTest, FramesMissedOverThreeSecondsAreAwayAndNeverRun) {
         EXPECT_EQ(duel->myResult, c.result);
         EXPECT_TRUE(record.multiplayer_pending_matchs().empty()) << "the duel never reached 30 s";
         frames(3, 0.05);
-        if (c.result != 0) EXPECT_TRUE(screen.resultShown);
+        EXPECT_EQ(screen.resultShown, c.result != 0);
         EXPECT_EQ(record.multiplayer_wins() + record.multiplayer_draws() + record.multiplayer_defeats(), 0);
         EXPECT_EQ(record.buck(), bucks) << "nothing paid";
         SingletonGameCenter::resetInstance();

@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,7 +225,7 @@ TEST_F(EnetMatchIntegrationTest, SilentConnectionsAreDroppedAndNeverKeepTheRight
     EXPECT_TRUE(log.contains("too many connections waiting to say their hello"));
     Heard heard;
     auto genuine = connectAs(pairing("G:2", "G:1"), heard);
-    ASSERT_TRUE(until([&] { return !heardByListener.states.empty(); }));
+    ASSERT_TRUE(until([&] { return !heardByListener.states.empty() && !heard.states.empty(); }));
     EXPECT_EQ(heardByListener.states, std::vector<std::string>{"connected G:2"});
     EXPECT_EQ(heard.states, std::vector<std::string>{"connected G:1"});
     silent.clear();
@@ -236,6 +237,23 @@ TEST_F(EnetMatchIntegrationTest, SilentConnectionsAreDroppedAndNeverKeepTheRight
     ASSERT_TRUE(quiet.waitConnected());
     EXPECT_TRUE(quiet.waitDisconnected());
     EXPECT_TRUE(log.contains("no hello within 2 s"));
+}
+
+// A listener whose match is taken tells a newcomer so, and logs it once however often it tries.
+TEST_F(EnetMatchIntegrationTest, ASecondPeerIsToldTheMatchIsTaken) {
+    LogCapture log(LogLevel::Warning);
+    Heard heard;
+    auto genuine = connectAs(pairing("G:2", "G:1"), heard);
+    ASSERT_TRUE(until([&] { return !heardByListener.states.empty(); }));
+    for (int i = 0; i < 3; ++i) {
+        Heard late;
+        auto second = connectAs(pairing("G:2", "G:1"), late);
+        ASSERT_TRUE(until([&] { return !late.failures.empty(); }));
+        EXPECT_EQ(late.failures, std::vector<std::string>{"the peer is in another match"});
+    }
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& line) { return line.find("told the match is taken") != line.npos; }),
+              1);
 }
 
 TEST_F(EnetMatchIntegrationTest, NobodyListeningFailsTheConnection) {
