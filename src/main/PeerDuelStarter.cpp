@@ -1,5 +1,7 @@
 #include "main/PeerDuelStarter.h"
 
+#include <cctype>
+#include <string>
 #include <utility>
 
 #include "main/DuelRanking.h"
@@ -20,6 +22,12 @@ namespace {
 const Color kPanelColour{239 / 255.0f, 236 / 255.0f, 234 / 255.0f, 1};
 const Color kInk{0.16f, 0.14f, 0.13f, 1};
 const Color kButtonColour{0.55f, 0.16f, 0.12f, 1};
+
+// The error's text as the start of a sentence.
+std::string sentence(std::string text) {
+    if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
 
 bool duelUnderWay() {
     return MultiplayerRendezvous::multiplayerGameProcessingState() == MultiplayerRendezvous::Started;
@@ -77,7 +85,7 @@ void PeerDuelStarter::connectionError(const GameCenterError& error) {
     if (busy)
         setStatus("The other player is in another match. Trying again...");
     else
-        setStatus(error.domain + ". Waiting again...");
+        setStatus(sentence(error.domain) + ". Waiting again...");
     waiting_ = true;
     showPanel();
     RunLoop::main().cancel(retry_);
