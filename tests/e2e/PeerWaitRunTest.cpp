@@ -40,11 +40,12 @@ TEST(PeerWaitRunTest, ALoneGameWaitsOnAPanelWithTheAddressUntilCancelled) {
         << cancelled.output;
 
     if (waiting.output.find("no offscreen OpenGL ES context") != std::string::npos) return;
-    auto before = ImageCodec::decodeFile(waitingShot).image, after = ImageCodec::decodeFile(cancelledShot).image;
-    ASSERT_TRUE(before && after);
+    const ImageCodec::Result before = ImageCodec::decodeFile(waitingShot);
+    const ImageCodec::Result after = ImageCodec::decodeFile(cancelledShot);
+    ASSERT_TRUE(before.image.has_value() && after.image.has_value());
     test::keepShot(waitingShot);
-    EXPECT_TRUE(panelShown(*before)) << "the panel covers the title while the game waits";
-    EXPECT_FALSE(panelShown(*after)) << "and goes with the cancel";
+    EXPECT_TRUE(panelShown(before.image.value())) << "the panel covers the title while the game waits";
+    EXPECT_FALSE(panelShown(after.image.value())) << "and goes with the cancel";
 }
 
 }  // namespace
