@@ -540,6 +540,42 @@ TEST_F(Level_MultiplayerTest, StayingAwayOverThreeSecondsEndsTheDuel) {
     }
 }
 
+// The game stopped (or the machine asleep) mid-duel: no frame for a while, then the wall clock has
+// jumped. Over 3 s it is away as in the background, nothing is counted or paid, and the duel's
+// clock does not run the missed time (no provisional result from a jump past 30 s).
+TEST_F(Level_MultiplayerTest, FramesMissedOverThreeSecondsAreAwayAndNeverRun) {
+    WeaponUpgradeParameters::setNtpOffset(0);
+    struct Case {
+        double gap;
+        int kills, deaths;
+        int result;
+    };
+    for (const Case& c : {Case{2.5, 1, 0, 0}, Case{20, 1, 0, L::kResultCheatPlayerAtVictory},
+                          Case{20, 1, 1, L::kResultCheatPlayerAtDraw}, Case{20, 0, 1, L::kResultCheatPlayerAtDefeat}}) {
+        SCOPED_TRACE(testing::Message() << c.gap << " s, " << c.kills << ":" << c.deaths);
+        RecordsManager& record = RecordsManager::sharedRecordsManager();
+        record.multiplayer_pending_matchs().clear();
+        const int bucks = record.buck();
+        auto duel = realDuel();
+        enter(*duel);
+        while (GameLogic::getGameTime() < 25) frames(1, 0.05);
+        duel->playerRecord("G:7")->kills = c.kills;
+        duel->playerRecord(kOpponent)->kills = c.deaths;
+        const double before = GameLogic::getGameTime();
+        clock->advance(c.gap);
+        frames(1, 0.05);
+        EXPECT_LT(GameLogic::getGameTime() - before, 0.2) << "the missed time is no play";
+        EXPECT_EQ(duel->myResult, c.result);
+        EXPECT_TRUE(record.multiplayer_pending_matchs().empty()) << "the duel never reached 30 s";
+        frames(3, 0.05);
+        EXPECT_EQ(screen.resultShown, c.result != 0);
+        EXPECT_EQ(record.multiplayer_wins() + record.multiplayer_draws() + record.multiplayer_defeats(), 0);
+        EXPECT_EQ(record.buck(), bucks) << "nothing paid";
+        SingletonGameCenter::resetInstance();
+        screen.resultShown = false;
+    }
+}
+
 TEST_F(Level_MultiplayerTest, AProvisionalResultIsWrittenOnceAndAgainOnAChangeOfLead) {
     auto duel = realDuel();
     enter(*duel);
