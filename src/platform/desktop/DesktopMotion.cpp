@@ -55,9 +55,17 @@ const char* DesktopMotion::noteFor(MouseMode mode) {
 }
 
 void DesktopMotion::pump() {
+    const bool wasAiming = aiming_;
     aiming_ = gameIsAiming();
     updatePointer();
     step(Clock::shared().monotonic());
+    if (aiming_ && !wasAiming) {
+        // A mission takes its first frame's tilt as level: a key already held then ramps up
+        // from the next frame instead of leaving the scene drifting up or down once let go.
+        keys_ = {};
+        velocity_ = {};
+        current_ = {};
+    }
     resample();
 }
 

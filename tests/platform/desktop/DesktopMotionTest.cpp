@@ -311,6 +311,19 @@ TEST_F(DesktopAimTest, AHeldKeyMovesAtASteadySpeedAfterItsRampAndStopsOnRelease)
     EXPECT_EQ(camera().x, stopped);
 }
 
+TEST_F(DesktopAimTest, AKeyHeldWhenTheMissionStartsLeavesNoDriftOnceLetGo) {
+    desktop->keyDown(Key::Up);
+    steps(30);  // on the briefing
+    play();
+    steps(30);
+    EXPECT_GT(camera().y, 0.1f);  // the key moves the scene once the mission runs
+    desktop->keyUp(Key::Up);
+    step();
+    const Point at = camera();
+    steps(60);
+    EXPECT_EQ(camera().y, at.y);
+}
+
 TEST_F(DesktopAimTest, LosingTheFocusLetsThePointerGoAndLevelsTheTiltAtOnce) {
     play();
     step(40, 0);  // mid-move
