@@ -7,6 +7,7 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/Settings.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/engine/Aim.h"
 #include "game/engine/GameLogic.h"
@@ -304,8 +305,8 @@ void FimDaFaseViewController::goFimDaFaseViewAnimatedGameResult(bool animated, i
 
     result_ = result;
     lb_resultCode->setText(format("RESULT CODE %d", result));
-    // The survival panel's score and best take the place of the code line.
-    lb_resultCode->setHidden(level && level->isInfinityLevel());
+    // A developer's line, off in a player's run; the survival panel's score and best take its place.
+    lb_resultCode->setHidden(!Settings::shared().getBool("developer.showResultCode") || (level && level->isInfinityLevel()));
     loadFimDaFaseDetails(result);
     show(vi_bonus_failure, false);
     show(vi_bonus_success, false);
