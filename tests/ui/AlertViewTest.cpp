@@ -71,7 +71,9 @@ TEST_F(AlertViewTest, ButtonTitlesTooLongForHalfTheWidthStackTheButtonsAndEveryT
         window->layoutIfNeeded();
         const Rect cancel = alert->buttons()[0]->frame(), other = alert->buttons()[1]->frame();
         EXPECT_EQ(cancel.minY() == other.minY(), c.sideBySide);
-        if (!c.sideBySide) EXPECT_GT(cancel.minY(), other.minY()) << "cancel comes last";
+        if (!c.sideBySide) {
+            EXPECT_GT(cancel.minY(), other.minY()) << "cancel comes last";
+        }
         for (const auto& button : alert->buttons()) {
             const Label& title = *button->titleLabel();
             const Font drawn = title.font().withSize(title.effectiveFontSize());
