@@ -115,8 +115,9 @@ struct Walk {
                 picture(view, b->currentImage(), shown);
                 picture(view, b->currentBackgroundImage(), shown);
             }
-            if (auto c = dynamic_cast<const Control*>(&view); c && c->isEnabled() && takesTaps(view))
-                tappables.push_back({&view, shown, scrollAbove(view)});
+            const Rect onScreen = intersection(shown, screenRect);
+            if (auto c = dynamic_cast<const Control*>(&view); c && c->isEnabled() && takesTaps(view) && !empty(onScreen))
+                tappables.push_back({&view, onScreen, scrollAbove(view)});
         }
         if (view.clipsToBounds() || dynamic_cast<const ScrollView*>(&view)) {
             clip = intersection(frame, clip);
@@ -176,7 +177,7 @@ void LayoutCheck::look(const std::string& screen, Window& window, const std::vec
     window.layoutIfNeeded();
     const Rect screenRect = window.bounds();
     Walk walk{screen, *this, screenRect, findings_, {}};
-    walk.visit(window, screenRect);
+    walk.visit(window, {{-1e6f, -1e6f}, {2e6f, 2e6f}});  // only the views' own clipping, not the screen's
 
     std::vector<Tappable> reached;
     for (const Tappable& t : walk.tappables)
