@@ -183,6 +183,25 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              WorldViewController& map = t.showMap();
              return Opened{{t.nextChapterCell(map)}, nullptr};
          }},
+        {"map-foot",
+         [](ScreenLayoutTest& t) {
+             WorldViewController& map = t.showMap();
+             ScrollView& scroller = *map.vi_scroller;
+             scroller.setContentOffset({0, scroller.contentSize().height - scroller.bounds().size.height});
+             t.settle();
+             return Opened{};
+         }},
+        {"shop-strip-end",
+         [](ScreenLayoutTest& t) {
+             WorldViewController& map = t.showMap();
+             map.goShopPopUp();
+             t.settle();
+             auto shop = ShopPopUpViewController::sharedShopPopUpViewController();
+             for (ScrollView* strip : {shop->vi_scroller.get(), shop->vi_multiplayer_scroller.get()})
+                 if (strip) strip->setContentOffset({strip->contentSize().width - strip->bounds().size.width, 0});
+             t.settle();
+             return Opened{{}, shop->view().get()};
+         }},
         {"shop",
          [](ScreenLayoutTest& t) {
              WorldViewController& map = t.showMap();
