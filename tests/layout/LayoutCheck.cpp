@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/Value.h"
@@ -173,7 +174,7 @@ bool LayoutCheck::inManifest(const std::string& name) const {
 }
 
 void LayoutCheck::look(const std::string& screen, Window& window, const std::vector<const View*>& inView,
-                       const View* popUp) {
+                       const View* popUp, bool opaquePanels) {
     window.layoutIfNeeded();
     const Rect screenRect = window.bounds();
     Walk walk{screen, *this, screenRect, findings_, {}};
@@ -212,6 +213,17 @@ void LayoutCheck::look(const std::string& screen, Window& window, const std::vec
     }
 
     if (popUp) {
+        // A pop-up's panels are opaque: the screen behind does not show through their text.
+        std::function<void(const View&)> panels = [&](const View& v) {
+            if (v.isHidden() || v.alpha() < 0.01f || dynamic_cast<const ScrollView*>(&v)) return;  // rows, not panels
+            const Rect frame = v.convertRectToView(v.bounds(), nullptr);
+            const float a = v.backgroundColor().a;
+            const bool panel = frame.size.width * frame.size.height < 0.9f * screenRect.size.width * screenRect.size.height;
+            if (panel && a > 0.01f && a < 0.99f)
+                walk.add("see-through pop-up", v, frame, "background alpha " + std::to_string(a));
+            for (const auto& sub : v.subviews()) panels(*sub);
+        };
+        if (opaquePanels) panels(*popUp);
         // Taps anywhere on the screen land in the pop-up (or nowhere), never on what lies behind it.
         std::set<const View*> reported;
         for (int gx = 0; gx < 32; ++gx)

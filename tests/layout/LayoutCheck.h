@@ -16,7 +16,8 @@ namespace qm::test {
 // class inside the nearest named view) and where it is, in screen points.
 struct LayoutFinding {
     std::string screen;
-    std::string kind;  // "cut label", "overlapping buttons", "off screen", "missing image", "tap through"
+    // "cut label", "overlapping buttons", "off screen", "missing image", "tap through", "see-through pop-up"
+    std::string kind;
     std::string view;
     Rect rect;
     std::string detail;
@@ -34,15 +35,17 @@ struct LayoutAllowance {
 // its frame in its font (measured with the font's own metrics), no two tappable
 // views a tap reaches overlap, every visible view lies on the screen, every
 // picture a view shows is one the asset list names, and a pop-up keeps every tap
-// to itself. A tappable view inside a scroll view's content counts against the
+// to itself and its panels are opaque. A tappable view inside a scroll view's content counts against the
 // fixed ones only when the screen brings it into view as it opens (`inView`).
+// A screen laid over another (the result over the mission) keeps its taps like a
+// pop-up but may let the scene show through its panels (`opaquePanels` false).
 class LayoutCheck {
 public:
     // The image and texture names of resources/assets.json.
     LayoutCheck();
 
     void look(const std::string& screen, Window& window, const std::vector<const View*>& inView = {},
-              const View* popUp = nullptr);
+              const View* popUp = nullptr, bool opaquePanels = true);
     // A picture asked for by name; after the walk, finish() reports those the asset list lacks.
     void noteRequest(const std::string& name) { requested_.insert(name); }
     void finish(const std::string& where);

@@ -108,6 +108,15 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundWithItsViewAndKind) {
              t.button("bt_close", {{10, 10}, {40, 40}}, panel.get());
          },
          "tap through", "bt_back"},
+        {"a pop-up panel the screen shows through",
+         [](LayoutCheckTest& t) {
+             auto panel = std::make_shared<View>(Rect{{134, 42}, {300, 236}});
+             panel->setOutletName("vi_popup");
+             panel->setBackgroundColor({0.06f, 0.1f, 0.08f, 0.98f});
+             panel->setModal(true);
+             t.screen->addSubview(panel);
+         },
+         "see-through pop-up", "vi_popup"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

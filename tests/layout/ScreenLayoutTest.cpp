@@ -29,6 +29,9 @@
 #include "game/services/ConfigController.h"
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "game/support/Utils.h"
+#include "platform/ImageCodec.h"
+#include "platform/desktop/GlGraphics.h"
+#include "platform/desktop/SdlWindow.h"
 #include "support/GameScreenTest.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -43,6 +46,8 @@ namespace {
 struct ScreenForm {
     std::string screen, form;
 };
+
+void PrintTo(const ScreenForm& s, std::ostream* out) { *out << s.screen << " (" << s.form << ")"; }
 
 std::string layoutFile(const char* name) { return std::string(QM_LAYOUT_DIR) + "/" + name; }
 
@@ -70,10 +75,43 @@ struct SurvivalEnd : Level {
     bool hasBeatenScore() override { return true; }
 };
 
+// A picture of what the window shows, for a person to look at (nothing is compared):
+// drawn with real graphics on SDL's offscreen driver, where there is a GL ES context.
+void shoot(Window& window, const std::filesystem::path& file) {
+    const Size points = window.bounds().size;
+    const float scale = points.width < 700 ? 2 : 1;  // the phone at its retina size, the tablet at 1024 x 768
+    SdlWindow::Options options;
+    options.width = int(points.width * scale);
+    options.height = int(points.height * scale);
+    options.offscreen = true;
+    options.resizable = false;
+    options.vsync = false;
+    std::string error;
+    std::shared_ptr<SdlWindow> sdl = SdlWindow::open(options, &error);
+    std::shared_ptr<GlGraphics> gl = sdl ? std::shared_ptr<GlGraphics>(GlGraphics::create(sdl, &error)) : nullptr;
+    if (!gl) {
+        std::fprintf(stderr, "no screenshot of %s: %s\n", file.filename().c_str(), error.c_str());
+        return;
+    }
+    Framebuffer framebuffer = gl->createFramebuffer();
+    gl->bindFramebuffer(framebuffer);
+    gl->setViewport(0, 0, framebuffer.width, framebuffer.height);
+    gl->clear({0, 0, 0, 1});
+    window.drawViews(gl, framebuffer.width, framebuffer.height);
+    gl->presentRenderbuffer(framebuffer);
+    const Image shot = gl->screenshot();
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (shot.empty() || !ImageCodec::writePng(file, shot, &error))
+        ADD_FAILURE() << "the screenshot " << file << " was not written: " << error;
+    gl->deleteFramebuffer(framebuffer);
+}
+
 // What a screen is once open: the content it brings into view and, for a pop-up, its view.
 struct Opened {
     std::vector<const View*> inView;
     const View* popUp = nullptr;
+    bool opaquePanels = true;  // false for a screen over the mission, whose scene may show through
 };
 
 class ScreenLayoutTest : public test::GameScreenTest, public ::testing::WithParamInterface<ScreenForm> {
@@ -237,12 +275,12 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
         {"result-win",
          [](ScreenLayoutTest& t) {
              t.endMission(1);
-             return Opened{{}, t.result().view().get()};
+             return Opened{{}, t.result().view().get(), false};
          }},
         {"result-lose",
          [](ScreenLayoutTest& t) {
              t.endMission(8);
-             return Opened{{}, t.result().view().get()};
+             return Opened{{}, t.result().view().get(), false};
          }},
         {"result-survival",
          [](ScreenLayoutTest& t) {
@@ -256,7 +294,7 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              GameLogic::fimDaFase(1);
              t.settle();
              EXPECT_FALSE(t.result().vi_infinity->isHidden()) << "the survival panel is the one shown";
-             return Opened{{}, t.result().view().get()};
+             return Opened{{}, t.result().view().get(), false};
          }},
     };
     auto it = openers.find(screen);
@@ -270,8 +308,9 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
 TEST_P(ScreenLayoutTest, LooksFinished) {
     const std::string where = GetParam().screen + " (" + GetParam().form + ")";
     Opened opened = open(GetParam().screen);
-    check.look(where, *window, opened.inView, opened.popUp);
+    check.look(where, *window, opened.inView, opened.popUp, opened.opaquePanels);
     check.finish(where);
+    shoot(*window, std::filesystem::path(QM_SCREENS_DIR) / (GetParam().screen + "-" + GetParam().form + ".png"));
     std::vector<test::LayoutFinding> faults = check.unallowed(test::readAllowances(layoutFile("allowances.txt")));
     std::string list;
     for (const auto& f : faults) list += "  " + f.describe() + "\n";
