@@ -22,10 +22,13 @@
 #include "game/screens/map/WorldViewController.h"
 #include "game/screens/menus/CreditsViewController.h"
 #include "game/screens/menus/MainMenuViewController.h"
+#include "game/screens/menus/MissionViewController.h"
 #include "game/screens/menus/OptionsViewController.h"
 #include "game/screens/result/FimDaFaseViewController.h"
 #include "game/screens/shop/ShopPopUpViewController.h"
 #include "game/screens/shop/WeaponsViewController.h"
+#include "game/screens/shop/WeaponsViewController2.h"
+#include "game/config/ABTestManagerSniper.h"
 #include "game/services/ConfigController.h"
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "game/support/Utils.h"
@@ -271,6 +274,26 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              map.goWeapons();
              t.settle();
              return Opened{{}, WeaponsViewController::sharedWeaponsViewController()->view().get()};
+         }},
+        {"briefing",
+         [](ScreenLayoutTest& t) {
+             t.showGameScreen();
+             t.goChapter(1);
+             t.settle();
+             auto briefing = MissionViewController::sharedMissionViewController();
+             EXPECT_TRUE(briefing->isOnTopOfParent()) << "the briefing is shown";
+             return Opened{{}, briefing->view().get(), false};
+         }},
+        {"weapon-choice",
+         [](ScreenLayoutTest& t) {
+             // The no-soft-currency groups choose the weapon on a screen of its own.
+             ABTestManagerSniper::sharedABTestManager().setTestForTestKey(kABTest_NoSoftCurrencyMode, 1);
+             WorldViewController& map = t.showMap();
+             map.goWeapons();
+             t.settle();
+             auto choice = WeaponsViewController2::sharedWeaponsViewController2();
+             EXPECT_TRUE(choice->isOnTopOfParent()) << "the weapon choice is shown";
+             return Opened{{}, choice->view().get()};
          }},
         {"result-win",
          [](ScreenLayoutTest& t) {
