@@ -23,6 +23,7 @@
 #include "game/screens/menus/CreditsViewController.h"
 #include "game/screens/menus/MainMenuViewController.h"
 #include "game/screens/menus/MissionViewController.h"
+#include "game/screens/menus/PauseViewController2.h"
 #include "game/screens/menus/OptionsViewController.h"
 #include "game/screens/result/FimDaFaseViewController.h"
 #include "game/screens/shop/ShopPopUpViewController.h"
@@ -294,6 +295,23 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              auto choice = WeaponsViewController2::sharedWeaponsViewController2();
              EXPECT_TRUE(choice->isOnTopOfParent()) << "the weapon choice is shown";
              return Opened{{}, choice->view().get()};
+         }},
+        {"pause",
+         [](ScreenLayoutTest& t) {
+             t.playChapter(1);
+             t.game->goPause();
+             t.settle();
+             return Opened{{}, PauseViewController2::sharedPauseViewController2().view().get(), false};
+         }},
+        {"alert-lose-progress",
+         [](ScreenLayoutTest& t) {
+             t.playChapter(1);
+             t.game->goPause();
+             t.settle();
+             PauseViewController2::sharedPauseViewController2().goMenuFailed();
+             t.settle();
+             EXPECT_NE(AlertView::visibleAlert(), nullptr);
+             return Opened{{}, AlertView::visibleAlert()};
          }},
         {"result-win",
          [](ScreenLayoutTest& t) {
