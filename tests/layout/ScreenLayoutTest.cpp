@@ -14,6 +14,8 @@
 #include "game/engine/GameLogic.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
+#include "game/multiplayer/Level_Multiplayer.h"
+#include "game/multiplayer/SingletonGameCenter.h"
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
@@ -34,6 +36,8 @@
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "game/support/Utils.h"
 #include "platform/ImageCodec.h"
+#include "platform/Platform.h"
+#include "platform/headless/ScriptedGameCenter.h"
 #include "platform/desktop/GlGraphics.h"
 #include "platform/desktop/SdlWindow.h"
 #include "support/GameScreenTest.h"
@@ -145,6 +149,7 @@ protected:
         ImageAsset::setRequestWatcher(nullptr);
         AlertView::dismissAll();
         window->setRootViewController(nullptr);
+        SingletonGameCenter::resetInstance();
         title.reset();
         SingletonRankingManager::reset();
         GameScreenTest::TearDown();
@@ -312,6 +317,22 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              t.settle();
              EXPECT_NE(AlertView::visibleAlert(), nullptr);
              return Opened{{}, AlertView::visibleAlert()};
+         }},
+        {"duel-result-bot",
+         [](ScreenLayoutTest& t) {
+             auto service = std::make_shared<ScriptedGameCenter>();
+             service->setPlayer({"G:42", "Rival"});
+             Platform::shared().gameCenter = service;
+             SingletonGameCenter::resetInstance();
+             t.playChapter(1);
+             auto duel = std::make_shared<Level_Multiplayer>();
+             LevelManager::sharedLevelManager().setCurLevel(duel);
+             duel->handleStartMultiplayerWithBot(std::string("Bot Man"));
+             duel->myResult = 1;
+             GameLogic::fimDaFase(1);
+             t.refresh(10);
+             EXPECT_TRUE(t.result().isDuelFormShown());
+             return Opened{{}, t.result().view().get(), false};
          }},
         {"result-win",
          [](ScreenLayoutTest& t) {
