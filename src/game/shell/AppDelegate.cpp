@@ -42,6 +42,7 @@
 #include "libs/promotions/PromotionsLibrary.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "libs/chat/LarkChatManager.h"
+#include "libs/chat/LarkChatRoomManager.h"
 #include "ui/NavigationController.h"
 #include "libs/localpush/BRMLocalNotificationAsPushModule.h"
 #include "libs/social/BRMFacebookSessionWithCache.h"
@@ -269,9 +270,12 @@ void AppDelegate::applicationDidEnterBackground() {
     if (GameLogic::isInGame() && controladorJogo_) controladorJogo_->handleApplicationDidEnterBackground();
     if (controladorMultiplayer_) controladorMultiplayer_->handleApplicationDidEnterBackground();
     GameAnalytics::sessionDidEnterBackground();
-    if (LarkChatManager::sharedInstance().isConnected()) LarkChatManager::sharedInstance().disconnect();
+    if (LarkChatManager::sharedInstance().isConnected()) {
+        // A room cannot be left over a closed connection: it is left just before.
+        LarkChatRoomManager::sharedInstance().leaveRoom();
+        LarkChatManager::sharedInstance().disconnect();
+    }
     PromotionsLibrary::sharedInstance()->applicationDidEnterBackground();
-    // The two-player screens and the chat room hear of it here once they exist.
 }
 
 void AppDelegate::applicationWillEnterForeground() {
@@ -280,7 +284,6 @@ void AppDelegate::applicationWillEnterForeground() {
     GameAnalytics::sessionDidEnterForeground();
     if (configController_) configController_->requestDataFromServer();
     connectChat();
-    // The two-player screens hear of it here once they exist.
 }
 
 void AppDelegate::applicationWillTerminate() {
