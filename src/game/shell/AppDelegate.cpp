@@ -257,8 +257,16 @@ void AppDelegate::applicationWillResignActive() {
 }
 
 const std::shared_ptr<MultiplayerViewController>& AppDelegate::controladorMultiplayer() {
-    if (!controladorMultiplayer_) controladorMultiplayer_ = std::make_shared<MultiplayerViewController>();
+    if (!controladorMultiplayer_) {
+        controladorMultiplayer_ = std::make_shared<MultiplayerViewController>();
+        if (controladorJogo_) controladorJogo_->setFindMatchScreen(controladorMultiplayer_);
+    }
     return controladorMultiplayer_;
+}
+
+void AppDelegate::setControladorMultiplayer(std::shared_ptr<MultiplayerViewController> controller) {
+    controladorMultiplayer_ = std::move(controller);
+    if (controladorJogo_) controladorJogo_->setFindMatchScreen(controladorMultiplayer_);
 }
 
 const std::shared_ptr<MultiplayerRankingViewController>& AppDelegate::controladorRanking() {
@@ -448,7 +456,10 @@ void AppDelegate::setControladorJogo(std::shared_ptr<GameViewController> control
         &GameLogic::gameScreen() == static_cast<GameScreen*>(controladorJogo_.get()))
         GameLogic::setGameScreen(nullptr);
     controladorJogo_ = std::move(controller);
-    if (controladorJogo_) GameLogic::setGameScreen(controladorJogo_.get());
+    if (controladorJogo_) {
+        GameLogic::setGameScreen(controladorJogo_.get());
+        controladorJogo_->setFindMatchScreen(controladorMultiplayer_);
+    }
 }
 
 void AppDelegate::abTestUpdate() {

@@ -83,9 +83,7 @@ public:
     }
     // The find-match screen, one for the whole run, made on first use.
     const std::shared_ptr<MultiplayerViewController>& controladorMultiplayer();
-    void setControladorMultiplayer(std::shared_ptr<MultiplayerViewController> controller) {
-        controladorMultiplayer_ = std::move(controller);
-    }
+    void setControladorMultiplayer(std::shared_ptr<MultiplayerViewController> controller);
     // The ranking screen, one for the whole run, made on first use.
     const std::shared_ptr<MultiplayerRankingViewController>& controladorRanking();
     void setControladorRanking(std::shared_ptr<MultiplayerRankingViewController> controller) {
