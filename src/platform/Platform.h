@@ -20,7 +20,7 @@ class AdNetwork;
 class AnalyticsService;
 class CrashReporter;
 class SocialNetwork;
-class PushRegistration;
+class PushNotifications;
 class LinkOpener;
 
 // The device as the game sees it: one backend of each service, picked at
@@ -43,7 +43,7 @@ struct Platform {
     std::shared_ptr<AnalyticsService> analyticsService;
     std::shared_ptr<CrashReporter> crashReporter;
     std::shared_ptr<SocialNetwork> socialNetwork;
-    std::shared_ptr<PushRegistration> pushRegistration;
+    std::shared_ptr<PushNotifications> pushNotifications;
     std::shared_ptr<LinkOpener> links;
 
     static Platform& shared();

@@ -1,5 +1,7 @@
 #include "game/shell/AppDelegate.h"
 
+#include <cstdlib>
+
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "game/shell/BannersManager.h"
@@ -49,6 +51,9 @@
 #include "platform/Motion.h"
 #include "platform/Notifications.h"
 #include "platform/Platform.h"
+#include "platform/Device.h"
+#include "platform/PushNotifications.h"
+#include "platform/CrashReporter.h"
 #include "ui/Window.h"
 
 namespace qm {
@@ -102,7 +107,8 @@ void AppDelegate::setUserRetention(std::shared_ptr<UserRetentionManager> manager
 // ---- lifecycle ---------------------------------------------------------------
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
-    // The crash reporter starts here first once the game has one.
+    if (const auto& crashes = Platform::shared().crashReporter)
+        crashes->start(Settings::shared().getString("crash.apiKey"));
     if (!giveGunForFree()) setGiveGunForFree(GiveGunForFree::init());
     LocalNotification::clearAllNotifications();
 
@@ -217,8 +223,14 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     updateGunOfTheWeekStatus();
     startCrossPromotion();
 
-    // Local notifications need no permission here, and the game has no remote ones.
-    GameAnalytics::sendOneTimeEvent("ApplePushNowTurnedOff");
+    const auto& push = Platform::shared().pushNotifications;
+    if (push) {
+        push->setHandlers({[this](const std::string& token) { applicationDidRegisterForRemoteNotificationsWithDeviceToken(token); },
+                           [](const std::string&) {},  // a failed registration is not retried
+                           [this](const Value& payload) { applicationDidReceiveRemoteNotification(payload); }});
+        if (systemVersionAtLeast8()) push->registerUserNotificationSettings(kPushTypes);
+    }
+    if (!push || push->enabledRemoteNotificationTypes() == 0) GameAnalytics::sendOneTimeEvent("ApplePushNowTurnedOff");
     launched_ = true;
     return true;
 }
@@ -435,9 +447,31 @@ void AppDelegate::startAdsWhenConfigurationDownloadEnds() {
     remoteConfig.executeBlockWhenDownloadedOnFailure(start, [start](const HTTPError&) { start(); });
 }
 
+bool AppDelegate::systemVersionAtLeast8() {
+    const auto& device = Platform::shared().device;
+    return device && std::atof(device->systemVersion().c_str()) >= 8.0;
+}
+
 void AppDelegate::facebookGotUserInformation() {
     GameAnalytics::sendEvent("ApplePopupPush:Display");
-    // Asking for push permission and registering with the push server come with remote notifications.
+    const auto& push = Platform::shared().pushNotifications;
+    if (!push) return;
+    if (!systemVersionAtLeast8()) {
+        updateLocalNotifications();
+        push->registerForRemoteNotificationTypes(kPushTypes);
+        return;
+    }
+    push->registerUserNotificationSettings(kPushTypes);
+    push->registerForRemoteNotifications();
+}
+
+void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(const std::string& token) {
+    GameAnalytics::sendOneTimeEvent("ApplePopupPush:Yes");
+    deviceToken_ = token;
+}
+
+void AppDelegate::applicationDidReceiveRemoteNotification(const Value& payload) {
+    PromotionsLibrary::sharedInstance()->applicationDidReceiveRemoteNotification(payload);
 }
 
 void AppDelegate::goToGameViewController() {
