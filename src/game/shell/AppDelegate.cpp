@@ -47,6 +47,7 @@
 #include "libs/chat/LarkChatRoomManager.h"
 #include "ui/NavigationController.h"
 #include "libs/localpush/BRMLocalNotificationAsPushModule.h"
+#include "libs/localpush/PushRegistrationClient.h"
 #include "libs/social/BRMFacebookSessionWithCache.h"
 #include "platform/Motion.h"
 #include "platform/Notifications.h"
@@ -468,6 +469,20 @@ void AppDelegate::facebookGotUserInformation() {
 void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(const std::string& token) {
     GameAnalytics::sendOneTimeEvent("ApplePopupPush:Yes");
     deviceToken_ = token;
+    const std::string base = Settings::shared().getString("push.registrationUrl");
+    if (base.empty()) {
+        QM_LOG_INFO("push: no push server is configured (push.registrationUrl); the device is not registered");
+        return;
+    }
+    BRMFacebookSessionWithCache& social = BRMFacebookSessionWithCache::instance();
+    if (!social.isSessionOpen()) return;  // registered under the player's id only
+    social.requestCurrentUserNameAndIdWithCompletionHandler(
+        [base, token](const std::optional<std::string>& id, const std::optional<std::string>&,
+                      const BRMFacebookSession::Error&) {
+            if (!id) return;
+            const std::string key = Settings::shared().getString("push.registrationKey");
+            PushRegistrationClient(base, std::nullopt, key, key).registerDeviceToken(token, *id, {}, {});
+        });
 }
 
 void AppDelegate::applicationDidReceiveRemoteNotification(const Value& payload) {
