@@ -20,7 +20,7 @@ class AdNetwork;
 class AnalyticsService;
 class CrashReporter;
 class SocialNetwork;
-class PushRegistration;
+class PushNotifications;
 class LinkOpener;
 class ControlHints;
 
@@ -44,7 +44,7 @@ struct Platform {
     std::shared_ptr<AnalyticsService> analyticsService;
     std::shared_ptr<CrashReporter> crashReporter;
     std::shared_ptr<SocialNetwork> socialNetwork;
-    std::shared_ptr<PushRegistration> pushRegistration;
+    std::shared_ptr<PushNotifications> pushNotifications;
     std::shared_ptr<LinkOpener> links;
     std::shared_ptr<ControlHints> controlHints;  // null: the game's own words
 

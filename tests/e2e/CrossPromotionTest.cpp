@@ -116,8 +116,10 @@ TEST_F(CrossPromotionTest, ThePauseScreenShowsTheCampaignBannerOnEachScreen) {
 }
 
 TEST_F(CrossPromotionTest, ATouchOpensTheStorePageAndAnotherHostIsRefused) {
-    steps += R"(, {"frame": 300, "touch": "down", "at": [400, 295]}, {"frame": 301, "touch": "up", "at": [400, 295]})";
-    test::GameRun run = test::runGame(prepare("touch") + " --device iphone5 --frames 340");
+    // The banner opens the store sheet, whose store-page button opens the page.
+    steps += R"(, {"frame": 300, "touch": "down", "at": [400, 295]}, {"frame": 301, "touch": "up", "at": [400, 295]})"
+             R"(, {"frame": 360, "touch": "down", "at": [284, 226]}, {"frame": 361, "touch": "up", "at": [284, 226]})";
+    test::GameRun run = test::runGame(prepare("touch") + " --device iphone5 --frames 380");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Opened the link https://store.quietmeridian.invalid/app/id4242"), std::string::npos)
         << run.output;
@@ -127,7 +129,7 @@ TEST_F(CrossPromotionTest, ATouchOpensTheStorePageAndAnotherHostIsRefused) {
     EXPECT_NE(events->find("\"ad:b:lp:c\""), std::string::npos) << *events;
 
     test::GameRun refused =
-        test::runGame(prepare("refused", R"(, "links.allowedHosts": ["elsewhere.invalid"])") + " --device iphone5 --frames 340");
+        test::runGame(prepare("refused", R"(, "links.allowedHosts": ["elsewhere.invalid"])") + " --device iphone5 --frames 380");
     ASSERT_EQ(refused.exitCode, 0) << refused.output;
     EXPECT_EQ(refused.output.find("Opened the link"), std::string::npos) << refused.output;
     EXPECT_NE(refused.output.find("not allowed (links.allowedHosts)"), std::string::npos) << refused.output;

@@ -13,6 +13,7 @@
 #include "game/multiplayer/MultiplayerZoomLevelManager.h"
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/duel/MultiplayerViewController.h"
 #include "game/screens/map/AchievementViewController.h"
 #include "game/screens/shop/BonusRoundShopViewController.h"
 #include "game/screens/shop/BonusRoundViewController.h"
@@ -838,11 +839,14 @@ void GameViewController::matchDidReceiveDataFromPlayer(GameCenterMatch*, const s
     if (!message) return;
     if (message->knownType() == MultiplayerMessageType::MessageTypeOpponentUpgrades) {
         opponentUpgrades_ = std::get<OpponentUpgradesMessage>(message->body).clamped();
-        // The find-match screen shows them once it exists; until then they are logged.
         const OpponentUpgradesMessage& v = *opponentUpgrades_;
         QM_LOG_INFO("duel: the opponent's gear: firepower %d, precision %d, agility %d, resistance %d, armor %d, "
                     "zoom %d",
                     v.firepower, v.precision, v.agility, v.resistance, v.armor, v.zoom);
+        if (auto screen = findMatchScreen_.lock())
+            screen->showOpponentStatsWithFirepowerPrecisionAgilityResistanceArmorZoom(v.firepower, v.precision,
+                                                                                      v.agility, v.resistance,
+                                                                                      v.armor, v.zoom);
         return;
     }
     if (message->knownType() == MultiplayerMessageType::MessageTypeZoomLevel) {

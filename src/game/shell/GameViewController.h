@@ -17,6 +17,8 @@
 
 namespace qm {
 
+class MultiplayerViewController;
+
 class Button;
 class Display;
 class Graphics;
@@ -287,6 +289,8 @@ public:
     void sendMessageOpponentUpgrades();
     // The opponent's gear values of its message 17, as shown (limited to their maxima).
     const std::optional<OpponentUpgradesMessage>& opponentUpgrades() const { return opponentUpgrades_; }
+    // The find-match screen, which shows the opponent's gear as it arrives (not owned).
+    void setFindMatchScreen(std::weak_ptr<MultiplayerViewController> screen) { findMatchScreen_ = std::move(screen); }
 
 private:
     View* hudView(HudOutlet outlet) const;
@@ -317,6 +321,7 @@ private:
     ViewController* multiplayerLoadingParent_ = nullptr;
     MultiplayerMessageDecoder duelMessages_;
     std::optional<OpponentUpgradesMessage> opponentUpgrades_;
+    std::weak_ptr<MultiplayerViewController> findMatchScreen_;
     int multiplayerLevel_ = 0;
     int multiplayerBotTrophies_ = 0;
     std::map<std::string, std::shared_ptr<Label>> multiplayerPlayerLabels_;

@@ -17,7 +17,6 @@
 #include "game/screens/shop/BonusSessionViewController.h"
 #include "game/screens/menus/LoadingViewController.h"
 #include "game/screens/menus/ModeViewController.h"
-#include "game/screens/common/OverlayStandIn.h"
 #include "game/screens/shop/ShopPopUpViewController.h"
 #include "game/screens/menus/TwoPlayerEntrance.h"
 #include "game/screens/map/WeeklyChallengeViewController.h"

@@ -590,7 +590,7 @@ void FimDaFaseViewController::goInfinity() {
         });
 }
 
-// ---- chapter end and duel (their own panels come later) ----------------------------
+// ---- chapter end and duel ---------------------------------------------------------
 
 // The chapter-complete and weekly-complete panels are in FimDaFaseViewControllerChapter.cpp.
 
