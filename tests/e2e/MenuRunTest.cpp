@@ -173,6 +173,16 @@ TEST_F(MenuRunTest, EscapeIsTheFrontScreensWayBack) {
     EXPECT_EQ(test::resultLine(run.output)["screen"], "MainMenuViewController") << run.output;
 }
 
+TEST_F(MenuRunTest, ATapWaitsForTheScreenSlidingInToSettle) {
+    // The credits button is on the options screen, still sliding in a frame after the options tap.
+    const auto file = dir.path() / "quick.json";
+    ASSERT_TRUE(atomicWriteFile(file, R"([{"frame": 5, "tap": "bt_options"}, {"frame": 6, "tap": "bt_credits"}])"));
+    test::GameRun run = test::runGame(common("iphone5") + " --frames 60 --input '" + file.string() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("\"bt_credits\" tapped after waiting"), std::string::npos) << run.output;
+    EXPECT_EQ(test::resultLine(run.output)["screen"], "CreditsViewController") << run.output;
+}
+
 TEST_F(MenuRunTest, AScriptThatTapsWhatIsNotThereStops) {
     struct Case {
         const char* what;

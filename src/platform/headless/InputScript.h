@@ -26,7 +26,10 @@ class TouchInput;
 // Touches go to the touch input as one finger, tilt to the scripted motion,
 // keys to the key handler, taps to the tap handler and text to the text handler (the application decides
 // what a key is and where a named view lies). A tap or key its handler refuses
-// stops the replay: nothing after it plays.
+// stops the replay: nothing after it plays. A tap waits first, as a player waits for
+// the screen to settle: its handler is asked again at each step (the frames going on)
+// until it takes the tap or kTapWaitSeconds of wall time have passed; the entries after
+// it wait behind it.
 //
 // The frames of a replay on the virtual clock run far faster than the wall clock, while the servers
 // the game talks to answer in real time. So before each move a player makes (a tap, a key, typing,
@@ -50,6 +53,11 @@ public:
     using TapHandler = std::function<bool(const std::string& name, std::string* why)>;
     // Types the text; false (with why) when nothing takes typing.
     using TextHandler = std::function<bool(const std::string& text, std::string* why)>;
+    // Seconds of wall time, from any start (steady; tests give their own).
+    using WallClock = std::function<double()>;
+
+    // How long a tap waits for its view to be in front and uncovered before it is refused.
+    static constexpr double kTapWaitSeconds = 2.0;
 
     // The script of a file, or why it cannot be played (an entry is named by its place).
     static std::optional<InputScript> load(const std::filesystem::path& file, std::string* error);
@@ -65,6 +73,7 @@ public:
     void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
     void setTapHandler(TapHandler handler) { tapHandler_ = std::move(handler); }
     void setTextHandler(TextHandler handler) { textHandler_ = std::move(handler); }
+    void setWallClock(WallClock clock) { wallClock_ = std::move(clock); }
 
     // Work a move waits for: how much of it is in flight now (called on the main thread).
     struct PendingWork {
@@ -81,12 +90,17 @@ public:
     // every entry that is due, in file order.
     void step(long frame, double seconds);
     bool finished() const { return playedCount_ == entries_.size(); }
+    // A tap waits for its view: the run goes on (past its last frame too) until it is made or refused.
+    bool waitingToTap() const { return waitingTap_.has_value(); }
     // A tap or key was refused: the replay stopped there, and why.
     bool stopped() const { return stopped_; }
     const std::string& stopReason() const { return stopReason_; }
 
 private:
     void play(const Entry& entry);
+    // The tap of entry `index`: made, refused (the replay stops) or left waiting (false).
+    bool playTap(size_t index);
+    double wallSeconds() const;
 
     std::vector<Entry> entries_;
     std::vector<bool> played_;
@@ -96,6 +110,10 @@ private:
     KeyHandler keyHandler_;
     TapHandler tapHandler_;
     TextHandler textHandler_;
+    WallClock wallClock_;
+    std::optional<size_t> waitingTap_;
+    double waitingSince_ = 0;
+    long waitedSteps_ = 0;
     std::vector<PendingWork> pending_;
     bool stopped_ = false;
     std::string stopReason_;

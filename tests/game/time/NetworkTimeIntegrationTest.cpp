@@ -194,6 +194,14 @@ TEST_F(NetworkTimeTest, AStoppedQueryAsksNoServerAndStartsNoNewOne) {
 
 TEST_F(NetworkTimeTest, AnAbandonedLookupGivesNothingAndOneLeftAloneStillAnswers) {
     EXPECT_FALSE(UdpSocket::resolve("127.0.0.11", [] { return true; }));
+    // A stop that comes after the lookup began, however quick the answer (a dotted address is
+    // in at once), still gives nothing: the stop is asked before each look at the answer.
+    for (int stopFrom : {1, 2}) {
+        SCOPED_TRACE(stopFrom);
+        int asked = 0;
+        EXPECT_FALSE(UdpSocket::resolve("127.0.0.11", [&] { return ++asked >= stopFrom; }));
+        EXPECT_EQ(asked, stopFrom);
+    }
     auto addresses = UdpSocket::resolve("127.0.0.11", [] { return false; });
     ASSERT_TRUE(addresses);
     EXPECT_EQ(UdpSocket::addressText(addresses->front()), "127.0.0.11");

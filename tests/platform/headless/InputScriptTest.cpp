@@ -142,6 +142,56 @@ TEST_F(InputScriptTest, AMoveWaitsForThePendingWorkUpToItsBound) {
     EXPECT_FALSE(script->stopped());
 }
 
+// A tap waits for its view to be in front and uncovered (a screen still sliding in), the frames
+// going on, up to a bound of wall time; what comes after it waits behind it.
+TEST_F(InputScriptTest, ATapWaitsForItsViewToBeUncoveredUpToItsBoundOfWallTime) {
+    auto script = InputScript::parse(R"([
+        {"frame": 1, "tap": "contactRow"}, {"frame": 1, "key": "after"}, {"frame": 2, "tap": "bt_play"},
+        {"frame": 3, "key": "never"}
+    ])", nullptr);
+    ASSERT_TRUE(script);
+    double wall = 100;
+    script->setWallClock([&] { return wall; });
+    int coveredFor = 3;  // the row's screen settles after three frames
+    std::vector<std::string> played;
+    script->setTapHandler([&](const std::string& name, std::string* why) {
+        if (name == "contactRow" && coveredFor-- <= 0) {
+            played.push_back(name);
+            return true;
+        }
+        *why = "another view covers it";
+        return false;
+    });
+    script->setKeyHandler([&](const std::string& key) {
+        played.push_back(key);
+        return true;
+    });
+
+    long frame = 1;
+    for (; frame <= 3; ++frame) {
+        script->step(frame, double(frame) / 60);
+        EXPECT_TRUE(script->waitingToTap());
+        wall += 0.01;
+    }
+    EXPECT_TRUE(played.empty());  // the key after the tap waits behind it
+    script->step(frame++, 4.0 / 60);
+    EXPECT_EQ(played, (std::vector<std::string>{"contactRow", "after"}));
+    // bt_play stays covered: asked again each frame, refused once 2 s of wall time have passed,
+    // however few frames that was.
+    for (int i = 0; i < 4; ++i, wall += 0.5) {
+        script->step(frame++, 0.1);
+        EXPECT_TRUE(script->waitingToTap());
+        EXPECT_FALSE(script->stopped());
+    }
+    script->step(frame++, 0.2);
+    EXPECT_TRUE(script->stopped());
+    EXPECT_FALSE(script->waitingToTap());
+    EXPECT_NE(script->stopReason().find("cannot tap \"bt_play\": another view covers it"), std::string::npos)
+        << script->stopReason();
+    script->step(frame++, 0.3);
+    EXPECT_EQ(played, (std::vector<std::string>{"contactRow", "after"}));
+}
+
 TEST_F(InputScriptTest, AMalformedScriptIsRefusedNamingTheEntry) {
     struct Case {
         const char* text;
