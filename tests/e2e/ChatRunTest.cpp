@@ -15,6 +15,7 @@
 #include "libs/chat/Contact.h"
 #include "libs/chat/LarkChatDatabase.h"
 #include "support/ChildProcess.h"
+#include "support/RequiredServices.h"
 #include "support/TwoPlayerRunSupport.h"
 #include "support/GameRun.h"
 #include "support/LoopbackHttpServer.h"
@@ -122,7 +123,7 @@ TEST_F(ChatRunTest, TheTwoPlayerEntryLeadsThroughTheFriendsListToTheChat) {
 TEST_F(ChatRunTest, TwoGamesChatOverTheRealServer) {
     const char* port = std::getenv("QM_TEST_XMPP_PORT");
     const char* ca = std::getenv("QM_TEST_XMPP_CA_FILE");
-    if (!port || !ca) GTEST_SKIP() << "no chat server: scripts/services start sets QM_TEST_XMPP_PORT and QM_TEST_XMPP_CA_FILE";
+    if (!port || !ca) return test::missingChatServer();
     const std::string tag = std::to_string(::getpid());
     const std::string idA = "chata" + tag, idB = "chatb" + tag;  // chat ids are lower case on the server
     // The phone profile: two tablet-sized software renderers paced to real time fall too far behind.

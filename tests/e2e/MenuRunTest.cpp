@@ -8,6 +8,7 @@
 #include "game/records/RecordsManager.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -32,7 +33,7 @@ protected:
     // The run's last frame, drawn from edge to edge: no corner is left black.
     static void expectDrawnToTheCorners(const std::string& run, const std::filesystem::path& shot) {
         auto image = test::runGameForScreenshot(run, shot);
-        if (!image) return;  // no offscreen drawing here
+        if (!image) return test::missingGl();
         for (auto [x, y] : {std::pair{4, 4}, {image->width - 5, image->height - 5}}) {
             const uint8_t* p = test::pixelOf(*image, x, y);
             EXPECT_GT(int(p[0]) + int(p[1]) + int(p[2]), 30) << x << "," << y;

@@ -21,6 +21,7 @@
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "game/time/NtpServerPool.h"
 #include "platform/UdpSocket.h"
+#include "support/RequiredServices.h"
 #include "support/SntpResponder.h"
 #include "support/TestSupport.h"
 
@@ -243,7 +244,7 @@ private:
 };
 
 TEST_F(NetworkTimeTest, RealTimeServerOnLoopbackAnswers) {
-    if (access(ChronyServer::kBinary, X_OK) != 0) GTEST_SKIP() << "chrony is not installed";
+    if (access(ChronyServer::kBinary, X_OK) != 0) return test::missingService("chrony is not installed (/usr/sbin/chronyd)");
     Clock::setShared(nullptr);  // the real device clock, the one chronyd serves too
     ChronyServer chrony(port);
     ASSERT_TRUE(chrony.started());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -83,10 +84,8 @@ protected:
     test::TempDir dir;
 };
 
-#define SKIP_WITHOUT_SERVER()                                                                             \
-    if (!haveServer())                                                                                    \
-    GTEST_SKIP() << "no chat server: QM_TEST_XMPP_PORT and QM_TEST_XMPP_CA_FILE are set by scripts/test " \
-                    "(scripts/services start)"
+#define SKIP_WITHOUT_SERVER() \
+    if (!haveServer()) return test::missingChatServer()
 
 TEST_F(MatchProbesIntegrationTest, TwoInAGroupPairAndOneInAnotherStaysAlone) {
     SKIP_WITHOUT_SERVER();
