@@ -163,7 +163,7 @@ void InputScript::step(long frame, double seconds) {
         const bool retry = waitingTap_ == i;
         if (isMove(e) && !retry) waitForPendingWork();
         if (e.kind == Entry::Kind::Tap) {
-            if (!playTap(i)) break;  // it waits for its view; what comes after it waits too
+            if (!playTap(i, seconds)) break;  // it waits for its view; what comes after it waits too
         } else {
             play(e);
         }
@@ -178,7 +178,7 @@ double InputScript::wallSeconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-bool InputScript::playTap(size_t index) {
+bool InputScript::playTap(size_t index, double seconds) {
     const Entry& e = entries_[index];
     std::string why = "nothing takes taps in this run";
     const bool handled = tapHandler_ != nullptr;
@@ -192,9 +192,10 @@ bool InputScript::playTap(size_t index) {
     if (handled && !waitingTap_) {
         waitingTap_ = index;
         waitingSince_ = wallSeconds();
+        waitingSinceReplay_ = seconds;
         waitedSteps_ = 0;
     }
-    if (handled && wallSeconds() - waitingSince_ < kTapWaitSeconds) {
+    if (handled && (wallSeconds() - waitingSince_ < kTapWaitSeconds || seconds - waitingSinceReplay_ < kTapWaitSeconds)) {
         ++waitedSteps_;
         return false;
     }

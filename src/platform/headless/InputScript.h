@@ -28,8 +28,9 @@ class TouchInput;
 // what a key is and where a named view lies). A tap or key its handler refuses
 // stops the replay: nothing after it plays. A tap waits first, as a player waits for
 // the screen to settle: its handler is asked again at each step (the frames going on)
-// until it takes the tap or kTapWaitSeconds of wall time have passed; the entries after
-// it wait behind it.
+// until it takes the tap or kTapWaitSeconds have passed, of wall time and of the replay's
+// own time both (a machine too busy to draw quickly still lets a screen's animation end);
+// the entries after it wait behind it.
 //
 // The frames of a replay on the virtual clock run far faster than the wall clock, while the servers
 // the game talks to answer in real time. So before each move a player makes (a tap, a key, typing,
@@ -56,7 +57,8 @@ public:
     // Seconds of wall time, from any start (steady; tests give their own).
     using WallClock = std::function<double()>;
 
-    // How long a tap waits for its view to be in front and uncovered before it is refused.
+    // How long a tap waits for its view to be in front and uncovered before it is refused: this
+    // much wall time, and at least as much of the replay's time.
     static constexpr double kTapWaitSeconds = 2.0;
 
     // The script of a file, or why it cannot be played (an entry is named by its place).
@@ -99,7 +101,7 @@ public:
 private:
     void play(const Entry& entry);
     // The tap of entry `index`: made, refused (the replay stops) or left waiting (false).
-    bool playTap(size_t index);
+    bool playTap(size_t index, double seconds);
     double wallSeconds() const;
 
     std::vector<Entry> entries_;
@@ -112,7 +114,8 @@ private:
     TextHandler textHandler_;
     WallClock wallClock_;
     std::optional<size_t> waitingTap_;
-    double waitingSince_ = 0;
+    double waitingSince_ = 0;      // wall time
+    double waitingSinceReplay_ = 0;  // the replay's time
     long waitedSteps_ = 0;
     std::vector<PendingWork> pending_;
     bool stopped_ = false;

@@ -193,6 +193,16 @@ TEST_F(NetworkTimeTest, AStoppedQueryAsksNoServerAndStartsNoNewOne) {
     EXPECT_EQ(server.requests(), 0);
 }
 
+// A stop that comes once the server has the question gives nothing either, however soon its answer is in.
+TEST_F(NetworkTimeTest, AStopThatComesWhileTheAnswerIsOnItsWayWinsOverIt) {
+    test::SntpResponder server("127.0.0.12", port, test::SntpResponder::Behaviour::Correct);
+    useHosts({"127.0.0.12"});
+    NtpServerPool p = pool();
+    p.setStopCheck([&server] { return server.requests() > 0; });
+    EXPECT_FALSE(p.requestTimeFromPool());
+    EXPECT_EQ(server.requests(), 1);
+}
+
 TEST_F(NetworkTimeTest, AnAbandonedLookupGivesNothingAndOneLeftAloneStillAnswers) {
     EXPECT_FALSE(UdpSocket::resolve("127.0.0.11", [] { return true; }));
     // A stop that comes after the lookup began, however quick the answer (a dotted address is

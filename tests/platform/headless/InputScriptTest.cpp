@@ -144,10 +144,9 @@ TEST_F(InputScriptTest, AMoveWaitsForThePendingWorkUpToItsBound) {
 
 // A tap waits for its view to be in front and uncovered (a screen still sliding in), the frames
 // going on, up to a bound of wall time; what comes after it waits behind it.
-TEST_F(InputScriptTest, ATapWaitsForItsViewToBeUncoveredUpToItsBoundOfWallTime) {
+TEST_F(InputScriptTest, ATapWaitsForItsViewToBeUncoveredUpToItsBound) {
     auto script = InputScript::parse(R"([
-        {"frame": 1, "tap": "contactRow"}, {"frame": 1, "key": "after"}, {"frame": 2, "tap": "bt_play"},
-        {"frame": 3, "key": "never"}
+        {"frame": 1, "tap": "contactRow"}, {"frame": 1, "key": "after"}, {"frame": 2, "key": "later"}
     ])", nullptr);
     ASSERT_TRUE(script);
     double wall = 100;
@@ -155,41 +154,63 @@ TEST_F(InputScriptTest, ATapWaitsForItsViewToBeUncoveredUpToItsBoundOfWallTime) 
     int coveredFor = 3;  // the row's screen settles after three frames
     std::vector<std::string> played;
     script->setTapHandler([&](const std::string& name, std::string* why) {
-        if (name == "contactRow" && coveredFor-- <= 0) {
-            played.push_back(name);
-            return true;
+        if (coveredFor-- > 0) {
+            *why = "another view covers it";
+            return false;
         }
-        *why = "another view covers it";
-        return false;
+        played.push_back(name);
+        return true;
     });
     script->setKeyHandler([&](const std::string& key) {
         played.push_back(key);
         return true;
     });
-
-    long frame = 1;
-    for (; frame <= 3; ++frame) {
+    for (long frame = 1; frame <= 3; ++frame, wall += 0.01) {
         script->step(frame, double(frame) / 60);
         EXPECT_TRUE(script->waitingToTap());
-        wall += 0.01;
     }
-    EXPECT_TRUE(played.empty());  // the key after the tap waits behind it
-    script->step(frame++, 4.0 / 60);
-    EXPECT_EQ(played, (std::vector<std::string>{"contactRow", "after"}));
-    // bt_play stays covered: asked again each frame, refused once 2 s of wall time have passed,
-    // however few frames that was.
-    for (int i = 0; i < 4; ++i, wall += 0.5) {
-        script->step(frame++, 0.1);
-        EXPECT_TRUE(script->waitingToTap());
-        EXPECT_FALSE(script->stopped());
-    }
-    script->step(frame++, 0.2);
-    EXPECT_TRUE(script->stopped());
+    EXPECT_TRUE(played.empty());  // the keys after the tap wait behind it
+    script->step(4, 4.0 / 60);
+    EXPECT_EQ(played, (std::vector<std::string>{"contactRow", "after", "later"}));
     EXPECT_FALSE(script->waitingToTap());
-    EXPECT_NE(script->stopReason().find("cannot tap \"bt_play\": another view covers it"), std::string::npos)
-        << script->stopReason();
-    script->step(frame++, 0.3);
-    EXPECT_EQ(played, (std::vector<std::string>{"contactRow", "after"}));
+    EXPECT_TRUE(script->finished());
+}
+
+// A view that stays covered is refused once 2 s have passed of wall time and of the replay's
+// time both: a fast replay still gives the screen's network work its wall time, a machine too
+// busy to draw quickly still lets the screen's animations end.
+TEST_F(InputScriptTest, ATapStillCoveredAfterItsBoundIsRefused) {
+    struct Case {
+        double wall, replay;  // passed since the first try
+        bool refused;
+    } cases[] = {{2.01, 2.01, true}, {2.01, 0.5, false}, {0.5, 2.01, false}, {1.99, 30, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wall << " s of wall time, " << c.replay << " s of the replay's");
+        auto script = InputScript::parse(R"([{"frame": 1, "tap": "bt_play"}, {"frame": 1, "key": "never"}])", nullptr);
+        ASSERT_TRUE(script);
+        double wall = 50;
+        script->setWallClock([&] { return wall; });
+        int asked = 0;
+        script->setTapHandler([&](const std::string&, std::string* why) {
+            ++asked;
+            *why = "another view covers it";
+            return false;
+        });
+        bool pressed = false;
+        script->setKeyHandler([&](const std::string&) { return pressed = true; });
+        script->step(1, 1.0);
+        wall += c.wall;
+        script->step(2, 1.0 + c.replay);
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(script->stopped(), c.refused);
+        EXPECT_EQ(script->waitingToTap(), !c.refused);
+        if (c.refused) {
+            EXPECT_NE(script->stopReason().find("cannot tap \"bt_play\": another view covers it"), std::string::npos)
+                << script->stopReason();
+        }
+        script->step(3, 40);
+        EXPECT_FALSE(pressed);
+    }
 }
 
 TEST_F(InputScriptTest, AMalformedScriptIsRefusedNamingTheEntry) {
