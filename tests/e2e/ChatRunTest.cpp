@@ -136,7 +136,8 @@ TEST_F(ChatRunTest, TwoGamesChatOverTheRealServer) {
         const auto dataB = player("B" + suffix, "G:" + idB + device, {{idA + device, "Ay"}});
         const std::string a = idA + device, b = idB + device;
         // B opens its friends list and waits, paced to real time.
-        const std::string scriptB = file("b" + suffix + ".json", R"([{"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 6.5, "tap": "buttonFacebook"}])");
+        const std::string scriptB =
+            file("b" + suffix + ".json", R"([{"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 6.5, "tap": "buttonFacebook"}])");
         ChildProcess gameB(QM_EXECUTABLE, arguments(device, dataB, settings("b" + suffix, ca), scriptB, std::nullopt,
                                                      dir.path() / ("b" + suffix + ".png")));
         ASSERT_TRUE(gameB.waitForErrors("LarkChat: Status is online", 20)) << gameB.errors();

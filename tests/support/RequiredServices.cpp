@@ -20,8 +20,8 @@ void missingService(const std::string& reason, std::source_location where) {
     lastTest = test;
     if (servicesRequired()) {
         const std::string message = reason + " (QM_REQUIRE_SERVICES=1: this run needs it)";
-        ::testing::internal::AssertHelper(::testing::TestPartResult::kFatalFailure, where.file_name(), int(where.line()),
-                                          message.c_str()) = ::testing::Message();
+        ::testing::internal::AssertHelper(::testing::TestPartResult::kFatalFailure, where.file_name(),
+                                          int(where.line()), message.c_str()) = ::testing::Message();
     } else {
         ::testing::internal::AssertHelper(::testing::TestPartResult::kSkip, where.file_name(), int(where.line()),
                                           reason.c_str()) = ::testing::Message();

@@ -195,7 +195,9 @@ bool InputScript::playTap(size_t index, double seconds) {
         waitingSinceReplay_ = seconds;
         waitedSteps_ = 0;
     }
-    if (handled && (wallSeconds() - waitingSince_ < kTapWaitSeconds || seconds - waitingSinceReplay_ < kTapWaitSeconds)) {
+    const bool waitedLongEnough =
+        wallSeconds() - waitingSince_ >= kTapWaitSeconds && seconds - waitingSinceReplay_ >= kTapWaitSeconds;
+    if (handled && !waitedLongEnough) {
         ++waitedSteps_;
         return false;
     }

@@ -254,7 +254,8 @@ private:
 };
 
 TEST_F(NetworkTimeTest, RealTimeServerOnLoopbackAnswers) {
-    if (access(ChronyServer::kBinary, X_OK) != 0) return test::missingService("chrony is not installed (/usr/sbin/chronyd)");
+    if (access(ChronyServer::kBinary, X_OK) != 0)
+        return test::missingService("chrony is not installed (/usr/sbin/chronyd)");
     Clock::setShared(nullptr);  // the real device clock, the one chronyd serves too
     ChronyServer chrony(port);
     ASSERT_TRUE(chrony.started());

@@ -63,7 +63,7 @@ protected:
     // `wait`: how long the probe searches, counted from its start (its sign-in included, slow on a busy
     // machine); a probe meant to meet another ends as soon as it has, so its bound costs nothing.
     std::vector<std::string> lobbyArguments(uint32_t group, const std::string& alias, const char* wait = "30") {
-        return {"--group", std::to_string(group), "--xmpp-port", port, "--ca", ca,        "--host", host,
+        return {"--group", std::to_string(group), "--xmpp-port", port, "--ca",   ca,    "--host",     host,
                 "--alias", alias,                 "--wait",      wait, "--hold", "1.5", "--data-dir", dir.path().string()};
     }
     bool haveServer() {
