@@ -625,7 +625,8 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     double asleepBefore = secondsAsleep();
     if (pace) std::signal(SIGCONT, onContinueSignal);
     long refreshes = 0;
-    while (!frames || refreshes < *frames) {
+    // A tap still waiting for its view at the last frame holds the run until it is made or refused.
+    while (!frames || refreshes < *frames || (script && script->waitingToTap())) {
         if (refreshes > 0) display.waitForNextRefresh();
         if (quitSignal) app.requestQuit();
         if (!app.pumpEvents()) break;

@@ -17,6 +17,7 @@
 #include "support/GameRun.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MenuRunSupport.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -99,7 +100,7 @@ TEST_F(CrossPromotionTest, ThePauseScreenShowsTheCampaignBannerOnEachScreen) {
         SCOPED_TRACE(c.device);
         auto shot = test::runGameForScreenshot(prepare(c.device) + " --device " + c.device + " --frames 400",
                                                dir.path() / (std::string("promo-") + c.device + ".png"));
-        if (!shot) GTEST_SKIP() << "no GL ES context on this machine";
+        if (!shot) return test::missingGl();
         int green = 0, all = 0;
         for (int y = c.y0; y < c.y1; y += 4)
             for (int x = c.x0; x < c.x1; x += 4, ++all) {

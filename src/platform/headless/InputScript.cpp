@@ -177,12 +177,52 @@ void InputScript::step(long frame, double seconds) {
         const Entry& e = entries_[i];
         const bool due = e.frame ? *e.frame <= frame : *e.time <= seconds + 1e-9;
         if (!due || played_[i]) continue;
+        const bool retry = waitingTap_ == i;
+        if (isMove(e) && !retry) waitForPendingWork();
+        if (e.kind == Entry::Kind::Tap) {
+            if (!playTap(i, seconds)) break;  // it waits for its view; what comes after it waits too
+        } else {
+            play(e);
+        }
         played_[i] = true;
         ++playedCount_;
-        if (isMove(e)) waitForPendingWork();
-        play(e);
         if (stopped_) QM_LOG_ERROR("input: the replay stops at entry %zu: %s", i + 1, stopReason_.c_str());
     }
+}
+
+double InputScript::wallSeconds() const {
+    if (wallClock_) return wallClock_();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool InputScript::playTap(size_t index, double seconds) {
+    const Entry& e = entries_[index];
+    std::string why = "nothing takes taps in this run";
+    const bool handled = tapHandler_ != nullptr;
+    if (handled && tapHandler_(e.action, &why)) {
+        if (waitingTap_)
+            QM_LOG_INFO("input: \"%s\" tapped after waiting %ld frames for it", e.action.c_str(), waitedSteps_);
+        waitingTap_.reset();
+        return true;
+    }
+    // Hidden or covered now, perhaps not once the screen has settled: asked again at the next step.
+    if (handled && !waitingTap_) {
+        waitingTap_ = index;
+        waitingSince_ = wallSeconds();
+        waitingSinceReplay_ = seconds;
+        waitedSteps_ = 0;
+    }
+    const bool waitedLongEnough =
+        wallSeconds() - waitingSince_ >= kTapWaitSeconds && seconds - waitingSinceReplay_ >= kTapWaitSeconds;
+    if (handled && !waitedLongEnough) {
+        ++waitedSteps_;
+        return false;
+    }
+    waitingTap_.reset();
+    stopped_ = true;
+    stopReason_ = "cannot tap \"" + e.action + "\": " + why;
+    if (handled) stopReason_ += " (still after " + std::to_string(int(kTapWaitSeconds)) + " s)";
+    return true;
 }
 
 void InputScript::addPendingWork(PendingWork work) { pending_.push_back(std::move(work)); }
@@ -227,13 +267,8 @@ void InputScript::play(const Entry& e) {
                 stopReason_ = "the key \"" + e.action + "\" does nothing here";
             }
             break;
-        case Entry::Kind::Tap: {
-            std::string why = "nothing takes taps in this run";
-            if (tapHandler_ && tapHandler_(e.action, &why)) break;
-            stopped_ = true;
-            stopReason_ = "cannot tap \"" + e.action + "\": " + why;
-            break;
-        }
+        case Entry::Kind::Tap:
+            break;  // playTap
         case Entry::Kind::Text: {
             std::string why = "nothing takes typing in this run";
             if (textHandler_ && textHandler_(e.action, &why)) break;
