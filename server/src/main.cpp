@@ -89,7 +89,7 @@ bool consumerCredentials(const fs::path& file, std::string& key, std::string& se
 int main(int argc, char** argv) {
     CLI::App cli{"The publisher's documents, the ranking and the network time for Quiet Meridian"};
     std::string dataDir, documents = QM_SERVER_DOCUMENTS, address = "127.0.0.1", publicHost;
-    std::string chatHost, chatAddress, chatCa;
+    std::string chatHost, chatAddress, chatCa, shareCa;
     int port = 0, chatPort = 0;
     std::optional<long long> startScore;
     cli.add_option("--data", dataDir, "The folder the server keeps its ranking and settings in")->required();
@@ -101,6 +101,10 @@ int main(int argc, char** argv) {
     cli.add_option("--chat-address", chatAddress, "The chat server's address");
     cli.add_option("--chat-port", chatPort, "The chat server's port");
     cli.add_option("--chat-ca", chatCa, "The certificate authority of the chat server's certificate");
+    cli.add_option("--share-ca", shareCa,
+                   "Serve the settings (at /play/settings.json) and this certificate authority (at /play/ca.pem) "
+                   "to the other machines of the network")
+        ->check(CLI::ExistingFile);
     cli.add_option("--start-score", startScore, "Trophies every new player starts with");
     CLI11_PARSE(cli, argc, argv);
     if (publicHost.empty()) publicHost = address;
@@ -170,6 +174,20 @@ int main(int argc, char** argv) {
     if (!writeAtomically(data / "settings.json", settings.dump(4) + "\n")) {
         logLine("cannot write " + (data / "settings.json").string());
         return 1;
+    }
+    if (!shareCa.empty()) {
+        // For the other machines: the same settings, their certificate authority a file of their own.
+        json shared = settings;
+        shared.erase("chat.caFile");
+        http.Get("/play/settings.json", [text = shared.dump(4) + "\n"](const httplib::Request&, httplib::Response& res) {
+            res.set_content(text, "application/json");
+        });
+        std::ifstream in(shareCa);
+        std::stringstream authority;
+        authority << in.rdbuf();
+        http.Get("/play/ca.pem", [text = authority.str()](const httplib::Request&, httplib::Response& res) {
+            res.set_content(text, "application/x-pem-file");
+        });
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

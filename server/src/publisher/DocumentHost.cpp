@@ -131,8 +131,8 @@ void DocumentHost::serve(const httplib::Request& req, httplib::Response& res) {
 
 void DocumentHost::install(httplib::Server& server) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); };
-    // Everything not under /api/ (the ranking's routes are added there).
-    server.Get(R"(/(?!api/).*)", handler);
+    // Everything not under /api/ or /play/.
+    server.Get(R"(/(?!api/|play/).*)", handler);
 }
 
 }  // namespace qm::server

@@ -19,7 +19,7 @@ public:
     using LogSink = std::function<void(const std::string&)>;
     DocumentHost(std::filesystem::path folder, LogSink log);
 
-    // Takes every GET and HEAD not under /api/.
+    // Takes every GET and HEAD not under /api/ (the ranking) or /play/ (what LAN players fetch).
     void install(httplib::Server& server);
 
     // The entity tag of a text (quoted).
