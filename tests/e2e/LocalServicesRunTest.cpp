@@ -11,9 +11,11 @@
 
 #include "core/FileUtil.h"
 #include "core/Json.h"
+#include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
 #include "support/ChildProcess.h"
 #include "support/GameRun.h"
+#include "support/LocalServices.h"
 #include "support/MenuRunSupport.h"
 #include "support/TestSupport.h"
 #include "support/TwoPlayerRunSupport.h"
@@ -25,28 +27,6 @@ namespace fs = std::filesystem;
 
 class LocalServicesRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        services = dir.path() / "services";
-        const std::string command = "QM_SERVER_PROGRAM='" + std::string(QM_SERVER) + "' '" + QM_SERVICES_SCRIPT +
-                                    "' play '" + services.string() + "' 2>'" + (dir.path() / "services.err").string() +
-                                    "'";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_TRUE(pipe);
-        char line[4096] = {};
-        const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
-        ::pclose(pipe);
-        ASSERT_TRUE(read) << readFile(dir.path() / "services.err").value_or("");
-        settingsFile = std::string(line);
-        while (!settingsFile.empty() && settingsFile.back() == '\n') settingsFile.pop_back();
-        const auto settings = parseJson(readFile(settingsFile).value_or(""));
-        ASSERT_TRUE(settings);
-        if (!settings->contains("chat.host")) chatless = true;
-        ntpPort = int((*settings)["ntp.port"].asInt());
-    }
-    void TearDown() override {
-        const std::string command = "'" + std::string(QM_SERVICES_SCRIPT) + "' stop '" + services.string() + "' 2>/dev/null";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
     fs::path script(const std::string& name, const std::string& steps) {
         const auto file = dir.path() / (name + ".json");
         EXPECT_TRUE(atomicWriteFile(file, steps));
@@ -54,14 +34,12 @@ protected:
     }
 
     test::TempDir dir;
-    fs::path services;
-    std::string settingsFile;
-    bool chatless = false;
-    int ntpPort = 0;
     test::LoopbackNtpHosts ntpHosts;  // the written settings name 127.0.0.1 as well
 };
 
 TEST_F(LocalServicesRunTest, FromTheTitleTwoPlayersOpensTheLobbyAndTheBotDuelIsPlayedToItsResult) {
+    test::LocalServices services(dir.path());
+    ASSERT_TRUE(services.started()) << services.errors();
     const auto data = dir.path() / "player";
     ASSERT_TRUE(test::writePreparedRecord(data, [](RecordsManager& record) {
         for (int c = 1; c <= 3 && c < int(record.chapters().size()); ++c) record.chapters()[size_t(c)]->setIsUnlocked(true);
@@ -71,7 +49,7 @@ TEST_F(LocalServicesRunTest, FromTheTitleTwoPlayersOpensTheLobbyAndTheBotDuelIsP
     const auto steps = script("play", R"([{"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 9.0, "tap": "buttonFindMatch"},
         {"time": 25.0, "key": "pause"}, {"time": 26.0, "key": "resign"}])");
     test::ChildProcess game(QM_EXECUTABLE, {"--headless", "--seed", "3", "--data-dir", data.string(), "--settings",
-                                            settingsFile, "--input", steps.string()});
+                                            services.settingsFile(), "--input", steps.string()});
     // The duel's result is in the record once the resigned duel is settled; the run then closes.
     bool settled = false;
     for (int i = 0; i < 240 && !settled; ++i) {
@@ -84,13 +62,38 @@ TEST_F(LocalServicesRunTest, FromTheTitleTwoPlayersOpensTheLobbyAndTheBotDuelIsP
     const std::string log = game.errors();
     EXPECT_EQ(log.find("Network check in progress"), std::string::npos) << log;
     EXPECT_EQ(log.find("no publisher host"), std::string::npos) << log;
-    if (!chatless) {
+    if (services.hasChat()) {
         EXPECT_NE(log.find("LARK CHAT - entrou na sala"), std::string::npos) << log;
     }
     auto duel = test::duelLine(game.output());
     EXPECT_EQ(duel["bot"], "1") << game.output();
     EXPECT_EQ(duel["code"], "24");
     EXPECT_EQ(test::resultLine(game.output())["screen"], "FimDaFaseViewController");
+}
+
+// A third player, served an A/B document that puts every new player in the no-soft-currency
+// mode and the fast-track test: chapter 5 on the map offers its fast track.
+TEST_F(LocalServicesRunTest, AnAbDocumentWithAFullShareShowsItsOfferOnTheMap) {
+    const auto documents = dir.path() / "documents";
+    fs::create_directories(documents);
+    for (const char* part : {"config", "crosspromo", "resources"})
+        fs::copy(fs::path(QM_SERVER_DOCUMENTS) / part, documents / part, fs::copy_options::recursive);
+    ASSERT_TRUE(atomicWriteFile(documents / "config" / "ab.json",
+                                R"({"kABTest_NoSoftCurrencyMode": {"percentage": {"1": 100}, "version": 1},
+                                    "kABTest_fastTrack": {"percentage": {"2": 100}, "version": 1}})"));
+    test::LocalServices services(dir.path() / "offers", documents);
+    ASSERT_TRUE(services.started()) << services.errors();
+    const auto data = dir.path() / "third";
+    ASSERT_TRUE(test::writePreparedRecord(data, [](RecordsManager& record) {
+        for (int c = 0; c < 3; ++c) record.chapters()[size_t(c)]->setNStars(3);
+    }));
+    // The offer's accept button is tapped: the run stops with an error if it is not shown.
+    const auto steps = script("offer", R"([{"frame": 90, "tap": "bt_play"}, {"frame": 130, "tap": "bt_chapter5"},
+        {"frame": 160, "tap": "bt_fastTrack_offer_accept"}, {"frame": 190, "tap": "bt_fastTrack_attention_accept"}])");
+    test::GameRun game = test::runGame("--headless --seed 5 --frames 220 --data-dir '" + data.string() + "' --settings '" +
+                                       services.settingsFile() + "' --input '" + steps.string() + "'");
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    EXPECT_EQ(test::resultLine(game.output)["screen"], "ModeViewController") << game.output;
 }
 
 }  // namespace
