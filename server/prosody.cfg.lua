@@ -1,6 +1,7 @@
--- The chat server of local and LAN play: its data, log and pid file in the services folder,
--- TLS from that folder's own certificate authority. scripts/services play fills in @DIR@,
--- @PORT@, @INTERFACE@ and @HOST@.
+-- The chat server of local and LAN play and of the integration tests: its data, log and pid
+-- file in the services folder, TLS from that folder's own certificate authority.
+-- scripts/services fills in @DIR@, @PORT@, @INTERFACE@, @HOST@ and @MORE_HOSTS@ (the tests'
+-- second host).
 run_as_root = true
 pidfile = "@DIR@/prosody.pid"
 data_path = "@DIR@/data"
@@ -33,6 +34,7 @@ ssl = {
 }
 
 VirtualHost "@HOST@"
+@MORE_HOSTS@
 
 -- The lobby's chat rooms and the two-player mode's waiting rooms: open to all, usable
 -- as soon as they are made, their occupants' real addresses shown to everyone in them,

@@ -22,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ChildProcess;
-using test::duelLine;
 
 TEST(LocalServicesDuelRunTest, TwoPlayersMeetThroughTheLocalServersAndAgreeOnTheDuelsResult) {
     test::TempDir dir;
@@ -74,14 +73,7 @@ TEST(LocalServicesDuelRunTest, TwoPlayersMeetThroughTheLocalServersAndAgreeOnThe
     b.kill(SIGTERM);
     EXPECT_EQ(a.wait(30), 0) << a.errors();
     EXPECT_EQ(b.wait(30), 0) << b.errors();
-    auto lineA = duelLine(a.output()), lineB = duelLine(b.output());
-    EXPECT_EQ(lineA["bot"], "0") << a.output();
-    EXPECT_EQ(lineA["opponent"], "birch");
-    EXPECT_EQ(lineB["opponent"], "alder") << b.output();
-    EXPECT_EQ(lineA["code"], "24");
-    EXPECT_EQ(lineB["code"], "6");
-    EXPECT_EQ(lineA["kills"], lineB["deaths"]);
-    EXPECT_EQ(lineA["deaths"], lineB["kills"]);
+    test::expectResignedDuelBetween(a.output(), "alder", b.output(), "birch");
 }
 
 }  // namespace
