@@ -4,10 +4,15 @@
 // to its result.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <chrono>
+#include <regex>
 #include <string>
+#include <thread>
 
 #include "core/FileUtil.h"
 #include "core/Json.h"
@@ -69,6 +74,27 @@ TEST_F(LocalServicesRunTest, FromTheTitleTwoPlayersOpensTheLobbyAndTheBotDuelIsP
     EXPECT_EQ(duel["bot"], "1") << game.output();
     EXPECT_EQ(duel["code"], "24");
     EXPECT_EQ(test::resultLine(game.output())["screen"], "FimDaFaseViewController");
+    // The local ranking holds the player, with the trophies the duel left him.
+    const auto settings = parseJson(readFile(services.settingsFile()).value_or(""));
+    ASSERT_TRUE(settings);
+    std::smatch port;
+    const std::string base = (*settings)["ranking.baseUrl"].asString();
+    ASSERT_TRUE(std::regex_search(base, port, std::regex(R"(:(\d+)$)"))) << base;
+    httplib::Client ranking("127.0.0.1", std::stoi(port[1]));
+    int trophies = -1;
+    test::readStoredRecord(data, [&](const RecordsManager& record) { trophies = record.multiplayer_trophies(); });
+    std::string answer;
+    bool kept = false;
+    for (int i = 0; i < 300 && !kept; ++i) {  // the last write may still be on its way when the run ends
+        if (i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        auto top = ranking.Get("/api/v1/players/top/10");
+        if (!top) continue;
+        answer = top->body;
+        const auto players = parseJson(answer);
+        kept = players && (*players)["players"].asArray().size() == 1 &&
+               (*players)["players"].asArray()[0]["score"].asInt() == trophies;
+    }
+    EXPECT_TRUE(kept) << "trophies " << trophies << ": " << answer;
 }
 
 // A third player, served an A/B document that puts every new player in the no-soft-currency
