@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <malloc.h>
@@ -99,7 +100,7 @@ struct Options {
     std::optional<int> mission;
     std::string input;
     std::string peer;
-    std::string settings;
+    std::vector<std::string> settings;  // merged in order: a later file wins
     std::string openUrl;
     bool uiGallery = false;
     bool uiGalleryControls = false;
@@ -261,7 +262,9 @@ void declareOptions(CLI::App& cli, Options& o) {
         ->type_name("HOST:PORT")
         ->check(CLI::Validator(
             [](std::string& s) { return isHostAndPort(s) ? std::string() : "expected HOST:PORT"; }, ""));
-    cli.add_option("--settings", o.settings, "Settings file (JSON) over resources/settings.json")->type_name("FILE");
+    cli.add_option("--settings", o.settings,
+                   "Settings file (JSON) over resources/settings.json; given more than once, a later file wins")
+        ->type_name("FILE");
     cli.add_option("--open-url", o.openUrl, "Open the game with this URL, as a link would")->type_name("URL");
     cli.add_flag("--ui-gallery-controls", o.uiGalleryControls,
                  "Show the gallery's second page: scroll view, table, text field, alert and banner");
@@ -316,12 +319,12 @@ bool setUpCore(const Options& o) {
     if (stale > 0) QM_LOG_INFO("removed %zu temporary files of saves that were cut short", stale);
 
     qm::Settings& settings = qm::Settings::shared();
-    if (!o.settings.empty()) {
+    for (const std::string& file : o.settings) {
         std::string error;
-        if (!settings.mergeFile(o.settings, &error)) {
-            std::cerr << "quietmeridian: cannot use the settings file " << qm::excerpt(o.settings, 4 * kEchoLimit)
+        if (!settings.mergeFile(file, &error)) {
+            std::cerr << "quietmeridian: cannot use the settings file " << qm::excerpt(file, 4 * kEchoLimit)
                       << ": " << qm::excerpt(error, 4 * kEchoLimit) << "\n";
-            QM_LOG_ERROR("settings file %s rejected: %s", o.settings.c_str(), error.c_str());
+            QM_LOG_ERROR("settings file %s rejected: %s", file.c_str(), error.c_str());
             return false;
         }
     }

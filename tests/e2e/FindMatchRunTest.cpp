@@ -163,14 +163,7 @@ TEST_F(FindMatchRunTest, TwoPlayersMeetInTheirTiersWaitingRoomAndDuelTwice) {
     b.kill(SIGTERM);
     EXPECT_EQ(a.wait(30), 0) << a.errors();
     EXPECT_EQ(b.wait(30), 0) << b.errors();
-    auto lineA = duelLine(a.output()), lineB = duelLine(b.output());
-    EXPECT_EQ(lineA["bot"], "0") << a.output();
-    EXPECT_EQ(lineA["opponent"], "birch");
-    EXPECT_EQ(lineB["opponent"], "alder") << b.output();
-    EXPECT_EQ(lineA["code"], "24");
-    EXPECT_EQ(lineB["code"], "6");
-    EXPECT_EQ(lineA["kills"], lineB["deaths"]);
-    EXPECT_EQ(lineA["deaths"], lineB["kills"]);
+    test::expectResignedDuelBetween(a.output(), "alder", b.output(), "birch");
     const Stored sa = stored(dataA), sb = stored(dataB);
     EXPECT_EQ(sa.defeats, 5);
     EXPECT_EQ(sb.wins, 5);

@@ -23,6 +23,7 @@
 #include "support/TwoPlayerRunSupport.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/RankingServer.h"
 #include "support/SntpResponder.h"
 #include "support/TestSupport.h"
@@ -40,16 +41,18 @@ protected:
         ASSERT_TRUE(sntp->ok());
         server.setStartingScore(1000);
         ASSERT_TRUE(server.start());
+        ASSERT_TRUE(test::serveEmptyConfigDocument(publisher));
     }
     std::filesystem::path file(const std::string& name, const std::string& text) {
         const auto path = dir.path() / name;
         EXPECT_TRUE(atomicWriteFile(path, text));
         return path;
     }
-    // A player's settings: the time and ranking servers, and the chat server when given.
+    // A player's settings: the publisher, the time and ranking servers, and the chat server when given.
     std::filesystem::path settings(const std::string& name, const char* chatPort = nullptr, const char* ca = nullptr) {
         Value s = Value::dictionary();
         s.set("player.alias", name);
+        s.set("publisher.freeBaseUrl", publisher.url("/"));
         s.set("ntp.hosts", Value::Array{Value("127.0.0.1")});
         s.set("ntp.port", sntp->port());
         server.addSettingsTo(s);
@@ -66,6 +69,7 @@ protected:
     std::unique_ptr<test::SntpResponder> sntp;
     test::LoopbackNtpHosts ntpHosts;
     test::RankingServer server{"abcdefghijklmn", "secretx"};
+    test::LoopbackHttpServer publisher;
 };
 
 TEST_F(LobbyChallengeRunTest, ABotSlotsChallengePlaysADuelAgainstTheLobbyBot) {

@@ -1,5 +1,7 @@
 #include "support/TwoPlayerRunSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -24,6 +26,18 @@ std::map<std::string, std::string> duelLine(const std::string& output) {
     while (words >> word)
         if (size_t eq = word.find('='); eq != std::string::npos) fields[word.substr(0, eq)] = word.substr(eq + 1);
     return fields;
+}
+
+void expectResignedDuelBetween(const std::string& outputA, const std::string& nameA, const std::string& outputB,
+                               const std::string& nameB) {
+    auto lineA = duelLine(outputA), lineB = duelLine(outputB);
+    EXPECT_EQ(lineA["bot"], "0") << outputA;
+    EXPECT_EQ(lineA["opponent"], nameB);
+    EXPECT_EQ(lineB["opponent"], nameA) << outputB;
+    EXPECT_EQ(lineA["code"], "24");
+    EXPECT_EQ(lineB["code"], "6");
+    EXPECT_EQ(lineA["kills"], lineB["deaths"]);
+    EXPECT_EQ(lineA["deaths"], lineB["kills"]);
 }
 
 LoopbackNtpHosts::LoopbackNtpHosts() {

@@ -173,6 +173,13 @@ float ConfigController::retryDelay() { return gRetryDelay; }
 
 std::string ConfigController::documentLocation() { return Edition::publisherDocumentUrl(kDocumentPath); }
 
+void ConfigController::explainMissingDocument() {
+    if (!documentLocation().empty()) return;
+    Log::once("config.nodocument", LogLevel::Info,
+              "Two players: no configuration document, since no publisher host is set (publisher.freeBaseUrl); "
+              "the network check stays");
+}
+
 void ConfigController::requestDataFromServer() {
     const std::string url = documentLocation();
     if (url.empty()) {

@@ -47,6 +47,8 @@ public:
 
     // The edition's configuration document; empty when no host is configured.
     static std::string documentLocation();
+    // Without a document the two-player checks wait; says once why when no host is set.
+    static void explainMissingDocument();
     void requestDataFromServer();
 
     // The shared connection's answers.

@@ -768,10 +768,9 @@ void ProfileViewController::fillEnergy(View*) {
 
 bool ProfileViewController::configurationReceived() const {
     if (configController_ && configController_->hasReceivedData()) return true;
-    if (ConfigController::documentLocation().empty()) {
-        Log::once("lobby.noconfig", LogLevel::Info, "Lobby: no publisher host is configured; the configuration checks pass");
-        return true;
-    }
+    // A lobby on its own, outside the application and with no publisher to wait for.
+    if (!configController_ && ConfigController::documentLocation().empty()) return true;
+    ConfigController::explainMissingDocument();  // the title's entry waits the same way
     return false;
 }
 

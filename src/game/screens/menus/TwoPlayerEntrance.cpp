@@ -18,6 +18,7 @@ bool TwoPlayerEntrance::isChapterOpen() {
 
 bool TwoPlayerEntrance::checkIfShouldProceed(ConfigController* config) {
     if (!config || !config->hasReceivedData() || !WeaponUpgradeParameters::getNtpOffset_retrieved()) {
+        if (!config || !config->hasReceivedData()) ConfigController::explainMissingDocument();
         AlertView::create("Network check in progress",
                           "Please make sure you are connected to the internet and try again in a couple of seconds.",
                           nullptr, "OK")

@@ -9,17 +9,21 @@
 #include <algorithm>
 
 #include "core/Clock.h"
+#include "core/Log.h"
 #include "core/RunLoop.h"
 #include "core/Settings.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/menus/TwoPlayerEntrance.h"
+#include "game/services/ConfigController.h"
 #include "game/screens/duel/MultiplayerRankingViewController.h"
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "platform/Platform.h"
 #include "platform/headless/ScheduledNotifications.h"
 #include "support/GameScreenTest.h"
+#include "support/LogCapture.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -348,6 +352,32 @@ TEST_F(ProfileViewControllerTest, ADuelNeedsTheConfigurationAndTheNetworkTime) {
         AlertView::dismissAll();
         EXPECT_EQ(lobby->presentedViewController(), nullptr);
     }
+}
+
+// Without a publisher host no configuration document comes: the lobby waits as the title's
+// TWO PLAYERS entry does, and the log says why once.
+TEST_F(ProfileViewControllerTest, WithoutAPublisherHostTheLobbyAndTheTitleEntryBothWait) {
+    auto screen = std::make_shared<ViewController>();
+    lobby->setFindMatchScreen([screen] { return screen; });
+    auto config = std::make_shared<ConfigController>();
+    lobby->setConfigController(config);
+    open();
+    Settings::shared().set("publisher.freeBaseUrl", "");
+    W::setNtpOffset_retrieved(true);
+    Log::resetOnce();
+    test::LogCapture log(LogLevel::Info);
+    lobby->goFindMatch();
+    ASSERT_TRUE(AlertView::visibleAlert());
+    EXPECT_EQ(AlertView::visibleAlert()->title(), "Network error");
+    AlertView::dismissAll();
+    EXPECT_EQ(lobby->presentedViewController(), nullptr);
+    EXPECT_FALSE(TwoPlayerEntrance::checkIfShouldProceed(config.get()));
+    ASSERT_TRUE(AlertView::visibleAlert());
+    EXPECT_EQ(AlertView::visibleAlert()->title(), "Network check in progress");
+    AlertView::dismissAll();
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& l) { return l.find("no publisher host is set") != std::string::npos; }),
+              1);
 }
 
 TEST_F(ProfileViewControllerTest, LeavingWithoutAMatchButtonSendsTheLeaveEvent) {

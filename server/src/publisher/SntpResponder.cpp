@@ -1,9 +1,9 @@
-#include "support/SntpResponder.h"
+#include "publisher/SntpResponder.h"
 
 #include <chrono>
 #include <cstring>
 
-namespace qm::test {
+namespace qm::server {
 
 void SntpResponder::run() {
     while (!stop_) {
@@ -29,6 +29,10 @@ void SntpResponder::answer(const NtpClient::Packet& request, const std::string& 
     reply[1] = 2;
     std::memcpy(reply.data() + 24, request.data() + 40, 8);
     int64_t serverMs = NtpClient::readTimestamp(request.data() + 40) + aheadMs_;
+    if (behaviour_ == Behaviour::SystemClock)
+        serverMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
     NtpClient::writeTimestamp(reply.data() + 32, serverMs, 0);
     NtpClient::writeTimestamp(reply.data() + 40, serverMs, 0);
     size_t length = reply.size();
@@ -51,4 +55,4 @@ void SntpResponder::answer(const NtpClient::Packet& request, const std::string& 
     socket_.sendTo(reply.data(), length, to, toPort);
 }
 
-}  // namespace qm::test
+}  // namespace qm::server

@@ -1,0 +1,194 @@
+#include "publisher/RankingApi.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "libs/http/OAuth1.h"
+
+namespace qm::server {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr long long kClockSkew = 300;
+
+// The header's k="v" pairs, percent-decoded ('+' stays: base64 values arrive as they are).
+OAuth1::Params oauthParams(const std::string& header) {
+    OAuth1::Params params;
+    if (header.rfind("OAuth ", 0) != 0) return params;
+    auto decode = [](const std::string& text) {
+        std::string out;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '%' && i + 2 < text.size() && std::isxdigit((unsigned char)text[i + 1]) &&
+                std::isxdigit((unsigned char)text[i + 2])) {
+                out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                out += text[i];
+            }
+        }
+        return out;
+    };
+    size_t i = 6;
+    while (i < header.size()) {
+        while (i < header.size() && (header[i] == ' ' || header[i] == ',')) ++i;
+        const size_t eq = header.find("=\"", i);
+        if (eq == std::string::npos) break;
+        const size_t close = header.find('"', eq + 2);
+        if (close == std::string::npos) break;
+        params.emplace_back(decode(header.substr(i, eq - i)), decode(header.substr(eq + 2, close - eq - 2)));
+        i = close + 1;
+    }
+    return params;
+}
+
+void answerJson(httplib::Response& res, int status, const std::string& body) {
+    res.status = status;
+    res.set_content(body, "application/json");
+}
+
+}  // namespace
+
+RankingApi::RankingApi(std::string consumerKey, std::string consumerSecret, RankingStore& store)
+    : consumerKey_(std::move(consumerKey)), consumerSecret_(std::move(consumerSecret)), store_(store) {}
+
+void RankingApi::setStartingScore(std::optional<long long> score) {
+    std::lock_guard lock(mutex_);
+    startingScore_ = score;
+}
+
+int RankingApi::refused() const {
+    std::lock_guard lock(mutex_);
+    return refused_;
+}
+
+std::string RankingApi::lastBody() const {
+    std::lock_guard lock(mutex_);
+    return lastBody_;
+}
+
+bool RankingApi::verify(const httplib::Request& req, std::string& why) {
+    const OAuth1::Params list = oauthParams(req.get_header_value("Authorization"));
+    if (list.empty()) return why = "no OAuth authorization", false;
+    std::map<std::string, std::string> params(list.begin(), list.end());
+    if (params["oauth_consumer_key"] != consumerKey_) return why = "unknown consumer key", false;
+    if (params["oauth_signature_method"] != "HMAC-SHA1") return why = "unsupported signature method", false;
+    if (params.count("oauth_token")) return why = "no user tokens here", false;
+    const long long now = OAuth1::currentTimestamp();
+    const long long stamp = std::atoll(params["oauth_timestamp"].c_str());
+    if (std::llabs(now - stamp) > kClockSkew) return why = "stale timestamp", false;
+    if (params["oauth_body_hash"] != OAuth1::sha1Base64(req.body)) return why = "body hash mismatch " + params["oauth_body_hash"] + " " + OAuth1::sha1Base64(req.body) + " " + req.get_header_value("Authorization"), false;
+    // The base string from what arrived: the address the request was sent to, its query and the oauth_* values.
+    std::string host = req.get_header_value("Host");
+    if (host.empty()) host = req.local_addr + ":" + std::to_string(req.local_port);
+    OAuth1::Params signedOnes;
+    for (const auto& [k, v] : list)
+        if (k != "oauth_signature" && k != "realm") signedOnes.emplace_back(k, v);
+    const std::string base = OAuth1::signatureBaseString(req.method, "http://" + host + req.target, signedOnes);
+    if (params["oauth_signature"] != OAuth1::signature(base, consumerSecret_)) return why = "bad signature", false;
+    std::lock_guard lock(mutex_);
+    // Nonces older than the accepted skew can no longer come back with a good timestamp.
+    for (auto it = nonces_.begin(); it != nonces_.end();)
+        it = std::llabs(now - it->second) > 2 * kClockSkew ? nonces_.erase(it) : std::next(it);
+    if (!nonces_.emplace(params["oauth_nonce"] + "/" + params["oauth_timestamp"], stamp).second)
+        return why = "nonce used before", false;
+    return true;
+}
+
+std::string RankingApi::playerJson(const RankedPlayer& p) {
+    json j = {{"id", p.id}, {"game_center_id", p.gameCenterId}, {"score", p.score},
+              {"ranking", store_.countAbove(p.score) + 1}};
+    if (!p.fbUid.empty()) j["fb_uid"] = p.fbUid;
+    return j.dump();
+}
+
+void RankingApi::lookup(const httplib::Request& req, httplib::Response& res, bool byFacebook) {
+    if (intercept_ && intercept_(req, res)) return;
+    const std::string id = req.matches[1];
+    auto player = byFacebook ? store_.byFacebookId(id) : store_.byGameCenterId(id);
+    if (!player) return answerJson(res, 404, "{\"error\": \"no such player\"}");
+    answerJson(res, 200,
+               "{\"player\": " + playerJson(*player) + ", \"meta\": {\"players_count\": " +
+                   std::to_string(store_.count()) + "}}");
+}
+
+void RankingApi::write(const httplib::Request& req, httplib::Response& res, bool create) {
+    {
+        std::lock_guard lock(mutex_);
+        lastBody_ = req.body;
+    }
+    if (intercept_ && intercept_(req, res)) return;
+    std::string why;
+    if (!verify(req, why)) {
+        {
+            std::lock_guard lock(mutex_);
+            ++refused_;
+        }
+        return answerJson(res, 401, json{{"error", why}}.dump());
+    }
+    json body = json::parse(req.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object() || !body.contains("player") || !body["player"].is_object())
+        return answerJson(res, 422, "{\"error\": \"no player\"}");
+    const json& fields = body["player"];
+    std::lock_guard lock(writing_);
+    RankedPlayer target;
+    int status = 200;
+    if (create) {
+        if (!fields.contains("game_center_id") || !fields["game_center_id"].is_string())
+            return answerJson(res, 422, "{\"error\": \"no game_center_id\"}");
+        const std::string gc = fields["game_center_id"];
+        if (gc.empty() || gc.size() > 256) return answerJson(res, 422, "{\"error\": \"bad game_center_id\"}");
+        if (auto existing = store_.byGameCenterId(gc)) {
+            target = *existing;
+        } else {
+            RankedPlayer fresh;
+            fresh.gameCenterId = gc;
+            auto made = store_.insert(fresh);
+            if (!made) return answerJson(res, 500, "{\"error\": \"not kept\"}");
+            target = *made;
+        }
+        status = 201;
+    } else {
+        auto existing = store_.byId(std::atoi(std::string(req.matches[1]).c_str()));
+        if (!existing) return answerJson(res, 404, "{\"error\": \"no such player\"}");
+        target = *existing;
+    }
+    if (fields.contains("score") && fields["score"].is_number_integer()) target.score = fields["score"];
+    {
+        std::lock_guard lock(mutex_);
+        if (create && startingScore_) target.score = *startingScore_;
+    }
+    if (fields.contains("fb_uid")) {
+        const json& fb = fields["fb_uid"];
+        target.fbUid = fb.is_string() ? fb.get<std::string>() : fb.dump();
+        if (target.fbUid.size() > 256) return answerJson(res, 422, "{\"error\": \"bad fb_uid\"}");
+    }
+    if (!store_.update(target)) return answerJson(res, 500, "{\"error\": \"not kept\"}");
+    answerJson(res, status, "{\"player\": " + playerJson(target) + "}");
+}
+
+void RankingApi::install(httplib::Server& server) {
+    server.Get(R"(/api/v1/game_center_players/([^/]+))",
+               [this](const httplib::Request& req, httplib::Response& res) { lookup(req, res, false); });
+    server.Get(R"(/api/v1/facebook_players/([^/]+))",
+               [this](const httplib::Request& req, httplib::Response& res) { lookup(req, res, true); });
+    server.Get(R"(/api/v1/players/top/(\d{1,6}))", [this](const httplib::Request& req, httplib::Response& res) {
+        if (intercept_ && intercept_(req, res)) return;
+        std::string list;
+        for (const RankedPlayer& p : store_.top(std::stoul(req.matches[1])))
+            list += (list.empty() ? "" : ", ") + playerJson(p);
+        answerJson(res, 200, "{\"players\": [" + list + "]}");
+    });
+    server.Post("/api/v1/players/",
+                [this](const httplib::Request& req, httplib::Response& res) { write(req, res, true); });
+    server.Put(R"(/api/v1/players/(\d{1,9}))",
+               [this](const httplib::Request& req, httplib::Response& res) { write(req, res, false); });
+}
+
+}  // namespace qm::server

@@ -1,0 +1,180 @@
+// The publisher's server as players meet it: the real program on loopback, its documents
+// with entity tags, the ranking kept in its data folder through a restart and a kill.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <csignal>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "core/FileUtil.h"
+#include "core/Json.h"
+#include "libs/http/OAuth1.h"
+#include "support/ChildProcess.h"
+#include "support/TestSupport.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> filesBelow(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.insert(fs::relative(entry.path(), folder).string() + ":" +
+                     (entry.is_regular_file() ? std::to_string(entry.file_size()) : "dir"));
+    return names;
+}
+
+class QmServerIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        documents = dir.path() / "documents";
+        fs::create_directories(documents);
+        for (const char* part : {"config", "crosspromo", "resources"})
+            fs::copy(fs::path(QM_SERVER_DOCUMENTS) / part, documents / part, fs::copy_options::recursive);
+        data = dir.path() / "data";
+        before = filesBelow(documents);
+    }
+    void TearDown() override { EXPECT_EQ(filesBelow(documents), before) << "the server wrote to its documents"; }
+
+    // Starts the program; the client talks to the port it printed.
+    void start() {
+        server = std::make_unique<test::ChildProcess>(
+            QM_SERVER, std::vector<std::string>{"--data", data.string(), "--documents", documents.string()});
+        ASSERT_TRUE(server->waitForOutput("network time", 20)) << server->errors();
+        std::smatch m;
+        const std::string out = server->output();
+        ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(http://127\.0\.0\.1:(\d+)/)"))) << out;
+        port = std::stoi(m[1]);
+        client = std::make_unique<httplib::Client>("127.0.0.1", port);
+        const auto settings = parseJson(*readFile(data / "settings.json"));
+        ASSERT_TRUE(settings);
+        credentials = {(*settings)["ranking.consumerKey"].asString(), (*settings)["ranking.consumerSecret"].asString()};
+        baseUrl = (*settings)["ranking.baseUrl"].asString();
+    }
+    httplib::Result signedSend(const std::string& method, const std::string& path, const std::string& body) {
+        httplib::Headers headers{
+            {"Authorization", OAuth1::authorizationHeader(method, baseUrl + path, body, credentials)}};
+        return method == "POST" ? client->Post(path, headers, body, "application/json")
+                                : client->Put(path, headers, body, "application/json");
+    }
+
+    test::TempDir dir;
+    fs::path documents, data;
+    std::set<std::string> before;
+    std::unique_ptr<test::ChildProcess> server;
+    std::unique_ptr<httplib::Client> client;
+    OAuth1::Credentials credentials;
+    std::string baseUrl;
+    int port = 0;
+};
+
+TEST_F(QmServerIntegrationTest, EveryDocumentCarriesAnEntityTagAndAMatchAnswers304) {
+    start();
+    for (const char* path : {"/config/config.json", "/config/ab.json", "/config/remote_config.json",
+                             "/crosspromo/campaigns.json", "/crosspromo/tidewalker/iphone/banner.png",
+                             "/resources/sniper/resources/TV_bg_night_512.jpg"}) {
+        SCOPED_TRACE(path);
+        auto first = client->Get(path);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->status, 200);
+        const std::string tag = first->get_header_value("ETag");
+        ASSERT_FALSE(tag.empty());
+        EXPECT_FALSE(first->body.empty());
+        auto again = client->Get(path, {{"If-None-Match", tag}});
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->status, 304);
+        EXPECT_TRUE(again->body.empty());
+        auto stale = client->Get(path, {{"If-None-Match", "\"other\""}});
+        ASSERT_TRUE(stale);
+        EXPECT_EQ(stale->status, 200);
+    }
+    // An edited document gets a new tag at once.
+    const auto before = client->Get("/config/ab.json");
+    ASSERT_TRUE(atomicWriteFile(documents / "config" / "ab.json", "{}\n"));
+    const auto after = client->Get("/config/ab.json", {{"If-None-Match", before->get_header_value("ETag")}});
+    EXPECT_EQ(after->status, 200);
+    EXPECT_EQ(after->body, "{}\n");
+    ASSERT_TRUE(atomicWriteFile(documents / "config" / "ab.json", before->body));
+}
+
+TEST_F(QmServerIntegrationTest, ADocumentEditedIntoBrokenJsonIsRefusedWithItsLineAndTheLastGoodOneStays) {
+    start();
+    const auto good = client->Get("/config/config.json");
+    ASSERT_EQ(good->status, 200);
+    const std::string original = *readFile(documents / "config" / "config.json");
+    ASSERT_TRUE(atomicWriteFile(documents / "config" / "config.json", "{\n  \"Rating\": {\n    \"title\": oops\n}\n"));
+    const auto served = client->Get("/config/config.json");
+    EXPECT_EQ(served->status, 200);
+    EXPECT_EQ(served->body, good->body);
+    EXPECT_EQ(served->get_header_value("ETag"), good->get_header_value("ETag"));
+    EXPECT_TRUE(server->waitForErrors("config.json: line 3", 10)) << server->errors();
+    ASSERT_TRUE(atomicWriteFile(documents / "config" / "config.json", original));
+}
+
+TEST_F(QmServerIntegrationTest, UnknownRequestsOversizeBodiesAndWaysOutAreRefused) {
+    start();
+    struct Case {
+        const char* method;
+        std::string path;
+        std::string body;
+        int status;
+    } cases[] = {
+        {"GET", "/api/v1/leaderboards", "", 404},
+        {"GET", "/api/v2/players/top/5", "", 404},
+        {"DELETE", "/api/v1/players/1", "", 404},
+        {"POST", "/api/v1/players/", std::string(200 * 1024, 'x'), 413},
+        {"GET", "/../../etc/passwd", "", 404},
+        {"GET", "/config/%2e%2e/%2e%2e/etc/passwd", "", 404},
+        {"GET", "/config/missing.json", "", 404},
+        {"POST", "/api/v1/players/", "{\"player\": {\"game_center_id\": \"G:1\"}}", 401},  // unsigned
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path);
+        httplib::Result r = c.method == std::string("GET")    ? client->Get(c.path)
+                            : c.method == std::string("POST") ? client->Post(c.path, c.body, "application/json")
+                                                              : client->Delete(c.path);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, c.status);
+    }
+}
+
+TEST_F(QmServerIntegrationTest, TheRankingIsKeptAcrossARestartAndAKillRightAfterAnAnsweredSave) {
+    start();
+    auto made = signedSend("POST", "/api/v1/players/", R"({"player": {"game_center_id": "G:alder", "score": 1000}})");
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->status, 201) << made->body;
+    const auto player = parseJson(made->body);
+    const std::string id = std::to_string((*player)["player"]["id"].asInt());
+    auto saved = signedSend("PUT", "/api/v1/players/" + id, R"({"player": {"score": 1234}})");
+    ASSERT_EQ(saved->status, 200) << saved->body;
+    server->kill(SIGKILL);
+    server->wait(10);
+    start();
+    auto read = client->Get("/api/v1/game_center_players/G:alder");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->status, 200);
+    EXPECT_EQ((*parseJson(read->body))["player"]["score"].asInt(), 1234) << read->body;
+    // A second player, a clean stop, a restart: both there, ranked.
+    ASSERT_EQ(signedSend("POST", "/api/v1/players/", R"({"player": {"game_center_id": "G:birch"}})")->status, 201);
+    server->kill(SIGTERM);
+    EXPECT_EQ(server->wait(10), 0);
+    start();
+    auto top = client->Get("/api/v1/players/top/10");
+    ASSERT_TRUE(top);
+    const auto list = parseJson(top->body);
+    ASSERT_TRUE(list) << top->body;
+    ASSERT_EQ((*list)["players"].asArray().size(), 2u) << top->body;
+    EXPECT_EQ((*list)["players"].asArray()[0]["game_center_id"].asString(), "G:alder");
+    EXPECT_EQ((*list)["players"].asArray()[1]["ranking"].asInt(), 2);
+    // Its credentials stay the same, and everything it wrote is in its data folder.
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_TRUE(entry.path() == data || entry.path() == documents) << entry.path();
+}
+
+}  // namespace
+}  // namespace qm
