@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,6 +212,35 @@ bool isTemporaryFileName(const std::string& name) {
     return dash != std::string_view::npos && allDigits(rest.substr(0, dash)) && allDigits(rest.substr(dash + 1));
 }
 
+namespace {
+
+// The pid in a temporary's name (NAME.tmp-PID-N); 0 when there is none.
+pid_t writerOf(const std::string& name) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos) return 0;
+    const size_t start = mark + std::strlen(kTemporaryMark);
+    const std::string digits = name.substr(start, name.find('-', start) - start);
+    if (!allDigits(digits) || digits.size() > 9) return 0;
+    return pid_t(std::stol(digits));
+}
+
+std::string commandOf(const std::string& pid) {
+    return readFile("/proc/" + pid + "/comm", nullptr, 256).value_or("");
+}
+
+// Whether the process that writes this temporary still runs: another game on the
+// same folder, whose rename is still to come. A pid taken since by a program of
+// another name is no writer of ours.
+bool writerIsAlive(const std::string& name) {
+    const pid_t pid = writerOf(name);
+    if (pid <= 0 || pid == ::getpid()) return false;  // our own pid before we started was another process's
+    if (::kill(pid, 0) != 0 && errno != EPERM) return false;
+    const std::string theirs = commandOf(std::to_string(pid)), ours = commandOf("self");
+    return theirs.empty() || ours.empty() || theirs == ours;
+}
+
+}  // namespace
+
 size_t removeStaleTemporaries(const fs::path& folder) { return removeStaleTemporaries(folder, processStart); }
 
 size_t removeStaleTemporaries(const fs::path& folder, fs::file_time_type olderThan) {
@@ -225,6 +255,7 @@ size_t removeStaleTemporaries(const fs::path& folder, fs::file_time_type olderTh
         if (!isTemporaryFileName(entry.path().filename().string())) continue;
         const auto written = entry.last_write_time(entryError);
         if (entryError || written >= olderThan) continue;
+        if (writerIsAlive(entry.path().filename().string())) continue;
         if (fs::remove(entry.path(), entryError)) ++removed;
         else if (entryError) QM_LOG_WARN("cannot remove %s: %s", entry.path().c_str(), entryError.message().c_str());
     }

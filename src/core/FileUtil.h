@@ -35,8 +35,8 @@ std::filesystem::path moveAside(const std::filesystem::path& path);
 bool isTemporaryFileName(const std::string& name);
 // Removes, in `folder` and the folders below it, the temporary files of writes
 // that were cut short: those named as atomicWriteFile names them and last
-// written before `olderThan` (by default, before this process started).
-// Answers how many went.
+// written before `olderThan` (by default, before this process started) by a
+// process that no longer runs. Answers how many went.
 size_t removeStaleTemporaries(const std::filesystem::path& folder);
 size_t removeStaleTemporaries(const std::filesystem::path& folder, std::filesystem::file_time_type olderThan);
 // Creates the folder when missing; false (and why) when it is no folder or

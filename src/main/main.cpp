@@ -24,6 +24,7 @@
 #include "main/PeerDuelStarter.h"
 #include "main/ScriptKeys.h"
 #include "core/Clock.h"
+#include "core/DataFolderLock.h"
 #include "core/FileUtil.h"
 #include "core/Log.h"
 #include "core/Paths.h"
@@ -69,6 +70,7 @@
 #include "libs/chat/ContactListGallery.h"
 #include "ui/GalleryControlsViewController.h"
 #include "ui/GalleryViewController.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 #ifndef QM_VERSION
@@ -78,6 +80,8 @@
 namespace {
 
 constexpr int kUsageError = 2;
+// Another game runs on the same data folder.
+constexpr int kFolderInUse = 3;
 // Values echoed in a message are cut to this many bytes.
 constexpr size_t kEchoLimit = 48;
 constexpr uint64_t kMaxFrames = 2147483647;
@@ -266,12 +270,35 @@ bool prepareDataFolders(const Options& o) {
     return true;
 }
 
+// Held while the game runs: a second game on the same data folder would lose the saves of
+// both (each writes the whole record it loaded).
+std::unique_ptr<qm::DataFolderLock> dataFolderLock;
+
+// The data folder for this game alone; false, with the reason in *busy, when another
+// game uses it. A folder that cannot be locked at all is used as before.
+bool lockDataFolder(std::string* busy) {
+    const auto file = qm::Paths::shared().dataFolder() / "quietmeridian.lock";
+    pid_t holder = 0;
+    std::string error;
+    dataFolderLock = qm::DataFolderLock::acquire(file, &holder, &error);
+    if (dataFolderLock) return true;
+    if (holder == 0) {
+        QM_LOG_WARN("the data folder is not locked against a second game: %s", error.c_str());
+        return true;
+    }
+    QM_LOG_ERROR("%s; this game stops", error.c_str());
+    *busy = error;
+    return false;
+}
+
 // Core services in the order the rest depends on: folders, log, settings, randomness.
-bool setUpCore(const Options& o) {
+// False with *busy set when another game is using the data folder.
+bool setUpCore(const Options& o, std::string* busy) {
     if (!o.dataDir.empty()) qm::Paths::shared().setDataDir(o.dataDir);
     if (!prepareDataFolders(o)) return false;
     qm::Log::setFile(qm::Paths::shared().applicationSupport() / "quietmeridian.log");
     QM_LOG_INFO("Quiet Meridian %s starting", QM_VERSION);
+    if (!lockDataFolder(busy)) return false;
     // Saves cut short by a crash or a kill leave their temporary files behind.
     qm::Paths& paths = qm::Paths::shared();
     size_t stale = 0;
@@ -629,6 +656,36 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     return status;
 }
 
+// A game started from a desktop says in its window why it stops, until the player
+// answers or closes the window.
+void showFolderInUse(const std::string& reason) {
+    qm::BackendOptions backendOptions;
+    qm::Backends::Choice backends = qm::Backends::create(backendOptions);
+    if (backends.virtualTime) return;  // no window to show it in: the message went to the terminal
+    qm::Platform::install(backends.platform);
+    qm::Platform& platform = qm::Platform::shared();
+    std::signal(SIGINT, onQuitSignal);
+    std::signal(SIGTERM, onQuitSignal);
+    {
+        std::shared_ptr<qm::Window> window = qm::Window::create();
+        window->setGraphics(platform.graphics);
+        window->setRootViewController(std::make_shared<qm::ViewController>());
+        window->makeKeyAndVisible();
+        if (platform.display) window->attachDisplay(platform.display);
+        if (platform.touch) window->attachTouchInput(platform.touch);
+        if (platform.keyboard) window->attachKeyboardInput(platform.keyboard);
+        auto alert = qm::AlertView::create("Quiet Meridian", "The game cannot start: " + reason + ".", nullptr, "Quit");
+        alert->show();
+        while (alert->isVisible() && !quitSignal && platform.app->pumpEvents()) {
+            qm::RunLoop::main().runPending();
+            if (!platform.display->refresh()) break;
+            platform.display->waitForNextRefresh();
+        }
+        qm::AlertView::dismissAll();
+    }
+    qm::Platform::reset();
+}
+
 // The heap grown at once to what a mission's textures need, given back to
 // malloc, and marked for huge pages: the textures and their decoding buffers then
 // take a page fault per 2 MiB rather than per 4 KiB, and the process ends without
@@ -675,7 +732,14 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     if (!missionInTable(options)) return kUsageError;
-    if (!setUpCore(options)) return kUsageError;
+    std::string busy;
+    if (!setUpCore(options, &busy)) {
+        if (busy.empty()) return kUsageError;
+        std::cerr << "quietmeridian: " << busy << " ("
+                  << qm::excerpt(qm::Paths::shared().dataFolder().string(), 4 * kEchoLimit) << ")\n";
+        if (!options.headless) showFolderInUse(busy);
+        return kFolderInUse;
+    }
     if (!options.assetSheet.empty()) return writeAssetSheet(options.assetSheet);
     std::optional<qm::InputScript> script;
     if (!loadInputScript(options, script)) return kUsageError;

@@ -1,7 +1,9 @@
 #include "core/FileUtil.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -209,6 +211,38 @@ TEST_F(MoveAside, NamesTheDamagedFileByTimeAndNeverOverwrites) {
     EXPECT_EQ(readFile(aside), "first");
     EXPECT_EQ(readFile(again), "second");
     EXPECT_TRUE(moveAside(file).empty());  // nothing there any more
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A second process of the same program, waiting until killed.
+pid_t startWaitingCopy() {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        while (true) ::pause();
+    }
+    return pid;
+}
+
+TEST(FileUtil, StartUpSweepKeepsTheTemporaryOfAWriterStillRunning) {
+    test::TempDir dir;
+    const pid_t writer = startWaitingCopy();
+    ASSERT_GT(writer, 0);
+    const auto temporary = dir / ("recordsManager.plist.tmp-" + std::to_string(writer) + "-3");
+    std::ofstream(temporary) << "partial";
+    fs::last_write_time(temporary, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+    EXPECT_EQ(removeStaleTemporaries(dir.path(), fs::file_time_type::clock::now()), 0u);
+    EXPECT_TRUE(fs::exists(temporary));
+
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_EQ(removeStaleTemporaries(dir.path(), fs::file_time_type::clock::now()), 1u);
+    EXPECT_FALSE(fs::exists(temporary));
 }
 
 }  // namespace

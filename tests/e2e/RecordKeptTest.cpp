@@ -8,12 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/GameRun.h"
 #include "support/TestSupport.h"
 
@@ -148,6 +151,60 @@ TEST(RecordKeptTest, KillsDuringSavesLoseNoProgressAndLeaveNoTemporaryFiles) {
     EXPECT_GE(std::stoi(result["money"]), money) << next.output;
     EXPECT_TRUE(filesNamedWith(data, ".tmp-").empty());
     EXPECT_TRUE(filesNamedWith(data, ".corrupt").empty());  // nothing was found damaged
+}
+
+// Eight games started at once on one data folder, each winning another mission of
+// chapter 1: each either plays and keeps its win, or is refused at once because
+// another game uses the folder. The record then holds the highest win of those that played.
+TEST(RecordKeptTest, GamesSharingADataFolderKeepEveryWinOrAreRefused) {
+    TempDir dir;
+    const auto data = dir / "shared";
+    struct Win {
+        int mission;
+        const char* script;
+        int frames;
+    };
+    const std::vector<Win> wins = {{1, "ponzi_win.json", 400},
+                                   {2, "meeting_win.json", 400},
+                                   {3, "walk_win.json", 800},
+                                   {4, "poker_win.json", 400},
+                                   {5, "kaldo_win.json", 400}};
+    const auto story = std::filesystem::path(QM_FIXTURE_DIR) / "story";
+    ::setenv("QM_NTP_HOSTS", "[]", 1);
+    std::vector<std::unique_ptr<test::ChildProcess>> games;
+    for (int i = 0; i < 8; ++i) {
+        const Win& win = wins[size_t(i) % wins.size()];
+        games.push_back(std::make_unique<test::ChildProcess>(
+            QM_EXECUTABLE,
+            std::vector<std::string>{"--headless", "--seed", "3", "--data-dir", data.string(), "--chapter", "1",
+                                     "--mission", std::to_string(win.mission), "--frames",
+                                     std::to_string(win.frames), "--input", (story / win.script).string()}));
+        ASSERT_TRUE(games.back()->started());
+    }
+    int played = 0, highest = 0;
+    for (int i = 0; i < 8; ++i) {
+        const Win& win = wins[size_t(i) % wins.size()];
+        const int code = games[size_t(i)]->wait(120);
+        const std::string output = games[size_t(i)]->output() + games[size_t(i)]->errors();
+        SCOPED_TRACE("mission " + std::to_string(win.mission));
+        if (code == 3) {
+            EXPECT_NE(output.find("is using this data folder"), std::string::npos) << output;
+            EXPECT_TRUE(test::resultLine(output).empty()) << output;
+            continue;
+        }
+        ASSERT_EQ(code, 0) << output;
+        auto result = test::resultLine(output);
+        EXPECT_EQ(result["code"], "1") << output;
+        EXPECT_GE(std::stoi(result["beaten"]), win.mission) << output;
+        EXPECT_EQ(output.find("cannot rename"), std::string::npos) << output;
+        ++played;
+        highest = std::max(highest, win.mission);
+    }
+    EXPECT_GE(played, 1);
+
+    GameRun next = runGame("--headless --seed 3 --data-dir '" + data.string() + "' --chapter 1 --mission 2 --frames 3");
+    ASSERT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_EQ(test::resultLine(next.output)["beaten"], std::to_string(highest)) << next.output;
 }
 
 }  // namespace
