@@ -716,6 +716,9 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     reserveHeap();
+    // A file-size limit (ulimit -f) makes an oversized write fail with an error the save
+    // reports, instead of ending the game with the run's progress unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App cli{"Quiet Meridian: a 2D sniper game.", "quietmeridian"};
     Options options;
     declareOptions(cli, options);
