@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,7 +97,34 @@ bool isReplaceableTarget(const fs::path& path, std::string* error) {
     return fail(error, path.string() + " is " + kindOf(existing.st_mode) + ", not a file to replace");
 }
 
+namespace {
+
+std::mutex writeFailureMutex;
+std::function<void(const fs::path&, const std::string&)> writeFailureHandler;
+
+bool writeFile(const fs::path& path, std::string_view bytes, std::string* error);
+
+}  // namespace
+
+void setWriteFailureHandler(std::function<void(const fs::path&, const std::string&)> handler) {
+    std::lock_guard<std::mutex> lock(writeFailureMutex);
+    writeFailureHandler = std::move(handler);
+}
+
 bool atomicWriteFile(const fs::path& path, std::string_view bytes, std::string* error) {
+    std::string why;
+    if (writeFile(path, bytes, &why)) return true;
+    {
+        std::lock_guard<std::mutex> lock(writeFailureMutex);
+        if (writeFailureHandler) writeFailureHandler(path, why);
+    }
+    if (error) *error = why;
+    return false;
+}
+
+namespace {
+
+bool writeFile(const fs::path& path, std::string_view bytes, std::string* error) {
     if (path.empty() || !path.has_filename()) return fail(error, "no file name to write");
     fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     std::error_code ec;
@@ -139,6 +167,8 @@ bool atomicWriteFile(const fs::path& path, std::string_view bytes, std::string* 
     }
     return true;
 }
+
+}  // namespace
 
 std::optional<std::string> readFile(const fs::path& path, std::string* error, size_t limit) {
     // Non-blocking, so that opening a FIFO returns at once and is refused below.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ bool prepareWritableFolder(const std::filesystem::path& folder, std::string* err
 // missing file is created empty. False (with the reason) when it cannot be done.
 bool makePrivateDirectory(const std::filesystem::path& dir, std::string* error = nullptr);
 bool makePrivateFile(const std::filesystem::path& file, std::string* error = nullptr);
+
+// Told of every atomic write that fails (the target and why), from the thread that
+// made it; null: nobody. The game uses it to say that progress was not saved.
+void setWriteFailureHandler(std::function<void(const std::filesystem::path&, const std::string&)> handler);
 
 // Tests: make the next atomic writes fail just before the rename.
 void setAtomicWriteFailureForTesting(bool fail);

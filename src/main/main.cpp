@@ -1,6 +1,7 @@
 // The game's entry point: reads the command line, sets up the core services,
 // picks the platform backends and runs the main loop.
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -385,6 +386,32 @@ bool loadInputScript(const Options& o, std::optional<qm::InputScript>& script) {
     return false;
 }
 
+// Set by the first save of the run that fails: the result line then says the progress it
+// shows was not kept.
+std::atomic<bool> saveFailed{false};
+
+// The player is told once per run that progress could not be saved, and why.
+void tellThatProgressWasNotSaved(const std::string& why) {
+    if (!qm::Window::keyWindow()) return;  // the log has it
+    QM_LOG_INFO("the player is told that progress could not be saved");
+    qm::AlertView::create("Progress not saved", "Your progress could not be saved: " + why + ".", nullptr, "OK")
+        ->show();
+}
+
+// Every failed write of the game's own files below the data folder (caches aside) is a
+// save that failed.
+void watchForFailedSaves() {
+    const std::string data = qm::Paths::shared().dataFolder().string() + "/";
+    const std::string caches = qm::Paths::shared().caches().string() + "/";
+    qm::setWriteFailureHandler([data, caches](const std::filesystem::path& path, const std::string& why) {
+        const std::string file = path.string();
+        if (file.rfind(data, 0) != 0 || file.rfind(caches, 0) == 0) return;
+        if (saveFailed.exchange(true)) return;
+        QM_LOG_ERROR("progress could not be saved: %s", why.c_str());
+        qm::RunLoop::main().post([why] { tellThatProgressWasNotSaved(why); });
+    });
+}
+
 // One machine-readable line of how the mission stands at exit.
 void printResultLine(long frames, qm::Window* window) {
     auto level = qm::LevelManager::sharedLevelManager().curLevel();
@@ -395,7 +422,7 @@ void printResultLine(long frames, qm::Window* window) {
     auto* defence = dynamic_cast<qm::WaveDefenceMission*>(level.get());
     std::printf("result state=%d code=%d chapter=%d mission=%d level=%s practice=%d time=%.3f frames=%ld"
                 " beaten=%d money=%d kills=%d shots=%d stars=%d lives=%d bullets=%d score=%d streak=%d best=%d"
-                " screen=%s killed=%d/%d playOnUsed=%d\n",
+                " screen=%s killed=%d/%d playOnUsed=%d saved=%d\n",
                 qm::GameLogic::getCurrentState(), level ? level->myResult : 0, chapter ? chapter->number() : 0,
                 qm::LevelManager::sharedLevelManager().level(), level ? level->className().c_str() : "none",
                 dynamic_cast<qm::PracticeLevel*>(level.get()) ? 1 : 0, qm::GameLogic::getGameTime(), frames,
@@ -405,7 +432,7 @@ void printResultLine(long frames, qm::Window* window) {
                 chapter ? qm::WeeklyBullets::remaining(*chapter) : 0, level ? level->finalScore() : 0,
                 level ? level->maxStreak() : 0, qm::RecordsManager::sharedRecordsManager().infinity_maxScore(), window ? qm::frontScreenName(*window).c_str() : "none",
                 defence ? defence->killedCount() : 0, defence ? defence->n() : 0,
-                qm::RecordsManager::sharedRecordsManager().playOnUsed());
+                qm::RecordsManager::sharedRecordsManager().playOnUsed(), saveFailed ? 0 : 1);
     std::fflush(stdout);
 }
 
@@ -746,5 +773,6 @@ int main(int argc, char** argv) {
     if (!options.assetSheet.empty()) return writeAssetSheet(options.assetSheet);
     std::optional<qm::InputScript> script;
     if (!loadInputScript(options, script)) return kUsageError;
+    watchForFailedSaves();
     return run(options, std::move(script));
 }
