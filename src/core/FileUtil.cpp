@@ -89,11 +89,35 @@ bool allDigits(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// Where a write to `path` lands: `path` itself, or the end of its chain of symbolic
+// links (which need not exist yet). Nothing for a chain that loops or runs too long.
+std::optional<fs::path> linkedTarget(const fs::path& path) {
+    fs::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+        std::error_code ec;
+        fs::path next = fs::read_symlink(at, ec);
+        if (ec) return std::nullopt;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool isReplaceableTarget(const fs::path& path, std::string* error) {
-    // A rename over a device, a FIFO or a link would put a new file where the
-    // user meant something else.
+    // A rename over a device, a FIFO or a folder would put a new file where the
+    // user meant something else. A link to a file is written through.
+    std::optional<fs::path> target = linkedTarget(path);
+    if (!target) return fail(error, path.string() + " is a symbolic link that leads nowhere, not a file to replace");
     struct stat existing {};
-    if (::lstat(path.c_str(), &existing) != 0 || S_ISREG(existing.st_mode)) return true;
+    if (::lstat(target->c_str(), &existing) != 0 || S_ISREG(existing.st_mode)) return true;
+    if (*target != path)
+        return fail(error, path.string() + " is a symbolic link to " + kindOf(existing.st_mode) +
+                               ", not a file to replace");
     return fail(error, path.string() + " is " + kindOf(existing.st_mode) + ", not a file to replace");
 }
 
@@ -124,13 +148,15 @@ bool atomicWriteFile(const fs::path& path, std::string_view bytes, std::string* 
 
 namespace {
 
-bool writeFile(const fs::path& path, std::string_view bytes, std::string* error) {
-    if (path.empty() || !path.has_filename()) return fail(error, "no file name to write");
+bool writeFile(const fs::path& requested, std::string_view bytes, std::string* error) {
+    if (requested.empty() || !requested.has_filename()) return fail(error, "no file name to write");
+    if (!isReplaceableTarget(requested, error)) return false;
+    // Through a symbolic link: the temporary beside the file it leads to, renamed onto that file.
+    const fs::path path = linkedTarget(requested).value_or(requested);
     fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     std::error_code ec;
     fs::create_directories(folder, ec);  // a failure shows when the file cannot be created
 
-    if (!isReplaceableTarget(path, error)) return false;
     struct stat existing {};
     const bool replacing = ::lstat(path.c_str(), &existing) == 0;
 
@@ -293,6 +319,9 @@ size_t removeStaleTemporaries(const fs::path& folder, fs::file_time_type olderTh
 }
 
 bool prepareWritableFolder(const fs::path& folder, std::string* error) {
+    struct stat link {}, target {};
+    if (::lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::stat(folder.c_str(), &target) != 0)
+        return fail(error, folder.string() + " is a link to a missing folder");
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) {
@@ -324,7 +353,7 @@ bool makePrivateFile(const fs::path& file, std::string* error) {
 
 bool atomicWriteFileUnlessSame(const fs::path& path, std::string_view bytes, std::string* error) {
     struct stat existing {};
-    if (!failBeforeRename.load() && ::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+    if (!failBeforeRename.load() && ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
         uint64_t(existing.st_size) == bytes.size()) {
         std::optional<std::string> current = readFile(path, nullptr, bytes.size());
         if (current && *current == bytes) return true;

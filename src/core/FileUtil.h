@@ -15,15 +15,17 @@ constexpr size_t kOutsideFileLimit = size_t(4) << 20;
 
 // Writes a temporary file beside the target, fsyncs it, then renames it over the
 // target: a crash or error leaves the previous file whole. Every save uses this.
-// A target that exists and is no regular file (a folder, a device, a FIFO, a
-// symbolic link) is refused rather than replaced.
+// A target that exists and is no regular file (a folder, a device, a FIFO) is
+// refused rather than replaced. A symbolic link is written through: the file it
+// leads to is replaced (its temporary beside it) and the link stays.
 bool atomicWriteFile(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 // The same, except that a regular file already holding exactly these bytes is left
 // as it is (no write, no fsync): for stores saved again and again with nothing changed.
 bool atomicWriteFileUnlessSame(const std::filesystem::path& path, std::string_view bytes,
                                std::string* error = nullptr);
 // Whether a write may put a file at `path`: nothing is there yet, or a regular
-// file is (no folder, device, FIFO or symbolic link); why not otherwise.
+// file is, itself or at the end of its symbolic links (no folder, device or
+// FIFO); why not otherwise.
 bool isReplaceableTarget(const std::filesystem::path& path, std::string* error = nullptr);
 // Only a regular file is read (a FIFO or a device never blocks or runs on), and
 // nothing larger than `limit` bytes.

@@ -62,6 +62,39 @@ TEST(RecordKeptTest, AGameLeftWithoutPlayingSavesTheRecordAndItsInstallDate) {
     EXPECT_TRUE(std::filesystem::exists(dir / "Documents" / "UserRetentionManager.plist")) << run.output;
 }
 
+// A record kept elsewhere through a symbolic link (a synced folder, say) is saved there.
+TEST(RecordKeptTest, ARecordThatIsALinkIsSavedThroughIt) {
+    TempDir dir;
+    const auto script = std::filesystem::path(QM_FIXTURE_DIR) / "story" / "ponzi_win.json";
+    const auto data = dir / "player";
+    std::filesystem::create_directories(data / "Documents");
+    std::filesystem::create_directories(dir / "synced");
+    std::filesystem::create_symlink(dir / "synced" / "recordsManager.plist", data / "Documents" / "recordsManager.plist");
+    auto game = [&](const std::string& arguments) {
+        return runGame("--headless --seed 3 --data-dir '" + data.string() + "' " + arguments);
+    };
+    GameRun won = game("--chapter 1 --mission 1 --frames 500 --input '" + script.string() + "'");
+    ASSERT_EQ(won.exitCode, 0) << won.output;
+    EXPECT_EQ(test::resultLine(won.output)["saved"], "1") << won.output;
+    EXPECT_EQ(won.output.find("not a file to replace"), std::string::npos) << won.output;
+
+    GameRun next = game("--chapter 1 --mission 2 --frames 3");
+    EXPECT_EQ(test::resultLine(next.output)["beaten"], "1") << next.output;
+    EXPECT_TRUE(std::filesystem::is_symlink(data / "Documents" / "recordsManager.plist"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "synced" / "recordsManager.plist"));
+}
+
+TEST(RecordKeptTest, ADocumentsLinkToAMissingFolderIsNamedAndNothingIsPlayed) {
+    TempDir dir;
+    const auto data = dir / "player";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directory_symlink(dir / "unplugged", data / "Documents");
+    GameRun run = runGame("--headless --frames 3 --chapter 1 --data-dir '" + data.string() + "'");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("Documents is a link to a missing folder"), std::string::npos) << run.output;
+    EXPECT_TRUE(test::resultLine(run.output).empty()) << run.output;
+}
+
 // Starts the game with these arguments and kills it (SIGKILL) as soon as the
 // `nth` temporary file of a save appears in one of `watched` (a save going on),
 // or after a few seconds; reaps it. True when the kill fell inside a save.
