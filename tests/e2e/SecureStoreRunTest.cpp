@@ -38,5 +38,20 @@ TEST(SecureStoreRunTest, TheSameDataFolderSignsInAsTheSamePlayerOnEveryRun) {
     EXPECT_TRUE(std::filesystem::exists(dir / "one" / "Library" / "Application Support" / "secure" / "keychain.plist"));
 }
 
+// An emptied store is logged and kept aside as every damaged file is, not replaced unseen.
+TEST(SecureStoreRunTest, AnEmptiedStoreIsLoggedAndKeptAside) {
+    test::TempDir dir;
+    const auto secure = dir / "one" / "Library" / "Application Support" / "secure";
+    std::filesystem::create_directories(secure);
+    std::ofstream(secure / "keychain.plist").close();
+    test::GameRun run = test::runGame("--headless --frames 3 --data-dir '" + (dir / "one").string() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("keychain.plist is unreadable (it is empty); moved to"), std::string::npos) << run.output;
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(secure))
+        if (entry.path().filename().string().rfind("keychain.plist.corrupt-", 0) == 0) ++aside;
+    EXPECT_EQ(aside, 1);
+}
+
 }  // namespace
 }  // namespace qm
