@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -686,6 +688,18 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
 // A game started from a desktop says in its window why it stops, until the player
 // answers or closes the window.
 void showFolderInUse(const std::string& reason) {
+    // The platform's stores open their files as they are made: here they get a folder of
+    // their own, so that nothing of the other game's folder is touched.
+    std::string scratch = (std::filesystem::temp_directory_path() / "quietmeridian-XXXXXX").string();
+    if (!::mkdtemp(scratch.data())) return;
+    qm::Paths::shared().setDataDir(scratch);
+    struct RemovedAtEnd {
+        std::string folder;
+        ~RemovedAtEnd() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } removed{scratch};
     qm::BackendOptions backendOptions;
     qm::Backends::Choice backends = qm::Backends::create(backendOptions);
     if (backends.virtualTime) return;  // no window to show it in: the message went to the terminal
@@ -703,6 +717,7 @@ void showFolderInUse(const std::string& reason) {
         if (platform.keyboard) window->attachKeyboardInput(platform.keyboard);
         auto alert = qm::AlertView::create("Quiet Meridian", "The game cannot start: " + reason + ".", nullptr, "Quit");
         alert->show();
+        QM_LOG_INFO("the player is told in an alert that the game cannot start");
         while (alert->isVisible() && !quitSignal && platform.app->pumpEvents()) {
             qm::RunLoop::main().runPending();
             if (!platform.display->refresh()) break;

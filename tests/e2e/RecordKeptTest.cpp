@@ -62,6 +62,30 @@ TEST(RecordKeptTest, AGameLeftWithoutPlayingSavesTheRecordAndItsInstallDate) {
     EXPECT_TRUE(std::filesystem::exists(dir / "Documents" / "UserRetentionManager.plist")) << run.output;
 }
 
+std::vector<std::filesystem::path> filesNamedWith(const std::filesystem::path& dir, const std::string& part);
+
+// A second game started with a window says why in an alert, then stops with code 3; the
+// first game's folder is left as it was.
+TEST(RecordKeptTest, ASecondGameWithAWindowSaysSoInAnAlertAndStops) {
+    TempDir dir;
+    const auto data = dir / "shared";
+    ::setenv("QM_NTP_HOSTS", "[]", 1);
+    test::ChildProcess first(QM_EXECUTABLE, {"--headless", "--data-dir", data.string()});  // runs until stopped
+    ASSERT_TRUE(first.waitForErrors("random seed", 60)) << first.errors();
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    test::ChildProcess second(QM_EXECUTABLE, {"--data-dir", data.string()});
+    const bool windowed = second.waitForErrors("told in an alert", 60) || second.errors().find("told in an alert") !=
+                                                                              std::string::npos;
+    if (windowed) second.kill(SIGTERM);
+    EXPECT_EQ(second.wait(30), 3) << second.errors();
+    EXPECT_NE(second.errors().find("another game (pid "), std::string::npos) << second.errors();
+    EXPECT_TRUE(filesNamedWith(data, ".corrupt").empty());
+    first.kill(SIGTERM);
+    first.wait(30);
+    if (!windowed) GTEST_SKIP() << "no window on this machine: the refusal went to the terminal only";
+}
+
 // A record kept elsewhere through a symbolic link (a synced folder, say) is saved there.
 TEST(RecordKeptTest, ARecordThatIsALinkIsSavedThroughIt) {
     TempDir dir;

@@ -36,6 +36,8 @@ TEST(SecureStoreRunTest, TheSameDataFolderSignsInAsTheSamePlayerOnEveryRun) {
     EXPECT_EQ(signedInAs(dir, dir / "one"), first);
     EXPECT_NE(signedInAs(dir, dir / "two"), first);
     EXPECT_TRUE(std::filesystem::exists(dir / "one" / "Library" / "Application Support" / "secure" / "keychain.plist"));
+    test::GameRun fresh = test::runGame("--headless --frames 3 --data-dir '" + (dir / "three").string() + "'");
+    EXPECT_EQ(fresh.output.find("secure store"), std::string::npos) << fresh.output;  // nothing to say of a new folder
 }
 
 // An emptied store is logged and kept aside as every damaged file is, not replaced unseen.

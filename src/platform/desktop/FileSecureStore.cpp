@@ -1,5 +1,7 @@
 #include "platform/desktop/FileSecureStore.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,13 +26,12 @@ std::filesystem::path FileSecureStore::defaultFile() {
 }
 
 void FileSecureStore::load() {
-    std::error_code ec;
-    const bool present = std::filesystem::exists(std::filesystem::symlink_status(file_, ec));
-    if (ec) {
-        QM_LOG_ERROR("secure store: %s cannot be looked at (%s); starting empty", file_.c_str(), ec.message().c_str());
+    struct stat info {};
+    if (::lstat(file_.c_str(), &info) != 0) {
+        if (errno != ENOENT)
+            QM_LOG_ERROR("secure store: %s cannot be looked at (%s); starting empty", file_.c_str(), std::strerror(errno));
         return;
     }
-    if (!present) return;
     // A file left readable by others (copied in, older build) is closed up first.
     ::chmod(file_.c_str(), kFileMode);
 
