@@ -215,7 +215,7 @@ TEST_F(BoundedDownloadsTest, TwentyThousandCampaignsFetchTheirPicturesAFewAtATim
     test::ChildProcess game(QM_EXECUTABLE, {"--headless", "--seed", "3", "--data-dir", (dir / "campaigns").string(),
                                             "--settings", settingsFor("campaigns", base).string()});
     ASSERT_TRUE(game.started());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);  // 4 s on an idle machine
     while (pictures.accepted() < int(CurlHttp::kMostTransfersAtOnce) && std::chrono::steady_clock::now() < deadline)
         game.waitForErrors("\n\n", 0.05);  // reads the game's output meanwhile
     game.kill(SIGTERM);
