@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,21 +89,74 @@ bool allDigits(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// Where a write to `path` lands: `path` itself, or the end of its chain of symbolic
+// links (which need not exist yet). Nothing for a chain that loops or runs too long.
+std::optional<fs::path> linkedTarget(const fs::path& path) {
+    fs::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+        std::error_code ec;
+        fs::path next = fs::read_symlink(at, ec);
+        if (ec) return std::nullopt;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool isReplaceableTarget(const fs::path& path, std::string* error) {
-    // A rename over a device, a FIFO or a link would put a new file where the
-    // user meant something else.
+    // A rename over a device, a FIFO or a folder would put a new file where the
+    // user meant something else. A link to a file is written through.
+    std::optional<fs::path> target = linkedTarget(path);
+    if (!target) return fail(error, path.string() + " is a symbolic link that leads nowhere, not a file to replace");
     struct stat existing {};
-    if (::lstat(path.c_str(), &existing) != 0 || S_ISREG(existing.st_mode)) return true;
+    if (::lstat(target->c_str(), &existing) != 0 || S_ISREG(existing.st_mode)) return true;
+    if (*target != path)
+        return fail(error, path.string() + " is a symbolic link to " + kindOf(existing.st_mode) +
+                               ", not a file to replace");
     return fail(error, path.string() + " is " + kindOf(existing.st_mode) + ", not a file to replace");
 }
 
+namespace {
+
+std::mutex writeFailureMutex;
+std::function<void(const fs::path&, const std::string&)> writeFailureHandler;
+
+bool writeFile(const fs::path& path, std::string_view bytes, std::string* error);
+
+}  // namespace
+
+void setWriteFailureHandler(std::function<void(const fs::path&, const std::string&)> handler) {
+    std::lock_guard<std::mutex> lock(writeFailureMutex);
+    writeFailureHandler = std::move(handler);
+}
+
 bool atomicWriteFile(const fs::path& path, std::string_view bytes, std::string* error) {
-    if (path.empty() || !path.has_filename()) return fail(error, "no file name to write");
+    std::string why;
+    if (writeFile(path, bytes, &why)) return true;
+    {
+        std::lock_guard<std::mutex> lock(writeFailureMutex);
+        if (writeFailureHandler) writeFailureHandler(path, why);
+    }
+    if (error) *error = why;
+    return false;
+}
+
+namespace {
+
+bool writeFile(const fs::path& requested, std::string_view bytes, std::string* error) {
+    if (requested.empty() || !requested.has_filename()) return fail(error, "no file name to write");
+    if (!isReplaceableTarget(requested, error)) return false;
+    // Through a symbolic link: the temporary beside the file it leads to, renamed onto that file.
+    const fs::path path = linkedTarget(requested).value_or(requested);
     fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     std::error_code ec;
     fs::create_directories(folder, ec);  // a failure shows when the file cannot be created
 
-    if (!isReplaceableTarget(path, error)) return false;
     struct stat existing {};
     const bool replacing = ::lstat(path.c_str(), &existing) == 0;
 
@@ -138,6 +193,8 @@ bool atomicWriteFile(const fs::path& path, std::string_view bytes, std::string* 
     }
     return true;
 }
+
+}  // namespace
 
 std::optional<std::string> readFile(const fs::path& path, std::string* error, size_t limit) {
     // Non-blocking, so that opening a FIFO returns at once and is refused below.
@@ -211,6 +268,35 @@ bool isTemporaryFileName(const std::string& name) {
     return dash != std::string_view::npos && allDigits(rest.substr(0, dash)) && allDigits(rest.substr(dash + 1));
 }
 
+namespace {
+
+// The pid in a temporary's name (NAME.tmp-PID-N); 0 when there is none.
+pid_t writerOf(const std::string& name) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos) return 0;
+    const size_t start = mark + std::strlen(kTemporaryMark);
+    const std::string digits = name.substr(start, name.find('-', start) - start);
+    if (!allDigits(digits) || digits.size() > 9) return 0;
+    return pid_t(std::stol(digits));
+}
+
+std::string commandOf(const std::string& pid) {
+    return readFile("/proc/" + pid + "/comm", nullptr, 256).value_or("");
+}
+
+// Whether the process that writes this temporary still runs: another game on the
+// same folder, whose rename is still to come. A pid taken since by a program of
+// another name is no writer of ours.
+bool writerIsAlive(const std::string& name) {
+    const pid_t pid = writerOf(name);
+    if (pid <= 0 || pid == ::getpid()) return false;  // our own pid before we started was another process's
+    if (::kill(pid, 0) != 0 && errno != EPERM) return false;
+    const std::string theirs = commandOf(std::to_string(pid)), ours = commandOf("self");
+    return theirs.empty() || ours.empty() || theirs == ours;
+}
+
+}  // namespace
+
 size_t removeStaleTemporaries(const fs::path& folder) { return removeStaleTemporaries(folder, processStart); }
 
 size_t removeStaleTemporaries(const fs::path& folder, fs::file_time_type olderThan) {
@@ -225,6 +311,7 @@ size_t removeStaleTemporaries(const fs::path& folder, fs::file_time_type olderTh
         if (!isTemporaryFileName(entry.path().filename().string())) continue;
         const auto written = entry.last_write_time(entryError);
         if (entryError || written >= olderThan) continue;
+        if (writerIsAlive(entry.path().filename().string())) continue;
         if (fs::remove(entry.path(), entryError)) ++removed;
         else if (entryError) QM_LOG_WARN("cannot remove %s: %s", entry.path().c_str(), entryError.message().c_str());
     }
@@ -232,6 +319,9 @@ size_t removeStaleTemporaries(const fs::path& folder, fs::file_time_type olderTh
 }
 
 bool prepareWritableFolder(const fs::path& folder, std::string* error) {
+    struct stat link {}, target {};
+    if (::lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::stat(folder.c_str(), &target) != 0)
+        return fail(error, folder.string() + " is a link to a missing folder");
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) {
@@ -263,7 +353,7 @@ bool makePrivateFile(const fs::path& file, std::string* error) {
 
 bool atomicWriteFileUnlessSame(const fs::path& path, std::string_view bytes, std::string* error) {
     struct stat existing {};
-    if (!failBeforeRename.load() && ::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+    if (!failBeforeRename.load() && ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
         uint64_t(existing.st_size) == bytes.size()) {
         std::optional<std::string> current = readFile(path, nullptr, bytes.size());
         if (current && *current == bytes) return true;

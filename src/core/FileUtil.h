@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,15 +15,17 @@ constexpr size_t kOutsideFileLimit = size_t(4) << 20;
 
 // Writes a temporary file beside the target, fsyncs it, then renames it over the
 // target: a crash or error leaves the previous file whole. Every save uses this.
-// A target that exists and is no regular file (a folder, a device, a FIFO, a
-// symbolic link) is refused rather than replaced.
+// A target that exists and is no regular file (a folder, a device, a FIFO) is
+// refused rather than replaced. A symbolic link is written through: the file it
+// leads to is replaced (its temporary beside it) and the link stays.
 bool atomicWriteFile(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 // The same, except that a regular file already holding exactly these bytes is left
 // as it is (no write, no fsync): for stores saved again and again with nothing changed.
 bool atomicWriteFileUnlessSame(const std::filesystem::path& path, std::string_view bytes,
                                std::string* error = nullptr);
 // Whether a write may put a file at `path`: nothing is there yet, or a regular
-// file is (no folder, device, FIFO or symbolic link); why not otherwise.
+// file is, itself or at the end of its symbolic links (no folder, device or
+// FIFO); why not otherwise.
 bool isReplaceableTarget(const std::filesystem::path& path, std::string* error = nullptr);
 // Only a regular file is read (a FIFO or a device never blocks or runs on), and
 // nothing larger than `limit` bytes.
@@ -35,8 +38,8 @@ std::filesystem::path moveAside(const std::filesystem::path& path);
 bool isTemporaryFileName(const std::string& name);
 // Removes, in `folder` and the folders below it, the temporary files of writes
 // that were cut short: those named as atomicWriteFile names them and last
-// written before `olderThan` (by default, before this process started).
-// Answers how many went.
+// written before `olderThan` (by default, before this process started) by a
+// process that no longer runs. Answers how many went.
 size_t removeStaleTemporaries(const std::filesystem::path& folder);
 size_t removeStaleTemporaries(const std::filesystem::path& folder, std::filesystem::file_time_type olderThan);
 // Creates the folder when missing; false (and why) when it is no folder or
@@ -47,6 +50,10 @@ bool prepareWritableFolder(const std::filesystem::path& folder, std::string* err
 // missing file is created empty. False (with the reason) when it cannot be done.
 bool makePrivateDirectory(const std::filesystem::path& dir, std::string* error = nullptr);
 bool makePrivateFile(const std::filesystem::path& file, std::string* error = nullptr);
+
+// Told of every atomic write that fails (the target and why), from the thread that
+// made it; null: nobody. The game uses it to say that progress was not saved.
+void setWriteFailureHandler(std::function<void(const std::filesystem::path&, const std::string&)> handler);
 
 // Tests: make the next atomic writes fail just before the rename.
 void setAtomicWriteFailureForTesting(bool fail);

@@ -72,6 +72,7 @@ fs::path Paths::ensure(const fs::path& p) const {
     return p;
 }
 
+fs::path Paths::dataFolder() const { return ensure(dataRoot_); }
 fs::path Paths::documents() const { return ensure(dataRoot_ / "Documents"); }
 fs::path Paths::caches() const { return ensure(cacheRoot_); }
 fs::path Paths::applicationSupport() const { return ensure(libraryRoot_ / "Application Support"); }

@@ -12,6 +12,7 @@ public:
     static void reset();
     void setDataDir(const std::filesystem::path& dir);  // documents, caches and support below dir
 
+    std::filesystem::path dataFolder() const;  // holds Documents: the folder one game at a time uses
     std::filesystem::path documents() const;
     std::filesystem::path caches() const;
     std::filesystem::path applicationSupport() const;

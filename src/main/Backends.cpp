@@ -161,7 +161,10 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
     p.device = device;
     p.touch = std::make_shared<TouchInput>();
     p.keyboard = std::make_shared<KeyboardInput>();
-    p.secureStore = std::make_shared<MemorySecureStore>();
+    // With a data folder of its own a run keeps its secrets there as the desktop does, so the
+    // same folder signs in as the same player on every run.
+    if (options.dataDirGiven) p.secureStore = std::make_shared<FileSecureStore>();
+    else p.secureStore = std::make_shared<MemorySecureStore>();
     // With a data folder of its own a run keeps its notifications there (on the
     // virtual clock), so the next run on that folder sees what this one scheduled.
     if (options.dataDirGiven) p.notifications = std::make_shared<StoredNotifications>();

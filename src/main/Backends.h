@@ -16,7 +16,7 @@ struct BackendOptions {
     std::optional<Size> windowSize;    // pixels
     bool screenshot = false;           // the last frame is wanted as pixels: headless runs draw with real GL
     std::string peer;                  // HOST:PORT of --peer: the two-player mode without a lobby
-    bool dataDirGiven = false;         // headless runs keep their notifications in that folder
+    bool dataDirGiven = false;         // headless runs keep their notifications and secrets in that folder
 };
 
 // Picks one backend of each platform service at start-up and logs the choice.

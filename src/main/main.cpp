@@ -1,12 +1,15 @@
 // The game's entry point: reads the command line, sets up the core services,
 // picks the platform backends and runs the main loop.
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -26,6 +29,7 @@
 #include "main/PeerDuelStarter.h"
 #include "main/ScriptKeys.h"
 #include "core/Clock.h"
+#include "core/DataFolderLock.h"
 #include "core/FileUtil.h"
 #include "core/Log.h"
 #include "core/Paths.h"
@@ -74,6 +78,7 @@
 #include "libs/chat/ContactListGallery.h"
 #include "ui/GalleryControlsViewController.h"
 #include "ui/GalleryViewController.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 #ifndef QM_VERSION
@@ -83,6 +88,8 @@
 namespace {
 
 constexpr int kUsageError = 2;
+// Another game runs on the same data folder.
+constexpr int kFolderInUse = 3;
 // Values echoed in a message are cut to this many bytes.
 constexpr size_t kEchoLimit = 48;
 constexpr uint64_t kMaxFrames = 2147483647;
@@ -305,12 +312,35 @@ bool prepareDataFolders(const Options& o) {
     return true;
 }
 
+// Held while the game runs: a second game on the same data folder would lose the saves of
+// both (each writes the whole record it loaded).
+std::unique_ptr<qm::DataFolderLock> dataFolderLock;
+
+// The data folder for this game alone; false, with the reason in *busy, when another
+// game uses it. A folder that cannot be locked at all is used as before.
+bool lockDataFolder(std::string* busy) {
+    const auto file = qm::Paths::shared().dataFolder() / "quietmeridian.lock";
+    pid_t holder = 0;
+    std::string error;
+    dataFolderLock = qm::DataFolderLock::acquire(file, &holder, &error);
+    if (dataFolderLock) return true;
+    if (holder == 0) {
+        QM_LOG_WARN("the data folder is not locked against a second game: %s", error.c_str());
+        return true;
+    }
+    QM_LOG_ERROR("%s; this game stops", error.c_str());
+    *busy = error;
+    return false;
+}
+
 // Core services in the order the rest depends on: folders, log, settings, randomness.
-bool setUpCore(const Options& o) {
+// False with *busy set when another game is using the data folder.
+bool setUpCore(const Options& o, std::string* busy) {
     if (!o.dataDir.empty()) qm::Paths::shared().setDataDir(o.dataDir);
     if (!prepareDataFolders(o)) return false;
     qm::Log::setFile(qm::Paths::shared().applicationSupport() / "quietmeridian.log");
     QM_LOG_INFO("Quiet Meridian %s starting", QM_VERSION);
+    if (!lockDataFolder(busy)) return false;
     // Saves cut short by a crash or a kill leave their temporary files behind.
     qm::Paths& paths = qm::Paths::shared();
     size_t stale = 0;
@@ -397,6 +427,32 @@ bool loadInputScript(const Options& o, std::optional<qm::InputScript>& script) {
     return false;
 }
 
+// Set by the first save of the run that fails: the result line then says the progress it
+// shows was not kept.
+std::atomic<bool> saveFailed{false};
+
+// The player is told once per run that progress could not be saved, and why.
+void tellThatProgressWasNotSaved(const std::string& why) {
+    if (!qm::Window::keyWindow()) return;  // the log has it
+    QM_LOG_INFO("the player is told that progress could not be saved");
+    qm::AlertView::create("Progress not saved", "Your progress could not be saved: " + why + ".", nullptr, "OK")
+        ->show();
+}
+
+// Every failed write of the game's own files below the data folder (caches aside) is a
+// save that failed.
+void watchForFailedSaves() {
+    const std::string data = qm::Paths::shared().dataFolder().string() + "/";
+    const std::string caches = qm::Paths::shared().caches().string() + "/";
+    qm::setWriteFailureHandler([data, caches](const std::filesystem::path& path, const std::string& why) {
+        const std::string file = path.string();
+        if (file.rfind(data, 0) != 0 || file.rfind(caches, 0) == 0) return;
+        if (saveFailed.exchange(true)) return;
+        QM_LOG_ERROR("progress could not be saved: %s", why.c_str());
+        qm::RunLoop::main().post([why] { tellThatProgressWasNotSaved(why); });
+    });
+}
+
 // One machine-readable line of how the mission stands at exit.
 void printResultLine(long frames, qm::Window* window) {
     auto level = qm::LevelManager::sharedLevelManager().curLevel();
@@ -407,7 +463,7 @@ void printResultLine(long frames, qm::Window* window) {
     auto* defence = dynamic_cast<qm::WaveDefenceMission*>(level.get());
     std::printf("result state=%d code=%d chapter=%d mission=%d level=%s practice=%d time=%.3f frames=%ld"
                 " beaten=%d money=%d kills=%d shots=%d stars=%d lives=%d bullets=%d score=%d streak=%d best=%d"
-                " screen=%s killed=%d/%d playOnUsed=%d\n",
+                " screen=%s killed=%d/%d playOnUsed=%d saved=%d\n",
                 qm::GameLogic::getCurrentState(), level ? level->myResult : 0, chapter ? chapter->number() : 0,
                 qm::LevelManager::sharedLevelManager().level(), level ? level->className().c_str() : "none",
                 dynamic_cast<qm::PracticeLevel*>(level.get()) ? 1 : 0, qm::GameLogic::getGameTime(), frames,
@@ -417,7 +473,7 @@ void printResultLine(long frames, qm::Window* window) {
                 chapter ? qm::WeeklyBullets::remaining(*chapter) : 0, level ? level->finalScore() : 0,
                 level ? level->maxStreak() : 0, qm::RecordsManager::sharedRecordsManager().infinity_maxScore(), window ? qm::frontScreenName(*window).c_str() : "none",
                 defence ? defence->killedCount() : 0, defence ? defence->n() : 0,
-                qm::RecordsManager::sharedRecordsManager().playOnUsed());
+                qm::RecordsManager::sharedRecordsManager().playOnUsed(), saveFailed ? 0 : 1);
     std::fflush(stdout);
 }
 
@@ -699,6 +755,49 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     return status;
 }
 
+// A game started from a desktop says in its window why it stops, until the player
+// answers or closes the window.
+void showFolderInUse(const std::string& reason) {
+    // The platform's stores open their files as they are made: here they get a folder of
+    // their own, so that nothing of the other game's folder is touched.
+    std::string scratch = (std::filesystem::temp_directory_path() / "quietmeridian-XXXXXX").string();
+    if (!::mkdtemp(scratch.data())) return;
+    qm::Paths::shared().setDataDir(scratch);
+    struct RemovedAtEnd {
+        std::string folder;
+        ~RemovedAtEnd() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } removed{scratch};
+    qm::BackendOptions backendOptions;
+    qm::Backends::Choice backends = qm::Backends::create(backendOptions);
+    if (backends.virtualTime) return;  // no window to show it in: the message went to the terminal
+    qm::Platform::install(backends.platform);
+    qm::Platform& platform = qm::Platform::shared();
+    std::signal(SIGINT, onQuitSignal);
+    std::signal(SIGTERM, onQuitSignal);
+    {
+        std::shared_ptr<qm::Window> window = qm::Window::create();
+        window->setGraphics(platform.graphics);
+        window->setRootViewController(std::make_shared<qm::ViewController>());
+        window->makeKeyAndVisible();
+        if (platform.display) window->attachDisplay(platform.display);
+        if (platform.touch) window->attachTouchInput(platform.touch);
+        if (platform.keyboard) window->attachKeyboardInput(platform.keyboard);
+        auto alert = qm::AlertView::create("Quiet Meridian", "The game cannot start: " + reason + ".", nullptr, "Quit");
+        alert->show();
+        QM_LOG_INFO("the player is told in an alert that the game cannot start");
+        while (alert->isVisible() && !quitSignal && platform.app->pumpEvents()) {
+            qm::RunLoop::main().runPending();
+            if (!platform.display->refresh()) break;
+            platform.display->waitForNextRefresh();
+        }
+        qm::AlertView::dismissAll();
+    }
+    qm::Platform::reset();
+}
+
 // The heap grown at once to what a mission's textures need, given back to
 // malloc, and marked for huge pages: the textures and their decoding buffers then
 // take a page fault per 2 MiB rather than per 4 KiB, and the process ends without
@@ -729,6 +828,9 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     reserveHeap();
+    // A file-size limit (ulimit -f) makes an oversized write fail with an error the save
+    // reports, instead of ending the game with the run's progress unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App cli{"Quiet Meridian: a 2D sniper game.", "quietmeridian"};
     Options options;
     declareOptions(cli, options);
@@ -745,9 +847,17 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     if (!missionInTable(options)) return kUsageError;
-    if (!setUpCore(options)) return kUsageError;
+    std::string busy;
+    if (!setUpCore(options, &busy)) {
+        if (busy.empty()) return kUsageError;
+        std::cerr << "quietmeridian: " << busy << " ("
+                  << qm::excerpt(qm::Paths::shared().dataFolder().string(), 4 * kEchoLimit) << ")\n";
+        if (!options.headless) showFolderInUse(busy);
+        return kFolderInUse;
+    }
     if (!options.assetSheet.empty()) return writeAssetSheet(options.assetSheet);
     std::optional<qm::InputScript> script;
     if (!loadInputScript(options, script)) return kUsageError;
+    watchForFailedSaves();
     return run(options, std::move(script));
 }

@@ -41,6 +41,10 @@ public:
         ReloadIgnoringLocalCacheData,  // also asks caches on the way to revalidate
     };
 
+    // The most bytes of an answer's body a request takes unless it says otherwise: enough
+    // for any document the game reads (configuration, A/B groups, rankings, campaign lists).
+    static constexpr size_t kDefaultMaxBodyBytes = size_t(512) << 10;
+
     struct Request {
         std::string method = "GET";
         std::string url;
@@ -49,6 +53,9 @@ public:
         double timeoutSeconds = 60;  // whole transfer
         CachePolicy cachePolicy = CachePolicy::UseProtocolCachePolicy;
         bool followRedirects = true;
+        // A longer body is not taken: the transfer is aborted, logged, and completes with
+        // an error. Pictures and downloads set their own.
+        size_t maxBodyBytes = kDefaultMaxBodyBytes;
     };
 
     // Status and headers of the final response (after redirects); body filled

@@ -83,6 +83,7 @@ void RemoteImageView::setImageWithURL(const std::string& url, std::shared_ptr<Im
     Http::Request request;
     request.url = url;
     request.timeoutSeconds = kTimeoutSeconds;
+    request.maxBodyBytes = kMaxBytes;
     auto body = std::make_shared<std::vector<uint8_t>>();
     auto tooLarge = std::make_shared<bool>(false);
     std::weak_ptr<View> weak = weak_from_this();

@@ -1,7 +1,9 @@
 #include "core/FileUtil.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -92,7 +94,7 @@ TEST(FileUtil, AWriteRefusesWhatIsNoRegularFileAndLeavesItAsItWas) {
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     fs::create_directory(dir / "folder");
     ASSERT_TRUE(atomicWriteFile(dir / "target", "kept"));
-    fs::create_symlink(dir / "target", dir / "link");
+    fs::create_symlink(dir / "folder", dir / "link");
     fs::create_symlink("/dev/null", dir / "null");
     for (const char* name : {"fifo", "folder", "link", "null"}) {
         SCOPED_TRACE(name);
@@ -107,6 +109,29 @@ TEST(FileUtil, AWriteRefusesWhatIsNoRegularFileAndLeavesItAsItWas) {
     EXPECT_TRUE(isReplaceableTarget(dir / "absent"));
     EXPECT_TRUE(isReplaceableTarget(dir / "target"));
     EXPECT_EQ(filesIn(dir.path()), 5u);  // no temporary left behind
+}
+
+// A save kept elsewhere through a link (as a player may link a record into a synced
+// folder) is written there, and the link stays a link.
+TEST(FileUtil, AWriteGoesThroughASymbolicLinkToTheFileItLeadsTo) {
+    test::TempDir dir, elsewhere;
+    ASSERT_TRUE(atomicWriteFile(elsewhere / "record.plist", "old"));
+    fs::create_symlink(elsewhere / "record.plist", dir / "record.plist");
+    fs::create_symlink("record.plist", dir / "again.plist");  // relative, to the link above
+    fs::create_symlink(elsewhere / "new.plist", dir / "new.plist");  // nothing there yet
+    fs::create_symlink("loop", dir / "loop");
+
+    EXPECT_TRUE(atomicWriteFile(dir / "record.plist", "first"));
+    EXPECT_TRUE(atomicWriteFileUnlessSame(dir / "again.plist", "second"));
+    EXPECT_TRUE(atomicWriteFile(dir / "new.plist", "third"));
+    EXPECT_EQ(readFile(elsewhere / "record.plist"), "second");
+    EXPECT_EQ(readFile(elsewhere / "new.plist"), "third");
+    for (const char* name : {"record.plist", "again.plist", "new.plist"}) EXPECT_TRUE(fs::is_symlink(dir / name));
+    EXPECT_EQ(filesIn(elsewhere.path()), 2u);  // no temporary left beside the targets
+
+    std::string error;
+    EXPECT_FALSE(atomicWriteFile(dir / "loop", "x", &error));
+    EXPECT_NE(error.find("leads nowhere"), std::string::npos) << error;
 }
 
 TEST(FileUtil, AFileShutToItsOwnerIsRewrittenWithTheUsualPermissions) {
@@ -185,6 +210,10 @@ TEST(FileUtil, AWritableFolderIsCreatedAndAnythingElseRefused) {
     EXPECT_FALSE(prepareWritableFolder(dir / "file", &error));
     EXPECT_NE(error.find("is a file"), std::string::npos) << error;
     EXPECT_FALSE(prepareWritableFolder(dir / "file" / "below", &error));
+    fs::create_directory_symlink(dir / "gone", dir / "Documents");
+    EXPECT_FALSE(prepareWritableFolder(dir / "Documents", &error));
+    EXPECT_EQ(error, (dir / "Documents").string() + " is a link to a missing folder");
+    EXPECT_FALSE(fs::exists(dir / "gone"));
     if (::geteuid() != 0) {  // the superuser writes anywhere
         fs::create_directory(dir / "shut");
         ::chmod((dir / "shut").c_str(), 0500);
@@ -209,6 +238,38 @@ TEST_F(MoveAside, NamesTheDamagedFileByTimeAndNeverOverwrites) {
     EXPECT_EQ(readFile(aside), "first");
     EXPECT_EQ(readFile(again), "second");
     EXPECT_TRUE(moveAside(file).empty());  // nothing there any more
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A second process of the same program, waiting until killed.
+pid_t startWaitingCopy() {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        while (true) ::pause();
+    }
+    return pid;
+}
+
+TEST(FileUtil, StartUpSweepKeepsTheTemporaryOfAWriterStillRunning) {
+    test::TempDir dir;
+    const pid_t writer = startWaitingCopy();
+    ASSERT_GT(writer, 0);
+    const auto temporary = dir / ("recordsManager.plist.tmp-" + std::to_string(writer) + "-3");
+    std::ofstream(temporary) << "partial";
+    fs::last_write_time(temporary, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+    EXPECT_EQ(removeStaleTemporaries(dir.path(), fs::file_time_type::clock::now()), 0u);
+    EXPECT_TRUE(fs::exists(temporary));
+
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_EQ(removeStaleTemporaries(dir.path(), fs::file_time_type::clock::now()), 1u);
+    EXPECT_FALSE(fs::exists(temporary));
 }
 
 }  // namespace

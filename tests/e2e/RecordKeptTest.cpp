@@ -8,12 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/GameRun.h"
 #include "support/TestSupport.h"
 
@@ -57,6 +60,63 @@ TEST(RecordKeptTest, AGameLeftWithoutPlayingSavesTheRecordAndItsInstallDate) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "Documents" / "recordsManager.plist")) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "Documents" / "UserRetentionManager.plist")) << run.output;
+}
+
+std::vector<std::filesystem::path> filesNamedWith(const std::filesystem::path& dir, const std::string& part);
+
+// A second game started with a window says why in an alert, then stops with code 3; the
+// first game's folder is left as it was.
+TEST(RecordKeptTest, ASecondGameWithAWindowSaysSoInAnAlertAndStops) {
+    TempDir dir;
+    const auto data = dir / "shared";
+    ::setenv("QM_NTP_HOSTS", "[]", 1);
+    test::ChildProcess first(QM_EXECUTABLE, {"--headless", "--data-dir", data.string()});  // runs until stopped
+    ASSERT_TRUE(first.waitForErrors("random seed", 60)) << first.errors();
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    test::ChildProcess second(QM_EXECUTABLE, {"--data-dir", data.string()});
+    const bool windowed = second.waitForErrors("told in an alert", 60) || second.errors().find("told in an alert") !=
+                                                                              std::string::npos;
+    if (windowed) second.kill(SIGTERM);
+    EXPECT_EQ(second.wait(30), 3) << second.errors();
+    EXPECT_NE(second.errors().find("another game (pid "), std::string::npos) << second.errors();
+    EXPECT_TRUE(filesNamedWith(data, ".corrupt").empty());
+    first.kill(SIGTERM);
+    first.wait(30);
+    if (!windowed) GTEST_SKIP() << "no window on this machine: the refusal went to the terminal only";
+}
+
+// A record kept elsewhere through a symbolic link (a synced folder, say) is saved there.
+TEST(RecordKeptTest, ARecordThatIsALinkIsSavedThroughIt) {
+    TempDir dir;
+    const auto script = std::filesystem::path(QM_FIXTURE_DIR) / "story" / "ponzi_win.json";
+    const auto data = dir / "player";
+    std::filesystem::create_directories(data / "Documents");
+    std::filesystem::create_directories(dir / "synced");
+    std::filesystem::create_symlink(dir / "synced" / "recordsManager.plist", data / "Documents" / "recordsManager.plist");
+    auto game = [&](const std::string& arguments) {
+        return runGame("--headless --seed 3 --data-dir '" + data.string() + "' " + arguments);
+    };
+    GameRun won = game("--chapter 1 --mission 1 --frames 500 --input '" + script.string() + "'");
+    ASSERT_EQ(won.exitCode, 0) << won.output;
+    EXPECT_EQ(test::resultLine(won.output)["saved"], "1") << won.output;
+    EXPECT_EQ(won.output.find("not a file to replace"), std::string::npos) << won.output;
+
+    GameRun next = game("--chapter 1 --mission 2 --frames 3");
+    EXPECT_EQ(test::resultLine(next.output)["beaten"], "1") << next.output;
+    EXPECT_TRUE(std::filesystem::is_symlink(data / "Documents" / "recordsManager.plist"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "synced" / "recordsManager.plist"));
+}
+
+TEST(RecordKeptTest, ADocumentsLinkToAMissingFolderIsNamedAndNothingIsPlayed) {
+    TempDir dir;
+    const auto data = dir / "player";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directory_symlink(dir / "unplugged", data / "Documents");
+    GameRun run = runGame("--headless --frames 3 --chapter 1 --data-dir '" + data.string() + "'");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("Documents is a link to a missing folder"), std::string::npos) << run.output;
+    EXPECT_TRUE(test::resultLine(run.output).empty()) << run.output;
 }
 
 // Starts the game with these arguments and kills it (SIGKILL) as soon as the
@@ -148,6 +208,60 @@ TEST(RecordKeptTest, KillsDuringSavesLoseNoProgressAndLeaveNoTemporaryFiles) {
     EXPECT_GE(std::stoi(result["money"]), money) << next.output;
     EXPECT_TRUE(filesNamedWith(data, ".tmp-").empty());
     EXPECT_TRUE(filesNamedWith(data, ".corrupt").empty());  // nothing was found damaged
+}
+
+// Eight games started at once on one data folder, each winning another mission of
+// chapter 1: each either plays and keeps its win, or is refused at once because
+// another game uses the folder. The record then holds the highest win of those that played.
+TEST(RecordKeptTest, GamesSharingADataFolderKeepEveryWinOrAreRefused) {
+    TempDir dir;
+    const auto data = dir / "shared";
+    struct Win {
+        int mission;
+        const char* script;
+        int frames;
+    };
+    const std::vector<Win> wins = {{1, "ponzi_win.json", 400},
+                                   {2, "meeting_win.json", 400},
+                                   {3, "walk_win.json", 800},
+                                   {4, "poker_win.json", 400},
+                                   {5, "kaldo_win.json", 400}};
+    const auto story = std::filesystem::path(QM_FIXTURE_DIR) / "story";
+    ::setenv("QM_NTP_HOSTS", "[]", 1);
+    std::vector<std::unique_ptr<test::ChildProcess>> games;
+    for (int i = 0; i < 8; ++i) {
+        const Win& win = wins[size_t(i) % wins.size()];
+        games.push_back(std::make_unique<test::ChildProcess>(
+            QM_EXECUTABLE,
+            std::vector<std::string>{"--headless", "--seed", "3", "--data-dir", data.string(), "--chapter", "1",
+                                     "--mission", std::to_string(win.mission), "--frames",
+                                     std::to_string(win.frames), "--input", (story / win.script).string()}));
+        ASSERT_TRUE(games.back()->started());
+    }
+    int played = 0, highest = 0;
+    for (int i = 0; i < 8; ++i) {
+        const Win& win = wins[size_t(i) % wins.size()];
+        const int code = games[size_t(i)]->wait(120);
+        const std::string output = games[size_t(i)]->output() + games[size_t(i)]->errors();
+        SCOPED_TRACE("mission " + std::to_string(win.mission));
+        if (code == 3) {
+            EXPECT_NE(output.find("is using this data folder"), std::string::npos) << output;
+            EXPECT_TRUE(test::resultLine(output).empty()) << output;
+            continue;
+        }
+        ASSERT_EQ(code, 0) << output;
+        auto result = test::resultLine(output);
+        EXPECT_EQ(result["code"], "1") << output;
+        EXPECT_GE(std::stoi(result["beaten"]), win.mission) << output;
+        EXPECT_EQ(output.find("cannot rename"), std::string::npos) << output;
+        ++played;
+        highest = std::max(highest, win.mission);
+    }
+    EXPECT_GE(played, 1);
+
+    GameRun next = runGame("--headless --seed 3 --data-dir '" + data.string() + "' --chapter 1 --mission 2 --frames 3");
+    ASSERT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_EQ(test::resultLine(next.output)["beaten"], std::to_string(highest)) << next.output;
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ public:
     std::string defaultsKeyLastDownload() const override { return "is.brm.CrossPromo.lastDownload"; }
     double redownloadRate() const override { return 86400.0; }
     double timeoutInterval() const override { return 10.0; }
+    // A long list of short campaigns (20,000 of them fit).
+    size_t maxDocumentBytes() const override { return size_t(4) << 20; }
     std::string remoteFileLocation() const override;
     void setupMapping() override;
     // A document that is no JSON object is refused (logged): the stored one stays.

@@ -68,6 +68,7 @@ void URLCacheConnection::start() {
     Http::Request request;
     request.url = url_;
     request.timeoutSeconds = kTimeoutSeconds;
+    request.maxBodyBytes = maxBytes();
     std::weak_ptr<URLCacheConnection> weak = weak_from_this();
     Http::Handlers handlers;
     handlers.onResponse = [weak](const Http::Response& head) {

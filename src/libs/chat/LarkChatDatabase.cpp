@@ -99,7 +99,15 @@ int LarkChatDatabase::insertMessageSenderReceiverStatusCreatedAtRead(const std::
     int64_t id = queue_->insert(
         "INSERT INTO messages (sender,receiver,message,status, read,created_at,updated_at) VALUES (?,?,?,?,?,?,?)",
         {sender, receiver, message, status, int64_t(read ? 1 : 0), createdAt, now()});
-    if (id < 0) QM_LOG_ERROR("Error inserting message: %s", queue_->lastErrorMessage().c_str());
+    if (id < 0) {
+        QM_LOG_ERROR("Error inserting message: %s", queue_->lastErrorMessage().c_str());
+        return -1;
+    }
+    // Only the newest messages of each conversation are kept.
+    queue_->execute(
+        "DELETE FROM messages WHERE id IN (SELECT id FROM messages WHERE (sender = ? AND receiver = ?) OR "
+        "(sender = ? AND receiver = ?) ORDER BY id DESC LIMIT -1 OFFSET ?)",
+        {sender, receiver, receiver, sender, int64_t(kKeptMessagesPerConversation)});
     return int(id);
 }
 

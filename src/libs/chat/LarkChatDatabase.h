@@ -30,7 +30,11 @@ public:
     void createSchema();
     void migrateSchema();
 
+    // Each conversation keeps its newest messages, this many.
+    static constexpr int kKeptMessagesPerConversation = 200;
+
     // The new row id, or -1 when the insert fails. Dates are seconds since 1970.
+    // Older messages of the conversation beyond the kept number go.
     int insertMessageSenderReceiverStatusCreatedAtRead(const std::string& message, const std::string& sender,
                                                        const std::string& receiver, const std::string& status,
                                                        double createdAt, bool read);

@@ -64,11 +64,13 @@ Value messageDictionary(const std::string& text, const char* peerKey, const std:
 
 // The message date: the first "delay" child's stamp, or now when there is none
 // or it does not read as a date. The one place that reads stamps: those written in
-// local time with their offset and the older ones in UTC with "Z" read alike.
+// local time with their offset and the older ones in UTC with "Z" read alike. A
+// stamp later than now is the sender's word against the receipt: the message is
+// dated when it came.
 double messageDate(const XmlElement& message) {
     if (const XmlElement* delay = message.child("delay"))
         if (auto stamp = delay->attribute("stamp"))
-            if (auto date = Iso8601::parse(*stamp)) return *date;
+            if (auto date = Iso8601::parse(*stamp)) return std::min(*date, Clock::shared().now());
     return Clock::shared().now();
 }
 
@@ -457,6 +459,12 @@ void LarkChatManager::streamDidReceiveMessage(const XmlElement& message) {
     std::string sender = rawIdFromLogin(bare);
     if (isChat) {
         const std::string& text = bodies.front()->text();
+        if (text.size() > kLongestChatMessage) {
+            QM_LOG_WARN("LarkChat: a message of %zu bytes from %s refused (at most %zu)", text.size(),
+                        excerpt(bare, 80).c_str(), kLongestChatMessage);
+            return;
+        }
+        if (!withinSendersRate(bare)) return;
         NotificationCenter::defaultCenter().post("messageReceived", this, Value(Value::Dictionary{{"sender", bare}}));
         int id = LarkChatDatabase::sharedInstance().insertMessageSenderReceiverStatusCreatedAtRead(
             text, sender, rawId_, "received", date, false);
@@ -470,6 +478,28 @@ void LarkChatManager::streamDidReceiveMessage(const XmlElement& message) {
     Value received(Value::Dictionary{
         {"body", bodies.front()->toString()}, {"sender", sender}, {"createdAt", dateOf(date)}});
     notifyMessageDelegates([&](MessageDelegate& d) { d.newCustomMessageReceivedWithType(received, kind); });
+}
+
+// Messages from one sender beyond kMostMessagesPerSender in kSenderWindow seconds are
+// dropped; the first dropped of a burst is logged.
+bool LarkChatManager::withinSendersRate(const std::string& bare) {
+    const double now = Clock::shared().now();
+    SenderRate& rate = senderRates_[bare];
+    while (!rate.times.empty() && rate.times.front() <= now - kSenderWindow) rate.times.pop_front();
+    if (rate.times.size() >= kMostMessagesPerSender) {
+        if (!rate.dropping)
+            QM_LOG_WARN("LarkChat: %s sends more than %zu messages in %.0f s; dropping them", excerpt(bare, 80).c_str(),
+                        kMostMessagesPerSender, kSenderWindow);
+        rate.dropping = true;
+        ++rate.dropped;
+        return false;
+    }
+    if (rate.dropping)
+        QM_LOG_INFO("LarkChat: %zu messages from %s were dropped", rate.dropped, excerpt(bare, 80).c_str());
+    rate.dropping = false;
+    rate.dropped = 0;
+    rate.times.push_back(now);
+    return true;
 }
 
 // ---- roster and presence ----

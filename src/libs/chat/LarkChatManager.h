@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <map>
@@ -136,6 +137,12 @@ public:
     // unregisters.
     std::weak_ptr<const void> lifetime() const { return lifetime_; }
 
+    // What one sender may send: a chat message's text of at most this many bytes, and
+    // at most so many messages in so many seconds (the rest are dropped).
+    static constexpr size_t kLongestChatMessage = 4096;
+    static constexpr size_t kMostMessagesPerSender = 20;
+    static constexpr double kSenderWindow = 10.0;
+
 private:
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
     enum class Phase { Disconnected, Connecting, Online };
@@ -158,6 +165,7 @@ private:
     void notifyMessageDelegates(const std::function<void(MessageDelegate&)>& call);
     void notifyContactDelegates(const std::function<void(ContactListDelegate&)>& call);
     void notifyStreamDisconnected();
+    bool withinSendersRate(const std::string& bare);
 
     std::vector<ConnectionHandler> connectionObservers_;
     // Stanzas sent while the login is under way, sent once online (at most kMostHeldStanzas).
@@ -178,6 +186,12 @@ private:
     std::map<std::string, std::string> roster_;  // bare address -> subscription, this session
     std::set<std::string> pendingRequests_;      // bare addresses whose request waits for addBuddies
     int iqCounter_ = 0;
+    struct SenderRate {
+        std::deque<double> times;  // of the messages taken in the last window
+        bool dropping = false;
+        size_t dropped = 0;
+    };
+    std::map<std::string, SenderRate> senderRates_;  // bare address -> its recent messages
     Phase phase_ = Phase::Disconnected;
     double reconnectDelay_ = kFirstReconnectDelay;
     TimerId reconnectTimer_ = 0;

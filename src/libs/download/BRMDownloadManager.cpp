@@ -82,6 +82,7 @@ void BRMDownloadManager::startWaiting() {
             request.method = "GET";
             request.url = next.url;
             request.timeoutSeconds = kTimeoutSeconds;
+            request.maxBodyBytes = kMaxDownloadBytes;
             Http::Handlers handlers;
             // The id is only known once start() returns; completions come later, on the loop.
             auto idHolder = std::make_shared<Http::RequestId>(0);

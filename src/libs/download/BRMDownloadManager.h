@@ -26,6 +26,7 @@ public:
 
     static constexpr size_t kMaxConcurrentDownloads = 2;
     static constexpr double kTimeoutSeconds = 60;
+    static constexpr size_t kMaxDownloadBytes = size_t(8) << 20;  // a chapter's picture
     static constexpr const char* kErrorStatus = "Request failed with an error status";
 
     static BRMDownloadManager& getInstace();

@@ -324,6 +324,7 @@ void PVBaseRemoteConfig::downloadRemoteFile() {
     request.method = "GET";
     request.url = remoteFileLocation();
     request.timeoutSeconds = timeoutInterval();
+    request.maxBodyBytes = maxDocumentBytes();
     // Revalidate with the server: the stored copy is only reused when it answers "not modified".
     request.cachePolicy = Http::CachePolicy::ReloadIgnoringLocalCacheData;
     const Value& eTag = UserDefaults::standard().objectForKey(defaultsKeyStoredETag());

@@ -109,6 +109,8 @@ public:
     virtual std::optional<Value> parseDownloadedData(const Value::Data& data);
     virtual double redownloadRate() const { return 0.0; }
     virtual double timeoutInterval() const { return 30.0; }
+    // The longest document taken; a longer answer is aborted (and logged) and the stored one stays.
+    virtual size_t maxDocumentBytes() const { return Http::kDefaultMaxBodyBytes; }
     virtual std::string defaultsKeyStoredValues() const { return "is.brm.RemoteConfig.config"; }
     virtual std::string defaultsKeyLastDownload() const { return "is.brm.RemoteConfig.lastDownload"; }
     // Entity tag of the stored document, sent back so an unchanged document is not sent again.

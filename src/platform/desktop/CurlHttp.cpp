@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -40,8 +41,12 @@ struct Transfer {
     std::shared_ptr<PostGate> gate;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
+    Http::Request request;  // until the transfer is set up, as its turn comes
     std::vector<uint8_t> requestBody;
     bool streaming = false;
+    size_t maxBody = 0;
+    size_t received = 0;
+    bool tooLong = false;
     std::weak_ptr<Registry> registry;
     Http::Response response;
     bool headDelivered = false;
@@ -157,6 +162,7 @@ struct CurlHttp::Impl {
 
     // Worker only.
     std::unordered_map<RequestId, std::unique_ptr<Transfer>> active;
+    std::deque<std::unique_ptr<Transfer>> waiting;  // their turn still to come
 
     // Main thread only; posted callbacks hold it weakly.
     std::shared_ptr<Registry> registry = std::make_shared<Registry>();
@@ -165,12 +171,78 @@ struct CurlHttp::Impl {
     void run();
     void shutDown();  // worker, once stopped: every transfer and the multi handle go
     void addTransfer(std::unique_ptr<Transfer> transfer);
+    void startWaiting();
+    static void setUp(Transfer* transfer);
     void removeTransfer(RequestId id);
     void finishTransfer(CURL* easy, CURLcode code);
 
     static size_t onHeader(char* data, size_t size, size_t count, void* user);
     static size_t onBody(char* data, size_t size, size_t count, void* user);
 };
+
+// The easy handle of a transfer whose turn has come, set up from its request.
+void CurlHttp::Impl::setUp(Transfer* transfer) {
+    Http::Request request = std::move(transfer->request);
+    transfer->requestBody = std::move(request.body);
+
+    CURL* easy = curl_easy_init();
+    transfer->easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A transfer dropped while its name is still being looked up does not wait for the lookup.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "QuietMeridian");
+    if (request.timeoutSeconds > 0)
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(request.timeoutSeconds * 1000.0 + 0.5));
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer);
+
+    const std::string& method = request.method;
+    bool sendsBody = !transfer->requestBody.empty() || method == "POST" || method == "PUT";
+    if (method == "GET" && transfer->requestBody.empty()) {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        sendsBody = false;
+    } else {
+        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+    if (sendsBody) {
+        static const char empty[] = "";
+        const char* data = transfer->requestBody.empty() ? empty
+                                                         : reinterpret_cast<const char*>(transfer->requestBody.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer->requestBody.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, data);
+    }
+
+    bool hasCacheControl = false;
+    for (const auto& [name, value] : request.headers) {
+        if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos) {
+            QM_LOG_ERROR("Http: dropping a malformed request header");
+            continue;
+        }
+        if (Http::headerNameEquals(name, "Cache-Control")) hasCacheControl = true;
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
+    }
+    if (request.cachePolicy == Http::CachePolicy::ReloadIgnoringLocalCacheData && !hasCacheControl)
+        transfer->headerList = curl_slist_append(transfer->headerList, "Cache-Control: no-cache");
+    // No "Expect: 100-continue" round trip before a body.
+    transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+
+}
 
 CurlHttp::CurlHttp() : impl_(std::make_shared<Impl>()) {
     ensureCurlGlobalInit();
@@ -224,64 +296,8 @@ Http::RequestId CurlHttp::start(Request request, Handlers handlers) {
     transfer->streaming = bool(handlers.onData);
     transfer->registry = impl_->registry;
     transfer->gate = impl_->gate;
-    transfer->requestBody = std::move(request.body);
-
-    CURL* easy = curl_easy_init();
-    transfer->easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    // A transfer dropped while its name is still being looked up does not wait for the lookup.
-    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "QuietMeridian");
-    if (request.timeoutSeconds > 0)
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(request.timeoutSeconds * 1000.0 + 0.5));
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-
-    const std::string& method = request.method;
-    bool sendsBody = !transfer->requestBody.empty() || method == "POST" || method == "PUT";
-    if (method == "GET" && transfer->requestBody.empty()) {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    } else if (method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-        sendsBody = false;
-    } else {
-        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
-    }
-    if (sendsBody) {
-        static const char empty[] = "";
-        const char* data = transfer->requestBody.empty() ? empty
-                                                         : reinterpret_cast<const char*>(transfer->requestBody.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer->requestBody.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, data);
-    }
-
-    bool hasCacheControl = false;
-    for (const auto& [name, value] : request.headers) {
-        if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos) {
-            QM_LOG_ERROR("Http: dropping a malformed request header");
-            continue;
-        }
-        if (headerNameEquals(name, "Cache-Control")) hasCacheControl = true;
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
-        transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
-    }
-    if (request.cachePolicy == CachePolicy::ReloadIgnoringLocalCacheData && !hasCacheControl)
-        transfer->headerList = curl_slist_append(transfer->headerList, "Cache-Control: no-cache");
-    // No "Expect: 100-continue" round trip before a body.
-    transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+    transfer->maxBody = request.maxBodyBytes;
+    transfer->request = std::move(request);
 
     RequestId id = transfer->id;
     (*impl_->registry)[id] = std::make_shared<Handlers>(std::move(handlers));
@@ -317,14 +333,19 @@ void CurlHttp::Impl::run() {
             adding.swap(toAdd);
             cancelling.swap(toCancel);
         }
-        for (auto& transfer : adding) addTransfer(std::move(transfer));
+        for (auto& transfer : adding) waiting.push_back(std::move(transfer));
         for (RequestId id : cancelling) removeTransfer(id);
+        startWaiting();
 
         int running = 0;
         curl_multi_perform(multi, &running);
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
             if (message->msg == CURLMSG_DONE) finishTransfer(message->easy_handle, message->data.result);
+        }
+        if (!waiting.empty() && active.size() < CurlHttp::kMostTransfersAtOnce) {
+            startWaiting();
+            continue;  // the new ones start now, not after the next wait
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
@@ -333,6 +354,7 @@ void CurlHttp::Impl::run() {
 void CurlHttp::Impl::shutDown() {
     for (auto& [id, transfer] : active) curl_multi_remove_handle(multi, transfer->easy);
     active.clear();
+    waiting.clear();
     std::vector<std::unique_ptr<Transfer>> waiting;
     {
         std::lock_guard lock(mutex);
@@ -355,7 +377,21 @@ void CurlHttp::Impl::addTransfer(std::unique_ptr<Transfer> transfer) {
     active[id] = std::move(transfer);
 }
 
+void CurlHttp::Impl::startWaiting() {
+    while (active.size() < CurlHttp::kMostTransfersAtOnce && !waiting.empty()) {
+        std::unique_ptr<Transfer> next = std::move(waiting.front());
+        waiting.pop_front();
+        setUp(next.get());
+        addTransfer(std::move(next));
+    }
+}
+
 void CurlHttp::Impl::removeTransfer(RequestId id) {
+    for (auto queued = waiting.begin(); queued != waiting.end(); ++queued)
+        if ((*queued)->id == id) {
+            waiting.erase(queued);
+            return;
+        }
     auto it = active.find(id);
     if (it == active.end()) return;
     curl_multi_remove_handle(multi, it->second->easy);
@@ -377,6 +413,15 @@ void CurlHttp::Impl::finishTransfer(CURL* easy, CURLcode code) {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         transfer->response.status = int(status);
+    } else if (transfer->tooLong) {
+        char* url = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url);
+        QM_LOG_WARN("Http: the answer of %s is over %zu bytes; transfer aborted", excerpt(url ? url : "", 160).c_str(),
+                    transfer->maxBody);
+        result.error = Error{HttpErrorCode::BadServerResponse,
+                             "the answer is over " + std::to_string(transfer->maxBody) + " bytes"};
+        transfer->response.body.clear();
+        transfer->response.body.shrink_to_fit();
     } else {
         long osErrno = 0;
         curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
@@ -410,6 +455,7 @@ size_t CurlHttp::Impl::onBody(char* data, size_t size, size_t count, void* user)
     size_t length = size * count;
     if (length == 0) return 0;
     postHead(*transfer);
+
     const auto* bytes = reinterpret_cast<const uint8_t*>(data);
     if (transfer->streaming) {
         postToMain(*transfer, [chunk = std::vector<uint8_t>(bytes, bytes + length)](Http::Handlers& handlers) {
@@ -417,6 +463,12 @@ size_t CurlHttp::Impl::onBody(char* data, size_t size, size_t count, void* user)
         });
     } else {
         transfer->response.body.insert(transfer->response.body.end(), bytes, bytes + length);
+    }
+    // Past the cap (by less than a chunk, so that a streaming caller sees it too) the transfer stops.
+    transfer->received += length;
+    if (transfer->received > transfer->maxBody) {
+        transfer->tooLong = true;
+        return 0;  // aborts the transfer
     }
     return length;
 }

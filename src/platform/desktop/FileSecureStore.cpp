@@ -1,5 +1,7 @@
 #include "platform/desktop/FileSecureStore.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,17 +26,22 @@ std::filesystem::path FileSecureStore::defaultFile() {
 }
 
 void FileSecureStore::load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
+    struct stat info {};
+    if (::lstat(file_.c_str(), &info) != 0) {
+        if (errno != ENOENT)
+            QM_LOG_ERROR("secure store: %s cannot be looked at (%s); starting empty", file_.c_str(), std::strerror(errno));
+        return;
+    }
     // A file left readable by others (copied in, older build) is closed up first.
     ::chmod(file_.c_str(), kFileMode);
 
     std::string error;
     std::optional<std::string> bytes = readFile(file_, &error);
-    if (bytes && bytes->empty()) return;  // made, but the first write never finished
     std::optional<Value> root;
-    if (bytes) root = parsePropertyList(*bytes, &error);
+    if (bytes && bytes->empty()) error = "it is empty";  // emptied, or its first write never finished
+    else if (bytes) root = parsePropertyList(*bytes, &error);
     if (!root || !root->isDictionary()) {
+        // Kept as every damaged file is: the device's identity may still be read from it.
         if (error.empty()) error = "not a dictionary";
         auto aside = moveAside(file_);
         QM_LOG_ERROR("secure store: %s is unreadable (%s); moved to %s, starting empty", file_.c_str(),

@@ -129,6 +129,21 @@ TEST_F(LarkChatDatabaseTest, AConversationReadsNewestFirstInBothDirectionsTenWhe
     EXPECT_EQ(store().getMessagesBetweenAndUserLimit("me", "someone", 5).size(), 1u);
 }
 
+TEST_F(LarkChatDatabaseTest, EachConversationKeepsOnlyItsNewestMessages) {
+    const int kept = LarkChatDatabase::kKeptMessagesPerConversation;
+    for (int i = 0; i < kept + 30; ++i) {
+        const bool mine = i % 3 == 0;
+        store().insertMessageSenderReceiverStatusCreatedAtRead("m" + std::to_string(i), mine ? "me" : "flood",
+                                                               mine ? "flood" : "me", "x", 1000 + i, false);
+    }
+    store().insertMessageSenderReceiverStatusCreatedAtRead("kept", "friend", "me", "received", 999, false);
+    auto messages = store().getMessagesBetweenAndUserLimit("me", "flood", kept * 2);
+    ASSERT_EQ(messages.size(), size_t(kept));
+    EXPECT_EQ(messages.front()["message"].asString(), "m" + std::to_string(kept + 29));
+    EXPECT_EQ(messages.back()["message"].asString(), "m30");
+    EXPECT_EQ(store().getMessagesBetweenAndUserLimit("me", "friend", 5).size(), 1u);  // other conversations stay
+}
+
 TEST_F(LarkChatDatabaseTest, BoolSettingsBelongToOneUserAndFallBackToTheDefault) {
     EXPECT_FALSE(store().getBoolSettingForUserAndKey("a", "profile_created"));
     EXPECT_TRUE(store().getBoolSettingForUserAndKeyAndDefault("a", "profile_created", true));

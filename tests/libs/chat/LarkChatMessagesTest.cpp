@@ -7,6 +7,7 @@
 #include "libs/chat/XmlElement.h"
 #include "support/ChatRecorder.h"
 #include "support/LocalTimeZone.h"
+#include "support/LogCapture.h"
 #include "support/SilentServer.h"
 #include "support/TestSupport.h"
 
@@ -127,6 +128,60 @@ TEST_F(LarkChatMessagesTest, SentMessagesAreStampedInLocalTimeAndBothFormsReadBa
     ASSERT_EQ(recorder.received.size(), 2u);
     for (const Value& m : recorder.received)
         EXPECT_DOUBLE_EQ(m["createdAt"].asDate().sinceReferenceDate + kReferenceDateOffset, 1394039252);
+}
+
+// A sender's stamp may date a message in the past, never after it came.
+TEST_F(LarkChatMessagesTest, AStampLaterThanTheReceiptDatesTheMessageWhenItCame) {
+    struct Case {
+        const char* stamp;
+        bool receipt;
+    } cases[] = {{"9999-12-31T23:59:59Z", true}, {"2014-03-05T14:07:32-0300", false}};
+    for (const Case& c : cases) {
+        recorder = Recorder();
+        chat->receiveStanza(std::string("<message type='chat' from='larkrow_vessel_7@localhost/r'><body>hi</body>"
+                                        "<delay xmlns='urn:xmpp:delay' stamp='") +
+                            c.stamp + "'/></message>");
+        ASSERT_EQ(recorder.received.size(), 1u) << c.stamp;
+        const double date = recorder.received[0].asDictionary().at("createdAt").asDate().sinceReferenceDate;
+        EXPECT_EQ(date == clock->sinceReferenceDate(), c.receipt) << c.stamp;
+        EXPECT_LE(date, clock->sinceReferenceDate()) << c.stamp;
+    }
+    auto rows = LarkChatDatabase::sharedInstance().getMessagesBetweenAndUserLimit("7", "", 10);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(rows[1]["createdAt"].asDate().sinceReferenceDate, clock->sinceReferenceDate());
+}
+
+TEST_F(LarkChatMessagesTest, AMessageOverFourKilobytesIsRefusedAndLogged) {
+    auto message = [](size_t bytes) {
+        return "<message type='chat' from='larkrow_vessel_7@localhost/r'><body>" + std::string(bytes, 'a') +
+               "</body></message>";
+    };
+    test::LogCapture log(LogLevel::Warning);
+    chat->receiveStanza(message(LarkChatManager::kLongestChatMessage + 1));
+    EXPECT_TRUE(recorder.received.empty());
+    EXPECT_TRUE(log.contains("a message of 4097 bytes from larkrow_vessel_7@localhost refused"));
+    chat->receiveStanza(message(LarkChatManager::kLongestChatMessage));
+    EXPECT_EQ(recorder.received.size(), 1u);
+    EXPECT_EQ(LarkChatDatabase::sharedInstance().getMessagesBetweenAndUserLimit("7", "", 10).size(), 1u);
+}
+
+TEST_F(LarkChatMessagesTest, AFloodFromOneSenderIsDroppedPastTheRateAndLogged) {
+    auto from = [](const char* who) {
+        return std::string("<message type='chat' from='larkrow_vessel_") + who + "@localhost/r'><body>x</body></message>";
+    };
+    test::LogCapture log(LogLevel::Warning);
+    for (int i = 0; i < 300; ++i) chat->receiveStanza(from("7"));
+    EXPECT_EQ(recorder.received.size(), LarkChatManager::kMostMessagesPerSender);
+    EXPECT_TRUE(log.contains("larkrow_vessel_7@localhost sends more than 20 messages in 10 s; dropping them"));
+    EXPECT_EQ(log.lines().size(), 1u);  // one line for the whole burst
+    chat->receiveStanza(from("8"));  // another sender is not held back
+    EXPECT_EQ(recorder.received.size(), LarkChatManager::kMostMessagesPerSender + 1);
+
+    advance(LarkChatManager::kSenderWindow + 1);
+    chat->receiveStanza(from("7"));
+    EXPECT_EQ(recorder.received.size(), LarkChatManager::kMostMessagesPerSender + 2);
+    EXPECT_EQ(LarkChatDatabase::sharedInstance().getMessagesBetweenAndUserLimit("7", "", 100).size(),
+              LarkChatManager::kMostMessagesPerSender + 1);
 }
 
 TEST_F(LarkChatMessagesTest, ACustomMessageHandsOverItsWholeBodyAndKind) {

@@ -1,6 +1,12 @@
 #include "platform/desktop/CurlHttp.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <algorithm>
+#include <mutex>
+#include <condition_variable>
+#include <curl/curl.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -10,6 +16,7 @@
 
 #include "core/Clock.h"
 #include "core/RunLoop.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
 
@@ -53,6 +60,18 @@ protected:
             gate.wait();
             res.set_content("late", "text/plain");
         });
+        s.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(size_t(2) << 20, 'x'), "application/json");
+        });
+        s.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(heldMutex);
+            heldPeak = std::max(heldPeak, ++held);
+            ++heldArrived;
+            released.wait(lock, [this] { return permits > 0; });
+            --permits;
+            --held;
+            res.set_content("done", "text/plain");
+        });
         s.Get("/cache", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Cache-Control"), "text/plain");
         });
@@ -61,6 +80,7 @@ protected:
 
     void TearDown() override {
         gate.open();
+        release(1 << 20);
         http.reset();
         server.stop();
         RunLoop::resetMain();
@@ -81,6 +101,22 @@ protected:
 
     test::LoopbackHttpServer server;
     test::Gate gate;
+    // "/held" answers one request for each permit released.
+    void release(int count) {
+        std::lock_guard lock(heldMutex);
+        permits += count;
+        released.notify_all();
+    }
+    struct HeldCounts {
+        int now, peak, arrived;
+    };
+    HeldCounts heldCounts() {
+        std::lock_guard lock(heldMutex);
+        return {held, heldPeak, heldArrived};
+    }
+    std::mutex heldMutex;
+    std::condition_variable released;
+    int permits = 0, held = 0, heldPeak = 0, heldArrived = 0;
     std::unique_ptr<Http> http = std::make_unique<CurlHttp>();
 };
 
@@ -234,6 +270,52 @@ TEST_F(CurlHttpTest, ManyRequestsRunTogether) {
                                     }});
     }
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return done == 20; }, 10));
+}
+
+// A document's answer stops at its cap: the transfer is aborted and logged, not read whole.
+TEST_F(CurlHttpTest, AnAnswerOverItsCapIsAbortedAndLogged) {
+    test::LogCapture log(LogLevel::Warning);
+    Http::Result document = fetch(get("/huge"));
+    ASSERT_TRUE(document.error.has_value());
+    EXPECT_EQ(document.error->code, HttpErrorCode::BadServerResponse);
+    EXPECT_TRUE(document.response.body.empty());
+    EXPECT_TRUE(log.contains("/huge is over 524288 bytes; transfer aborted"));
+
+    Http::Request larger = get("/huge");
+    larger.maxBodyBytes = size_t(4) << 20;
+    EXPECT_EQ(fetch(larger).response.body.size(), size_t(2) << 20);
+
+    size_t streamed = 0;
+    std::optional<Http::Result> result;
+    Http::Request picture = get("/big");
+    picture.maxBodyBytes = 100000;
+    http->start(picture, {nullptr, [&](const uint8_t*, size_t size) { streamed += size; },
+                          [&](Http::Result r) { result = std::move(r); }});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return result.has_value(); }, 10));
+    EXPECT_TRUE(result->error.has_value());
+    EXPECT_GT(streamed, 100000u);  // the chunk past the cap tells the caller why
+    EXPECT_LE(streamed, 100000u + CURL_MAX_WRITE_SIZE);
+}
+
+// Many requests wait their turn: never more than a few transfers run at once, and all complete.
+TEST_F(CurlHttpTest, RequestsRunAFewAtATimeFromAQueue) {
+    constexpr int kRequests = 40;
+    int done = 0;
+    for (int i = 0; i < kRequests; ++i)
+        http->start(get("/held"), {nullptr, nullptr, [&](Http::Result r) {
+                                       EXPECT_EQ(r.response.status, 200);
+                                       ++done;
+                                   }});
+    EXPECT_EQ(http->requestsInFlight(), size_t(kRequests));
+    // One answer at a time: each frees a place for the next waiting request.
+    for (int answered = 0; answered < kRequests; ++answered) {
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return heldCounts().now > 0; }, 10)) << answered;
+        release(1);
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return done == answered + 1; }, 10)) << answered;
+    }
+    EXPECT_EQ(heldCounts().arrived, kRequests);
+    EXPECT_LE(heldCounts().peak, int(CurlHttp::kMostTransfersAtOnce));
+    EXPECT_GE(heldCounts().peak, 2);  // they do run side by side
 }
 
 // Writes a fresh self-signed certificate for 127.0.0.1 and its key as PEM files.

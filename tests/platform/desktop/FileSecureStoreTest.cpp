@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
+#include <vector>
 
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -69,6 +72,37 @@ TEST_F(FileSecureStoreTest, CorruptFileStartsEmptyAndIsKeptAside) {
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(file().parent_path())) ++files;
     EXPECT_EQ(files, 2);  // the new store and the damaged one moved aside
+}
+
+// An emptied store, or one that cannot be read, is damaged like any other: said in the
+// log and kept beside the new one, never replaced unseen.
+TEST_F(FileSecureStoreTest, AnEmptiedOrUnreadableStoreIsLoggedAndKeptAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"emptied", [](const std::filesystem::path& f) { std::ofstream(f).close(); }, "it is empty"},
+        {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "not a regular file"},
+        {"no property list", [](const std::filesystem::path& f) { std::ofstream(f) << "\x01\x02garbage"; }, "unreadable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file().parent_path());
+        std::filesystem::create_directories(file().parent_path());
+        c.damage(file());
+        test::LogCapture log;
+        FileSecureStore store(file());
+        EXPECT_TRUE(log.contains("secure store: " + file().string() + " is unreadable")) << c.name;
+        EXPECT_TRUE(log.contains(c.said)) << c.name;
+        EXPECT_TRUE(store.set("device", "udid", "new"));
+        int aside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(file().parent_path()))
+            if (entry.path().filename().string().rfind("keychain.plist.corrupt-", 0) == 0) ++aside;
+        EXPECT_EQ(aside, 1);
+        EXPECT_EQ(FileSecureStore(file()).get("device", "udid"), "new");
+    }
 }
 
 }  // namespace
