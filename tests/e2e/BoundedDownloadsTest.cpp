@@ -34,31 +34,10 @@
 namespace qm {
 namespace {
 
-struct MeasuredRun {
-    int status = 0;
-    long peakKilobytes = 0;  // the process's own high-water mark of resident memory
-    std::string output;
-};
+using MeasuredRun = test::ChildRun;
 
 MeasuredRun runMeasured(const std::vector<std::string>& arguments, const std::filesystem::path& outputFile) {
-    std::vector<char*> argv{const_cast<char*>(QM_EXECUTABLE)};
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        ::setenv("QM_NTP_HOSTS", "[]", 1);
-        ::execv(QM_EXECUTABLE, argv.data());
-        ::_exit(127);
-    }
-    MeasuredRun run;
-    struct rusage usage {};
-    ::wait4(child, &run.status, 0, &usage);
-    run.peakKilobytes = usage.ru_maxrss;
-    run.output = readFile(outputFile).value_or("");
-    return run;
+    return test::runGameInChild(arguments, outputFile);
 }
 
 // A loopback server that takes connections and never answers, counting how many are

@@ -70,8 +70,12 @@ TEST_F(DuelFaultsRealtimeTest, AGameStoppedMidDuelIsAwayAndPaidNothing) {
     ASSERT_TRUE(a.waitForErrors(" entered at x", 60)) << a.errors();
     ASSERT_TRUE(b.waitForErrors(" entered at x", 60)) << b.errors();
     a.kill(SIGSTOP);
-    // B sees A gone (its match times out) while A is stopped.
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    // B sees A gone (its match times out) while A is stopped, and A stays stopped well past
+    // the 3 s that make a game away, however soon B noticed (under load A's last frames can
+    // lag, so B may time out sooner after the stop).
     const bool bSawItGo = b.waitForErrors("disconnected", 30);
+    std::this_thread::sleep_until(stoppedAt + std::chrono::seconds(6));
     a.kill(SIGCONT);
     EXPECT_TRUE(bSawItGo) << b.errors();
     EXPECT_EQ(a.wait(90), 0) << a.errors();

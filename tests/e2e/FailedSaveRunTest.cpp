@@ -18,33 +18,16 @@
 namespace qm {
 namespace {
 
-struct LimitedRun {
-    int status = 0;  // as waitpid gives it
-    std::string output;
-};
+using LimitedRun = test::ChildRun;
 
 // The game run with these arguments in a child process whose files may not grow
 // beyond `limit` bytes (the player record is larger; the log is not).
 LimitedRun runUnderFileSizeLimit(const std::vector<std::string>& arguments, rlim_t limit,
                                  const std::filesystem::path& outputFile) {
-    std::vector<char*> argv{const_cast<char*>(QM_EXECUTABLE)};
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        ::setenv("QM_NTP_HOSTS", "[]", 1);
+    return test::runGameInChild(arguments, outputFile, [limit] {
         struct rlimit size {limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &size);
-        ::execv(QM_EXECUTABLE, argv.data());
-        ::_exit(127);
-    }
-    LimitedRun run;
-    ::waitpid(child, &run.status, 0);
-    run.output = readFile(outputFile).value_or("");
-    return run;
+    });
 }
 
 // The first mission won, the alert that progress could not be saved answered

@@ -1,6 +1,9 @@
 #include "support/GameRun.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,29 @@ int writeStepScript(const std::filesystem::path& file, const std::vector<ScriptS
     }
     EXPECT_TRUE(atomicWriteFile(file, toJson(script)));
     return offset + 20;
+}
+
+ChildRun runGameInChild(const std::vector<std::string>& arguments, const std::filesystem::path& outputFile,
+                        const std::function<void()>& inChild) {
+    std::vector<char*> argv{const_cast<char*>(QM_EXECUTABLE)};
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        ::setenv("QM_NTP_HOSTS", "[]", 1);
+        if (inChild) inChild();
+        ::execv(QM_EXECUTABLE, argv.data());
+        ::_exit(127);
+    }
+    ChildRun run;
+    struct rusage usage {};
+    ::wait4(child, &run.status, 0, &usage);
+    run.peakKilobytes = usage.ru_maxrss;
+    run.output = readFile(outputFile).value_or("");
+    return run;
 }
 
 }  // namespace qm::test

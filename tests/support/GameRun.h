@@ -18,6 +18,17 @@ struct GameRun {
     std::string output;  // standard output and standard error together
 };
 GameRun runGame(const std::string& arguments);
+
+// The game run straight (no shell) in a child process: both output streams to
+// `outputFile`, no network time, and `inChild` called just before the game starts (a
+// resource limit, say). Gives the wait status and the child's peak resident memory.
+struct ChildRun {
+    int status = 0;          // as waitpid gives it
+    long peakKilobytes = 0;  // the child's own high-water mark of resident memory
+    std::string output;
+};
+ChildRun runGameInChild(const std::vector<std::string>& arguments, const std::filesystem::path& outputFile,
+                        const std::function<void()>& inChild = {});
 // The same through another program built from the game's sources, with the
 // shell's VAR='value' settings in front of it (may be empty).
 GameRun runProgram(const std::string& executable, const std::string& environment, const std::string& arguments);

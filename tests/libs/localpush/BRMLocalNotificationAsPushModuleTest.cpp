@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/ScheduledNotifications.h"
+#include "support/LocalTimeZone.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -17,23 +18,7 @@ namespace {
 
 constexpr double k2030Jan02 = 1893553445;  // 2030-01-02 03:04:05 GMT
 
-// Runs with the device in a fixed time zone other than GMT.
-class LocalTimeZone {
-public:
-    explicit LocalTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~LocalTimeZone() {
-        if (old_) setenv("TZ", old_->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> old_;
-};
+using test::LocalTimeZone;
 
 // Seconds since 1970 of a local calendar time.
 double localTime(int year, int month, int day, int hour, int minute, int second) {
