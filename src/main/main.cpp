@@ -63,6 +63,7 @@
 #include "platform/ImageCodec.h"
 #include "platform/KeyboardInput.h"
 #include "platform/Notifications.h"
+#include "platform/desktop/GlGraphics.h"
 #include "platform/headless/InputScript.h"
 #include "platform/headless/ScriptedMotion.h"
 #include "ui/AlertView.h"
@@ -564,6 +565,12 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     const std::optional<long> frames = o.frames ? o.frames : (gallery && !o.screenshot.empty() ? 2 : o.frames);
     // So is a run with a live match: its peer plays in real time.
     const bool pace = backends.virtualTime && (!frames || !o.peer.empty());
+    // A headless screenshot is of the last frame: the software rasteriser draws only the last
+    // few (the run's other frames, their state and textures, go on as before, unseen).
+    constexpr long kFramesDrawnForScreenshot = 2;
+    const bool drawLastFramesOnly = backends.offscreenGraphics && frames && *frames > kFramesDrawnForScreenshot;
+    if (drawLastFramesOnly)
+        QM_LOG_INFO("screenshot run: only the last %ld of %ld frames are drawn", kFramesDrawnForScreenshot, *frames);
     auto nextFrame = std::chrono::steady_clock::now();
     long refreshes = 0;
     while (!frames || refreshes < *frames) {
@@ -580,6 +587,8 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
             status = 1;
             break;
         }
+        if (drawLastFramesOnly)
+            backends.offscreenGraphics->setSkippingDrawing(refreshes + kFramesDrawnForScreenshot < *frames);
         if (!display.refresh()) break;
         ++refreshes;
         if (pace) {
