@@ -1,34 +1,98 @@
 #include "main/PeerDuelStarter.h"
 
+#include <cctype>
+#include <string>
+#include <utility>
+
 #include "main/DuelRanking.h"
 #include "core/Log.h"
-#include "game/shell/GameViewController.h"
+#include "game/multiplayer/MultiplayerRendezvous.h"
 #include "game/multiplayer/SingletonGameCenter.h"
+#include "game/shell/GameViewController.h"
+#include "game/support/Utils.h"
+#include "ui/Button.h"
+#include "ui/Font.h"
+#include "ui/Label.h"
+#include "ui/View.h"
+#include "ui/ViewController.h"
 
 namespace qm {
+namespace {
 
-PeerDuelStarter::PeerDuelStarter(std::shared_ptr<GameViewController> game, ViewController* parent)
-    : game_(game), parent_(parent) {}
+const Color kPanelColour{239 / 255.0f, 236 / 255.0f, 234 / 255.0f, 1};
+const Color kInk{0.16f, 0.14f, 0.13f, 1};
+const Color kButtonColour{0.55f, 0.16f, 0.12f, 1};
+
+// The error's text as the start of a sentence.
+std::string sentence(std::string text) {
+    if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+bool duelUnderWay() {
+    return MultiplayerRendezvous::multiplayerGameProcessingState() == MultiplayerRendezvous::Started;
+}
+
+}  // namespace
+
+PeerDuelStarter::PeerDuelStarter(std::shared_ptr<GameViewController> game, ViewController* parent, std::string address)
+    : game_(game), parent_(parent), address_(std::move(address)) {}
+
+PeerDuelStarter::~PeerDuelStarter() {
+    RunLoop::main().cancel(retry_);
+    hidePanel();
+}
 
 std::shared_ptr<PeerDuelStarter> PeerDuelStarter::start(std::shared_ptr<GameViewController> game,
-                                                        ViewController* parent) {
-    auto starter = std::make_shared<PeerDuelStarter>(game, parent);
+                                                        ViewController* parent, const std::string& address) {
+    auto starter = std::make_shared<PeerDuelStarter>(game, parent, address);
     SingletonGameCenter& gc = SingletonGameCenter::getInstance();
     gc.setDelegate(game);
     gc.setViewDelegate(starter);
+    starter->waiting_ = true;
+    starter->setStatus("Connecting...");
+    starter->showPanel();
     gc.authenticateLocalUser();
     return starter;
 }
 
 void PeerDuelStarter::loginSuccessful() {
     DuelRanking::lookUpPlayer();
-    SingletonGameCenter::getInstance().findMatchForTier(0);
+    setStatus("Not connected yet.");
+    search();
+}
+
+void PeerDuelStarter::search() {
+    retry_ = 0;
+    if (cancelled_ || started_) return;
+    SingletonGameCenter& gc = SingletonGameCenter::getInstance();
+    // What is left of an earlier match goes (it may still hold the address), and the game
+    // screen listens to the next one.
+    gc.endMatch();
+    if (auto game = game_.lock()) gc.setDelegate(game);
+    waiting_ = true;
+    showPanel();
+    gc.findMatchForTier(0);
 }
 
 void PeerDuelStarter::connectionSuccess() { QM_LOG_INFO("duel: the peer is there"); }
 
 void PeerDuelStarter::connectionError(const GameCenterError& error) {
     QM_LOG_WARN("duel: %s (%d)", error.domain.c_str(), error.code);
+    if (cancelled_ || duelUnderWay()) return;  // a duel under way ends by its own rules
+    const bool busy = error.code == int(GameCenterErrorCode::Busy);
+    started_ = false;
+    if (busy)
+        setStatus("The other player is in another match. Trying again...");
+    else
+        setStatus(sentence(error.domain) + ". Waiting again...");
+    waiting_ = true;
+    showPanel();
+    RunLoop::main().cancel(retry_);
+    std::weak_ptr<PeerDuelStarter> self = weak_from_this();
+    retry_ = RunLoop::main().after(busy ? kBusyRetryDelay : kRetryDelay, [self] {
+        if (auto starter = self.lock()) starter->search();
+    });
 }
 
 void PeerDuelStarter::playerConnected(const std::string& alias) {
@@ -36,10 +100,83 @@ void PeerDuelStarter::playerConnected(const std::string& alias) {
 }
 
 void PeerDuelStarter::matchStarted() {
-    if (started_) return;
+    if (started_ || cancelled_) return;
     started_ = true;
+    waiting_ = false;
+    RunLoop::main().cancel(retry_);
+    retry_ = 0;
+    hidePanel();
     DuelRanking::lookUpOpponent();
     if (auto game = game_.lock()) game->processMultiplayerGameWithBotAliasFromParent(std::nullopt, parent_);
+}
+
+void PeerDuelStarter::cancel() {
+    if (cancelled_ || !waiting_) return;
+    cancelled_ = true;
+    waiting_ = false;
+    RunLoop::main().cancel(retry_);
+    retry_ = 0;
+    SingletonGameCenter::getInstance().cancelFindMatch();
+    hidePanel();
+    QM_LOG_INFO("duel: stopped waiting for the peer at %s", address_.c_str());
+}
+
+void PeerDuelStarter::setStatus(const std::string& text) {
+    if (text != status_) QM_LOG_INFO("duel: waiting for the peer at %s: %s", address_.c_str(), text.c_str());
+    status_ = text;
+    if (statusLabel_) statusLabel_->setText(status_);
+}
+
+// Our own panel over the title: the address waited for, the state of the wait, and cancel.
+void PeerDuelStarter::showPanel() {
+    if (panel_ || !parent_) return;
+    const std::shared_ptr<View>& root = parent_->view();
+    if (!root) return;
+    const Rect bounds = root->bounds();
+    const float W = bounds.size.width, H = bounds.size.height, s = Utils::getScaleFactor();
+    panel_ = std::make_shared<View>(Rect{{0, 0}, {W, H}});
+    panel_->setOutletName("peerWaitingPanel");
+    panel_->setBackgroundColor({0, 0, 0, 0.55f});
+    auto box = std::make_shared<View>(Rect{{W * 0.2f, H * 0.25f}, {W * 0.6f, H * 0.5f}});
+    box->setBackgroundColor(kPanelColour);
+    panel_->addSubview(box);
+    auto label = [&](const Rect& frame, float size) {
+        auto l = std::make_shared<Label>(frame);
+        l->setFont(Font::named("Arvo-Bold", size * s));
+        l->setTextColor(kInk);
+        l->setTextAlignment(TextAlignment::Center);
+        l->setNumberOfLines(0);
+        l->setAdjustsFontSizeToFitWidth(true);
+        box->addSubview(l);
+        return l;
+    };
+    auto title = label({{W * 0.03f, H * 0.03f}, {W * 0.54f, H * 0.1f}}, 28);
+    title->setText("Waiting for the other player");
+    auto address = label({{W * 0.03f, H * 0.13f}, {W * 0.54f, H * 0.08f}}, 24);
+    address->setOutletName("peerWaitingAddress");
+    address->setText(address_);
+    statusLabel_ = label({{W * 0.03f, H * 0.21f}, {W * 0.54f, H * 0.1f}}, 18);
+    statusLabel_->setOutletName("peerWaitingStatus");
+    statusLabel_->setText(status_);
+    auto button = std::make_shared<Button>(Rect{{W * 0.2f, H * 0.35f}, {W * 0.2f, H * 0.11f}});
+    button->setOutletName("buttonCancelPeerWait");
+    button->setBackgroundColor(kButtonColour);
+    button->setTitleForState("Cancel", ControlStateNormal);
+    button->setTitleColorForState({1, 1, 1, 1}, ControlStateNormal);
+    button->titleLabel()->setFont(Font::named("Arvo-Bold", 24 * s));
+    std::weak_ptr<PeerDuelStarter> self = weak_from_this();
+    button->addTarget(this, [self](View*) {
+        if (auto starter = self.lock()) starter->cancel();
+    }, ControlEventTouchUpInside);
+    box->addSubview(button);
+    root->addSubview(panel_);
+}
+
+void PeerDuelStarter::hidePanel() {
+    if (!panel_) return;
+    panel_->removeFromSuperview();
+    panel_.reset();
+    statusLabel_.reset();
 }
 
 }  // namespace qm

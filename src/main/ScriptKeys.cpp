@@ -359,8 +359,8 @@ bool isLayoutOutlet(const std::string& name) {
         }
         return found;
     }();
-    // Names the screens give in code: a friend's row of the friends list.
-    static const std::set<std::string> coded = {"contactRow"};
+    // Names the screens give in code: a friend's row of the friends list, the --peer waiting panel's cancel.
+    static const std::set<std::string> coded = {"contactRow", "buttonCancelPeerWait"};
     return names.count(name) > 0 || coded.count(name) > 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <csignal>
 #include <cstdint>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -108,6 +109,38 @@ struct Options {
 
 volatile std::sig_atomic_t quitSignal = 0;
 void onQuitSignal(int) { quitSignal = 1; }
+
+volatile std::sig_atomic_t continuedSignal = 0;
+void onContinueSignal(int) { continuedSignal = 1; }
+
+// Seconds the machine spent asleep since it started (the boot clock counts them, the monotonic not).
+double secondsAsleep() {
+    timespec boot{}, mono{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    clock_gettime(CLOCK_MONOTONIC, &mono);
+    return double(boot.tv_sec - mono.tv_sec) + double(boot.tv_nsec - mono.tv_nsec) * 1e-9;
+}
+
+// A paced virtual-time run that was stopped (SIGSTOP, then SIGCONT) or whose machine slept does
+// not make the missed frames up at once: its clock jumps over the gap, as a real one would, and
+// the pace starts again from now. A run that is only late (a busy machine) catches up as before.
+void keepPaceAfterAStop(std::chrono::steady_clock::time_point& nextFrame, double& asleepBefore) {
+    const auto now = std::chrono::steady_clock::now();
+    const double asleep = secondsAsleep();
+    const double slept = asleep - asleepBefore;
+    asleepBefore = asleep;
+    const bool continued = continuedSignal != 0;
+    continuedSignal = 0;
+    if (!continued && slept < 1.0) return;
+    const double missed = std::max(0.0, std::chrono::duration<double>(now - nextFrame).count()) +
+                          std::max(0.0, slept);
+    nextFrame = now;
+    if (missed < 1.0) return;
+    if (auto clock = std::dynamic_pointer_cast<qm::VirtualClock>(qm::Clock::sharedPtr())) {
+        QM_LOG_WARN("frames: %.1f s passed without a frame (stopped or asleep); the clock jumps over them", missed);
+        clock->advance(missed);
+    }
+}
 
 std::optional<qm::Size> parseSize(const std::string& text) {
     size_t x = text.find('x');
@@ -529,7 +562,8 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     // A real duel against the game at --peer: the game screen listens to the match.
     std::shared_ptr<qm::PeerDuelStarter> peerStarter;
     if (!o.peer.empty() && gameView && !chapterToPlay)
-        peerStarter = qm::PeerDuelStarter::start(gameView, qm::AppDelegate::sharedAppDelegate().controladorMainMenu().get());
+        peerStarter = qm::PeerDuelStarter::start(gameView, qm::AppDelegate::sharedAppDelegate().controladorMainMenu().get(),
+                                                 o.peer);
     if (script) {
         script->setTouchInput(platform.touch);
         script->setMotion(std::dynamic_pointer_cast<qm::ScriptedMotion>(platform.motion));
@@ -579,6 +613,8 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
         offscreen->setSkippingDrawing(true);
     }
     auto nextFrame = std::chrono::steady_clock::now();
+    double asleepBefore = secondsAsleep();
+    if (pace) std::signal(SIGCONT, onContinueSignal);
     long refreshes = 0;
     while (!frames || refreshes < *frames) {
         if (refreshes > 0) display.waitForNextRefresh();
@@ -604,6 +640,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
         if (pace) {
             nextFrame += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(nextFrame);
+            keepPaceAfterAStop(nextFrame, asleepBefore);
         }
     }
 

@@ -26,6 +26,7 @@ enum class GameCenterErrorCode : int {
     NotAuthenticated = 6,
     Unreachable = 3,  // the lobby server could not be reached or the connection to it broke
     NotConfigured = 15,
+    Busy = 16,  // the other side is already in a match with someone else
 };
 
 GameCenterError makeGameCenterError(GameCenterErrorCode code, std::string text);

@@ -100,7 +100,7 @@ TEST_F(DuelResultRunTest, ABotDuelSettlesTrophiesWithTheServerAndARematchPlaysAn
     ASSERT_EQ(players.size(), 1u);
     EXPECT_EQ(players[0].score, 918);
     EXPECT_EQ(server.refused(), 0);
-    if (auto image = ImageCodec::decodeFile(shot).image) EXPECT_GT(panelShare(*image), 0.5) << shot;
+    if (auto image = ImageCodec::decodeFile(shot).image) { EXPECT_GT(panelShare(*image), 0.5) << shot; }
 }
 
 TEST_F(DuelResultRunTest, AnUnreachableRankingServerLeavesTheTrophiesAlone) {

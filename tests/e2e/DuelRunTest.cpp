@@ -348,7 +348,7 @@ TEST_F(DuelRunTest, WithTheNetworkTimeAnEndedDuelCostsOneEnergyPoint) {
         ASSERT_EQ(exitCode, 0) << game.errors();
         auto line = duelLine(game.output());
         EXPECT_EQ(line["energy"], "1") << game.output();
-        if (duel.code) EXPECT_EQ(line["code"], duel.code);
+        if (duel.code) { EXPECT_EQ(line["code"], duel.code); }
         Paths::shared().setDataDir(data);
         RecordsManager::resetSharedRecordsManager();
         RecordsManager& record = RecordsManager::sharedRecordsManager();

@@ -75,8 +75,9 @@ TEST_F(LobbyRunTest, ScreenshotsOnPhoneAndTablet) {
         for (const Shot& shot : {Shot{"players", players, 300, false}, Shot{"panel", panel, 480, false},
                                  Shot{"energy", energy, 300, true}}) {
             const auto data = dir.path() / (std::string(shot.name) + "-" + device);
-            if (shot.emptyEnergy)
+            if (shot.emptyEnergy) {
                 ASSERT_TRUE(test::writePreparedRecord(data, [](RecordsManager& record) { record.setEnergy(0); }));
+            }
             const auto png = dir.path() / (std::string("lobby-") + shot.name + "-" + device + ".png");
             EXPECT_TRUE(test::runGameForScreenshot(run(device, data, shot.script, shot.frames), png)) << shot.name;
             test::keepShot(png);

@@ -119,7 +119,7 @@ TEST(PurchaseKillTest, CoinPacksBoughtUnderSigkillAreEachCreditedOnce) {
         const Stored s = readStored(storeFile);
         EXPECT_EQ(s.money, 200 + 720 * int(s.credited.size()));
         for (const std::string& id : bought)
-            if (!s.unfinished.count(id)) EXPECT_TRUE(s.credited.count(id)) << id << " finished without its credit";
+            if (!s.unfinished.count(id)) { EXPECT_TRUE(s.credited.count(id)) << id << " finished without its credit"; }
         for (const std::string& id : s.credited)
             if (s.unfinished.count(id)) ++killedBetweenCreditAndFinish;
     }

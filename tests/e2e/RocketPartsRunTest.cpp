@@ -41,7 +41,7 @@ protected:
     // Screenshots the run, then runs it again on a fresh copy of the record and answers its output.
     std::string runWithShot(const std::string& device, const std::string& name, const std::string& script, int frames,
                             const std::string& settingsFile, const std::function<void(RecordsManager&)>& prepare) {
-        for (const std::string data : {name + "-shot", name}) {
+        for (const std::string& data : {name + "-shot", name}) {
             EXPECT_TRUE(test::writePreparedRecord(dir.path() / data, prepare));
         }
         test::GameRun game = test::runShotThenCheck(dir.path(), name, [&](const std::filesystem::path& data) {

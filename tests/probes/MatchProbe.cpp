@@ -9,6 +9,7 @@
 //   error domain=… code=C    what the screen listener heard
 //   ended                    what the match listener heard
 //   alone                    no match within --wait seconds
+// With --retry S a failed search is asked again S seconds later, as the find-match screen does.
 #include <unistd.h>
 
 #include <chrono>
@@ -48,6 +49,7 @@ struct Options {
     int packets = 200;
     double wait = 30;  // for a match
     double hold = 3;   // after everything arrived
+    double retry = -1;  // seconds before a failed search is asked again; below 0: it ends the run
 };
 
 void say(const std::string& line) {
@@ -106,6 +108,12 @@ public:
     void connectionSuccess() override { say("found"); }
     void connectionError(const GameCenterError& error) override {
         say("error domain=" + error.domain + " code=" + std::to_string(error.code));
+        if (!started_ && !done && options_.retry >= 0) {
+            RunLoop::main().after(options_.retry, [this] {
+                if (!started_ && !done) SingletonGameCenter::getInstance().findMatchForTier(options_.group);
+            });
+            return;
+        }
         if (!started_ && !done) {
             status = 1;
             done = true;
@@ -138,6 +146,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (key == "--packets") o.packets = std::stoi(value);
         else if (key == "--wait") o.wait = std::stod(value);
         else if (key == "--hold") o.hold = std::stod(value);
+        else if (key == "--retry") o.retry = std::stod(value);
         else if (key == "--alias") Settings::shared().set("player.alias", Value(value));
         else if (key == "--data-dir") Paths::shared().setDataDir(value);
         else return false;

@@ -137,6 +137,8 @@ void resetClocksAndTouches() {
     s.currentTime = 0;
     s.tempoPassado = 0;
     s.range = s.lastRange = 0;
+    // Loading the mission is no frame missed.
+    if (s.lastDrawTime != 0) s.lastDrawTime = now();
     startPlayClock();
 }
 
@@ -584,6 +586,8 @@ void GameLogic::handleApplicationWillEnterForeground() {
     auto& s = state();
     if (!s.inBackground) return;
     s.inBackground = false;
+    // The time away is the background's, not frames missed.
+    if (s.lastDrawTime != 0) s.lastDrawTime = now();
     if (s.bankedForBackground) {
         s.bankedForBackground = false;
         s.ultimoPlay = now();
@@ -602,8 +606,15 @@ void GameLogic::drawFrame() {
     if (s.lastDrawTime == 0) {
         s.lastDrawTime = t;
     } else {
-        const double dt = std::min(t - s.lastDrawTime, kMaxTimeStep);
+        const double gap = t - s.lastDrawTime;
+        const double dt = std::min(gap, kMaxTimeStep);
         s.lastDrawTime = t;
+        if (gap > kMissedFramesLimit && s.gameState == 2 && level) {
+            // The frames of the gap are never run; a level may keep the gap out of its play time.
+            if (!level->countsMissedTimeAsPlay() && !s.bankedForBackground) s.ultimoPlay += gap - dt;
+            s.currentTime = playTime();
+            level->handleFramesMissed(gap);
+        }
         if (s.gameState == 3)
             calibrateGyroDuringPause();
         else if (s.gameState == 2)

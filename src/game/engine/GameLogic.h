@@ -27,6 +27,9 @@ class GameLogic {
 public:
     static constexpr int kTextureSlots = 25;
     static constexpr double kMaxTimeStep = 0.05;
+    // A wall-clock gap between two frames longer than this is missed frames (a stop, a sleep),
+    // told to the level, never made up by steps.
+    static constexpr double kMissedFramesLimit = 1.0;
     static constexpr float kZoomFactor = 2.2f;
     static constexpr float kMaxCameraSpeed = 8.0f;
     static constexpr double kNotCaptured = 500;  // a reference angle not taken yet

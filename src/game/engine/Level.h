@@ -232,6 +232,11 @@ public:
     // The application's lifecycle and the two-player mode.
     virtual void handleApplicationDidEnterBackground() {}
     virtual void handleApplicationWillEnterForeground() {}
+    // The game drew nothing for this many wall-clock seconds while the mission ran (the
+    // process was stopped, the machine slept): called once before the next frame step.
+    // Whether the missed time counts as play is the level's own: see countsMissedTimeAsPlay.
+    virtual void handleFramesMissed(double) {}
+    virtual bool countsMissedTimeAsPlay() const { return true; }
     virtual void handleDataFromPlayer(const Value&, const std::string&) {}
     virtual void movePlayerLeft() {}
     virtual void movePlayerRight() {}

@@ -102,6 +102,10 @@ public:
     // ---- the application leaving for and returning from the background
     void handleApplicationDidEnterBackground() override;
     void handleApplicationWillEnterForeground() override;
+    // Frames missed (the game stopped, the machine slept): over 3 s it is away as in the
+    // background; the duel's clock never counts the missed time.
+    void handleFramesMissed(double seconds) override;
+    bool countsMissedTimeAsPlay() const override { return false; }
 
     // ---- the result screen, once both players agreed
     void rematch();

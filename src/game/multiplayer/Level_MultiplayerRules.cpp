@@ -194,6 +194,14 @@ void Level_Multiplayer::checkPlayerAwayTime() {
     setResultNow(l > 0 ? kResultCheatPlayerAtVictory : l == 0 ? kResultCheatPlayerAtDraw : kResultCheatPlayerAtDefeat);
 }
 
+void Level_Multiplayer::handleFramesMissed(double seconds) {
+    if (seconds <= kAwayLimit) return;
+    const int32_t l = lead();
+    QM_LOG_WARN("duel: no frame for %.1f s (the game was stopped or the machine slept); the duel ends as away",
+                seconds);
+    setResultNow(l > 0 ? kResultCheatPlayerAtVictory : l == 0 ? kResultCheatPlayerAtDraw : kResultCheatPlayerAtDefeat);
+}
+
 void Level_Multiplayer::handleFriendDisconnected() {
     if (myResult != 0 && myResult != kResultPlayerDead) return;
     if (timeWhenFriendEnteredBackground_ > 0) {

@@ -139,6 +139,7 @@ XmppLobbyGameCenter::XmppLobbyGameCenter(std::shared_ptr<SecureStore> store)
 
 XmppLobbyGameCenter::~XmppLobbyGameCenter() {
     *alive_ = false;
+    RunLoop::main().cancel(reconnectTimer_);
     if (search_) RunLoop::main().cancel(search_->timer);
     if (stream_) stream_->close();
 }
@@ -220,6 +221,8 @@ void XmppLobbyGameCenter::streamEvent(int code, const std::string& detail) {
             phase_ = Phase::Online;
             myAddress_ = detail;
             QM_LOG_INFO("Game Center: signed in to the lobby as %s", detail.c_str());
+            if (reconnectDelay_ > 0) QM_LOG_INFO("Game Center: back in the lobby after the lost connection");
+            reconnectDelay_ = 0;
             stream_->setAvailable(true);
             publishVCard();
             finishSignIn(std::nullopt);
@@ -232,6 +235,7 @@ void XmppLobbyGameCenter::streamEvent(int code, const std::string& detail) {
             QM_LOG_ERROR("Game Center: cannot sign in to the lobby: %s", detail.c_str());
             phase_ = Phase::SignedOut;
             stream_->close();
+            if (reconnectDelay_ > 0) scheduleReconnect();  // the server may still be coming back
             finishSignIn(makeGameCenterError(LarkChatStreamEvent(code) == LarkChatStreamEvent::Unreachable
                                                  ? GameCenterErrorCode::Unreachable
                                                  : GameCenterErrorCode::NotAuthenticated,
@@ -252,12 +256,27 @@ void XmppLobbyGameCenter::streamEvent(int code, const std::string& detail) {
             }
             finishSignIn(lostConnection());
             if (wasOnline) notifyAuthenticationChanged();
+            if (wasOnline || reconnectDelay_ > 0) scheduleReconnect();
             break;
         }
         case LarkChatStreamEvent::Stanza:
             if (auto stanza = XmlElement::parse(detail)) receive(*stanza);
             break;
     }
+}
+
+void XmppLobbyGameCenter::scheduleReconnect() {
+    RunLoop::main().cancel(reconnectTimer_);
+    reconnectDelay_ = reconnectDelay_ <= 0 ? kFirstReconnectDelay : std::min(kMaxReconnectDelay, 2 * reconnectDelay_);
+    QM_LOG_INFO("Game Center: reconnecting to the lobby in %.0f s", reconnectDelay_);
+    std::weak_ptr<bool> alive = alive_;
+    reconnectTimer_ = RunLoop::main().after(reconnectDelay_, [this, alive] {
+        if (alive.expired()) return;
+        reconnectTimer_ = 0;
+        if (phase_ != Phase::SignedOut) return;  // a sign-in asked meanwhile is on its way
+        phase_ = Phase::SigningIn;
+        openStream();
+    });
 }
 
 void XmppLobbyGameCenter::finishSignIn(const std::optional<GameCenterError>& error) {

@@ -29,6 +29,9 @@ class XmlElement;
 // the two then meet over ENet (EnetMatch). Occupants are known by the real address
 // the server reports (the rooms are made non-anonymous), never by what they say.
 // Without a chat host the player signs in locally and every search fails at once.
+// A connection that was online and is lost is made again after 1, 2, 4 ... at most 30 s
+// until the server answers; the searches asked meanwhile are refused, and the first
+// one after it joins the waiting room again.
 class XmppLobbyGameCenter : public GameCenter {
 public:
     static constexpr const char* kNamespace = "urn:quietmeridian:match";
@@ -38,6 +41,8 @@ public:
     static constexpr double kProposalTimeout = 5;
     static constexpr double kLookupTimeout = 10;
     static constexpr size_t kMaxPhotoBytes = 32 * 1024;
+    static constexpr double kFirstReconnectDelay = 1;
+    static constexpr double kMaxReconnectDelay = 30;
 
     explicit XmppLobbyGameCenter(std::shared_ptr<SecureStore> store);
     ~XmppLobbyGameCenter() override;
@@ -88,6 +93,7 @@ private:
     void openStream();
     void streamEvent(int event, const std::string& detail);
     void finishSignIn(const std::optional<GameCenterError>& error);
+    void scheduleReconnect();
     void receive(const XmlElement& stanza);
     void receivePresence(const XmlElement& presence);
     void receiveMatchMessage(const XmlElement& message, const XmlElement& body);
@@ -127,6 +133,8 @@ private:
     };
     std::map<std::string, Handshake> handshakes_;  // matches handed over, by pairing token
     int counter_ = 0;
+    TimerId reconnectTimer_ = 0;
+    double reconnectDelay_ = 0;  // the last wait before a reconnection; 0 while none is due
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<LarkChatStream> stream_;  // last: goes first, with its thread
 };

@@ -73,6 +73,16 @@ void DirectPeerGameCenter::attempt() {
     });
     pending_->setFailedHandler([this, alive](EnetMatch& match, const GameCenterError& error) {
         if (alive.expired() || pending_.get() != &match) return;
+        if (error.code == int(GameCenterErrorCode::Busy)) {
+            // The peer is there but plays someone else: the search ends with that, and the
+            // screen decides when to look again.
+            RunLoop::main().post([this, alive, error] {
+                if (alive.expired()) return;
+                pending_.reset();
+                answer(nullptr, error);
+            });
+            return;
+        }
         // Nobody listens there yet: the peer may still be starting.
         QM_LOG_INFO("Game Center: %s; trying again", error.domain.c_str());
         RunLoop::main().post([this, alive] {

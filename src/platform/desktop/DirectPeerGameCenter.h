@@ -15,6 +15,7 @@ class SecureStore;
 // The matchmaking service of `--peer HOST:PORT`: no lobby, one opponent. A search
 // binds HOST:PORT when it can and waits there, else connects to it (again each
 // second until the search ends); the match is found once both hellos are through.
+// A peer that is in a match with someone else ends the search with a Busy error.
 // The peer's id and alias are taken as its hello gives them.
 class DirectPeerGameCenter : public GameCenter {
 public:

@@ -3,6 +3,8 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -18,8 +20,21 @@ constexpr uint8_t kUnreliableChannel = 1;
 // after it can overtake it.
 constexpr uint8_t kHelloChannel = kReliableChannel;
 constexpr size_t kChannels = 2;
-// Room for a second peer to connect, so that it can be told no and logged.
-constexpr size_t kListenerPeers = 4;
+// Connections that have not said their hello yet: at most this many at once, each for at most
+// kHelloDeadline; a newcomer beyond the bound pushes the oldest out, so that silent connections
+// never keep the right peer out.
+constexpr size_t kMaxPending = 8;
+constexpr double kHelloDeadline = 2;
+// Room for the pending ones and one more, so that a newcomer can always be heard (and a second
+// peer told no and logged).
+constexpr size_t kListenerPeers = kMaxPending + 2;
+// While the match runs, how long one pass may spend on the socket, draining datagrams that are
+// not the peer's so that the peer's own are never left behind a flood.
+constexpr double kDrainBudget = 0.008;
+// What the system may hold of datagrams between two passes.
+constexpr int kReceiveBuffer = 4 << 20;
+// What a listener whose match is taken tells a newcomer as it turns it away ("BUSY").
+constexpr enet_uint32 kBusyReason = 0x42555359;
 // Packets kept for a listener still to come (a match found and not yet handed over):
 // a whole opening burst of a duel, at most 4 MiB.
 constexpr size_t kBacklogLimit = 4096;
@@ -73,8 +88,39 @@ bool sendHello(ENetPeer* peer, const PeerHello& hello) {
     return false;
 }
 
-GameCenterError connectionError(const std::string& text) {
-    return makeGameCenterError(GameCenterErrorCode::Unreachable, text);
+
+// Once the match has its peer: datagrams from any other address or port are dropped before ENet
+// reads them (junk, connection attempts), as cheaply as it can be. A few a second still reach
+// ENet, so that a second player trying to connect is told no (and logged) rather than left to
+// time out.
+struct PeerFilter {
+    static constexpr double kOthersPerSecond = 4;
+    ENetAddress peer{};
+    bool active = false;
+    uint64_t dropped = 0;
+    double allowance = kOthersPerSecond;
+    std::chrono::steady_clock::time_point refilled = std::chrono::steady_clock::now();
+
+    bool admitsOther() {
+        const auto now = std::chrono::steady_clock::now();
+        allowance = std::min(kOthersPerSecond,
+                             allowance + std::chrono::duration<double>(now - refilled).count() * kOthersPerSecond);
+        refilled = now;
+        if (allowance < 1) return false;
+        allowance -= 1;
+        return true;
+    }
+};
+thread_local PeerFilter* filtering = nullptr;  // the filter of the host being serviced
+
+int dropForeignDatagrams(ENetHost* host, ENetEvent*) {
+    PeerFilter* filter = filtering;
+    if (!filter || !filter->active) return 0;
+    const ENetAddress& from = host->receivedAddress;
+    if (from.host == filter->peer.host && from.port == filter->peer.port) return 0;
+    if (filter->admitsOther()) return 0;
+    ++filter->dropped;
+    return 1;
 }
 
 }  // namespace
@@ -82,7 +128,9 @@ GameCenterError connectionError(const std::string& text) {
 struct EnetMatch::Impl {
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;  // the other side: the one connected to, or (listening) the one verified
-    std::vector<ENetPeer*> pending;  // listening: connected, hello not yet verified
+    std::vector<ENetPeer*> pending;  // listening: connected, hello not yet verified, oldest first
+    std::map<ENetPeer*, double> pendingSince;  // when each pending one connected (monotonic)
+    PeerFilter filter;
     bool lingering = false;  // left, its last packets still going out
     double lingerUntil = 0;
 };
@@ -139,7 +187,11 @@ bool EnetMatch::open(bool listen, const std::string& host, uint16_t port, std::s
             return false;
         }
         enet_peer_timeout(impl_->peer, 32, 2000, 5000);
+        impl_->filter.peer = impl_->peer->address;  // only the side connected to is ever heard
+        impl_->filter.active = true;
     }
+    enet_socket_set_option(impl_->host->socket, ENET_SOCKOPT_RCVBUF, kReceiveBuffer);
+    impl_->host->intercept = dropForeignDatagrams;
     std::weak_ptr<EnetMatch> self = weak_from_this();
     serviceTimer_ = RunLoop::main().every(kServiceInterval, [self] {
         if (auto match = self.lock()) match->service();
@@ -191,6 +243,7 @@ bool EnetMatch::sendDataToAllPlayers(std::span<const uint8_t> data, GameCenterSe
 void EnetMatch::disconnect() {
     for (ENetPeer* peer : impl_->pending) enet_peer_disconnect_now(peer, 0);
     impl_->pending.clear();
+    impl_->pendingSince.clear();
     if (over_ && !impl_->peer) return;
     over_ = true;
     if (!impl_->peer) return;
@@ -205,39 +258,75 @@ void EnetMatch::disconnect() {
 void EnetMatch::service() {
     if (!impl_->host) return;
     std::shared_ptr<EnetMatch> self = shared_from_this();  // a listener may let go of the match
+    PeerFilter* const outerFilter = filtering;
+    filtering = &impl_->filter;
+    const uint64_t droppedBefore = impl_->filter.dropped;
+    const auto start = std::chrono::steady_clock::now();
     ENetEvent event;
-    while (impl_->host && enet_host_service(impl_->host, &event, 0) > 0) {
-        switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT:
-                if (over_) {
-                    enet_peer_disconnect_now(event.peer, 0);
-                } else if (listening_ && verified_) {
-                    drop(event.peer, "a second peer from " + addressText(event.peer->address));
-                } else if (listening_) {
-                    // Each newcomer has its own chance to say the right hello: one that
-                    // says a wrong one first cannot keep the right one out.
-                    impl_->pending.push_back(event.peer);
-                    enet_peer_timeout(event.peer, 32, 2000, 5000);
-                } else if (event.peer == impl_->peer) {
-                    sendHello(event.peer, pairing_.localHello);
+    for (;;) {
+        const uint32_t received = impl_->host->totalReceivedPackets;
+        while (impl_->host && enet_host_service(impl_->host, &event, 0) > 0) {
+            switch (event.type) {
+                case ENET_EVENT_TYPE_CONNECT: connected(event.peer); break;
+                case ENET_EVENT_TYPE_RECEIVE: {
+                    std::vector<uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
+                    enet_packet_destroy(event.packet);
+                    receive(event.peer, event.channelID, bytes);
+                    break;
                 }
-                break;
-            case ENET_EVENT_TYPE_RECEIVE: {
-                std::vector<uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
-                enet_packet_destroy(event.packet);
-                receive(event.peer, event.channelID, bytes);
-                break;
+                case ENET_EVENT_TYPE_DISCONNECT: peerLeft(event.peer, event.data == kBusyReason); break;
+                default: break;
             }
-            case ENET_EVENT_TYPE_DISCONNECT: peerLeft(event.peer); break;
-            default: break;
         }
+        // A whole batch read (ENet reads at most 256 datagrams a call): more may wait behind it,
+        // the peer's among them. Go on while the pass has time left.
+        if (!impl_->host || impl_->host->totalReceivedPackets - received < 256) break;
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kDrainBudget) break;
     }
+    filtering = outerFilter;
+    if (impl_->filter.dropped > droppedBefore)
+        Log::once("match.foreign", LogLevel::Warning,
+                  "match: datagrams from others than the peer are dropped while the match runs");
+    dropSilentPeers();
     if (impl_->lingering && (!impl_->peer || Clock::shared().monotonic() > impl_->lingerUntil)) {
         if (impl_->peer) enet_peer_disconnect_now(impl_->peer, 0);
         impl_->peer = nullptr;
         impl_->lingering = false;
         std::erase(lingeringMatches(), self);
     }
+}
+
+void EnetMatch::connected(void* from) {
+    auto* peer = static_cast<ENetPeer*>(from);
+    if (over_) {
+        enet_peer_disconnect_now(peer, 0);
+    } else if (listening_ && verified_) {
+        // Told that the match is taken, so that it does not retry as if nobody were there;
+        // logged once, however often it tries.
+        if (!secondPeerLogged_)
+            QM_LOG_WARN("match: peer %s dropped: a second peer, told the match is taken (logged once)",
+                        addressText(peer->address).c_str());
+        secondPeerLogged_ = true;
+        enet_peer_disconnect_now(peer, kBusyReason);
+    } else if (listening_) {
+        // Each newcomer has its own chance to say the right hello: one that says a wrong one
+        // first, or none, cannot keep the right one out.
+        if (impl_->pending.size() >= kMaxPending)
+            drop(impl_->pending.front(), "too many connections waiting to say their hello");
+        impl_->pending.push_back(peer);
+        impl_->pendingSince[peer] = Clock::shared().monotonic();
+        enet_peer_timeout(peer, 32, 2000, 5000);
+    } else if (peer == impl_->peer) {
+        sendHello(peer, pairing_.localHello);
+    }
+}
+
+void EnetMatch::dropSilentPeers() {
+    const double now = Clock::shared().monotonic();
+    std::vector<ENetPeer*> silent;
+    for (ENetPeer* peer : impl_->pending)
+        if (now - impl_->pendingSince[peer] > kHelloDeadline) silent.push_back(peer);
+    for (ENetPeer* peer : silent) drop(peer, "no hello within 2 s");
 }
 
 void EnetMatch::receive(void* from, uint8_t channel, std::span<const uint8_t> bytes) {
@@ -266,6 +355,9 @@ void EnetMatch::receive(void* from, uint8_t channel, std::span<const uint8_t> by
                 enet_peer_disconnect_now(other, 0);
             }
             impl_->pending.clear();
+            impl_->pendingSince.clear();
+            impl_->filter.peer = peer->address;  // from now on only the peer is heard
+            impl_->filter.active = true;
             sendHello(peer, pairing_.localHello);
             enet_host_flush(impl_->host);
         }
@@ -299,9 +391,10 @@ void EnetMatch::receive(void* from, uint8_t channel, std::span<const uint8_t> by
     listener_->matchDidReceiveData(*this, std::vector<uint8_t>(bytes.begin(), bytes.end()), remoteHello_.playerID);
 }
 
-void EnetMatch::peerLeft(void* from) {
+void EnetMatch::peerLeft(void* from, bool busy) {
     auto* peer = static_cast<ENetPeer*>(from);
     std::erase(impl_->pending, peer);  // a listener waits on for the right peer
+    impl_->pendingSince.erase(peer);
     if (peer != impl_->peer) return;
     impl_->peer = nullptr;
     if (over_) return;
@@ -312,7 +405,10 @@ void EnetMatch::peerLeft(void* from) {
             listener_->matchPlayerDidChangeState(*this, remoteHello_.playerID, GameCenterPlayerState::Disconnected);
         return;
     }
-    if (!listening_) fail("the opponent could not be reached");
+    if (!listening_ && busy)
+        fail(GameCenterErrorCode::Busy, "the peer is in another match");
+    else if (!listening_)
+        fail("the opponent could not be reached");
 }
 
 void EnetMatch::drop(void* from, const std::string& why) {
@@ -320,15 +416,18 @@ void EnetMatch::drop(void* from, const std::string& why) {
     QM_LOG_WARN("match: peer %s dropped: %s", addressText(peer->address).c_str(), why.c_str());
     enet_peer_disconnect_now(peer, 0);
     std::erase(impl_->pending, peer);
+    impl_->pendingSince.erase(peer);
     if (peer != impl_->peer) return;
     impl_->peer = nullptr;
     if (!listening_) fail(why);
 }
 
-void EnetMatch::fail(const std::string& why) {
+void EnetMatch::fail(const std::string& why) { fail(GameCenterErrorCode::Unreachable, why); }
+
+void EnetMatch::fail(GameCenterErrorCode code, const std::string& why) {
     if (over_) return;
     over_ = true;
-    GameCenterError error = connectionError(why);
+    GameCenterError error = makeGameCenterError(code, why);
     if (onFailed_) onFailed_(*this, error);
     if (listener_) listener_->matchConnectionWithPlayerDidFail(*this, pairing_.expectedID.value_or(""), error);
 }

@@ -69,9 +69,12 @@ private:
     struct Impl;
     explicit EnetMatch(Pairing pairing);
     bool open(bool listen, const std::string& host, uint16_t port, std::string* error);
+    void connected(void* peer);
+    void dropSilentPeers();
     void receive(void* peer, uint8_t channel, std::span<const uint8_t> bytes);
-    void peerLeft(void* peer);
+    void peerLeft(void* peer, bool busy);
     void fail(const std::string& why);
+    void fail(GameCenterErrorCode code, const std::string& why);
     void drop(void* peer, const std::string& why);
 
     std::unique_ptr<Impl> impl_;
@@ -86,6 +89,7 @@ private:
     bool verified_ = false;
     bool over_ = false;  // disconnected, failed or left: nothing more is raised
     bool oversizeLogged_ = false;
+    bool secondPeerLogged_ = false;
     std::vector<std::vector<uint8_t>> backlog_;  // packets that came while nobody listened
 };
 

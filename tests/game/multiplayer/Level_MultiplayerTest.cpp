@@ -333,8 +333,9 @@ TEST_F(Level_MultiplayerTest, StatusGoesOutTwentyTimesASecondMirrored) {
     EXPECT_FLOAT_EQ(std::get<GameStatusUpdate>(updates.back().body).mirroredFraction, 0.75f);
     for (const auto& s : match->sent()) {
         MultiplayerMessageDecoder decoder;
-        if (auto m = decoder.decode(s.data); m && m->knownType() == T::MessageTypeGameStatusUpdate)
+        if (auto m = decoder.decode(s.data); m && m->knownType() == T::MessageTypeGameStatusUpdate) {
             EXPECT_EQ(s.mode, GameCenterSendMode::Unreliable);
+        }
     }
 }
 
@@ -536,6 +537,42 @@ TEST_F(Level_MultiplayerTest, StayingAwayOverThreeSecondsEndsTheDuel) {
         EXPECT_EQ(sent(T::MessageTypeEnteredBackground).size(), 1u);
         EXPECT_EQ(sent(T::MessageTypeEnteredForeground).size(), 1u);
         SingletonGameCenter::resetInstance();
+    }
+}
+
+// The game stopped (or the machine asleep) mid-duel: no frame for a while, then the wall clock has
+// jumped. Over 3 s it is away as in the background, nothing is counted or paid, and the duel's
+// clock does not run the missed time (no provisional result from a jump past 30 s).
+TEST_F(Level_MultiplayerTest, FramesMissedOverThreeSecondsAreAwayAndNeverRun) {
+    WeaponUpgradeParameters::setNtpOffset(0);
+    struct Case {
+        double gap;
+        int kills, deaths;
+        int result;
+    };
+    for (const Case& c : {Case{2.5, 1, 0, 0}, Case{20, 1, 0, L::kResultCheatPlayerAtVictory},
+                          Case{20, 1, 1, L::kResultCheatPlayerAtDraw}, Case{20, 0, 1, L::kResultCheatPlayerAtDefeat}}) {
+        SCOPED_TRACE(testing::Message() << c.gap << " s, " << c.kills << ":" << c.deaths);
+        RecordsManager& record = RecordsManager::sharedRecordsManager();
+        record.multiplayer_pending_matchs().clear();
+        const int bucks = record.buck();
+        auto duel = realDuel();
+        enter(*duel);
+        while (GameLogic::getGameTime() < 25) frames(1, 0.05);
+        duel->playerRecord("G:7")->kills = c.kills;
+        duel->playerRecord(kOpponent)->kills = c.deaths;
+        const double before = GameLogic::getGameTime();
+        clock->advance(c.gap);
+        frames(1, 0.05);
+        EXPECT_LT(GameLogic::getGameTime() - before, 0.2) << "the missed time is no play";
+        EXPECT_EQ(duel->myResult, c.result);
+        EXPECT_TRUE(record.multiplayer_pending_matchs().empty()) << "the duel never reached 30 s";
+        frames(3, 0.05);
+        EXPECT_EQ(screen.resultShown, c.result != 0);
+        EXPECT_EQ(record.multiplayer_wins() + record.multiplayer_draws() + record.multiplayer_defeats(), 0);
+        EXPECT_EQ(record.buck(), bucks) << "nothing paid";
+        SingletonGameCenter::resetInstance();
+        screen.resultShown = false;
     }
 }
 

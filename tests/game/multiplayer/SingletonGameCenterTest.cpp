@@ -245,7 +245,7 @@ TEST_F(SingletonGameCenterTest, EndingSearchesWithoutAMatchGivesOneNoMatchFoundE
         if (!c.serviceAnswers) service->answerSearch(nullptr);
         advance(1);
         EXPECT_EQ(screenEvents(), std::vector<std::string>{"screen:error No match found 1"});
-        if (c.cancel) EXPECT_EQ(gc.delegate(), nullptr);
+        if (c.cancel) { EXPECT_EQ(gc.delegate(), nullptr); }
         gc.setDelegate(match);
     }
     // The service's own errors and an empty answer.

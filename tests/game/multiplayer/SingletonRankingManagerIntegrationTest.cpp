@@ -360,7 +360,7 @@ TEST_F(SingletonRankingManagerIntegrationTest, TheBestPlayersGetAliasesOrGuestNa
         EXPECT_EQ((*players)[0]["alias"].asString(), lookupFails ? (*players)[0]["alias"].asString() : "Ace");
         for (const Value& p : *players) {
             const std::string alias = p["alias"].asString();
-            if (alias != "Ace") EXPECT_TRUE(alias.size() == 9 && alias.rfind("guest", 0) == 0) << alias;
+            if (alias != "Ace") { EXPECT_TRUE(alias.size() == 9 && alias.rfind("guest", 0) == 0) << alias; }
             EXPECT_TRUE(ranking().photoForRankedPlayer(p["game_center_id"].asString()));
         }
         EXPECT_EQ((*players)[0]["score"].asInt(), 900);

@@ -107,7 +107,7 @@ TEST_F(AssetManifestTest, PicturesTheScreensNameByFileAreGeneratedWithTheirDoubl
         SCOPED_TRACE(name);
         auto one = pngSize(generated() / "images" / (std::string(name) + ".png"));
         ASSERT_TRUE(one);
-        if (auto two = pngSize(generated() / "images" / (std::string(name) + "@2x.png"))) EXPECT_EQ(two->first, 2 * one->first);
+        if (auto two = pngSize(generated() / "images" / (std::string(name) + "@2x.png"))) { EXPECT_EQ(two->first, 2 * one->first); }
     }
 }
 

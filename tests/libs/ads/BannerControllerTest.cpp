@@ -124,7 +124,7 @@ TEST_F(BannerControllerTest, TheFirstLoadedBannerInProviderOrderShows) {
         if (shown == "mopub") expected = slot->moPubBanner().get();
         EXPECT_EQ(slot->shownBanner(), expected);
         EXPECT_EQ(visible(*slot), expected ? std::vector<View*>{expected} : std::vector<View*>{});
-        if (expected) EXPECT_EQ(slot->provider(), shown.substr(0, 5) == "admob" ? "admob" : shown);
+        if (expected) { EXPECT_EQ(slot->provider(), shown.substr(0, 5) == "admob" ? "admob" : shown); }
     }
 }
 

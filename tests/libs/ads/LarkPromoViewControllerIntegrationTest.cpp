@@ -137,7 +137,7 @@ TEST_F(LarkPromoViewControllerIntegrationTest, AnImageADayOldIsFetchedAndOnlyANe
         request(promo);
         EXPECT_EQ(hits, c.hits);
         EXPECT_EQ(*readFile(cached("img.png")), c.replaced ? serverImage : local);
-        if (c.hits) EXPECT_NEAR(modified(cached("img.png")), now(), 2);  // re-dated
+        if (c.hits) { EXPECT_NEAR(modified(cached("img.png")), now(), 2); }  // re-dated
         ASSERT_NE(promo->campImage(), nullptr);
         EXPECT_EQ(allReceived, 1);
     }

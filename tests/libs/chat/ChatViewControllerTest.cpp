@@ -174,7 +174,7 @@ TEST_F(ChatScreenTest, RowHeightsFollowTheWrappedTextWithinTheirLimits) {
     // A text 40 high: 40 + 32 reaches 50, so 4 more.
     std::string lines = "a";
     while (MessageCell::messageSize(lines).height < 40) lines += "\na";
-    if (MessageCell::messageSize(lines).height == 40) EXPECT_EQ(MessageCell::cellHeightForMessage(lines), 76);
+    if (MessageCell::messageSize(lines).height == 40) { EXPECT_EQ(MessageCell::cellHeightForMessage(lines), 76); }
 }
 
 TEST_F(ChatScreenTest, OwnBubblesSitRightInAquaAndTheContactsLeftInOrange) {

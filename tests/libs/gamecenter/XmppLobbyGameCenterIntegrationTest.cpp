@@ -5,6 +5,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -186,6 +188,63 @@ TEST_F(MatchProbesIntegrationTest, AnUnreachableLobbyFailsTheSignIn) {
     a.wait(15);
     EXPECT_EQ(a.output().find("login"), std::string::npos) << a.output();
     EXPECT_NE(a.errors().find("cannot sign in to the lobby"), std::string::npos) << a.errors();
+}
+
+// A chat server of the test's own, in its own folder, that the test may restart.
+class OwnChatServer {
+public:
+    explicit OwnChatServer(const std::filesystem::path& folder) : folder_(folder) {
+        const std::string out = run("start");
+        std::smatch m;
+        if (std::regex_search(out, m, std::regex(R"(QM_TEST_XMPP_PORT=(\d+))"))) port = m[1].str();
+        if (std::regex_search(out, m, std::regex(R"(QM_TEST_XMPP_CA_FILE=(\S+))"))) ca = m[1].str();
+    }
+    ~OwnChatServer() { run("stop"); }
+    bool ok() const { return !port.empty() && !ca.empty(); }
+    bool restart() { return std::system(command("restart").c_str()) == 0; }
+
+    std::string port, ca;
+
+private:
+    std::string command(const char* what) const {
+        return "'" + std::string(QM_FIXTURE_DIR) + "/../../scripts/services' " + what + " '" + folder_.string() +
+               "' 2>/dev/null";
+    }
+    std::string run(const char* what) const {
+        std::string out;
+        if (FILE* pipe = popen(command(what).c_str(), "r")) {
+            char buffer[512];
+            while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+            pclose(pipe);
+        }
+        return out;
+    }
+    std::filesystem::path folder_;
+};
+
+// The server restarts while one player waits: its lobby connection comes back after a growing
+// wait, its search (asked again as the find-match screen does) joins the room once more, and a
+// player who comes after the restart is matched with it.
+TEST_F(MatchProbesIntegrationTest, AfterTheServerRestartsTheLobbyReconnectsAndAPlayerArrivingLaterIsMatched) {
+    OwnChatServer server(dir.path() / "server");
+    if (!server.ok()) GTEST_SKIP() << "prosody could not be started (scripts/services)";
+    port = server.port;
+    ca = server.ca;
+    host = "localhost";
+    const uint32_t group = freshGroup();
+    std::vector<std::string> waiting = lobbyArguments(group, "probe-a");
+    waiting[waiting.size() - 5] = "90";  // --wait
+    waiting.insert(waiting.end(), {"--retry", "2"});
+    ChildProcess a(QM_MATCH_PROBE, waiting);
+    ASSERT_TRUE(a.waitForOutput("login id=", 30)) << a.errors();
+    ASSERT_TRUE(server.restart());
+    ASSERT_TRUE(a.waitForErrors("the lobby connection was lost", 30)) << a.errors();
+    EXPECT_TRUE(a.waitForErrors("reconnecting to the lobby in 1 s", 10)) << a.errors();
+    ASSERT_TRUE(a.waitForErrors("back in the lobby", 60)) << a.errors();
+    std::vector<std::string> later = lobbyArguments(group, "probe-b");
+    later[later.size() - 5] = "40";
+    ChildProcess b(QM_MATCH_PROBE, later);
+    expectPaired(a, b, 200);
 }
 
 TEST_F(MatchProbesIntegrationTest, TheSameOverADirectPeer) {

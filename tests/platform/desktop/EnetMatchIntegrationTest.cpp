@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,6 +211,49 @@ TEST_F(EnetMatchIntegrationTest, MalformedHellosAndOversizePacketsAreDropped) {
         EXPECT_TRUE(log.contains("a packet before the hello was dropped"));
         EXPECT_TRUE(log.contains("bytes from G:2 was dropped"));
     }
+}
+
+// Connections that never say a hello: each is dropped and logged after 2 s, more of them than
+// the listener keeps push the oldest out, and the right peer gets in whatever they do.
+TEST_F(EnetMatchIntegrationTest, SilentConnectionsAreDroppedAndNeverKeepTheRightPeerOut) {
+    LogCapture log(LogLevel::Warning);
+    std::vector<std::unique_ptr<RawPeer>> silent;
+    for (int i = 0; i < 12; ++i) {
+        silent.push_back(std::make_unique<RawPeer>(listener->boundPort()));
+        ASSERT_TRUE(silent.back()->waitConnected()) << "silent connection " << i;
+    }
+    EXPECT_TRUE(log.contains("too many connections waiting to say their hello"));
+    Heard heard;
+    auto genuine = connectAs(pairing("G:2", "G:1"), heard);
+    ASSERT_TRUE(until([&] { return !heardByListener.states.empty() && !heard.states.empty(); }));
+    EXPECT_EQ(heardByListener.states, std::vector<std::string>{"connected G:2"});
+    EXPECT_EQ(heard.states, std::vector<std::string>{"connected G:1"});
+    silent.clear();
+
+    // Before any peer: a silent one alone goes after its 2 s.
+    auto fresh = EnetMatch::listen("127.0.0.1", 0, pairing("G:1", "G:2"));
+    ASSERT_TRUE(fresh);
+    RawPeer quiet(fresh->boundPort());
+    ASSERT_TRUE(quiet.waitConnected());
+    EXPECT_TRUE(quiet.waitDisconnected());
+    EXPECT_TRUE(log.contains("no hello within 2 s"));
+}
+
+// A listener whose match is taken tells a newcomer so, and logs it once however often it tries.
+TEST_F(EnetMatchIntegrationTest, ASecondPeerIsToldTheMatchIsTaken) {
+    LogCapture log(LogLevel::Warning);
+    Heard heard;
+    auto genuine = connectAs(pairing("G:2", "G:1"), heard);
+    ASSERT_TRUE(until([&] { return !heardByListener.states.empty(); }));
+    for (int i = 0; i < 3; ++i) {
+        Heard late;
+        auto second = connectAs(pairing("G:2", "G:1"), late);
+        ASSERT_TRUE(until([&] { return !late.failures.empty(); }));
+        EXPECT_EQ(late.failures, std::vector<std::string>{"the peer is in another match"});
+    }
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& line) { return line.find("told the match is taken") != line.npos; }),
+              1);
 }
 
 TEST_F(EnetMatchIntegrationTest, NobodyListeningFailsTheConnection) {

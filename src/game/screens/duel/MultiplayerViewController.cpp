@@ -425,8 +425,16 @@ void MultiplayerViewController::findMatch() {
             const std::optional<double> score = record ? numberOf((*record)["score"]) : std::nullopt;
             if (!score) {
                 const double wait = retryDelayAfterFailure(gFailedLookups);
-                QM_LOG_INFO("find match: the player's record is not known (%s); again in %.0f s",
-                            excerpt(error.value_or("no score")).c_str(), wait);
+                if (error && *error == SingletonRankingManager::kNoRankingServer) {
+                    // Said once: a random duel needs the ranking server for the player's tier.
+                    Log::once("findmatch.noRanking", LogLevel::Warning,
+                              "find match: no ranking server is set (ranking.baseUrl), so the player's trophies "
+                              "and tier are unknown; a random duel waits for it, asking again and again");
+                    QM_LOG_DEBUG("find match: no ranking server; again in %.0f s", wait);
+                } else {
+                    QM_LOG_INFO("find match: the player's record is not known (%s); again in %.0f s",
+                                excerpt(error.value_or("no score")).c_str(), wait);
+                }
                 s->scheduleFindMatch(wait);
                 return;
             }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/Clock.h"
+#include "core/Format.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "game/config/ABTestManagerSniper.h"
@@ -41,11 +42,7 @@ namespace {
 
 using W = WeaponUpgradeParameters;
 
-std::string format(const char* pattern, int value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    return buffer;
-}
+std::string format(const char* pattern, int value) { return formatString(pattern, value); }
 
 double networkNow() { return Clock::shared().now() + W::getNtpOffset(); }
 
@@ -722,13 +719,13 @@ void ProfileViewController::hideFinishNow() { viewFinishNow->setHidden(true); }
 void ProfileViewController::unhideFinishNow() { viewFinishNow->setHidden(false); }
 
 void ProfileViewController::hideButtonUpgrade() {
-    for (const std::shared_ptr<View> v : {std::shared_ptr<View>(buttonUpgrade), std::shared_ptr<View>(labelBucksPrice),
+    for (const std::shared_ptr<View>& v : {std::shared_ptr<View>(buttonUpgrade), std::shared_ptr<View>(labelBucksPrice),
                                           std::shared_ptr<View>(labelTimeToUpgrade), std::shared_ptr<View>(imageUpgradeBuck)})
         v->setHidden(true);
 }
 
 void ProfileViewController::unhideButtonUpgrade() {
-    for (const std::shared_ptr<View> v : {std::shared_ptr<View>(buttonUpgrade), std::shared_ptr<View>(labelBucksPrice),
+    for (const std::shared_ptr<View>& v : {std::shared_ptr<View>(buttonUpgrade), std::shared_ptr<View>(labelBucksPrice),
                                           std::shared_ptr<View>(labelTimeToUpgrade), std::shared_ptr<View>(imageUpgradeBuck)})
         v->setHidden(false);
 }

@@ -101,7 +101,7 @@ public:
     void buyWeapon();
     void buyProductWithUnlocked(const std::string& productId, bool owned);
     void clicked_closeWeaponOffer(View* sender = nullptr);
-    void goPopupLives(View* sender = nullptr) { showPopupLives(); }
+    void goPopupLives(View* /*sender*/ = nullptr) { showPopupLives(); }
     void showPopupLives();
     void clicked_closePopup(View* sender = nullptr);
     void clicked_shop2(View* sender = nullptr);

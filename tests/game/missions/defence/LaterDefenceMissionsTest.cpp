@@ -131,7 +131,7 @@ TEST_F(LaterDefenceMissionsTest, TheDrawWindowFollowsTheLowestLivingSlot) {
         for (const auto& who : m->drawnIntruders()) {
             const int slot = int(std::find(m->intruder().begin(), m->intruder().end(), who) - m->intruder().begin());
             EXPECT_GE(slot, c.carried);
-            if (!who->isAlive()) EXPECT_TRUE(slot >= c.first && slot < c.end) << slot;
+            if (!who->isAlive()) { EXPECT_TRUE(slot >= c.first && slot < c.end) << slot; }
         }
         const auto drawn = m->drawnIntruders();
         const int living = int(std::count_if(drawn.begin(), drawn.end(), [](const auto& w) { return w->isAlive(); }));

@@ -76,7 +76,7 @@ TEST_F(WaveDefenceMissionTest, TheCarryOverIsReadWithinTheTableAndForItsOwnMissi
         EXPECT_EQ(m->nShots(), c.k);
         EXPECT_EQ(int(m->charactersList().size()), 30 - c.k);
         EXPECT_EQ(m->intruder().size(), 30u);  // every slot is still built
-        if (c.stored >= 30) EXPECT_EQ(record().intrudersKilled(), 0);
+        if (c.stored >= 30) { EXPECT_EQ(record().intrudersKilled(), 0); }
     }
 }
 

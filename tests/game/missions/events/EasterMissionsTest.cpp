@@ -150,9 +150,10 @@ TEST_F(EasterMissionsTest, XrayTheThiefIsImmuneInsideTheScannerAndKillableOneSte
     frames(1);
     EXPECT_EQ(xray->thief()->style(), Level_EasterXray::kStyleEgg);
     for (const auto& t : xray->travellers())
-        if (t != xray->thief())
+        if (t != xray->thief()) {
             EXPECT_EQ(t->style(), Level_EasterXray::insideScanner(t->pos().x) ? Level_EasterXray::kStyleXray
                                                                               : Level_EasterXray::kStyleSuitcase);
+        }
     shoot(xray->thief());
     EXPECT_TRUE(xray->thief()->isAlive());
     EXPECT_EQ(xray->myResult, 0);
@@ -167,7 +168,7 @@ TEST_F(EasterMissionsTest, XrayTheThiefIsImmuneInsideTheScannerAndKillableOneSte
     frames(1);
     // After the first death everybody runs back west.
     for (const auto& t : xray->travellers())
-        if (t->isAlive()) EXPECT_TRUE(t->didReact());
+        if (t->isAlive()) { EXPECT_TRUE(t->didReact()); }
 }
 
 TEST_F(EasterMissionsTest, XrayLeftAloneTheThiefLeavesAtFifteenSeconds) {
@@ -372,7 +373,7 @@ TEST_F(EasterMissionsTest, XrayAndHuntersLendTheSilencedScope) {
             ASSERT_TRUE(aim);
             EXPECT_EQ(aim->aimType(), c.scope);
             // The hunters' park silences every scope; the lent one is silent anyway.
-            if (mission == 5 || c.scope == 3) EXPECT_TRUE(aim->isSilenced());
+            if (mission == 5 || c.scope == 3) { EXPECT_TRUE(aim->isSilenced()); }
         }
     }
 }

@@ -182,7 +182,7 @@ TEST_F(July4MissionsTest, BandThePanicTrackTakesOverAfterTheFirstShotHitOrMiss) 
         EXPECT_EQ(tracksNamed("parade"), 2u);
         EXPECT_EQ(tracksNamed("crowd_panic"), 2u);
         EXPECT_NE(audio->currentTrack().find("crowd_panic"), std::string::npos);
-        if (hit) EXPECT_EQ(band->myResult, 8);
+        if (hit) { EXPECT_EQ(band->myResult, 8); }
     }
 }
 

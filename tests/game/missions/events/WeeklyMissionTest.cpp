@@ -247,7 +247,7 @@ TEST_F(WeeklyMissionTest, TheCrowdsKeepToTheirNumbers) {
             const int left = 60 - int(wall->crowd().removeList().size());
             const int spawnsBefore = wall->crowd().spawns();
             frames(1);
-            if (left < 20) EXPECT_EQ(wall->crowd().spawns(), 0) << "after " << left << " left";
+            if (left < 20) { EXPECT_EQ(wall->crowd().spawns(), 0) << "after " << left << " left"; }
             if (wall->crowd().spawns() > spawnsBefore) {
                 EXPECT_GE(left, 20);
                 break;

@@ -59,7 +59,7 @@ TEST_F(WeeklyScenesTest, TheFirstFrameDrawsTheSceneEveryPersonInEachKindAndTheLa
             const std::string after = c.mask ? c.mask : "windowFrame.png";
             const auto at = std::find(drawn.begin(), drawn.end(), after);
             ASSERT_NE(at, drawn.end());
-            if (c.mask) EXPECT_EQ(*(at + 1), "windowFrame.png");
+            if (c.mask) { EXPECT_EQ(*(at + 1), "windowFrame.png"); }
             const auto& list = GameLogic::getLevel()->drawList();
             for (size_t i = 0; i < list.size(); ++i) {
                 graphics->clearCalls();

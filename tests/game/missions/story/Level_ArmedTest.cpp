@@ -81,7 +81,7 @@ TEST_F(Level_ArmedTest, PaidOnlyForAKillInHisVeryRunEvenAfterTheVictimFell) {
             frames(2);
             EXPECT_EQ(armed->myResult, 11);
             for (const auto& person : armed->charactersList())
-                if (person->isAlive()) EXPECT_TRUE(person->didReact());
+                if (person->isAlive()) { EXPECT_TRUE(person->didReact()); }
             EXPECT_EQ(typeid(*armed->intruder()->curBehavior()), typeid(Behavior_Running_Desperate));
         } else {
             playUntil(3.0);

@@ -50,7 +50,7 @@ TEST_F(Level_DuelTest, ACowboyLeavingOnEitherSideLoses) {
         const auto& runner = shootB ? duel->cowboyA() : duel->cowboyB();
         EXPECT_TRUE(runner->isAlive());
         EXPECT_EQ(runner->pos().x > 0, !shootB);
-        if (!shootB) EXPECT_FALSE(duel->cowboyA()->isAlive());
+        if (!shootB) { EXPECT_FALSE(duel->cowboyA()->isAlive()); }
         GameLogic::termina(true);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Log.h"
 #include "core/Random.h"
 #include "game/shell/AppDelegate.h"
 #include "game/multiplayer/MultiplayerRendezvous.h"
@@ -15,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/ScriptedGameCenter.h"
 #include "support/GameScreenTest.h"
+#include "support/LogCapture.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -191,6 +193,25 @@ TEST_F(MultiplayerViewControllerTest, FailedLookupsWaitLongerUpToTwentyTwoSecond
     EXPECT_FALSE(screen->isSearchScheduled());
     advance(30);
     EXPECT_EQ(MultiplayerViewController::failedLookups(), 3);
+}
+
+// Without a ranking server the search still retries, and says once, plainly, why it waits.
+TEST_F(MultiplayerViewControllerTest, WithoutARankingServerTheReasonIsLoggedOnceAndTheRetriesGoOn) {
+    Log::resetOnce();
+    test::LogCapture log(LogLevel::Info);
+    played(5, 3);
+    show();
+    advance(40);
+    EXPECT_GE(MultiplayerViewController::failedLookups(), 4);
+    EXPECT_TRUE(screen->isSearchScheduled());
+    int reasons = 0, retries = 0;
+    for (const std::string& line : log.lines()) {
+        if (line.find("no ranking server is set (ranking.baseUrl)") != std::string::npos) ++reasons;
+        if (line.find("find match: the player's record is not known") != std::string::npos) ++retries;
+    }
+    EXPECT_EQ(reasons, 1);
+    EXPECT_EQ(retries, 0) << "no line for every retry";
+    screen->goBack();
 }
 
 TEST_F(MultiplayerViewControllerTest, ANoMatchErrorSearchesAgainAfterTwoSeconds) {

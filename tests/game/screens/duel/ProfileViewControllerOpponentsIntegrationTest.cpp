@@ -125,8 +125,9 @@ protected:
     // in on real time while the virtual clock stands, then past the bots' completion.
     void rebuildAndShow(int expectedRequests = -1) {
         advance(3.05);
-        if (expectedRequests >= 0)
+        if (expectedRequests >= 0) {
             EXPECT_TRUE(waitFor([&] { return occupantRequests() >= expectedRequests; }));
+        }
         EXPECT_TRUE(waitFor([&] { return SingletonRankingManager::getInstance().requestsInFlight() == 0; }));
         RunLoop::main().runUntil([] { return false; }, 0.05);  // the match layer's posted answers
         advance(2.05);
@@ -439,7 +440,7 @@ TEST_F(ProfileViewControllerOpponentsIntegrationTest, ALeavingOpponentIsReplaced
     EXPECT_TRUE(s.isStillOnline && !s.isBeingSearched);
     EXPECT_EQ(lobby->slotAliasLabel(n)->text(), s.name);
     for (int k = 1; k <= 3; ++k)
-        if (k != n) EXPECT_NE(lobby->slot(k).name, s.name);
+        if (k != n) { EXPECT_NE(lobby->slot(k).name, s.name); }
 }
 
 TEST_F(ProfileViewControllerOpponentsIntegrationTest, LeavingTheLobbyTellsTheRoomAndStopsListening) {

@@ -3,6 +3,7 @@
 // and the lobby's gates before a duel.
 #include "game/screens/duel/ProfileViewController.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -169,6 +170,10 @@ TEST_F(ProfileViewControllerTest, ARunningBuildKeepsThePanelTitleWhileAnotherIte
     lobby->upgradeButtonClicked();
     ASSERT_TRUE(AlertView::visibleAlert());
     EXPECT_EQ(AlertView::visibleAlert()->title(), "Upgrade in progress");
+    // The whole sentence, price included, however long it is.
+    EXPECT_THAT(AlertView::visibleAlert()->message(),
+                testing::MatchesRegex("Your weapon is being upgraded right now\\. You can use [0-9]+ diamonds to "
+                                      "finish it now\\."));
     EXPECT_EQ(record().upgrading_part(), 2);
 }
 
@@ -246,9 +251,9 @@ TEST_F(ProfileViewControllerTest, EnergyComesBackByThePeriod) {
         lobby->giveEnergy();
         EXPECT_EQ(record().energy(), c.after) << c.energy;
         EXPECT_EQ(!lobby->labelEnergyTime->isHidden(), c.labelShown) << c.energy;
-        if (c.labelShown) EXPECT_EQ(lobby->labelEnergyTime->text(), c.label) << c.energy;
+        if (c.labelShown) { EXPECT_EQ(lobby->labelEnergyTime->text(), c.label) << c.energy; }
         EXPECT_EQ(record().first_energy_used_time() != before, c.restarted) << c.energy;
-        if (c.restarted) EXPECT_DOUBLE_EQ(record().first_energy_used_time(), now());
+        if (c.restarted) { EXPECT_DOUBLE_EQ(record().first_energy_used_time(), now()); }
     }
     // One second after the payment of 655 s the label counts from the new start.
     RunLoop::main().advance(1.0);

@@ -153,8 +153,9 @@ TEST_F(MenuScreensTest, TheTwoPlayerEntryChecksTheChapterThenTheNetworkThenTheVe
 
         title->goMultiplayer();
         EXPECT_EQ(alertTitle(), c.alert);
-        if (std::string(c.alert) == "Multiplayer locked")
+        if (std::string(c.alert) == "Multiplayer locked") {
             EXPECT_EQ(AlertView::visibleAlert()->message(), "Please complete chapter 3 to unlock it.");
+        }
         EXPECT_EQ(!updateAlerts.empty(), c.updateAlert);
         EXPECT_EQ(title->presentedViewController() == profile.get(), c.entered);
         EXPECT_EQ(sent("MULTIPLAYER - Jogador entrou na tela de profile."), c.entered);
@@ -280,15 +281,16 @@ TEST_F(MenuScreensTest, OverlayLifecycles) {
         EXPECT_EQ(first->parent(), nullptr);
         EXPECT_EQ(m.shared(), first) << "one instance";
         // The four-inch phone's fit at creation only: a later change of the frame stays.
-        if (m.fitsFourInch) EXPECT_EQ(first->view()->frame(), (Rect{{0, 0}, {568, 320}}));
+        if (m.fitsFourInch) { EXPECT_EQ(first->view()->frame(), (Rect{{0, 0}, {568, 320}})); }
         first->view()->setFrame({{0, 0}, {100, 100}});
         EXPECT_EQ(m.shared()->view()->frame(), (Rect{{0, 0}, {100, 100}}));
         first->setParent(title.get());
         m.show(false);
         m.show(true);
         const auto& subviews = title->view()->subviews();
-        if (std::string(m.name) != "bonus-round shop")
+        if (std::string(m.name) != "bonus-round shop") {
             EXPECT_EQ(std::count(subviews.begin(), subviews.end(), first->view()), 1) << "no second copy";
+        }
         std::weak_ptr<OverlayScreen> weak = first;
         first.reset();
         m.remove(true);

@@ -133,7 +133,7 @@ TEST_F(FimDaFaseViewControllerChapterTest, TheStatisticsAndTheMoneyBoxOrTheNextC
         EXPECT_EQ(screen().vi_reward->isHidden(), !c.moneyBox);
         EXPECT_EQ(screen().vi_reward_new->isHidden(), !c.moneyBox);
         EXPECT_EQ(screen().lb_nextChapter->isHidden(), c.moneyBox);
-        if (c.moneyBox) EXPECT_EQ(screen().lb_moneyEarned_new->text(), "300");
+        if (c.moneyBox) { EXPECT_EQ(screen().lb_moneyEarned_new->text(), "300"); }
         EXPECT_EQ(screen().lb_nextChapter->text(), FimDaFaseViewController::nextChapterLine(2));
         EXPECT_EQ(screen().lb_accuracy->text(), c.accuracy);
         EXPECT_EQ(screen().lb_accuracy_new->text(), c.accuracy);

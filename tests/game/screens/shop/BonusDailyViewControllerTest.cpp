@@ -137,7 +137,7 @@ TEST_F(BonusDailyViewControllerTest, TheRoundsOfASessionAreSteered) {
         EXPECT_TRUE(results[3] == 1 || results[3] == 2);
         EXPECT_NE(results[4], 3);
         for (size_t i = 0; i + 1 < results.size(); ++i)
-            if (results[i] == 3) EXPECT_EQ(results[i + 1], 0) << "after the hard prize of round " << i + 1;
+            if (results[i] == 3) { EXPECT_EQ(results[i + 1], 0) << "after the hard prize of round " << i + 1; }
     }
 }
 

@@ -262,7 +262,7 @@ TEST_F(WeaponChoiceTest, TheRocketOfferLeadsTheListAndItsCountdownRefreshesTheSc
     // Back drops the screen: its countdown goes with it and fires no more.
     std::weak_ptr<ModeViewController> dropped = ModeViewController::sharedModeViewController();
     mode.back();
-    if (auto still = dropped.lock()) EXPECT_FALSE(still->isCountdownRunning());
+    if (auto still = dropped.lock()) { EXPECT_FALSE(still->isCountdownRunning()); }
     advance(2.0);
 }
 
@@ -295,7 +295,7 @@ TEST_F(WeaponChoiceTest, TheRocketsHalfPriceComesWithSevenAchievements) {
         EXPECT_EQ(story.lb_rocketOffer_achievementsObjective->text(), c.objective);
         EXPECT_EQ(!story.vi_rocketOffer_price->isHidden(), c.full);
         EXPECT_EQ(!story.vi_rocketOffer_priceWith50off->isHidden(), c.half);
-        if (c.full) EXPECT_EQ(story.panels[10].lb_price->text(), "$4.99");
+        if (c.full) { EXPECT_EQ(story.panels[10].lb_price->text(), "$4.99"); }
         if (c.half) {
             EXPECT_EQ(story.lb_price_rocketWithSlash->text(), "$4.99");
             EXPECT_EQ(story.lb_price_rocketWith50off->text(), "$2.49");
@@ -341,7 +341,7 @@ TEST_F(WeaponChoiceTest, TheFootOfTheListShowsTheOwnedRocketOrTheTeaserByStars) 
         // The story screen lays them over its restore row.
         WeaponsViewController2& story = openStory();
         const float restore = height(story.vi_restore);
-        if (c.owned) EXPECT_EQ(top(story.vi_rocketAvailable), height(story.vi_blockerContainer) - restore);
+        if (c.owned) { EXPECT_EQ(top(story.vi_rocketAvailable), height(story.vi_blockerContainer) - restore); }
         EXPECT_EQ(story.vi_scroller->contentSize().height,
                   530 + head + (c.teaser ? height(story.vi_rocketHidden) - restore : 0) +
                       (c.owned ? height(story.vi_rocketAvailable) - restore : 0));

@@ -141,10 +141,11 @@ TEST_F(WeaponScreensTest, EachMembersButtonsAndPricesByOwnershipAndEquip) {
         equipped.setHidden(true);
         P::forMember(c.member).updateButton(&button, &background, &equipped, c.owned, c.aim, c.equipped ? c.aim : 0);
         EXPECT_EQ(button.isHidden(), std::string(c.image).empty());
-        if (*c.image) EXPECT_EQ(buttonImage(button), c.image);
+        if (*c.image) { EXPECT_EQ(buttonImage(button), c.image); }
         EXPECT_EQ(!equipped.isHidden(), c.labelShown);
-        if (c.member == P::Member::ResultOffer)
+        if (c.member == P::Member::ResultOffer) {
             EXPECT_EQ(buttonImage(background), c.owned ? "weapon_box_owned.png" : "weapon_box.png");
+        }
     }
     struct PriceCase {
         P::Member member;
@@ -165,8 +166,8 @@ TEST_F(WeaponScreensTest, EachMembersButtonsAndPricesByOwnershipAndEquip) {
         ImageView coin;
         P::forMember(c.member).updatePrice(&price, c.withIcon ? &coin : nullptr, c.owned, c.text);
         EXPECT_EQ(!price.isHidden(), c.labelShown);
-        if (c.labelShown) EXPECT_EQ(price.text(), *c.text);
-        if (c.withIcon) EXPECT_EQ(!coin.isHidden(), c.iconShown);
+        if (c.labelShown) { EXPECT_EQ(price.text(), *c.text); }
+        if (c.withIcon) { EXPECT_EQ(!coin.isHidden(), c.iconShown); }
     }
 }
 
@@ -255,9 +256,9 @@ TEST_F(WeaponScreensTest, TheChapterCheckBringsTheAcceptedGunsForwardScrollsToTh
         EXPECT_EQ(panelsInFront(screen), c.front);
         EXPECT_FLOAT_EQ(screen.vi_scroller->contentOffset().y, c.offset);
         EXPECT_EQ(GiveGunForFree::current()->weaponToGive().empty(), !c.gift);
-        if (c.gift) EXPECT_EQ(GiveGunForFree::current()->weaponToGive(), *c.gift);
+        if (c.gift) { EXPECT_EQ(GiveGunForFree::current()->weaponToGive(), *c.gift); }
         EXPECT_EQ(record().IAPmode(), c.iapMode);
-        if (c.iapMode) EXPECT_EQ(record().lastChapterStarted(), 7);
+        if (c.iapMode) { EXPECT_EQ(record().lastChapterStarted(), 7); }
         screen.back();
         refresh(2);
     }
