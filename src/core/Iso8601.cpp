@@ -47,6 +47,24 @@ std::string Iso8601::format(double secondsSince1970) {
     return text;
 }
 
+std::string Iso8601::formatLocal(double secondsSince1970) {
+    std::time_t t = std::time_t(std::floor(secondsSince1970));
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[64];
+    int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                          local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    const long offset = local.tm_gmtoff;
+    if (offset > -60 && offset < 60) {
+        std::snprintf(text + n, sizeof text - size_t(n), "Z");
+    } else {
+        const long minutes = (offset < 0 ? -offset : offset) / 60;
+        std::snprintf(text + n, sizeof text - size_t(n), "%c%02ld%02ld", offset < 0 ? '-' : '+', minutes / 60,
+                      minutes % 60);
+    }
+    return text;
+}
+
 std::optional<double> Iso8601::parse(std::string_view s) {
     size_t pos = 0;
     int year, month, day, hour, minute, second;

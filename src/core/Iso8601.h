@@ -11,6 +11,9 @@ class Iso8601 {
 public:
     // "yyyy-MM-ddTHH:mm:ssZ", always UTC, whole seconds.
     static std::string format(double secondsSince1970);
+    // "yyyy-MM-ddTHH:mm:ss" in the device's time zone, then "Z" when that zone is
+    // less than a minute from UTC, otherwise its offset as "+hhmm" or "-hhmm".
+    static std::string formatLocal(double secondsSince1970);
     // Reads "yyyy-MM-ddTHH:mm:ss" with optional fraction and a zone of "Z",
     // "+hh:mm", "+hhmm" or "+hh" (or "-"); a time without a zone counts as UTC.
     // Anything else, or a field out of range, gives nothing.

@@ -15,6 +15,7 @@
 #include "platform/StoreCatalogue.h"
 #include "platform/TouchInput.h"
 #include "platform/desktop/CurlHttp.h"
+#include "platform/desktop/DesktopControlHints.h"
 #include "platform/desktop/DirectPeerGameCenter.h"
 #include "platform/desktop/DesktopMotion.h"
 #include "platform/desktop/FileSecureStore.h"
@@ -22,7 +23,9 @@
 #include "platform/desktop/HouseAdNetwork.h"
 #include "platform/desktop/JsonLinesAnalyticsService.h"
 #include "platform/desktop/LocalSocialNetwork.h"
+#include "platform/desktop/LocalPushNotifications.h"
 #include "platform/desktop/LocalStore.h"
+#include "platform/desktop/SignalCrashReporter.h"
 #include "platform/desktop/OpenAlAudio.h"
 #include "platform/desktop/SdlApp.h"
 #include "platform/desktop/SdlDisplay.h"
@@ -35,7 +38,9 @@
 #include "platform/headless/HeadlessDisplay.h"
 #include "platform/headless/MemorySecureStore.h"
 #include "platform/headless/RecordedLinks.h"
+#include "platform/headless/RecordingCrashReporter.h"
 #include "platform/headless/RecordingGraphics.h"
+#include "platform/headless/ScriptedPushNotifications.h"
 #include "platform/headless/ScheduledNotifications.h"
 #include "platform/headless/ScriptedMotion.h"
 #include "platform/headless/ScriptedStore.h"
@@ -171,6 +176,8 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
     p.analyticsService = std::make_shared<JsonLinesAnalyticsService>();
     p.links = std::make_shared<RecordedLinks>();  // no browser: the links are logged and kept
     p.ads = houseAds();
+    p.crashReporter = std::make_shared<RecordingCrashReporter>();
+    p.pushNotifications = std::make_shared<ScriptedPushNotifications>();
 
     if (options.screenshot) {
         // Pixels are wanted: the same GL ES context as the window, on SDL's offscreen driver.
@@ -225,7 +232,10 @@ std::optional<Backends::Choice> Backends::desktop(const BackendOptions& options,
     p.http = std::make_shared<CurlHttp>();
     p.analyticsService = std::make_shared<JsonLinesAnalyticsService>();
     p.links = std::make_shared<SdlLinkOpener>();
+    p.controlHints = std::make_shared<DesktopControlHints>();  // the hints name the mouse and keys
     p.ads = houseAds();
+    p.crashReporter = std::make_shared<SignalCrashReporter>(p.device->appVersion());
+    p.pushNotifications = std::make_shared<LocalPushNotifications>();
     return choice;
 }
 

@@ -63,8 +63,11 @@
 #include "platform/Http.h"
 #include "platform/ImageCodec.h"
 #include "platform/KeyboardInput.h"
+#include "platform/Motion.h"
 #include "platform/Notifications.h"
+#include "platform/desktop/DesktopMotion.h"
 #include "platform/desktop/GlGraphics.h"
+#include "platform/desktop/SdlMotionInput.h"
 #include "platform/headless/InputScript.h"
 #include "platform/headless/ScriptedMotion.h"
 #include "ui/AlertView.h"
@@ -513,6 +516,18 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
                 if (!qm::AlertView::visibleAlert() || !down) g->holdMoveKey(key, down);
             });
         }
+        if (platform.motion) {
+            // A desktop's mouse aims only while the game does; its C levels the aim as the AIM
+            // button does, its right button zooms as the zoom button does (when the mission
+            // shows one), and its notes show over the game.
+            qm::Motion& motion = *platform.motion;
+            motion.setAimingQuery([g = gameView.get()] { return g->aimsByTilt(); });
+            motion.setLevelAimHandler([g = gameView.get()] { g->zeroAttitude(); });
+            motion.setNoteHandler([g = gameView.get()](const std::string& text) { g->showControlNote(text); });
+            motion.setZoomHandler([g = gameView.get()] {
+                if (!g->isHidden(qm::HudOutlet::bt_zoom)) g->toggleZoom();
+            });
+        }
     }
     // The application delegate answers the lifecycle of the game (not of the developer gallery).
     int lifecycle = app.addListener([&gameView](qm::AppEvent event, const std::string& url) {
@@ -581,6 +596,14 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
                 w->handleTextInput(qm::TextInputEvent{text, std::nullopt});
                 return true;
             });
+        // A window's mouse: the events go onto SDL's queue as a player's mouse would send them.
+        if (std::dynamic_pointer_cast<qm::DesktopMotion>(platform.motion))
+            script->setMouseHandler([](const qm::InputScript::Entry& e, std::string* why) {
+                const bool pushed = e.action == "move" ? qm::SdlMotionInput::pushMouseMotion(e.mouseX, e.mouseY)
+                                                       : qm::SdlMotionInput::pushLeftButton(e.action == "down");
+                if (!pushed && why) *why = "the window's event queue refused it";
+                return pushed;
+            });
         waitForNetworkBeforeMoves(*script);
     }
     std::unique_ptr<qm::DefencePlanner> planner;
@@ -616,7 +639,8 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     double asleepBefore = secondsAsleep();
     if (pace) std::signal(SIGCONT, onContinueSignal);
     long refreshes = 0;
-    while (!frames || refreshes < *frames) {
+    // A tap still waiting for its view at the last frame holds the run until it is made or refused.
+    while (!frames || refreshes < *frames || (script && script->waitingToTap())) {
         if (refreshes > 0) display.waitForNextRefresh();
         if (quitSignal) {
             if (drawLastFramesOnly && offscreen->skippingDrawing()) offscreen->setSkippingDrawing(false);
@@ -666,6 +690,12 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     if (platform.keyboard) {
         platform.keyboard->setHandler(nullptr);
         platform.keyboard->setHoldKeyHandler(nullptr);
+    }
+    if (platform.motion) {
+        platform.motion->setAimingQuery(nullptr);
+        platform.motion->setLevelAimHandler(nullptr);
+        platform.motion->setNoteHandler(nullptr);
+        platform.motion->setZoomHandler(nullptr);
     }
     window.reset();
     qm::AppDelegate::reset();

@@ -57,6 +57,10 @@ void Motion::stopAccelerometerUpdates() {
     accelHandler_ = nullptr;
 }
 
+void Motion::resample() {
+    if (isDeviceMotionActive()) sampleMotion();
+}
+
 void Motion::sampleMotion() {
     double now = Clock::shared().monotonic();
     DeviceMotion m;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/RunLoop.h"
 
@@ -67,7 +68,32 @@ public:
     // Gravity as the device feels it in an attitude.
     static Vector3 gravityFor(const Attitude& attitude);
 
+    // What the game tells the sensors about itself. A phone needs none of it; a backend that
+    // stands in for one with other controls (the desktop's mouse and keys) does:
+    // - whether the game aims by tilt right now (a mission runs with nothing over it), asked
+    //   whenever the backend wants to know;
+    // - what levels the aim again when the player asks for it (the game's recalibration);
+    // - what zooms the scope when the player asks for it (the game's zoom button);
+    // - where a short note for the player goes (shown over the game for a moment).
+    void setAimingQuery(std::function<bool()> query) { aimingQuery_ = std::move(query); }
+    void setLevelAimHandler(std::function<void()> handler) { levelAimHandler_ = std::move(handler); }
+    void setNoteHandler(std::function<void(const std::string&)> handler) { noteHandler_ = std::move(handler); }
+    void setZoomHandler(std::function<void()> handler) { zoomHandler_ = std::move(handler); }
+
 protected:
+    bool gameIsAiming() const { return aimingQuery_ && aimingQuery_(); }
+    void levelAimInGame() const {
+        if (levelAimHandler_) levelAimHandler_();
+    }
+    void zoomInGame() const {
+        if (zoomHandler_) zoomHandler_();
+    }
+    void showNote(const std::string& text) const {
+        if (noteHandler_) noteHandler_(text);
+    }
+    // A fresh sample now (while device motion runs), for a backend whose input just changed.
+    void resample();
+
     // Where the device is at a monotonic time of the shared clock; called once per sample.
     virtual Attitude attitudeAt(double now) = 0;
     // Shakes on top of gravity; none unless a backend says so.
@@ -85,6 +111,10 @@ private:
     RunLoop* loop_ = nullptr;  // the loop the timers run on
     std::optional<DeviceMotion> latest_;
     AccelerometerHandler accelHandler_;
+    std::function<bool()> aimingQuery_;
+    std::function<void()> levelAimHandler_;
+    std::function<void(const std::string&)> noteHandler_;
+    std::function<void()> zoomHandler_;
 };
 
 }  // namespace qm

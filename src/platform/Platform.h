@@ -20,8 +20,9 @@ class AdNetwork;
 class AnalyticsService;
 class CrashReporter;
 class SocialNetwork;
-class PushRegistration;
+class PushNotifications;
 class LinkOpener;
+class ControlHints;
 
 // The device as the game sees it: one backend of each service, picked at
 // start-up (desktop or headless) or by a test. Unset services are null.
@@ -43,8 +44,9 @@ struct Platform {
     std::shared_ptr<AnalyticsService> analyticsService;
     std::shared_ptr<CrashReporter> crashReporter;
     std::shared_ptr<SocialNetwork> socialNetwork;
-    std::shared_ptr<PushRegistration> pushRegistration;
+    std::shared_ptr<PushNotifications> pushNotifications;
     std::shared_ptr<LinkOpener> links;
+    std::shared_ptr<ControlHints> controlHints;  // null: the game's own words
 
     static Platform& shared();
     static void install(Platform platform);

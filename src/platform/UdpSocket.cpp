@@ -69,6 +69,8 @@ std::optional<std::vector<UdpSocket::Address>> UdpSocket::resolve(const std::str
         bool finished = false;
         std::optional<std::vector<Address>> addresses;
     };
+    // A stop that came first wins over an answer, however quick (a dotted address resolves at once).
+    if (abandon && abandon()) return std::nullopt;
     auto lookup = std::make_shared<Lookup>();
     try {
         std::thread([lookup, host] {
@@ -79,11 +81,16 @@ std::optional<std::vector<UdpSocket::Address>> UdpSocket::resolve(const std::str
             lookup->done.notify_all();
         }).detach();
     } catch (const std::system_error&) {
-        return resolve(host);  // no thread to be had: look it up here
+        auto addresses = resolve(host);  // no thread to be had: look it up here
+        if (abandon && abandon()) return std::nullopt;
+        return addresses;
     }
     std::unique_lock lock(lookup->mutex);
-    while (!lookup->finished) {
+    // The stop is asked before the answer is looked at, each time: one that came while the lookup
+    // ran gives nothing even when the answer is in by then.
+    for (;;) {
         if (abandon && abandon()) return std::nullopt;
+        if (lookup->finished) break;
         lookup->done.wait_for(lock, std::chrono::milliseconds(5));
     }
     return std::move(lookup->addresses);

@@ -15,6 +15,8 @@ namespace {
 constexpr float kPanelWidth = 270;
 constexpr float kPadding = 16;
 constexpr float kButtonHeight = 44;
+constexpr float kButtonMargin = 8;        // between a button's title and its edges
+constexpr float kMinimumButtonFont = 11;  // a long title shrinks down to this
 constexpr Color kBackdrop{0, 0, 0, 0.4f};
 constexpr Color kPanel{0.96f, 0.96f, 0.96f, 1};
 constexpr Color kSeparator{0.78f, 0.78f, 0.8f, 1};
@@ -140,15 +142,22 @@ void AlertView::layoutSubviews() {
     place(messageLabel_);
     y += kPadding - 4;
 
-    // Two buttons side by side (cancel on the left), otherwise one above the other with cancel last.
+    // Two buttons side by side (cancel on the left) when both titles fit half the width, otherwise one
+    // above the other with cancel last; a title still too wide for its button is drawn smaller.
     const int n = numberOfButtons();
+    auto titleWidth = [&](int i) { return buttons_[size_t(i)]->titleLabel()->sizeThatFits({1e6f, 1e6f}).width; };
+    bool sideBySide = n == 2;
+    for (int i = 0; i < n && sideBySide; ++i) sideBySide = titleWidth(i) <= width / 2 - 2 * kButtonMargin;
     std::vector<int> order;
     for (int i = 0; i < n; ++i)
         if (i != cancelIndex_) order.push_back(i);
-    if (cancelIndex_ >= 0) order.insert(n == 2 ? order.begin() : order.end(), cancelIndex_);
+    if (cancelIndex_ >= 0) order.insert(sideBySide ? order.begin() : order.end(), cancelIndex_);
     for (size_t k = 0; k < order.size(); ++k) {
         const size_t i = size_t(order[k]);
-        if (n == 2) {
+        const std::shared_ptr<Label>& title = buttons_[i]->titleLabel();
+        title->setAdjustsFontSizeToFitWidth(true);
+        title->setMinimumFontSize(kMinimumButtonFont);
+        if (sideBySide) {
             const float half = width / 2;
             buttons_[i]->setFrame({{half * float(k), y}, {half, kButtonHeight}});
             separators_[i]->setFrame(k == 0 ? Rect{{0, y}, {width, 0.5f}} : Rect{{half, y}, {0.5f, kButtonHeight}});
@@ -158,7 +167,7 @@ void AlertView::layoutSubviews() {
             y += kButtonHeight;
         }
     }
-    if (n == 2) y += kButtonHeight;
+    if (sideBySide) y += kButtonHeight;
     const float height = std::min(y, std::max(0.0f, b.size.height - 20));
     panel_->setFrame({{b.midX() - width / 2, b.midY() - height / 2}, {width, height}});
 }

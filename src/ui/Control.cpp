@@ -1,9 +1,11 @@
 #include "ui/Control.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Value.h"
 #include "ui/LayoutValue.h"
+#include "ui/ScrollView.h"
 
 namespace qm {
 
@@ -79,6 +81,8 @@ bool Control::touchesBegan(const std::vector<Touch>& touches) {
     tracking_ = true;
     touchInside_ = true;
     trackedTouch_ = touch.id;
+    trackStart_ = touch.location;
+    handedTo_.reset();
     setHighlighted(true);
     sendActionsForControlEvents(touch.tapCount > 1 ? ControlEventTouchDown | ControlEventTouchDownRepeat
                                                    : ControlEventTouchDown);
@@ -86,10 +90,30 @@ bool Control::touchesBegan(const std::vector<Touch>& touches) {
 }
 
 bool Control::touchesMoved(const std::vector<Touch>& touches) {
+    if (auto scroll = handedTo_.lock()) return scroll->touchesMoved(touches);
     if (!tracking_) return enabled_;
     std::shared_ptr<View> self = weak_from_this().lock();
     for (const Touch& touch : touches) {
         if (touch.id != trackedTouch_) continue;
+        if (std::hypot(touch.location.x - trackStart_.x, touch.location.y - trackStart_.y) > ScrollView::kDragThreshold) {
+            for (View* up = superview(); up; up = up->superview()) {
+                auto* scroll = dynamic_cast<ScrollView*>(up);
+                if (!scroll || !scroll->isScrollEnabled()) continue;
+                const Size content = scroll->contentSize(), room = scroll->bounds().size;
+                if (content.width <= room.width && content.height <= room.height) continue;
+                // A drag, not a press: the scroll view takes the finger from where it came down.
+                tracking_ = false;
+                touchInside_ = false;
+                setHighlighted(false);
+                sendActionsForControlEvents(ControlEventTouchCancel);
+                handedTo_ = scroll->weak_from_this();
+                Touch start = touch;
+                start.location = start.previousLocation = trackStart_;
+                start.phase = TouchPhase::Began;
+                scroll->touchesBegan({start});
+                return scroll->touchesMoved({touch});
+            }
+        }
         const bool inside = isInsideForTracking(touch.location);
         uint32_t events = inside ? ControlEventTouchDragInside : ControlEventTouchDragOutside;
         if (inside != touchInside_) events |= inside ? ControlEventTouchDragEnter : ControlEventTouchDragExit;
@@ -105,6 +129,10 @@ bool Control::touchesEnded(const std::vector<Touch>& touches) { return endTracki
 bool Control::touchesCancelled(const std::vector<Touch>& touches) { return endTracking(touches, true); }
 
 bool Control::endTracking(const std::vector<Touch>& touches, bool cancelled) {
+    if (auto scroll = handedTo_.lock()) {
+        handedTo_.reset();
+        return cancelled ? scroll->touchesCancelled(touches) : scroll->touchesEnded(touches);
+    }
     if (!tracking_) return enabled_;
     std::shared_ptr<View> self = weak_from_this().lock();
     for (const Touch& touch : touches) {

@@ -93,6 +93,10 @@ private:
     bool tracking_ = false;
     bool touchInside_ = false;
     int64_t trackedTouch_ = 0;
+    Point trackStart_{};
+    // A finger that began on this control inside a scroll view and then dragged:
+    // the control lets it go and the scroll view drags its content with it.
+    std::weak_ptr<View> handedTo_;
 };
 
 }  // namespace qm

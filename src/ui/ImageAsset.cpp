@@ -16,6 +16,7 @@ namespace {
 struct ImageState {
     std::map<std::string, std::shared_ptr<ImageAsset>> cache;
     std::optional<std::vector<std::filesystem::path>> folders;
+    ImageAsset::RequestWatcher watcher;
 };
 
 ImageState& state() {
@@ -126,6 +127,12 @@ void ImageAsset::setImageFolders(std::vector<std::filesystem::path> folders) {
     state().cache.clear();
 }
 
+void ImageAsset::setRequestWatcher(RequestWatcher watcher) { state().watcher = std::move(watcher); }
+
+void ImageAsset::noteRequest(const std::string& name) {
+    if (state().watcher) state().watcher(name);
+}
+
 void ImageAsset::clearCache() { state().cache.clear(); }
 
 void ImageAsset::reset() { state() = ImageState{}; }
@@ -147,6 +154,7 @@ std::optional<std::filesystem::path> ImageAsset::fileFor(const std::string& name
 }
 
 std::shared_ptr<ImageAsset> ImageAsset::named(const std::string& name) {
+    noteRequest(name);
     auto& cache = state().cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     float scale = 1;

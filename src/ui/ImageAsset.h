@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -35,10 +36,16 @@ public:
     // Where named() would read a name from, and the scale that file has.
     static std::optional<std::filesystem::path> fileFor(const std::string& name, float* scale = nullptr);
 
+    // Every name a picture is asked for by, here and through the game's own
+    // lookups, is told to the watcher (the layout check); none by default.
+    using RequestWatcher = std::function<void(const std::string& name)>;
+    static void setRequestWatcher(RequestWatcher watcher);
+    static void noteRequest(const std::string& name);
+
     static std::vector<std::filesystem::path> imageFolders();
     static void setImageFolders(std::vector<std::filesystem::path> folders);  // tests
     static void clearCache();
-    static void reset();  // tests: cache and folder override gone
+    static void reset();  // tests: cache, folder override and watcher gone
 
     const std::string& name() const { return name_; }
     const Image& pixels() const { return settled().pixels_; }

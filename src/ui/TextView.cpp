@@ -34,12 +34,17 @@ void TextView::setFont(const Font& font) {
 
 void TextView::setTextColor(Color color) { label_->setTextColor(color); }
 
+void TextView::setTextContainerInset(EdgeInsets inset) {
+    textInset_ = inset;
+    setNeedsLayout();
+}
+
 void TextView::layoutSubviews() {
     ScrollView::layoutSubviews();
-    const float width = std::max(0.0f, bounds().size.width - 2 * kInset);
+    const float width = std::max(0.0f, bounds().size.width - textInset_.left - textInset_.right);
     const Size fits = label_->sizeThatFits({width, 1e6f});
-    label_->setFrame({{kInset, kInset}, {width, fits.height}});
-    setContentSize({bounds().size.width, fits.height + 2 * kInset});
+    label_->setFrame({{textInset_.left, textInset_.top}, {width, fits.height}});
+    setContentSize({bounds().size.width, fits.height + textInset_.top + textInset_.bottom});
 }
 
 void TextView::scrollToEnd() {

@@ -23,6 +23,9 @@ public:
     void setText(const std::string& text);
     void setFont(const Font& font);
     void setTextColor(Color color);
+    // Room between the content's edges and the text: kInset on every side unless set.
+    EdgeInsets textContainerInset() const { return textInset_; }
+    void setTextContainerInset(EdgeInsets inset);
     // Shows the last line.
     void scrollToEnd();
     const std::shared_ptr<Label>& label() const { return label_; }
@@ -33,6 +36,7 @@ public:
 private:
     void build();
     std::shared_ptr<Label> label_;
+    EdgeInsets textInset_{kInset, kInset, kInset, kInset};
 };
 
 }  // namespace qm

@@ -345,6 +345,7 @@ View* View::hitTest(Point point) {
     for (size_t i = subviews_.size(); i-- > 0;) {
         View* child = subviews_[i].get();
         if (View* hit = child->hitTest(child->transformToSuperview().inverted().apply(point))) return hit;
+        if (child->isModal() && child->acceptsTouches()) return child;
     }
     return this;
 }

@@ -98,6 +98,10 @@ public:
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // A modal view (a pop-up's panel) takes every tap within its superview while
+    // it is shown: one outside its frame lands on it rather than on what lies behind.
+    bool isModal() const { return modal_; }
+    void setModal(bool modal) { modal_ = modal; }
     // The outlet name the layout file gave this view (screen tests find views by it).
     const std::string& outletName() const { return outletName_; }
     void setOutletName(std::string name) { outletName_ = std::move(name); }
@@ -202,6 +206,7 @@ private:
     bool hidden_ = false;
     Color backgroundColor_{0, 0, 0, 0};
     bool clipsToBounds_ = false;
+    bool modal_ = false;
     float cornerRadius_ = 0;
     float borderWidth_ = 0;
     Color borderColor_{0, 0, 0, 0};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LocalTimeZone.h"
+
 namespace qm {
 namespace {
 
@@ -12,6 +14,26 @@ TEST(Iso8601Test, WritesUtcWithZ) {
     EXPECT_EQ(Iso8601::format(kInstant), "2014-03-05T17:07:32Z");
     EXPECT_EQ(Iso8601::format(kInstant + 0.75), "2014-03-05T17:07:32Z");
     EXPECT_EQ(Iso8601::format(0), "1970-01-01T00:00:00Z");
+}
+
+TEST(Iso8601Test, WritesLocalTimeWithItsOffset) {
+    const struct {
+        const char* zone;
+        const char* text;
+        double readBack;  // the seconds dropped with a zone under a minute are lost
+    } cases[] = {
+        {"<-03>3", "2014-03-05T14:07:32-0300", kInstant},
+        {"<+0130>-1:30", "2014-03-05T18:37:32+0130", kInstant},
+        {"<-0945>9:45", "2014-03-05T07:22:32-0945", kInstant},
+        {"UTC0", "2014-03-05T17:07:32Z", kInstant},
+        {"<+00>-0:00:30", "2014-03-05T17:08:02Z", kInstant + 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        test::LocalTimeZone zone(c.zone);
+        EXPECT_EQ(Iso8601::formatLocal(kInstant + 0.75), c.text);
+        EXPECT_EQ(Iso8601::parse(Iso8601::formatLocal(kInstant)), c.readBack);
+    }
 }
 
 TEST(Iso8601Test, ReadsEveryZoneFormAndFractions) {

@@ -1,8 +1,8 @@
 // The chat clicked through as a player would: the title's two-player entry opens
 // the friends list, a friend's row the chat, where a message is typed and sent
 // with Return. Then two games over the real chat server (prosody, from
-// scripts/services): A writes to B, B's list shows A's row with the text, B opens
-// the chat, and both stores keep the message.
+// scripts/services): A writes to B, B's list shows A's row with the text, B (started
+// again once it has) opens the chat, and both stores keep the message.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "libs/chat/Contact.h"
 #include "libs/chat/LarkChatDatabase.h"
 #include "support/ChildProcess.h"
+#include "support/RequiredServices.h"
 #include "support/TwoPlayerRunSupport.h"
 #include "support/GameRun.h"
 #include "support/LoopbackHttpServer.h"
@@ -128,7 +129,7 @@ TEST_F(ChatRunTest, TheTwoPlayerEntryLeadsThroughTheFriendsListToTheChat) {
 TEST_F(ChatRunTest, TwoGamesChatOverTheRealServer) {
     const char* port = std::getenv("QM_TEST_XMPP_PORT");
     const char* ca = std::getenv("QM_TEST_XMPP_CA_FILE");
-    if (!port || !ca) GTEST_SKIP() << "no chat server: scripts/services start sets QM_TEST_XMPP_PORT and QM_TEST_XMPP_CA_FILE";
+    if (!port || !ca) return test::missingChatServer();
     const std::string tag = std::to_string(::getpid());
     const std::string idA = "chata" + tag, idB = "chatb" + tag;  // chat ids are lower case on the server
     // The phone profile: two tablet-sized software renderers paced to real time fall too far behind.
@@ -140,9 +141,9 @@ TEST_F(ChatRunTest, TwoGamesChatOverTheRealServer) {
         // player the ranking server cannot name stays out of it.
         const auto dataB = player("B" + suffix, "G:" + idB + device, {{idA + device, "Ay"}});
         const std::string a = idA + device, b = idB + device;
-        // B opens its friends list and waits, paced to real time; later it opens A's row.
-        const std::string scriptB = file("b" + suffix + ".json", R"([{"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 6.5, "tap": "buttonFacebook"},
-            {"time": 30.0, "tap": "contactRow"}])");
+        // B opens its friends list and waits, paced to real time.
+        const std::string scriptB =
+            file("b" + suffix + ".json", R"([{"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 6.5, "tap": "buttonFacebook"}])");
         ChildProcess gameB(QM_EXECUTABLE, arguments(device, dataB, settings("b" + suffix, ca), scriptB, std::nullopt,
                                                      dir.path() / ("b" + suffix + ".png")));
         ASSERT_TRUE(gameB.waitForErrors("LarkChat: Status is online", 20)) << gameB.errors();
@@ -153,15 +154,23 @@ TEST_F(ChatRunTest, TwoGamesChatOverTheRealServer) {
         ChildProcess gameA(QM_EXECUTABLE, arguments(device, dataA, settings("a" + suffix, ca), scriptA, std::nullopt,
                                                     dir.path() / ("a" + suffix + ".png")));
         ASSERT_TRUE(gameA.waitForErrors("Sending message", 60)) << gameA.errors();
-        // B's list shows A's row with the text, still unread; then B opens the chat.
+        // B's list shows A's row with the text, still unread.
         ASSERT_TRUE(gameB.waitForErrors("Friends: the row of " + a + " shows \"meet me at the docks\" (unread)", 40))
             << gameB.errors() << "\n---- A ----\n" << gameA.errors();
-        ASSERT_TRUE(gameB.waitForErrors("Chat: the conversation with " + a + " opens on 1 messages, 1 of them new", 60))
-            << gameB.errors();
-        gameA.kill(SIGTERM);
-        EXPECT_EQ(gameA.wait(60), 0) << gameA.errors();
         gameB.kill(SIGTERM);
         EXPECT_EQ(gameB.wait(60), 0) << gameB.errors();
+        // Then B, started again now that the message is in (however slowly this machine got there),
+        // opens A's row: the chat opens on the message, still new.
+        const std::string reopenB = file("b2" + suffix + ".json", R"([{"time": 6.0, "tap": "bt_twoPlayer"},
+            {"time": 6.5, "tap": "buttonFacebook"}, {"time": 7.0, "tap": "contactRow"}])");
+        ChildProcess againB(QM_EXECUTABLE, arguments(device, dataB, settings("b" + suffix, ca), reopenB, std::nullopt,
+                                                     dir.path() / ("b2" + suffix + ".png")));
+        ASSERT_TRUE(againB.waitForErrors("Chat: the conversation with " + a + " opens on 1 messages, 1 of them new", 90))
+            << againB.errors();
+        gameA.kill(SIGTERM);
+        EXPECT_EQ(gameA.wait(60), 0) << gameA.errors();
+        againB.kill(SIGTERM);
+        EXPECT_EQ(againB.wait(60), 0) << againB.errors();
         EXPECT_EQ(test::resultLine(gameA.output())["screen"], "ChatViewController") << gameA.errors();
 
         auto sent = storedMessages(dataA, b, a);

@@ -5,6 +5,7 @@
 
 #include "platform/ImageCodec.h"
 #include "support/GameRun.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -21,7 +22,7 @@ TEST(ContactListGalleryTest, TheListDrawsOnThePhoneAndTabletProfiles) {
         test::GameRun run = test::runGame("--headless --ui-gallery-contacts --frames 75 --idiom " + std::string(c.idiom) +
                                           " --screenshot '" + shot.string() + "' --data-dir '" + dir.path().string() + "'");
         if (run.output.find("no offscreen OpenGL ES context") != std::string::npos)
-            GTEST_SKIP() << "no GL ES context on this machine: " << run.output;
+            return test::missingGl(run.output);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("handleLongPress: StateBegan"), std::string::npos) << run.output;

@@ -17,6 +17,7 @@
 #include "support/GameRun.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MenuRunSupport.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -99,7 +100,7 @@ TEST_F(CrossPromotionTest, ThePauseScreenShowsTheCampaignBannerOnEachScreen) {
         SCOPED_TRACE(c.device);
         auto shot = test::runGameForScreenshot(prepare(c.device) + " --device " + c.device + " --frames 400",
                                                dir.path() / (std::string("promo-") + c.device + ".png"));
-        if (!shot) GTEST_SKIP() << "no GL ES context on this machine";
+        if (!shot) return test::missingGl();
         int green = 0, all = 0;
         for (int y = c.y0; y < c.y1; y += 4)
             for (int x = c.x0; x < c.x1; x += 4, ++all) {
@@ -116,8 +117,10 @@ TEST_F(CrossPromotionTest, ThePauseScreenShowsTheCampaignBannerOnEachScreen) {
 }
 
 TEST_F(CrossPromotionTest, ATouchOpensTheStorePageAndAnotherHostIsRefused) {
-    steps += R"(, {"frame": 300, "touch": "down", "at": [400, 295]}, {"frame": 301, "touch": "up", "at": [400, 295]})";
-    test::GameRun run = test::runGame(prepare("touch") + " --device iphone5 --frames 340");
+    // The banner opens the store sheet, whose store-page button opens the page.
+    steps += R"(, {"frame": 300, "touch": "down", "at": [400, 295]}, {"frame": 301, "touch": "up", "at": [400, 295]})"
+             R"(, {"frame": 360, "touch": "down", "at": [284, 226]}, {"frame": 361, "touch": "up", "at": [284, 226]})";
+    test::GameRun run = test::runGame(prepare("touch") + " --device iphone5 --frames 380");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Opened the link https://store.quietmeridian.invalid/app/id4242"), std::string::npos)
         << run.output;
@@ -127,7 +130,7 @@ TEST_F(CrossPromotionTest, ATouchOpensTheStorePageAndAnotherHostIsRefused) {
     EXPECT_NE(events->find("\"ad:b:lp:c\""), std::string::npos) << *events;
 
     test::GameRun refused =
-        test::runGame(prepare("refused", R"(, "links.allowedHosts": ["elsewhere.invalid"])") + " --device iphone5 --frames 340");
+        test::runGame(prepare("refused", R"(, "links.allowedHosts": ["elsewhere.invalid"])") + " --device iphone5 --frames 380");
     ASSERT_EQ(refused.exitCode, 0) << refused.output;
     EXPECT_EQ(refused.output.find("Opened the link"), std::string::npos) << refused.output;
     EXPECT_NE(refused.output.find("not allowed (links.allowedHosts)"), std::string::npos) << refused.output;

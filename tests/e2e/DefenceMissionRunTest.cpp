@@ -120,8 +120,8 @@ TEST_F(DefenceContinueRunTest, ASecondContinueIsBoughtOrTheMissionEnds) {
         test::GameRun game = fresh.run(6, "lost_twice.json", 6100, store);
         ASSERT_EQ(game.exitCode, 0) << game.output;
         auto result = test::resultLine(game.output);
-        // The bought continue is credited as a free one, which the new attempt spends.
-        EXPECT_EQ(result["playOnUsed"], "1");
+        // The free continue and the bought one are both counted; a declined purchase counts nothing.
+        EXPECT_EQ(result["playOnUsed"], policy == std::string("approve") ? "2" : "1");
         EXPECT_EQ(result["code"], policy == std::string("approve") ? "0" : "19");
         EXPECT_EQ(result["screen"], policy == std::string("approve") ? "GameViewController" : "FimDaFaseViewController");
     }

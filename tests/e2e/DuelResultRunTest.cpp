@@ -16,6 +16,7 @@
 #include "libs/chat/Contact.h"
 #include "platform/ImageCodec.h"
 #include "support/ChildProcess.h"
+#include "support/RequiredServices.h"
 #include "support/TwoPlayerRunSupport.h"
 #include "support/GameRun.h"
 #include "support/LoopbackHttpServer.h"
@@ -100,7 +101,9 @@ TEST_F(DuelResultRunTest, ABotDuelSettlesTrophiesWithTheServerAndARematchPlaysAn
     ASSERT_EQ(players.size(), 1u);
     EXPECT_EQ(players[0].score, 918);
     EXPECT_EQ(server.refused(), 0);
-    if (auto image = ImageCodec::decodeFile(shot).image) { EXPECT_GT(panelShare(*image), 0.5) << shot; }
+    auto image = ImageCodec::decodeFile(shot).image;
+    if (!image) return test::missingGl();
+    EXPECT_GT(panelShare(*image), 0.5) << shot;
 }
 
 TEST_F(DuelResultRunTest, AnUnreachableRankingServerLeavesTheTrophiesAlone) {
@@ -129,7 +132,7 @@ TEST_F(DuelResultRunTest, ThePanelOnPhoneAndTablet) {
             "--headless --idiom " + std::string(idiom) + " --chapter 99 --mission 1 --seed 4 --frames 260 --data-dir '" +
                 (dir.path() / idiom).string() + "' --settings '" + settings.string() + "' --input '" + steps.string() + "'",
             shot);
-        if (!image) GTEST_SKIP() << "no OpenGL ES context here";
+        if (!image) return test::missingGl();
         EXPECT_GT(panelShare(*image), 0.5) << shot;
         // The defeat title's red band at the top middle.
         int red = 0;

@@ -18,6 +18,7 @@
 #include "game/records/RecordsManager.h"
 #include "platform/ImageCodec.h"
 #include "support/ChildProcess.h"
+#include "support/RequiredServices.h"
 #include "support/TwoPlayerRunSupport.h"
 #include "support/GameRun.h"
 #include "support/SntpResponder.h"
@@ -156,7 +157,7 @@ TEST_F(DuelRunTest, TheScoreLabelsOnPhoneAndTablet) {
                                                     " --chapter 99 --mission 1 --frames 20 --data-dir '" +
                                                     (dir.path() / idiom).string() + "'",
                                                 shot);
-        if (!image) GTEST_SKIP() << "no OpenGL ES context here";
+        if (!image) return test::missingGl();
         // White label text in the top-right quarter, where the two score labels stack.
         int white = 0;
         for (int y = 0; y < image->height / 5; ++y)
@@ -181,7 +182,7 @@ TEST_F(DuelRunTest, AHeldMoveButtonWalksTheFigureAlongItsLaneOnTheOtherScreen) {
     const double walked = std::stod(moved.a["lane"]) - std::stod(stood.a["lane"]);
     EXPECT_GT(walked, 0.15) << "two seconds to the right";
     EXPECT_LT(walked, 0.25);
-    if (!stood.shot || !moved.shot) GTEST_SKIP() << "no OpenGL ES context here";
+    if (!stood.shot || !moved.shot) return test::missingGl();
     ASSERT_EQ(stood.shot->width, moved.shot->width);
     const double before = figureColumn(*stood.shot, &*moved.shot), after = figureColumn(*moved.shot, &*stood.shot);
     ASSERT_GT(before, 0);
@@ -206,7 +207,7 @@ TEST_F(DuelRunTest, TheSameSeedPutsTheBotAtTheSamePlace) {
         if (auto image = ImageCodec::decodeFile(shot).image) columns.push_back(figureColumn(*image));
     }
     EXPECT_EQ(lanes[0], lanes[1]);
-    if (columns.size() < 2) GTEST_SKIP() << "no OpenGL ES context here";
+    if (columns.size() < 2) return test::missingGl();
     EXPECT_GT(columns[0], 0);
     EXPECT_EQ(columns[0], columns[1]);
 }

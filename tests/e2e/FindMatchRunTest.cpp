@@ -17,6 +17,7 @@
 #include "game/records/RecordsManager.h"
 #include "platform/ImageCodec.h"
 #include "support/ChildProcess.h"
+#include "support/RequiredServices.h"
 #include "support/TwoPlayerRunSupport.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
@@ -81,7 +82,7 @@ TEST_F(FindMatchRunTest, SearchingWithThePondThenTheBotsCardOnPhoneAndTablet) {
         const auto searching = dir.path() / (std::string("searching-") + idiom + ".png");
         auto image = test::runGameForScreenshot(
             base + " --frames 120 --data-dir '" + (dir.path() / (std::string("s") + idiom)).string() + "'", searching);
-        if (!image) GTEST_SKIP() << "no OpenGL ES context here";
+        if (!image) return test::missingGl();
         EXPECT_GT(count(*image, 0, 0.6, 1, 1, duckYellow), 200) << "ducks in the pond: " << searching;
         EXPECT_LT(count(*image, 0.6, 0, 0.95, 0.3, light), 50) << "no opponent yet: " << searching;
         // The bot found (with this seed) and shown a moment before the duel starts.
@@ -115,7 +116,7 @@ Stored stored(const std::filesystem::path& data) {
 TEST_F(FindMatchRunTest, TwoPlayersMeetInTheirTiersWaitingRoomAndDuelTwice) {
     const char* port = std::getenv("QM_TEST_XMPP_PORT");
     const char* ca = std::getenv("QM_TEST_XMPP_CA_FILE");
-    if (!port || !ca) GTEST_SKIP() << "no chat server: scripts/services start sets QM_TEST_XMPP_PORT and QM_TEST_XMPP_CA_FILE";
+    if (!port || !ca) return test::missingChatServer();
     test::RankingServer server{"abcdefghijklmn", "secretx"};
     server.setStartingScore(1000);
     ASSERT_TRUE(server.start());

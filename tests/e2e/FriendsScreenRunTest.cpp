@@ -28,6 +28,7 @@
 #include "game/records/RecordsManager.h"
 #include "libs/chat/Contact.h"
 #include "support/ChildProcess.h"
+#include "support/RequiredServices.h"
 #include "support/TwoPlayerRunSupport.h"
 #include "support/GameRun.h"
 #include "support/LoopbackHttpServer.h"
@@ -101,7 +102,7 @@ protected:
 TEST_F(FriendsScreenRunTest, AChallengedFriendAcceptsAndTheyDuelInTheTokensGroup) {
     const char* port = std::getenv("QM_TEST_XMPP_PORT");
     const char* ca = std::getenv("QM_TEST_XMPP_CA_FILE");
-    if (!port || !ca) GTEST_SKIP() << "no chat server: scripts/services start sets QM_TEST_XMPP_PORT and QM_TEST_XMPP_CA_FILE";
+    if (!port || !ca) return test::missingChatServer();
     ranking.setStartingScore(1000);
     ASSERT_TRUE(ranking.start());
     // Distinct identities per run: the chat server keeps rosters between runs.
@@ -152,7 +153,7 @@ TEST_F(FriendsScreenRunTest, AChallengedFriendAcceptsAndTheyDuelInTheTokensGroup
 TEST_F(FriendsScreenRunTest, AFriendsChallengeShowsItsOverlayOnPhoneAndTablet) {
     const char* port = std::getenv("QM_TEST_XMPP_PORT");
     const char* ca = std::getenv("QM_TEST_XMPP_CA_FILE");
-    if (!port || !ca) GTEST_SKIP() << "no chat server: scripts/services start sets QM_TEST_XMPP_PORT and QM_TEST_XMPP_CA_FILE";
+    if (!port || !ca) return test::missingChatServer();
     ASSERT_TRUE(ranking.start());
     const char* keep = std::getenv("QM_KEEP_SHOTS");
     Settings::shared().set("chat.host", "localhost");

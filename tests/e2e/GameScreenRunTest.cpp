@@ -8,6 +8,7 @@
 
 #include "core/FileUtil.h"
 #include "support/GameRun.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -29,7 +30,7 @@ protected:
 
 TEST_F(GameScreenRunTest, TheHudLiesOverTheScene) {
     auto image = shoot(R"([{"frame": 2, "key": "start"}])", "hud");
-    if (!image) GTEST_SKIP() << "no GL ES context on this machine";
+    if (!image) return test::missingGl();
     ASSERT_EQ(image->width, 1136);
     // The pause button's white title in the black corner outside the scope.
     bool title = false;
@@ -46,7 +47,7 @@ TEST_F(GameScreenRunTest, TheHudLiesOverTheScene) {
 
 TEST_F(GameScreenRunTest, ThePauseScreenShowsItsButtons) {
     auto image = shoot(R"([{"frame": 2, "key": "start"}, {"frame": 20, "key": "pause"}])", "pause");
-    if (!image) GTEST_SKIP() << "no GL ES context on this machine";
+    if (!image) return test::missingGl();
     // The green RESUME button at the top of the column.
     const uint8_t* resume = pixel(*image, 420, 170);
     EXPECT_GT(int(resume[1]), int(resume[0]) + 40);

@@ -13,6 +13,7 @@
 #include "game/config/ABTestManagerSniper.h"
 #include "game/records/RecordsManager.h"
 #include "support/GameRun.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -76,7 +77,7 @@ TEST_F(HouseInterstitialTest, TheRetriedBriefingShowsThePlaceholderOnEachScreen)
         SCOPED_TRACE(c.device);
         auto shot = test::runGameForScreenshot(arguments(c.device, R"({"frame": 200, "key": "retry"})", 280),
                                                dir.path() / (std::string(c.device) + ".png"));
-        if (!shot) GTEST_SKIP() << "no GL ES context on this machine";
+        if (!shot) return test::missingGl();
         // The close button's orange at the upper right, the poster's dusk below it.
         const uint8_t* close = test::pixelOf(*shot, c.closeX, c.closeY);
         EXPECT_GT(int(close[0]), int(close[2]) + 80);

@@ -10,6 +10,7 @@
 
 #include "platform/ImageCodec.h"
 #include "support/GameRun.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -104,7 +105,7 @@ TEST_F(LaunchTest, HeadlessScreenshotWritesTheLastFrameAsAPngOfTheDeviceScreen) 
     auto shot = dir.path() / "shot.png";
     GameRun run = runGame("--headless --frames 3 --device ipad2 --screenshot '" + shot.string() + "' " + dataDir());
     if (run.output.find("no offscreen OpenGL ES context") != std::string::npos)
-        GTEST_SKIP() << "no GL ES context on this machine: " << run.output;
+        return test::missingGl(run.output);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     auto image = ImageCodec::decodeFile(shot);
     ASSERT_TRUE(image.image) << image.error << "\n" << run.output;
@@ -116,7 +117,7 @@ TEST_F(LaunchTest, UiGalleryScreenshotShowsTheGalleryScreen) {
     auto shot = dir.path() / "gallery.png";
     GameRun run = runGame("--headless --ui-gallery --screenshot '" + shot.string() + "' " + dataDir());
     if (run.output.find("no offscreen OpenGL ES context") != std::string::npos)
-        GTEST_SKIP() << "no GL ES context on this machine: " << run.output;
+        return test::missingGl(run.output);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
     auto image = ImageCodec::decodeFile(shot);

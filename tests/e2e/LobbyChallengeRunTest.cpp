@@ -19,6 +19,7 @@
 #include "game/records/RecordsManager.h"
 #include "game/screens/result/FimDaFaseViewController.h"
 #include "support/ChildProcess.h"
+#include "support/RequiredServices.h"
 #include "support/TwoPlayerRunSupport.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
@@ -117,7 +118,7 @@ TEST_F(LobbyChallengeRunTest, ABotSlotsChallengePlaysADuelAgainstTheLobbyBot) {
                 (dir.path() / (std::string("shot-") + idiom)).string() + "' --settings '" + settings("alder").string() +
                 "' --input '" + shot.string() + "'",
             picture);
-        if (!image) GTEST_SKIP() << "no OpenGL ES context here";
+        if (!image) return test::missingGl();
     }
 }
 
@@ -126,7 +127,7 @@ TEST_F(LobbyChallengeRunTest, ABotSlotsChallengePlaysADuelAgainstTheLobbyBot) {
 TEST_F(LobbyChallengeRunTest, TwoPlayersInTheRoomDuelAfterAnAcceptedChallenge) {
     const char* port = std::getenv("QM_TEST_XMPP_PORT");
     const char* ca = std::getenv("QM_TEST_XMPP_CA_FILE");
-    if (!port || !ca) GTEST_SKIP() << "no chat server: scripts/services start sets QM_TEST_XMPP_PORT and QM_TEST_XMPP_CA_FILE";
+    if (!port || !ca) return test::missingChatServer();
     auto player = [&](const std::string& name) {
         const auto data = dir.path() / name;
         EXPECT_TRUE(test::writePreparedRecord(data, [](RecordsManager& record) {

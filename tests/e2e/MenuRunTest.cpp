@@ -8,6 +8,7 @@
 #include "game/records/RecordsManager.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -32,7 +33,7 @@ protected:
     // The run's last frame, drawn from edge to edge: no corner is left black.
     static void expectDrawnToTheCorners(const std::string& run, const std::filesystem::path& shot) {
         auto image = test::runGameForScreenshot(run, shot);
-        if (!image) return;  // no offscreen drawing here
+        if (!image) return test::missingGl();
         for (auto [x, y] : {std::pair{4, 4}, {image->width - 5, image->height - 5}}) {
             const uint8_t* p = test::pixelOf(*image, x, y);
             EXPECT_GT(int(p[0]) + int(p[1]) + int(p[2]), 30) << x << "," << y;
@@ -171,6 +172,16 @@ TEST_F(MenuRunTest, EscapeIsTheFrontScreensWayBack) {
                                          {"frame": 40, "key": "back"}, {"frame": 50, "key": "back"}])"));
     test::GameRun run = test::runGame(common("iphone5") + " --frames 60 --input '" + file.string() + "'");
     EXPECT_EQ(test::resultLine(run.output)["screen"], "MainMenuViewController") << run.output;
+}
+
+TEST_F(MenuRunTest, ATapWaitsForTheScreenSlidingInToSettle) {
+    // The credits button is on the options screen, still sliding in a frame after the options tap.
+    const auto file = dir.path() / "quick.json";
+    ASSERT_TRUE(atomicWriteFile(file, R"([{"frame": 5, "tap": "bt_options"}, {"frame": 6, "tap": "bt_credits"}])"));
+    test::GameRun run = test::runGame(common("iphone5") + " --frames 60 --input '" + file.string() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("\"bt_credits\" tapped after waiting"), std::string::npos) << run.output;
+    EXPECT_EQ(test::resultLine(run.output)["screen"], "CreditsViewController") << run.output;
 }
 
 TEST_F(MenuRunTest, AScriptThatTapsWhatIsNotThereStops) {

@@ -9,6 +9,7 @@
 
 #include "core/FileUtil.h"
 #include "support/GameRun.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -59,7 +60,7 @@ TEST_F(MissionFlowTest, TheLoadingCoverAndTheBriefingFitEachScreen) {
         SCOPED_TRACE(c.device);
         const std::string device = std::string("--device ") + c.device;
         auto cover = shoot(device + " --frames 0");
-        if (!cover) GTEST_SKIP() << "no GL ES context on this machine";
+        if (!cover) return test::missingGl();
         ASSERT_EQ(cover->width, c.width);
         ASSERT_EQ(cover->height, c.height);
         // The whole screen under the cover's colour, its white LOADING... across the middle.
@@ -110,7 +111,7 @@ TEST_F(MissionFlowTest, TheDesktopGameEndsCleanly) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     test::GameRun run = test::runGame("--seed 3 --chapter 1 --mission 1 --frames 30 --data-dir '" +
                                       (dir.path() / "desktop").string() + "'");
-    if (run.output.find("no game window") != std::string::npos) GTEST_SKIP() << "no GL ES window on this machine";
+    if (run.output.find("no game window") != std::string::npos) return test::missingGl("no game window");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(resultLine(run.output)["state"], "1");
     // Not a line from the sound or video libraries, with or without a sound card.
@@ -126,7 +127,7 @@ TEST_F(MissionFlowTest, AWindowWithoutAChapterOpensTheTitleAndKeepsTheProgress) 
     const std::string desktop =
         "--seed 3 --frames 5 --input '" + none.string() + "' --data-dir '" + (dir.path() / "data").string() + "'";
     test::GameRun first = test::runGame(desktop);
-    if (first.output.find("no game window") != std::string::npos) GTEST_SKIP() << "no GL ES window on this machine";
+    if (first.output.find("no game window") != std::string::npos) return test::missingGl("no game window");
     EXPECT_EQ(resultLine(first.output)["screen"], "MainMenuViewController") << first.output;
     EXPECT_EQ(resultLine(first.output)["level"], "none");
 

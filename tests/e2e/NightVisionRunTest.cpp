@@ -13,6 +13,7 @@
 #include "support/EventMissionRun.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -152,7 +153,7 @@ TEST(NightVisionScreenshotRunTest, TheMeetingOpensDarkAndTurnsGreenOnPhoneAndTab
     for (const char* idiom : {"phone", "tablet"}) {
         SCOPED_TRACE(idiom);
         const auto dark = greenness(idiom, 1, 30);
-        if (!dark) GTEST_SKIP() << "no GL ES context for screenshots here";
+        if (!dark) return test::missingGl();
         const auto green = greenness(idiom, 1, 240);
         ASSERT_TRUE(green);
         EXPECT_LT(*dark, 10);

@@ -17,6 +17,7 @@
 #include "support/ChildProcess.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
+#include "support/RequiredServices.h"
 #include "support/SntpResponder.h"
 #include "support/TestSupport.h"
 
@@ -120,7 +121,7 @@ TEST_F(PrizeWheelTest, TheWheelOnEachScreen) {
         prepare(data, 3);
         auto shot = test::runGameForScreenshot(arguments(device, data, std::string(kToTheWheel) + kSpinAndStop, 290),
                                                dir.path() / (std::string("wheel-") + device + ".png"));
-        if (!shot) GTEST_SKIP() << "no GL ES context on this machine";
+        if (!shot) return test::missingGl();
         // The dark red of a losing sector and the bright prize sectors show on the left half.
         bool red = false, light = false;
         for (int y = shot->height / 4; y < shot->height; y += 2)

@@ -15,6 +15,7 @@
 #include "core/Json.h"
 #include "support/GameRun.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -88,7 +89,7 @@ TEST_F(PromotionsRunTest, TheReminderOfRunOneOpensRunTwoWithThePromptAndAcceptin
     for (const char* device : {"iphone5", "ipad3"}) {
         SCOPED_TRACE(device);
         auto shot = test::runGameForScreenshot(arguments(device, device, 90), dir.path() / (std::string("prompt-") + device + ".png"));
-        if (!shot) continue;
+        if (!shot) return test::missingGl();
         // The alert's white box over the middle of the screen (the title screen has no white there).
         int white = 0, all = 0;
         for (int y = shot->height * 2 / 5; y < shot->height * 3 / 5; y += 6)

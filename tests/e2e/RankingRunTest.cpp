@@ -10,6 +10,7 @@
 #include "platform/ImageCodec.h"
 #include "support/GameRun.h"
 #include "support/RankingServer.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -66,7 +67,7 @@ TEST_F(RankingRunTest, TheWorldListOnPhoneAndTablet) {
                                                     "' --settings '" + settings.string() + "' --input '" +
                                                     shotSteps.string() + "'",
                                                 shot);
-        if (!image) GTEST_SKIP() << "no OpenGL ES context here";
+        if (!image) return test::missingGl();
         // The gold, silver and bronze bars of the first three rows: warm yellow pixels on the panel.
         int gold = 0;
         for (int y = 0; y < image->height; y += 2)

@@ -14,6 +14,7 @@
 #include "game/records/RecordsManager.h"
 #include "libs/filesaver/LarkFileSaver.h"
 #include "support/GameRun.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -206,7 +207,7 @@ TEST_F(ResultScreenRunTest, ASurvivalRunEndsOnItsScorePanel) {
     // The panel is looked at.
     const auto shot = dir.path() / "survival.png";
     auto image = test::runGameForScreenshot(survival("endless_first_sniper.json", 2300, "look", ""), shot);
-    if (!image) return;  // no offscreen drawing here
+    if (!image) return test::missingGl();
     const uint8_t* corner = test::pixelOf(*image, 4, 4);
     EXPECT_GT(int(corner[0]) + int(corner[1]) + int(corner[2]), 600);  // the screen's light background
 }

@@ -14,6 +14,7 @@
 #include "game/records/RecordsManager.h"
 #include "support/GameRun.h"
 #include "support/MenuRunSupport.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -102,7 +103,7 @@ TEST_F(RewardedVideoTest, TheCountdownOnEachScreen) {
         prepare(data);
         auto shot = test::runGameForScreenshot(arguments(device, data, kToTheVideo, 400),
                                                dir.path() / (std::string("countdown-") + device + ".png"));
-        if (!shot) GTEST_SKIP() << "no GL ES context on this machine";
+        if (!shot) return test::missingGl();
         // The dark bar across the top with the white countdown at its left, the
         // orange "learn more" at the lower right.
         bool white = false;
@@ -128,7 +129,7 @@ TEST_F(RewardedVideoTest, ThePauseScreenOfTheBannerGroupShowsTheHouseBanner) {
                 return file.string();
             }() + "'",
         dir.path() / "pause-banner.png");
-    if (!shot) GTEST_SKIP() << "no GL ES context on this machine";
+    if (!shot) return test::missingGl();
     // The banner's gold lettering inside its place at the lower right (points 240..560, 270..320).
     int gold = 0;
     for (int y = 2 * 272; y < 2 * 318; ++y)

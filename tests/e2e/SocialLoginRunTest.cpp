@@ -5,6 +5,7 @@
 
 #include "core/FileUtil.h"
 #include "support/GameRun.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -48,7 +49,7 @@ TEST_F(SocialLoginRunTest, TheSwitchOnAndTheLoginQuestionOnAPhoneAndATablet) {
     for (const char* device : {"iphone5", "ipad3"}) {
         SCOPED_TRACE(device);
         auto off = test::runGameForScreenshot(run(device, "approve", 35), dir.path() / (std::string(device) + "-off.png"));
-        if (!off) return;  // no offscreen drawing here
+        if (!off) return test::missingGl();
         auto on = test::runGameForScreenshot(run(device, "approve", 60), dir.path() / (std::string(device) + "-on.png"));
         auto asked = test::runGameForScreenshot(run(device, "ask", 60), dir.path() / (std::string(device) + "-ask.png"));
         ASSERT_TRUE(on && asked);

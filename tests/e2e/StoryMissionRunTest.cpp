@@ -15,6 +15,7 @@
 #include "game/records/RecordsManager.h"
 #include "libs/filesaver/LarkFileSaver.h"
 #include "support/GameRun.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -320,7 +321,7 @@ TEST(StoryAimingMarkerRunTest, TheEasierLevelsSeeARedDotOnTheTargetsHead) {
         return red;
     };
     const auto plain = redPixels(Data::fresh);
-    if (!plain) GTEST_SKIP() << "no GL ES context for screenshots here";
+    if (!plain) return test::missingGl();
     const auto easier = redPixels(Data::easierLevels);
     ASSERT_TRUE(easier);
     EXPECT_EQ(*plain, 0);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/GameRun.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -121,7 +122,7 @@ TEST(UnslottedStoryProgramTest, EachDrawsItsSceneOnThePhone) {
         auto image = test::runProgramForScreenshot(
             QM_UNSLOTTED_STORY, levelSetting(level),
             arguments(dir.path() / level, 30, "--idiom phone --input '" + start + "'"), shot);
-        if (!image) GTEST_SKIP() << "no GL ES context for screenshots here";
+        if (!image) return test::missingGl();
         ASSERT_EQ(image->width, 1136);
         ASSERT_EQ(image->height, 640);
         // The scope's round view in the middle shows the scene; beside it lies the dark mask.

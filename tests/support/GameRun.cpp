@@ -14,6 +14,7 @@
 #include "core/Json.h"
 #include "core/Value.h"
 #include "platform/ImageCodec.h"
+#include "support/RequiredServices.h"
 
 namespace qm::test {
 
@@ -69,14 +70,19 @@ std::map<std::string, std::string> resultLine(const std::string& output) {
     return fields;
 }
 
-std::optional<Image> runGameForScreenshot(const std::string& arguments, const std::filesystem::path& file) {
-    return runProgramForScreenshot(QM_EXECUTABLE, "", arguments, file);
+std::optional<Image> runGameForScreenshot(const std::string& arguments, const std::filesystem::path& file,
+                                          std::source_location where) {
+    return runProgramForScreenshot(QM_EXECUTABLE, "", arguments, file, where);
 }
 
 std::optional<Image> runProgramForScreenshot(const std::string& executable, const std::string& environment,
-                                             const std::string& arguments, const std::filesystem::path& file) {
+                                             const std::string& arguments, const std::filesystem::path& file,
+                                             std::source_location where) {
     GameRun run = runProgram(executable, environment, arguments + " --screenshot '" + file.string() + "'");
-    if (run.output.find("no offscreen OpenGL ES context") != std::string::npos) return std::nullopt;
+    if (run.output.find("no offscreen OpenGL ES context") != std::string::npos) {
+        missingGl({}, where);  // under scripts/test a failure, even where the caller would go on without the picture
+        return std::nullopt;
+    }
     EXPECT_EQ(run.exitCode, 0) << run.output;
     auto decoded = ImageCodec::decodeFile(file);
     EXPECT_TRUE(decoded.image) << decoded.error << "\n" << run.output;

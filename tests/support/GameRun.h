@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,13 @@ std::map<std::string, std::string> resultLine(const std::string& output);
 std::vector<std::string> foreignLines(const std::string& output);
 
 // Runs the game with "--screenshot FILE" added and decodes the picture it wrote;
-// nothing when the machine has no GL ES context to draw it with.
-std::optional<Image> runGameForScreenshot(const std::string& arguments, const std::filesystem::path& file);
+// nothing when the machine has no GL ES context to draw it with (told as a missing service:
+// a failure under scripts/test, else a skip; see RequiredServices.h).
+std::optional<Image> runGameForScreenshot(const std::string& arguments, const std::filesystem::path& file,
+                                          std::source_location where = std::source_location::current());
 std::optional<Image> runProgramForScreenshot(const std::string& executable, const std::string& environment,
-                                             const std::string& arguments, const std::filesystem::path& file);
+                                             const std::string& arguments, const std::filesystem::path& file,
+                                             std::source_location where = std::source_location::current());
 // The folder named by QM_KEEP_SHOTS, where runs keep their screenshots for a person to look at;
 // nothing when it is not set.
 std::optional<std::filesystem::path> keptShotsFolder();

@@ -8,6 +8,7 @@
 #include "support/UiTest.h"
 #include "ui/AlertViewDelegate.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
 
 namespace qm {
 namespace {
@@ -55,6 +56,34 @@ TEST_F(AlertViewTest, TappingAButtonTellsTheDelegateItsIndexThenTheAlertGoes) {
     auto again = leaveAlert();
     tap(centreOf(*again->buttons()[0]));
     EXPECT_EQ(delegate.events.front(), "clicked 0") << "cancel is index 0";
+}
+
+TEST_F(AlertViewTest, ButtonTitlesTooLongForHalfTheWidthStackTheButtonsAndEveryTitleFits) {
+    struct Case {
+        std::string cancel, other;
+        bool sideBySide;
+    };
+    for (const Case& c : {Case{"No", "Yes", true}, Case{"No, keep playing", "Yes, lose progress", false},
+                          Case{"Keep playing until the very last life is gone", "Go", false}}) {
+        SCOPED_TRACE(c.cancel);
+        auto alert = AlertView::create("Leave", "Sure?", &delegate, c.cancel, {c.other});
+        alert->show();
+        window->layoutIfNeeded();
+        const Rect cancel = alert->buttons()[0]->frame(), other = alert->buttons()[1]->frame();
+        EXPECT_EQ(cancel.minY() == other.minY(), c.sideBySide);
+        if (!c.sideBySide) {
+            EXPECT_GT(cancel.minY(), other.minY()) << "cancel comes last";
+        }
+        for (const auto& button : alert->buttons()) {
+            const Label& title = *button->titleLabel();
+            const Font drawn = title.font().withSize(title.effectiveFontSize());
+            Label measure;
+            measure.setFont(drawn);
+            measure.setText(title.text());
+            EXPECT_LE(measure.sizeThatFits({1e6f, 1e6f}).width, button->bounds().size.width + 0.5f) << title.text();
+        }
+        alert->dismissWithClickedButtonIndex(0, false);
+    }
 }
 
 TEST_F(AlertViewTest, ReturnPressesTheFirstOtherButtonAndEscapeTheCancelButton) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/UiTest.h"
+#include "ui/Button.h"
 #include "ui/ScrollViewDelegate.h"
 
 namespace qm {
@@ -48,6 +49,23 @@ TEST_F(ScrollViewTest, AFingerDragsTheContentWithinItsEdges) {
     scroll->setScrollEnabled(false);
     drag({100, 90}, {100, 30});
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 400}));
+}
+
+TEST_F(ScrollViewTest, AFingerThatDragsFromAButtonOfTheContentScrollsAndDoesNotPressIt) {
+    // A strip of packs: buttons all over the content.
+    auto pack = std::make_shared<Button>(makeRect(0, 0, 200, 500));
+    int pressed = 0, cancelled = 0;
+    pack->addTarget(this, [&](View*) { ++pressed; }, ControlEventTouchUpInside);
+    pack->addTarget(this, [&](View*) { ++cancelled; }, ControlEventTouchCancel);
+    scroll->addSubview(pack);
+    drag({100, 90}, {100, 30});
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 60}));
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(pack->isHighlighted());
+    drag({100, 50}, {102, 51});
+    EXPECT_EQ(pressed, 1) << "a few points are a tap";
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 60}));
 }
 
 TEST_F(ScrollViewTest, TheWheelScrollsAndHandsOnWhatItCannotScroll) {

@@ -42,18 +42,14 @@ void MultiplayerRatingManager::updateRatingUsingPendingMatchsForPlayerWithGameCe
             bool changed = false;
             for (size_t i = pending.size(); i-- > 0;) {
                 const Value& entry = pending[i];
-                const std::string result = entry["result"].asString();
-                const bool known = result == "victory" || result == "defeat" || result == "draw";
-                if (!entry.isDictionary() || !entry["playerID"].isString() || !known) {
-                    // Never replayed as a victory: a damaged entry counts for nothing.
-                    QM_LOG_WARN("rating: a pending duel without player or with result \"%s\" dropped",
-                                excerpt(result).c_str());
-                    pending.erase(pending.begin() + long(i));
-                    changed = true;
+                if (!entry.isDictionary()) {
+                    QM_LOG_WARN("rating: pending duel %zu is no record of a duel; left as it is", i);
                     continue;
                 }
-                if (entry["playerID"].text() != gameCenterID) continue;
+                if (entry["playerID"].text() != gameCenterID || gameCenterID.empty()) continue;
+                // A missing score reads as 0 and a result other than a draw or a defeat as a victory.
                 const int opponent = int(entry["friendScore"].asInt());
+                const std::string result = entry["result"].asString();
                 const int code = result == "draw" ? kDraw : result == "defeat" ? kDefeat : kVictory;
                 rating = int(getRatingForPlayerWithCurrentRatingAfterMatchWithPlayerWithRatingWithResult(
                     rating, opponent, code));

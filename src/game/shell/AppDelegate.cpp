@@ -1,5 +1,7 @@
 #include "game/shell/AppDelegate.h"
 
+#include <cstdlib>
+
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "game/shell/BannersManager.h"
@@ -42,12 +44,17 @@
 #include "libs/promotions/PromotionsLibrary.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "libs/chat/LarkChatManager.h"
+#include "libs/chat/LarkChatRoomManager.h"
 #include "ui/NavigationController.h"
 #include "libs/localpush/BRMLocalNotificationAsPushModule.h"
+#include "libs/localpush/PushRegistrationClient.h"
 #include "libs/social/BRMFacebookSessionWithCache.h"
 #include "platform/Motion.h"
 #include "platform/Notifications.h"
 #include "platform/Platform.h"
+#include "platform/Device.h"
+#include "platform/PushNotifications.h"
+#include "platform/CrashReporter.h"
 #include "ui/Window.h"
 
 namespace qm {
@@ -101,7 +108,8 @@ void AppDelegate::setUserRetention(std::shared_ptr<UserRetentionManager> manager
 // ---- lifecycle ---------------------------------------------------------------
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
-    // The crash reporter starts here first once the game has one.
+    if (const auto& crashes = Platform::shared().crashReporter)
+        crashes->start(Settings::shared().getString("crash.apiKey"));
     if (!giveGunForFree()) setGiveGunForFree(GiveGunForFree::init());
     LocalNotification::clearAllNotifications();
 
@@ -216,8 +224,14 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     updateGunOfTheWeekStatus();
     startCrossPromotion();
 
-    // Local notifications need no permission here, and the game has no remote ones.
-    GameAnalytics::sendOneTimeEvent("ApplePushNowTurnedOff");
+    const auto& push = Platform::shared().pushNotifications;
+    if (push) {
+        push->setHandlers({[this](const std::string& token) { applicationDidRegisterForRemoteNotificationsWithDeviceToken(token); },
+                           [](const std::string&) {},  // a failed registration is not retried
+                           [this](const Value& payload) { applicationDidReceiveRemoteNotification(payload); }});
+        if (systemVersionAtLeast8()) push->registerUserNotificationSettings(kPushTypes);
+    }
+    if (!push || push->enabledRemoteNotificationTypes() == 0) GameAnalytics::sendOneTimeEvent("ApplePushNowTurnedOff");
     launched_ = true;
     return true;
 }
@@ -256,8 +270,16 @@ void AppDelegate::applicationWillResignActive() {
 }
 
 const std::shared_ptr<MultiplayerViewController>& AppDelegate::controladorMultiplayer() {
-    if (!controladorMultiplayer_) controladorMultiplayer_ = std::make_shared<MultiplayerViewController>();
+    if (!controladorMultiplayer_) {
+        controladorMultiplayer_ = std::make_shared<MultiplayerViewController>();
+        if (controladorJogo_) controladorJogo_->setFindMatchScreen(controladorMultiplayer_);
+    }
     return controladorMultiplayer_;
+}
+
+void AppDelegate::setControladorMultiplayer(std::shared_ptr<MultiplayerViewController> controller) {
+    controladorMultiplayer_ = std::move(controller);
+    if (controladorJogo_) controladorJogo_->setFindMatchScreen(controladorMultiplayer_);
 }
 
 const std::shared_ptr<MultiplayerRankingViewController>& AppDelegate::controladorRanking() {
@@ -269,9 +291,12 @@ void AppDelegate::applicationDidEnterBackground() {
     if (GameLogic::isInGame() && controladorJogo_) controladorJogo_->handleApplicationDidEnterBackground();
     if (controladorMultiplayer_) controladorMultiplayer_->handleApplicationDidEnterBackground();
     GameAnalytics::sessionDidEnterBackground();
-    if (LarkChatManager::sharedInstance().isConnected()) LarkChatManager::sharedInstance().disconnect();
+    if (LarkChatManager::sharedInstance().isConnected()) {
+        // A room cannot be left over a closed connection: it is left just before.
+        LarkChatRoomManager::sharedInstance().leaveRoom();
+        LarkChatManager::sharedInstance().disconnect();
+    }
     PromotionsLibrary::sharedInstance()->applicationDidEnterBackground();
-    // The two-player screens and the chat room hear of it here once they exist.
 }
 
 void AppDelegate::applicationWillEnterForeground() {
@@ -280,7 +305,6 @@ void AppDelegate::applicationWillEnterForeground() {
     GameAnalytics::sessionDidEnterForeground();
     if (configController_) configController_->requestDataFromServer();
     connectChat();
-    // The two-player screens hear of it here once they exist.
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -424,9 +448,45 @@ void AppDelegate::startAdsWhenConfigurationDownloadEnds() {
     remoteConfig.executeBlockWhenDownloadedOnFailure(start, [start](const HTTPError&) { start(); });
 }
 
+bool AppDelegate::systemVersionAtLeast8() {
+    const auto& device = Platform::shared().device;
+    return device && std::atof(device->systemVersion().c_str()) >= 8.0;
+}
+
 void AppDelegate::facebookGotUserInformation() {
     GameAnalytics::sendEvent("ApplePopupPush:Display");
-    // Asking for push permission and registering with the push server come with remote notifications.
+    const auto& push = Platform::shared().pushNotifications;
+    if (!push) return;
+    if (!systemVersionAtLeast8()) {
+        updateLocalNotifications();
+        push->registerForRemoteNotificationTypes(kPushTypes);
+        return;
+    }
+    push->registerUserNotificationSettings(kPushTypes);
+    push->registerForRemoteNotifications();
+}
+
+void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(const std::string& token) {
+    GameAnalytics::sendOneTimeEvent("ApplePopupPush:Yes");
+    deviceToken_ = token;
+    const std::string base = Settings::shared().getString("push.registrationUrl");
+    if (base.empty()) {
+        QM_LOG_INFO("push: no push server is configured (push.registrationUrl); the device is not registered");
+        return;
+    }
+    BRMFacebookSessionWithCache& social = BRMFacebookSessionWithCache::instance();
+    if (!social.isSessionOpen()) return;  // registered under the player's id only
+    social.requestCurrentUserNameAndIdWithCompletionHandler(
+        [base, token](const std::optional<std::string>& id, const std::optional<std::string>&,
+                      const BRMFacebookSession::Error&) {
+            if (!id) return;
+            const std::string key = Settings::shared().getString("push.registrationKey");
+            PushRegistrationClient(base, std::nullopt, key, key).registerDeviceToken(token, *id, {}, {});
+        });
+}
+
+void AppDelegate::applicationDidReceiveRemoteNotification(const Value& payload) {
+    PromotionsLibrary::sharedInstance()->applicationDidReceiveRemoteNotification(payload);
 }
 
 void AppDelegate::goToGameViewController() {
@@ -445,7 +505,10 @@ void AppDelegate::setControladorJogo(std::shared_ptr<GameViewController> control
         &GameLogic::gameScreen() == static_cast<GameScreen*>(controladorJogo_.get()))
         GameLogic::setGameScreen(nullptr);
     controladorJogo_ = std::move(controller);
-    if (controladorJogo_) GameLogic::setGameScreen(controladorJogo_.get());
+    if (controladorJogo_) {
+        GameLogic::setGameScreen(controladorJogo_.get());
+        controladorJogo_->setFindMatchScreen(controladorMultiplayer_);
+    }
 }
 
 void AppDelegate::abTestUpdate() {

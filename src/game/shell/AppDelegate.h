@@ -83,9 +83,7 @@ public:
     }
     // The find-match screen, one for the whole run, made on first use.
     const std::shared_ptr<MultiplayerViewController>& controladorMultiplayer();
-    void setControladorMultiplayer(std::shared_ptr<MultiplayerViewController> controller) {
-        controladorMultiplayer_ = std::move(controller);
-    }
+    void setControladorMultiplayer(std::shared_ptr<MultiplayerViewController> controller);
     // The ranking screen, one for the whole run, made on first use.
     const std::shared_ptr<MultiplayerRankingViewController>& controladorRanking();
     void setControladorRanking(std::shared_ptr<MultiplayerRankingViewController> controller) {
@@ -137,6 +135,12 @@ public:
 
     // The social network reported its user: the player is asked about notifications.
     void facebookGotUserInformation();
+    // Remote notifications: the registration's device token, and a notification that arrived.
+    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(const std::string& token);
+    void applicationDidReceiveRemoteNotification(const Value& payload);
+    const std::string& deviceToken() const { return deviceToken_; }
+    // Badge, sound and alert.
+    static constexpr int kPushTypes = 7;
     // Tilt without a gyroscope: each accelerometer sample goes to the game logic unfiltered.
     void accelerometerDidAccelerate(const Acceleration& acceleration);
 
@@ -145,6 +149,8 @@ public:
     static bool isIphone3GSOrIphone4();
 
 private:
+    static bool systemVersionAtLeast8();
+    std::string deviceToken_;
     void setUpTiltInput();
     void resetNetworkTime();
     void downloadRemoteConfiguration();

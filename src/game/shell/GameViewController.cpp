@@ -13,6 +13,7 @@
 #include "game/multiplayer/MultiplayerZoomLevelManager.h"
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/duel/MultiplayerViewController.h"
 #include "game/screens/map/AchievementViewController.h"
 #include "game/screens/shop/BonusRoundShopViewController.h"
 #include "game/screens/shop/BonusRoundViewController.h"
@@ -28,6 +29,7 @@
 #include "game/support/SoundManager.h"
 #include "game/support/Utils.h"
 #include "libs/analytics/GameAnalytics.h"
+#include "platform/ControlHints.h"
 #include "platform/Display.h"
 #include "platform/Graphics.h"
 #include "platform/LinkOpener.h"
@@ -94,6 +96,19 @@ std::string firstCharacters(const std::string& text, size_t n) {
         }
     }
     return text;
+}
+
+// The hint views' texts in the platform's words for its controls (a button keeps its own label).
+void rewordHints(View* view) {
+    if (!view) return;
+    if (auto* button = dynamic_cast<Button*>(view)) {
+        const std::string title = button->titleForState(ControlStateNormal);
+        if (const std::string words = ControlHints::forPlatform(title); words != title)
+            button->setTitleForState(words, ControlStateNormal);
+        return;
+    }
+    if (auto* label = dynamic_cast<Label*>(view)) label->setText(ControlHints::forPlatform(label->text()));
+    for (const auto& sub : view->subviews()) rewordHints(sub.get());
 }
 
 constexpr const char* kLocatingTargets = "LOCATING TARGETS ...";
@@ -236,11 +251,43 @@ void GameViewController::drawViewsOnly() {
     ++framesShown_;
 }
 
+bool GameViewController::aimsByTilt() {
+    return GameLogic::gameStateIsRunning() && GameLogic::getControlMode() == 1 && !AlertView::visibleAlert() &&
+           isViewLoaded() && view()->window() && !presentedViewController();
+}
+
+void GameViewController::showControlNote(const std::string& text, double seconds) {
+    if (!isViewLoaded()) return;
+    if (!controlNote_) {
+        const float W = Utils::getScreenWidth(), H = Utils::getScreenHeight();
+        controlNote_ = std::make_shared<ArvoLabel>(Rect{W / 6, H / 7, W * 2 / 3, H / 14});
+        controlNote_->setBackgroundColor(Color{0, 0, 0, 0.6f});
+        controlNote_->setTextAlignment(TextAlignment::Center);
+        controlNote_->setTextColor(Color{1, 1, 1, 1});
+        controlNote_->setFont(Font::named("Arvo-Bold", 14));
+    }
+    controlNote_->setText(text);
+    controlNote_->setHidden(false);
+    view()->addSubview(controlNote_);  // in front of everything on the screen
+    // Only the latest note's time hides it; the timer holds nothing of the screen.
+    const int shown = ++*controlNotesShown_;
+    std::weak_ptr<Label> note = controlNote_;
+    std::weak_ptr<int> latest = controlNotesShown_;
+    RunLoop::main().after(seconds, [note, latest, shown] {
+        auto label = note.lock();
+        auto count = latest.lock();
+        if (label && count && *count == shown) label->setHidden(true);
+    });
+}
+
 // ---- appearance -----------------------------------------------------------
 
 void GameViewController::viewDidLoad() {
     eaglView_.layoutSubviews();
     calibracaoView_->setHidden(true);
+    for (View* hint : {static_cast<View*>(commentTutorial_.get()), static_cast<View*>(calibracaoView_.get()),
+                       static_cast<View*>(btnRecalibrateAim_.get())})
+        rewordHints(hint);
     // Shown at the scope by showWorkingView only.
     lb_working_->removeFromSuperview();
     // The duel's life bars: rounded, with a thin black edge.
@@ -792,11 +839,14 @@ void GameViewController::matchDidReceiveDataFromPlayer(GameCenterMatch*, const s
     if (!message) return;
     if (message->knownType() == MultiplayerMessageType::MessageTypeOpponentUpgrades) {
         opponentUpgrades_ = std::get<OpponentUpgradesMessage>(message->body).clamped();
-        // The find-match screen shows them once it exists; until then they are logged.
         const OpponentUpgradesMessage& v = *opponentUpgrades_;
         QM_LOG_INFO("duel: the opponent's gear: firepower %d, precision %d, agility %d, resistance %d, armor %d, "
                     "zoom %d",
                     v.firepower, v.precision, v.agility, v.resistance, v.armor, v.zoom);
+        if (auto screen = findMatchScreen_.lock())
+            screen->showOpponentStatsWithFirepowerPrecisionAgilityResistanceArmorZoom(v.firepower, v.precision,
+                                                                                      v.agility, v.resistance,
+                                                                                      v.armor, v.zoom);
         return;
     }
     if (message->knownType() == MultiplayerMessageType::MessageTypeZoomLevel) {

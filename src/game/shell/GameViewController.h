@@ -17,6 +17,8 @@
 
 namespace qm {
 
+class MultiplayerViewController;
+
 class Button;
 class Display;
 class Graphics;
@@ -211,6 +213,13 @@ public:
     void updateTimeLabel(double seconds) override;
     void showBonusTimeWithBonus(double seconds) override;
     void showWorkingView() override;
+    // A one-line note over the top of the game for `seconds` (the platform's word on its
+    // controls, e.g. the mouse's mode); a new note replaces the one shown.
+    void showControlNote(const std::string& text, double seconds = 2.0);
+    // The game aims by tilt now: a mission runs in tilt control on this screen, with no alert
+    // and no other screen over it.
+    bool aimsByTilt();
+    const std::shared_ptr<Label>& controlNote() const { return controlNote_; }
     void makeWorkingViewFollowAim() override;
     void removeWorkingView() override;
     void updateWorkingView() override;
@@ -280,6 +289,8 @@ public:
     void sendMessageOpponentUpgrades();
     // The opponent's gear values of its message 17, as shown (limited to their maxima).
     const std::optional<OpponentUpgradesMessage>& opponentUpgrades() const { return opponentUpgrades_; }
+    // The find-match screen, which shows the opponent's gear as it arrives (not owned).
+    void setFindMatchScreen(std::weak_ptr<MultiplayerViewController> screen) { findMatchScreen_ = std::move(screen); }
 
 private:
     View* hudView(HudOutlet outlet) const;
@@ -310,10 +321,13 @@ private:
     ViewController* multiplayerLoadingParent_ = nullptr;
     MultiplayerMessageDecoder duelMessages_;
     std::optional<OpponentUpgradesMessage> opponentUpgrades_;
+    std::weak_ptr<MultiplayerViewController> findMatchScreen_;
     int multiplayerLevel_ = 0;
     int multiplayerBotTrophies_ = 0;
     std::map<std::string, std::shared_ptr<Label>> multiplayerPlayerLabels_;
     std::vector<std::shared_ptr<Label>> multiplayerKillComments_;
+    std::shared_ptr<Label> controlNote_;
+    std::shared_ptr<int> controlNotesShown_ = std::make_shared<int>(0);
 };
 
 }  // namespace qm

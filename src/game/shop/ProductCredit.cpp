@@ -66,11 +66,11 @@ void ownPsycho() { theRecord().setUnlocked_psycho(true); }
 void ProductCredit::credit(ShopManager& shop, const std::string& productId, const std::string& listenerClass) {
     const std::optional<std::string> word = ShopManager::wordOfProductId(productId);
     if (!word) QM_LOG_WARN("shop: %s is no product of this edition; nothing to credit", productId.c_str());
-    const bool starterPack = word && creditContent(shop, *word);
+    const bool starterPack = word && creditContent(shop, *word, listenerClass != "(null)");
     sendPurchaseEvents(productId, listenerClass, starterPack);
 }
 
-bool ProductCredit::creditContent(ShopManager& shop, const std::string& word) {
+bool ProductCredit::creditContent(ShopManager& shop, const std::string& word, bool screenWaits) {
     RecordsManager& record = theRecord();
     bool starterPack = false;
 
@@ -147,9 +147,10 @@ bool ProductCredit::creditContent(ShopManager& shop, const std::string& word) {
         WeeklyBullets::addBought(kBoughtBullets);
     } else if (word == "saveft") {
         record.setFastTrackStatus(0);
-    } else if (word == "continue") {
-        // A free continue, saved with the purchase: the Army mission's continue spends it, and one
-        // left when the game went before the purchase's answer is the next continue's.
+    } else if (word == "continue" && !screenWaits) {
+        // The Army mission that bought it counts its continue itself. One paid for when that
+        // mission is gone (the game closed before the store's answer) is kept as a free
+        // continue for the next loss, so that the player does not pay for nothing.
         record.setPlayOnUsed(record.playOnUsed() - 1);
     } else if (word == "retry") {
         if (record.paidReplayChapter() > 0 && record.paidReplayMission() >= 1 && record.paidReplayMission() <= 5)

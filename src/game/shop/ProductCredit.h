@@ -24,8 +24,9 @@ public:
     static constexpr int kWeeklyChapter = 18;
 
 private:
-    // Step by step; true when the product was the starter pack.
-    static bool creditContent(ShopManager& shop, const std::string& word);
+    // Step by step; true when the product was the starter pack. screenWaits: a screen was
+    // told of the purchase and carries out what it bought for itself.
+    static bool creditContent(ShopManager& shop, const std::string& word, bool screenWaits);
     static void sendPurchaseEvents(const std::string& productId, const std::string& listenerClass,
                                    bool starterPack);
 };

@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 #include "platform/ImageCodec.h"
 #include "platform/Platform.h"
+#include "ui/ImageAsset.h"
 #include "ui/View.h"
 
 namespace qm {
@@ -214,6 +215,7 @@ std::optional<std::filesystem::path> Utils::imagePathForName(const std::string& 
 }
 
 std::optional<Image> Utils::getImageFromName(const std::string& fileName) {
+    ImageAsset::noteRequest(fileName);
     auto path = imagePathForName(fileName);
     return imageOrDownloaded(fileName, path, path ? ImageCodec::decodeFile(*path) : ImageCodec::Result{});
 }
@@ -225,7 +227,11 @@ std::optional<Image> Utils::imageOrDownloaded(const std::string& fileName,
     if (path)
         Log::once("image:" + path->string(), LogLevel::Error, "image %s cannot be used: %s", fileName.c_str(),
                   decoded.error.c_str());
-    return BRMDownloadManager::recoverImageWithName(fileName);
+    std::optional<Image> downloaded = BRMDownloadManager::recoverImageWithName(fileName);
+    if (!downloaded && !path)
+        Log::once("image-missing:" + fileName, LogLevel::Error, "image \"%s\" is missing (neither a resource nor a download)",
+                  fileName.c_str());
+    return downloaded;
 }
 
 bool Utils::canMakeImageFromName(const std::string& fileName) {

@@ -112,6 +112,8 @@ bool NtpClient::requestTimeAndTimeout(const std::string& address, int timeoutMs)
     int64_t receivedMs = wallClockMs();
     if (!socket.close()) return false;
     if (received < 0) return false;
+    // A stop that came while the answer was on its way wins over it too.
+    if (stopRequested()) return false;
 
     int64_t offset = 0;
     if (!offsetFromReply(request, reply.data(), size_t(received), receivedMs, &offset)) return false;

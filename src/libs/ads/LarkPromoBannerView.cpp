@@ -6,6 +6,7 @@
 #include "core/NotificationCenter.h"
 #include "libs/ads/Campaign.h"
 #include "libs/ads/LarkPromoController.h"
+#include "libs/ads/StoreProductViewController.h"
 #include "platform/Device.h"
 #include "platform/Platform.h"
 #include "ui/Button.h"
@@ -57,7 +58,20 @@ void LarkPromoBannerView::openAppStore() {
     info.set("location", location_);
     info.set("campaign", campaignInfo(*campaign_));
     NotificationCenter::defaultCenter().post(kClicked, this, info);
-    LarkPromoController::openStorePageForApp(campaign_->appId());
+    openAppStoreOnApp(campaign_->appId());
+}
+
+void LarkPromoBannerView::openAppStoreOnApp(const std::string& appId) {
+    storeSheet_ = LarkPromoController::openAppStoreOnApp(appId, this);
+}
+
+std::string LarkPromoBannerView::rateItLink() const {
+    return LarkPromoController::rateItLink(campaign_ ? campaign_->appId() : std::string());
+}
+
+void LarkPromoBannerView::productViewControllerDidFinish(StoreProductViewController& sheet) {
+    LarkPromoController::dismissStoreSheet(sheet);
+    if (storeSheet_.get() == &sheet) storeSheet_.reset();
 }
 
 }  // namespace qm

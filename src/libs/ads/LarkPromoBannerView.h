@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Value.h"
+#include "libs/ads/StoreProductViewController.h"
 #include "ui/View.h"
 
 namespace qm {
@@ -15,7 +16,7 @@ class Campaign;
 // view; a touch posts "larkPromoBannerClicked" and opens the promoted game's
 // store page. It counts as loaded only with a campaign that may still show
 // here and has its image.
-class LarkPromoBannerView : public View {
+class LarkPromoBannerView : public View, public StoreProductViewControllerDelegate {
 public:
     static constexpr const char* kClicked = "larkPromoBannerClicked";
 
@@ -33,6 +34,10 @@ public:
     // Yes for no list or an empty one; else only when it holds the device's country.
     static bool isInTheRightCountry(const std::vector<std::string>& countries);
     void openAppStore();
+    void openAppStoreOnApp(const std::string& appId);
+    std::string rateItLink() const;
+    void productViewControllerDidFinish(StoreProductViewController& sheet) override;
+    const std::shared_ptr<StoreProductViewController>& storeSheet() const { return storeSheet_; }
 
     void layoutSubviews() override;
 
@@ -43,6 +48,7 @@ private:
     std::shared_ptr<Button> installButton_;
     std::shared_ptr<Campaign> campaign_;
     std::string location_;
+    std::shared_ptr<StoreProductViewController> storeSheet_;
 };
 
 }  // namespace qm

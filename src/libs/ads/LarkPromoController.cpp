@@ -1,6 +1,7 @@
 #include "libs/ads/LarkPromoController.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <cmath>
 
@@ -18,10 +19,12 @@
 #include "libs/ads/LarkPromoBannerView.h"
 #include "libs/ads/LarkPromoViewController.h"
 #include "libs/ads/PromoRemoteConfig.h"
+#include "libs/ads/StoreProductViewController.h"
 #include "platform/Device.h"
 #include "platform/LinkOpener.h"
 #include "platform/Platform.h"
 #include "ui/ImageAsset.h"
+#include "ui/NavigationController.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -413,6 +416,73 @@ bool LarkPromoController::openStorePageForApp(const std::string& appId) {
     }
     auto links = Platform::shared().links;
     return links && links->openAllowedURL(storePageForApp(appId));
+}
+
+namespace {
+
+// The system version read as a number ("6.1" → 6.1); 0 without a device.
+double systemVersion() {
+    const auto& device = Platform::shared().device;
+    return device ? std::atof(device->systemVersion().c_str()) : 0;
+}
+
+bool isStoreItemId(const std::string& appId) {
+    return !appId.empty() && appId.size() <= 20 &&
+           std::all_of(appId.begin(), appId.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+}  // namespace
+
+bool LarkPromoController::usesStoreSheet() { return systemVersion() >= 6; }
+
+std::string LarkPromoController::rateItLink(const std::string& appId) {
+    const std::string web = Settings::shared().getString("store.webHost");
+    if (systemVersion() >= 7) return "itms-apps://" + LinkOpener::hostOf(web) + "/app/id" + appId + "?mt=8";
+    return web + "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=" + appId + "&mt=8";
+}
+
+ViewController* LarkPromoController::frontMostScreen() {
+    Window* window = Window::keyWindow();
+    ViewController* screen = window ? window->rootViewController().get() : nullptr;
+    while (screen && screen->presentedViewController()) {
+        screen = screen->presentedViewController();
+        if (auto* stack = dynamic_cast<NavigationController*>(screen); stack && stack->topViewController())
+            screen = stack->topViewController();
+    }
+    return screen;
+}
+
+std::shared_ptr<StoreProductViewController> LarkPromoController::openAppStoreOnApp(
+    const std::string& appId, StoreProductViewControllerDelegate* listener) {
+    if (!isStoreItemId(appId)) {
+        QM_LOG_WARN("cross-promotion: the campaign's store id \"%s\" is no number; no store is opened",
+                    excerpt(appId, 40).c_str());
+        return nullptr;
+    }
+    if (!usesStoreSheet()) {
+        const auto& links = Platform::shared().links;
+        if (links) links->openAllowedURL(rateItLink(appId));
+        return nullptr;
+    }
+    ViewController* front = frontMostScreen();
+    if (!front) {
+        QM_LOG_WARN("cross-promotion: no screen to show the store over");
+        return nullptr;
+    }
+    auto sheet = std::make_shared<StoreProductViewController>();
+    sheet->setDelegate(listener);
+    front->presentViewController(sheet, true);
+    sheet->loadProductWithItemIdentifier(appId, [](bool, const std::optional<StoreError>& error) {
+        if (error)
+            QM_LOG_WARN("Error %s with User Info %s.", error->domain.c_str(),
+                        ("{code = " + std::to_string(error->code) + "}").c_str());
+    });
+    return sheet;
+}
+
+void LarkPromoController::dismissStoreSheet(StoreProductViewController& sheet) {
+    QM_LOG_INFO("hora de fechar");
+    if (ViewController* presenter = sheet.presentingViewController()) presenter->dismissViewController(false);
 }
 
 }  // namespace qm

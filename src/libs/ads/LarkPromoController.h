@@ -13,6 +13,10 @@
 
 namespace qm {
 
+class StoreProductViewController;
+class StoreProductViewControllerDelegate;
+class ViewController;
+
 class Campaign;
 class LarkPromoBannerView;
 class LarkPromoViewController;
@@ -94,6 +98,20 @@ public:
     // digits only) through the link allowlist; false when refused.
     static bool openStorePageForApp(const std::string& appId);
     static std::string storePageForApp(const std::string& appId);
+    // The promotions' way to the store: from system 6 on, the store sheet for the app id
+    // over the front-most screen, with `listener` told when it closes (the sheet is
+    // returned); before, rateItLink through the URL opener (none returned).
+    static std::shared_ptr<StoreProductViewController> openAppStoreOnApp(const std::string& appId,
+                                                                       StoreProductViewControllerDelegate* listener);
+    static bool usesStoreSheet();
+    // The link to the app in the store: the store application's link from system 7 on,
+    // the store's web page of the app's reviews before.
+    static std::string rateItLink(const std::string& appId);
+    // The key window's root screen, then the screens it presents in turn (the last of a
+    // navigation stack's screens, for a navigation screen).
+    static ViewController* frontMostScreen();
+    // Closes a store sheet opened by openAppStoreOnApp.
+    static void dismissStoreSheet(StoreProductViewController& sheet);
 
 private:
     template <class, bool> friend class SharedInstance;

@@ -14,6 +14,7 @@
 #include "libs/ads/Campaign.h"
 #include "libs/ads/LarkPromoBannerView.h"
 #include "libs/ads/LarkPromoController.h"
+#include "libs/ads/StoreProductViewController.h"
 #include "platform/Device.h"
 #include "platform/ImageCodec.h"
 #include "platform/Platform.h"
@@ -134,8 +135,22 @@ void LarkPromoViewController::closePopUp() {
 
 void LarkPromoViewController::openAppStore() {
     NotificationCenter::defaultCenter().post(kInstallClicked, this, notificationInfo());
-    if (campaign_) LarkPromoController::openStorePageForApp(campaign_->appId());
-    // The store page opens outside the game: the promotion has done its work.
+    if (campaign_) openAppStoreOnApp(campaign_->appId());
+    // Without the store sheet the store opens outside the game: the promotion has done its work.
+    if (!storeSheet_) closePopUp();
+}
+
+void LarkPromoViewController::openAppStoreOnApp(const std::string& appId) {
+    storeSheet_ = LarkPromoController::openAppStoreOnApp(appId, this);
+}
+
+std::string LarkPromoViewController::rateItLink() const {
+    return LarkPromoController::rateItLink(campaign_ ? campaign_->appId() : std::string());
+}
+
+void LarkPromoViewController::productViewControllerDidFinish(StoreProductViewController& sheet) {
+    LarkPromoController::dismissStoreSheet(sheet);
+    if (storeSheet_.get() == &sheet) storeSheet_.reset();
     closePopUp();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Value.h"
+#include "libs/ads/StoreProductViewController.h"
 #include "libs/ads/URLCacheConnection.h"
 #include "ui/ViewController.h"
 
@@ -18,7 +19,9 @@ class ImageAsset;
 // over a black cover, and a close button. It also keeps the campaign images in
 // the private "URLCache" folder of the documents, refreshed over HTTP when a
 // file is more than a day old and replaced only by a newer server copy.
-class LarkPromoViewController : public ViewController, public URLCacheConnectionDelegate {
+class LarkPromoViewController : public ViewController,
+                                public URLCacheConnectionDelegate,
+                                public StoreProductViewControllerDelegate {
 public:
     static constexpr const char* kClosed = "larkPromoClosed";
     static constexpr const char* kInstallClicked = "larkPromoIntClicked";
@@ -35,6 +38,11 @@ public:
     void closeButtonAction();
     void closePopUp();
     void openAppStore();
+    void openAppStoreOnApp(const std::string& appId);
+    std::string rateItLink() const;
+    // The store sheet closed: it goes, and the promotion with it.
+    void productViewControllerDidFinish(StoreProductViewController& sheet) override;
+    const std::shared_ptr<StoreProductViewController>& storeSheet() const { return storeSheet_; }
 
     void prepareCache();
     void initCache();
@@ -71,6 +79,7 @@ private:
     std::shared_ptr<URLCacheConnection> connection_;
     // Every download still running, so one for another image is not dropped.
     std::vector<std::shared_ptr<URLCacheConnection>> downloads_;
+    std::shared_ptr<StoreProductViewController> storeSheet_;
 };
 
 }  // namespace qm

@@ -63,7 +63,8 @@ Value messageDictionary(const std::string& text, const char* peerKey, const std:
 }
 
 // The message date: the first "delay" child's stamp, or now when there is none
-// or it does not read as a date.
+// or it does not read as a date. The one place that reads stamps: those written in
+// local time with their offset and the older ones in UTC with "Z" read alike.
 double messageDate(const XmlElement& message) {
     if (const XmlElement* delay = message.child("delay"))
         if (auto stamp = delay->attribute("stamp"))
@@ -88,7 +89,7 @@ std::string textOf(const Value& value) {
 
 XmlElement delayElement(double now) {
     XmlElement delay("delay", kDelayNs);
-    delay.setAttribute("stamp", Iso8601::format(now));
+    delay.setAttribute("stamp", Iso8601::formatLocal(now));
     return delay;
 }
 

@@ -101,6 +101,14 @@ void MessageCell::removeBubble() {
 void MessageCell::awakeFromNib() {
     TableViewCell::awakeFromNib();
     if (messageView) {
+        // The text sits as in the phone's text view (8 above and below, 5 at the sides, which
+        // is why the view is 10 wider than the text), lifted by 7 so that it starts 1 below
+        // the bubble's top and ends within the bubble's height.
+        messageView->setTextContainerInset(kTextContainerInset);
+        messageView->setContentInset(kTextContentInset);
+        messageView->setScrollEnabled(false);
+        messageView->setShowsVerticalScrollIndicator(false);
+        messageView->setShowsHorizontalScrollIndicator(false);
         messageView->setFont(messageFont());
         messageView->setUserInteractionEnabled(false);  // taps go to the table
     }
@@ -136,6 +144,7 @@ void MessageCell::layoutSubviews() {
     Rect text = contactSide ? Rect{{leftWidth + 44, 8}, {S.width + 10, E}}
                             : Rect{{W - (rightWidth + 56) - S.width, 6}, {S.width + 10, E}};
     messageView->setFrame(text);
+    messageView->setContentOffset(messageView->minimumContentOffset());
     float middleX = contactSide ? leftWidth + 50 : W - (rightWidth + 50) - S.width;
     if (messageBackground_) {
         messageBackground_->setFrame({{middleX, text.origin.y}, {S.width, E}});

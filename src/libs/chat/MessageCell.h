@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/ScrollView.h"
 #include "ui/TableViewCell.h"
 
 namespace qm {
@@ -24,6 +25,9 @@ public:
     static constexpr float kTextWidth = 220;
     static constexpr float kTextHeightLimit = 2000;
     static constexpr float kFontSize = 12;
+    // The message's text view: room around its text, and the content inset that lifts it.
+    static constexpr EdgeInsets kTextContainerInset{8, 5, 8, 5};
+    static constexpr EdgeInsets kTextContentInset{-7, 0, 0, 0};
 
     MessageCell();
     const char* className() const override { return "MessageCell"; }

@@ -150,6 +150,7 @@ bool PromotionsLibrary::recoverPromotionBackup(const Value& userInfo) {
 void PromotionsLibrary::applicationDidFinishLaunchingWithOptions(const std::optional<NotificationRequest>& launchNotification) {
     removeScheduledLocalNotifications();
     clickedLocalNotification_.reset();
+    clickedRemoteNotification_.reset();
     // Only one of the library's own notifications is taken as the one that opened the game.
     if (launchNotification && wasLocalNotificationCreatedByLib(*launchNotification)) clickedLocalNotification_ = launchNotification;
 }
@@ -158,9 +159,15 @@ void PromotionsLibrary::applicationDidReceiveLocalNotification(const Notificatio
     if (wasLocalNotificationCreatedByLib(notification)) clickedLocalNotification_ = notification;
 }
 
+void PromotionsLibrary::applicationDidReceiveRemoteNotification(const Value& payload) {
+    if (wasRemoteNotificationCreatedByLib(payload)) clickedRemoteNotification_ = payload;
+    actForRemoteNotificationAppJustStarted(payload, true);
+}
+
 void PromotionsLibrary::applicationWillEnterForegroundNotification() {
     removeScheduledLocalNotifications();
     clickedLocalNotification_.reset();
+    clickedRemoteNotification_.reset();
 }
 
 void PromotionsLibrary::applicationDidBecomeActiveNotification() {
@@ -198,7 +205,8 @@ void PromotionsLibrary::handleAppOpening() {
         actForLocalNotificationAppJustStarted(notification, true);
         return;
     }
-    handleAppUserOpenActing();
+    // A remote notification acted when it arrived.
+    if (!clickedRemoteNotification_) handleAppUserOpenActing();
 }
 
 void PromotionsLibrary::applicationDidEnterBackground() {
@@ -278,6 +286,10 @@ bool PromotionsLibrary::wasLocalNotificationCreatedByLib(const NotificationReque
     return notification.identifier.rfind(kIdentifierPrefix, 0) == 0 && notification.userInfo[kUserInfoKey].isDictionary();
 }
 
+bool PromotionsLibrary::wasRemoteNotificationCreatedByLib(const Value& payload) {
+    return payload.isDictionary() && payload[kUserInfoKey].isDictionary();
+}
+
 std::shared_ptr<Promotion> PromotionsLibrary::promotionFromNotification(const Value& userInfo) const {
     const Value& name = userInfo[kUserInfoKey]["promotionName"];
     if (!name.isString()) return nullptr;
@@ -306,6 +318,10 @@ void PromotionsLibrary::scheduleNotification(const Promotion& promotion, Notific
 void PromotionsLibrary::actForLocalNotificationAppJustStarted(const NotificationRequest& notification, bool appJustStarted) {
     if (wasLocalNotificationCreatedByLib(notification))
         actForNotificationLocalAppJustStarted(notification.userInfo, true, appJustStarted);
+}
+
+void PromotionsLibrary::actForRemoteNotificationAppJustStarted(const Value& payload, bool appJustStarted) {
+    if (wasRemoteNotificationCreatedByLib(payload)) actForNotificationLocalAppJustStarted(payload, false, appJustStarted);
 }
 
 void PromotionsLibrary::actForNotificationLocalAppJustStarted(const Value& userInfo, bool local, bool appJustStarted) {

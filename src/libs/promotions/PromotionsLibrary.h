@@ -54,6 +54,8 @@ public:
     // The delegate's callbacks.
     void applicationDidFinishLaunchingWithOptions(const std::optional<NotificationRequest>& launchNotification);
     void applicationDidReceiveLocalNotification(const NotificationRequest& notification);
+    // A remote notification of the library is kept and acted on at once.
+    void applicationDidReceiveRemoteNotification(const Value& payload);
     void applicationDidEnterBackground();
     // The lifecycle the engine follows itself.
     void applicationWillEnterForegroundNotification();
@@ -73,6 +75,8 @@ public:
 
     // Made by the library: its identifier prefix and its user-info key.
     static bool wasLocalNotificationCreatedByLib(const NotificationRequest& notification);
+    static bool wasRemoteNotificationCreatedByLib(const Value& payload);
+    void actForRemoteNotificationAppJustStarted(const Value& payload, bool appJustStarted);
     std::shared_ptr<Promotion> promotionFromNotification(const Value& userInfo) const;
     void removeScheduledLocalNotifications();
     // Schedules a promotion's notification under the library's own identifier.
@@ -84,6 +88,7 @@ public:
 
     bool isOpeningCheckPending() const { return appOpenTimer_ != 0; }
     const std::optional<NotificationRequest>& clickedLocalNotification() const { return clickedLocalNotification_; }
+    const std::optional<Value>& clickedRemoteNotification() const { return clickedRemoteNotification_; }
 
 private:
     PromotionsLibrary();
@@ -99,6 +104,7 @@ private:
     TimerId appOpenTimer_ = 0;
     std::optional<double> appOpenDate_;
     std::optional<NotificationRequest> clickedLocalNotification_;
+    std::optional<Value> clickedRemoteNotification_;
     std::shared_ptr<PVBaseRemoteConfig> remoteConfig_;
     std::shared_ptr<LarkFileSaver> saver_;
     std::weak_ptr<App> app_;

@@ -68,6 +68,7 @@ bool SdlApp::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         if (!inputHook_ || !inputHook_(event)) handle(event);
+    if (afterEvents_) afterEvents_();
     return HeadlessApp::pumpEvents() && !window_->isClosed();
 }
 
@@ -76,6 +77,11 @@ Point SdlApp::toPoints(int x, int y) const {
     window_->windowSize(&w, &h);
     if (w <= 0 || h <= 0) return {float(x), float(y)};
     return {float(x) * size_.width / float(w), float(y) * size_.height / float(h)};
+}
+
+Point SdlApp::mousePoint(int x, int y) const {
+    if (pointerHeld_) return {size_.width / 2, size_.height / 2};
+    return toPoints(x, y);
 }
 
 void SdlApp::handle(const SDL_Event& e) {
@@ -93,14 +99,15 @@ void SdlApp::handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                pointers_->mouseDown(toPoints(e.button.x, e.button.y), seconds, e.button.clicks);
+                pointers_->mouseDown(mousePoint(e.button.x, e.button.y), seconds, e.button.clicks);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) pointers_->mouseMoved(toPoints(e.motion.x, e.motion.y), seconds);
+            if (e.motion.which != SDL_TOUCH_MOUSEID && !pointerHeld_)
+                pointers_->mouseMoved(toPoints(e.motion.x, e.motion.y), seconds);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                pointers_->mouseUp(toPoints(e.button.x, e.button.y), seconds);
+                pointers_->mouseUp(mousePoint(e.button.x, e.button.y), seconds);
             break;
         case SDL_TEXTINPUT:
         case SDL_KEYDOWN:
@@ -112,7 +119,7 @@ void SdlApp::handle(const SDL_Event& e) {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
             const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-            pointers_->wheel({toPoints(x, y), flip * float(e.wheel.x), flip * float(e.wheel.y)});
+            pointers_->wheel({mousePoint(x, y), flip * float(e.wheel.x), flip * float(e.wheel.y)});
             break;
         }
         case SDL_FINGERDOWN:

@@ -28,6 +28,13 @@ public:
     // goes no further.
     using InputHook = std::function<bool(const SDL_Event&)>;
     void setInputHook(InputHook hook) { inputHook_ = std::move(hook); }
+    // Runs once a pump, after its events (the desktop tilt moves on to now).
+    void setAfterEventsHook(std::function<void()> hook) { afterEvents_ = std::move(hook); }
+
+    // While the pointer is held (hidden, for aiming) the mouse's finger is at the window's
+    // centre, under the scope, wherever the hidden pointer is, and motion does not move it.
+    void setPointerHeld(bool held) { pointerHeld_ = held; }
+    bool isPointerHeld() const { return pointerHeld_; }
 
     // Typing and edit keys go to the keyboard input; SDL's text input runs only
     // while the toolkit asks for text, and the typing listener (the tilt) hears it.
@@ -42,7 +49,11 @@ private:
 
     std::shared_ptr<SdlWindow> window_;
     std::unique_ptr<PointerTouches> pointers_;
+    Point mousePoint(int x, int y) const;
+
     InputHook inputHook_;
+    std::function<void()> afterEvents_;
+    bool pointerHeld_ = false;
     std::shared_ptr<KeyboardInput> keyboard_;
     std::function<void(bool)> typingListener_;
     Size size_;

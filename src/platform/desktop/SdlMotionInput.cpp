@@ -21,8 +21,8 @@ bool keyFor(SDL_Scancode code, Key* key) {
     case SDL_SCANCODE_W: *key = Key::Up; return true;
     case SDL_SCANCODE_DOWN:
     case SDL_SCANCODE_S: *key = Key::Down; return true;
-    case SDL_SCANCODE_T: *key = Key::ToggleTiltMode; return true;
-    case SDL_SCANCODE_C: *key = Key::Recenter; return true;
+    case SDL_SCANCODE_T: *key = Key::SwitchMouseMode; return true;
+    case SDL_SCANCODE_C: *key = Key::LevelAim; return true;
     default: return false;
     }
 }
@@ -30,21 +30,25 @@ bool keyFor(SDL_Scancode code, Key* key) {
 }  // namespace
 
 void SdlMotionInput::install(SdlApp& app, std::shared_ptr<DesktopMotion> motion) {
-    auto input = std::make_shared<SdlMotionInput>(std::move(motion));
+    auto input = std::make_shared<SdlMotionInput>(std::move(motion), &app);
     input->openControllers();
     app.setInputHook([input](const SDL_Event& event) { return input->handleEvent(event); });
+    app.setAfterEventsHook([input] { input->pump(); });
     app.setTypingListener([input](bool typing) { input->setTyping(typing); });
 }
 
-SdlMotionInput::SdlMotionInput(std::shared_ptr<DesktopMotion> motion) : motion_(std::move(motion)) {
-    motion_->setTiltModeListener([](bool on) {
-        // Only with a video subsystem (a window) can the mouse be grabbed.
-        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+SdlMotionInput::SdlMotionInput(std::shared_ptr<DesktopMotion> motion, SdlApp* app) : motion_(std::move(motion)) {
+    motion_->setPointerListener([app](bool held) {
+        if (app) app->setPointerHeld(held);
+        // Only with a video subsystem (a window) can the mouse be held; a driver without a
+        // relative mode (offscreen) still sends the motion it is given.
+        if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetRelativeMouseMode(held ? SDL_TRUE : SDL_FALSE) != 0)
+            Log::once("tilt:relative", LogLevel::Info, "tilt: the pointer cannot be held here (%s)", SDL_GetError());
     });
 }
 
 SdlMotionInput::~SdlMotionInput() {
-    motion_->setTiltModeListener(nullptr);
+    motion_->setPointerListener(nullptr);
     for (auto& [id, controller] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
     if (controllerSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -71,6 +75,45 @@ void SdlMotionInput::openController(int deviceIndex) {
     }
     controllers_[id] = controller;
     QM_LOG_INFO("tilt: game controller \"%s\"", SDL_GameControllerName(controller));
+}
+
+void SdlMotionInput::pump() { motion_->pump(); }
+
+bool SdlMotionInput::pushMouseMotion(int dx, int dy) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    SDL_Window* window = SDL_GetMouseFocus();
+    if (!window) window = SDL_GL_GetCurrentWindow();
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.timestamp = SDL_GetTicks();
+    e.motion.windowID = window ? SDL_GetWindowID(window) : 0;
+    e.motion.which = 0;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    return SDL_PushEvent(&e) == 1;
+}
+
+bool SdlMotionInput::pushLeftButton(bool down) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    SDL_Window* window = SDL_GetMouseFocus();
+    if (!window) window = SDL_GL_GetCurrentWindow();
+    int w = 0, h = 0;
+    if (window) SDL_GetWindowSize(window, &w, &h);
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.timestamp = SDL_GetTicks();
+    e.button.windowID = window ? SDL_GetWindowID(window) : 0;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = w / 2;
+    e.button.y = h / 2;
+    return SDL_PushEvent(&e) == 1;
 }
 
 void SdlMotionInput::setTyping(bool typing) {
@@ -122,7 +165,8 @@ bool SdlMotionInput::handleEvent(const SDL_Event& event) {
         return true;
     }
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m.releaseAll();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m.focusLost();
+        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) m.focusGained();
         return false;
     default:
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/Clock.h"
 #include "core/FileUtil.h"
@@ -24,7 +25,7 @@ bool fail(std::string* error, const std::string& why) {
 bool isMove(const InputScript::Entry& e) {
     using Kind = InputScript::Entry::Kind;
     return e.kind == Kind::Key || e.kind == Kind::Tap || e.kind == Kind::Text || e.kind == Kind::Wheel ||
-           (e.kind == Kind::Touch && e.action == "down");
+           ((e.kind == Kind::Touch || e.kind == Kind::Mouse) && e.action == "down");
 }
 
 bool finiteNumber(const Value& v) { return (v.isInteger() || v.isReal()) && std::isfinite(v.asDouble()); }
@@ -46,10 +47,26 @@ bool readEntry(const Value& item, size_t index, InputScript::Entry& entry, std::
         return fail(error, where + "needs exactly one of \"frame\" and \"time\"");
 
     const int kinds = int(item.contains("touch")) + int(item.contains("tilt")) + int(item.contains("key")) +
-                      int(item.contains("tap")) + int(item.contains("wheel")) + int(item.contains("text"));
+                      int(item.contains("tap")) + int(item.contains("wheel")) + int(item.contains("text")) +
+                      int(item.contains("mouse"));
     if (kinds != 1)
-        return fail(error, where + "needs exactly one of \"touch\", \"tilt\", \"key\", \"tap\", \"wheel\" and \"text\"");
-    if (item.contains("text")) {
+        return fail(error, where +
+                               "needs exactly one of \"touch\", \"tilt\", \"key\", \"tap\", \"wheel\", \"text\" and \"mouse\"");
+    if (item.contains("mouse")) {
+        entry.kind = InputScript::Entry::Kind::Mouse;
+        const Value& mouse = item["mouse"];
+        if (mouse.isString() && (mouse.asString() == "down" || mouse.asString() == "up")) {
+            entry.action = mouse.asString();
+        } else {
+            const Value& by = mouse.isDictionary() ? mouse["move"] : Value();
+            auto pixels = [](const Value& v) { return v.isInteger() && std::llabs(v.asInt()) <= 10000; };
+            if (!by.isArray() || by.asArray().size() != 2 || !pixels(by.at(0)) || !pixels(by.at(1)))
+                return fail(error, where + "\"mouse\" must be \"down\", \"up\" or {\"move\": [dx, dy]} in whole pixels within +-10000");
+            entry.action = "move";
+            entry.mouseX = int(by.at(0).asInt());
+            entry.mouseY = int(by.at(1).asInt());
+        }
+    } else if (item.contains("text")) {
         entry.kind = InputScript::Entry::Kind::Text;
         if (!item["text"].isString() || item["text"].asString().empty())
             return fail(error, where + "\"text\" must be the text to type");
@@ -160,12 +177,52 @@ void InputScript::step(long frame, double seconds) {
         const Entry& e = entries_[i];
         const bool due = e.frame ? *e.frame <= frame : *e.time <= seconds + 1e-9;
         if (!due || played_[i]) continue;
+        const bool retry = waitingTap_ == i;
+        if (isMove(e) && !retry) waitForPendingWork();
+        if (e.kind == Entry::Kind::Tap) {
+            if (!playTap(i, seconds)) break;  // it waits for its view; what comes after it waits too
+        } else {
+            play(e);
+        }
         played_[i] = true;
         ++playedCount_;
-        if (isMove(e)) waitForPendingWork();
-        play(e);
         if (stopped_) QM_LOG_ERROR("input: the replay stops at entry %zu: %s", i + 1, stopReason_.c_str());
     }
+}
+
+double InputScript::wallSeconds() const {
+    if (wallClock_) return wallClock_();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool InputScript::playTap(size_t index, double seconds) {
+    const Entry& e = entries_[index];
+    std::string why = "nothing takes taps in this run";
+    const bool handled = tapHandler_ != nullptr;
+    if (handled && tapHandler_(e.action, &why)) {
+        if (waitingTap_)
+            QM_LOG_INFO("input: \"%s\" tapped after waiting %ld frames for it", e.action.c_str(), waitedSteps_);
+        waitingTap_.reset();
+        return true;
+    }
+    // Hidden or covered now, perhaps not once the screen has settled: asked again at the next step.
+    if (handled && !waitingTap_) {
+        waitingTap_ = index;
+        waitingSince_ = wallSeconds();
+        waitingSinceReplay_ = seconds;
+        waitedSteps_ = 0;
+    }
+    const bool waitedLongEnough =
+        wallSeconds() - waitingSince_ >= kTapWaitSeconds && seconds - waitingSinceReplay_ >= kTapWaitSeconds;
+    if (handled && !waitedLongEnough) {
+        ++waitedSteps_;
+        return false;
+    }
+    waitingTap_.reset();
+    stopped_ = true;
+    stopReason_ = "cannot tap \"" + e.action + "\": " + why;
+    if (handled) stopReason_ += " (still after " + std::to_string(int(kTapWaitSeconds)) + " s)";
+    return true;
 }
 
 void InputScript::addPendingWork(PendingWork work) { pending_.push_back(std::move(work)); }
@@ -210,18 +267,20 @@ void InputScript::play(const Entry& e) {
                 stopReason_ = "the key \"" + e.action + "\" does nothing here";
             }
             break;
-        case Entry::Kind::Tap: {
-            std::string why = "nothing takes taps in this run";
-            if (tapHandler_ && tapHandler_(e.action, &why)) break;
-            stopped_ = true;
-            stopReason_ = "cannot tap \"" + e.action + "\": " + why;
-            break;
-        }
+        case Entry::Kind::Tap:
+            break;  // playTap
         case Entry::Kind::Text: {
             std::string why = "nothing takes typing in this run";
             if (textHandler_ && textHandler_(e.action, &why)) break;
             stopped_ = true;
             stopReason_ = "cannot type: " + why;
+            break;
+        }
+        case Entry::Kind::Mouse: {
+            std::string why = "this run has no window's mouse";
+            if (mouseHandler_ && mouseHandler_(e, &why)) break;
+            stopped_ = true;
+            stopReason_ = "cannot use the mouse: " + why;
             break;
         }
         case Entry::Kind::Wheel:

@@ -12,6 +12,7 @@
 #include "libs/chat/XmlElement.h"
 #include "support/ChallengeRecorder.h"
 #include "support/LogCapture.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -34,8 +35,7 @@ protected:
         VirtualTimeTest::SetUp();
         const char* port = std::getenv("QM_TEST_XMPP_PORT");
         const char* ca = std::getenv("QM_TEST_XMPP_CA_FILE");
-        if (!port || !ca) GTEST_SKIP() << "no chat server: QM_TEST_XMPP_PORT and QM_TEST_XMPP_CA_FILE are set by "
-                                          "scripts/test (scripts/services start)";
+        if (!port || !ca) return test::missingChatServer();
         LarkChatDatabase::resetSharedInstance();
         Settings::shared().set("chat.host", "localhost");
         Settings::shared().set("chat.port", std::atoi(port));

@@ -9,6 +9,7 @@
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/RecordsManager.h"
 #include "platform/Platform.h"
+#include "platform/desktop/CurlHttp.h"
 #include "support/LogCapture.h"
 #include "support/RankingServer.h"
 #include "support/TestSupport.h"
@@ -90,16 +91,52 @@ TEST_F(MultiplayerRatingManagerIntegrationTest, NothingToReplayOrAReturnToTheSam
     EXPECT_EQ(storedPending(), 0u);
 }
 
-TEST_F(MultiplayerRatingManagerIntegrationTest, DamagedEntriesAreDroppedNotCountedAsVictories) {
-    server.addPlayer("G:1", 1000);
-    pending("G:1", 1000, "won!");
-    record().multiplayer_pending_matchs().push_back(Value::Dictionary{{"friendScore", 1000}, {"result", "victory"}});
-    test::LogCapture log(LogLevel::Warning);
-    Outcome out = replay("G:1");
-    EXPECT_EQ(out.rating, 1000);
-    EXPECT_EQ(server.count("PUT"), 0);
-    EXPECT_EQ(storedPending(), 0u);
-    EXPECT_TRUE(log.contains("dropped"));
+TEST_F(MultiplayerRatingManagerIntegrationTest, EntriesAreReadLenientlyAndOtherPlayersEntriesStay) {
+    struct Case {
+        const char* name;
+        Value entry;  // "$me" stands for the replaying player
+        int rating;   // from 1000
+        bool stays;
+    };
+    const Case cases[] = {
+        {"no result: a victory", Value::Dictionary{{"playerID", "$me"}, {"friendScore", 1000}}, 1021, false},
+        {"unknown result: a victory", Value::Dictionary{{"playerID", "$me"}, {"friendScore", 1000}, {"result", "won!"}},
+         1021, false},
+        {"no score: against 0", Value::Dictionary{{"playerID", "$me"}, {"result", "defeat"}}, 959, false},
+        {"good draw", Value::Dictionary{{"playerID", "$me"}, {"friendScore", 1000}, {"result", "draw"}}, 1000, false},
+        {"no player", Value::Dictionary{{"friendScore", 1000}, {"result", "victory"}}, 1000, true},
+        {"another player's", Value::Dictionary{{"playerID", "G:other"}, {"friendScore", 1000}, {"result", "victory"}},
+         1000, true},
+        {"not a record", Value("garbage"), 1000, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A player of its own, and a ranking client that knows no one yet.
+        const std::string me = "G:" + std::to_string(++n);
+        server.addPlayer(me, 1000);
+        SingletonRankingManager::reset();
+        SingletonRankingManager::getInstance().setHttp(std::make_shared<CurlHttp>());
+        Value entry = c.entry;
+        if (entry.isDictionary() && entry["playerID"].text() == "$me") entry["playerID"] = Value(me);
+        record().multiplayer_pending_matchs() = Value::Array{entry};
+        record().save();
+        test::LogCapture log(LogLevel::Warning);
+        Outcome out = replay(me);
+        EXPECT_FALSE(out.error);
+        EXPECT_EQ(out.rating, c.rating);
+        EXPECT_EQ(server.player(me)->score, c.rating);
+        const Value::Array& left = record().multiplayer_pending_matchs();
+        ASSERT_EQ(left.size(), c.stays ? 1u : 0u);
+        if (c.stays) {
+            EXPECT_EQ(left[0], entry);
+        }
+        EXPECT_EQ(log.contains("no record of a duel"), !entry.isDictionary());
+        const size_t kept = left.size();
+        if (entry.isDictionary()) {
+            EXPECT_EQ(storedPending(), kept);  // saved so
+        }
+    }
 }
 
 TEST_F(MultiplayerRatingManagerIntegrationTest, AnUnreachableServerKeepsTheEntriesAFailedSendDoesNot) {

@@ -13,6 +13,7 @@
 #include "core/KeyedArchive.h"
 #include "core/NotificationCenter.h"
 #include "core/Paths.h"
+#include "core/RunLoop.h"
 #include "core/Settings.h"
 #include "core/UserDefaults.h"
 #include "game/config/ABTestManagerSniper.h"
@@ -31,8 +32,12 @@
 #include "libs/chat/Contact.h"
 #include "libs/chat/LarkChatManager.h"
 #include "libs/localpush/BRMLocalNotificationAsPushModule.h"
+#include "libs/promotions/PromotionsLibrary.h"
 #include "platform/Platform.h"
+#include "platform/headless/FixedDevice.h"
 #include "platform/headless/HeadlessApp.h"
+#include "platform/headless/RecordingCrashReporter.h"
+#include "platform/headless/ScriptedPushNotifications.h"
 #include "platform/headless/ScheduledNotifications.h"
 #include "platform/headless/ScriptedAdNetwork.h"
 #include "platform/headless/ScriptedMotion.h"
@@ -304,6 +309,57 @@ TEST_F(AppDelegateTest, TheSocialNetworksUserBringsTheNotificationQuestion) {
     start();
     NotificationCenter::defaultCenter().post("facebookGotUserInformation");
     EXPECT_TRUE(sent("ApplePopupPush:Display"));
+}
+
+TEST_F(AppDelegateTest, TheCrashReporterStartsFirstAndTheSocialNetworksUserBringsThePushQuestion) {
+    struct Case {
+        const char* system;
+        std::vector<std::string> atLaunch, afterTheUser;
+    } cases[] = {
+        {"8.1", {"settings 7"}, {"settings 7", "settings 7", "register"}},
+        {"7.0", {}, {"register types 7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system);
+        newProcess();
+        events.clear();
+        device->setSystemVersion(c.system);
+        auto crashes = std::make_shared<RecordingCrashReporter>();
+        auto push = std::make_shared<ScriptedPushNotifications>();
+        Platform::shared().crashReporter = crashes;
+        Platform::shared().pushNotifications = push;
+        AppDelegate& delegate = start();
+        EXPECT_EQ(crashes->started(), std::vector<std::string>{Settings::shared().getString("crash.apiKey")});
+        EXPECT_EQ(push->asked(), c.atLaunch);
+        if (&c == cases) {
+            EXPECT_FALSE(sent("OneTime_ApplePushNowTurnedOff")) << "the player allowed alerts";
+        }
+        EXPECT_FALSE(sent("OneTime_ApplePopupPush:Yes"));
+
+        NotificationCenter::defaultCenter().post("facebookGotUserInformation");
+        EXPECT_TRUE(sent("ApplePopupPush:Display"));
+        EXPECT_EQ(push->asked(), c.afterTheUser);
+        RunLoop::main().advance(0.1);
+        EXPECT_EQ(sent("OneTime_ApplePopupPush:Yes"), &c == cases) << "once per installation";
+        EXPECT_EQ(delegate.deviceToken().size(), 64u);
+        Platform::shared().crashReporter.reset();
+        Platform::shared().pushNotifications.reset();
+    }
+}
+
+TEST_F(AppDelegateTest, ARemoteNotificationOfThePromotionsReachesThem) {
+    auto push = std::make_shared<ScriptedPushNotifications>();
+    Platform::shared().pushNotifications = push;
+    start();
+    auto promotions = PromotionsLibrary::sharedInstance();
+    push->deliverNotification(Value::Dictionary{{"aps", Value::Dictionary{{"alert", "hi"}}}});
+    EXPECT_FALSE(promotions->clickedRemoteNotification()) << "not one of theirs";
+    const Value theirs = Value::Dictionary{
+        {PromotionsLibrary::kUserInfoKey, Value::Dictionary{{"promotionName", "sequel"}}}};
+    push->deliverNotification(theirs);
+    ASSERT_TRUE(promotions->clickedRemoteNotification());
+    EXPECT_EQ(*promotions->clickedRemoteNotification(), theirs);
+    Platform::shared().pushNotifications.reset();
 }
 
 // The launch configures the ads, the stored "ads_config" overrides it, and

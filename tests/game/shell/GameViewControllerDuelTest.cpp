@@ -16,6 +16,7 @@
 #include "game/multiplayer/MultiplayerZoomLevelManager.h"
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/duel/MultiplayerViewController.h"
 #include "game/support/Utils.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "platform/Platform.h"
@@ -101,6 +102,50 @@ TEST_F(GameViewControllerDuelTest, TheArenaAndZoomFollowTheTwoZoomLevels) {
     EXPECT_TRUE(Z::isZoomLevelAvailable(15));
     EXPECT_FALSE(Z::isZoomLevelAvailable(16));
     EXPECT_FALSE(Z::isZoomLevelAvailable(-1));
+}
+
+TEST_F(GameViewControllerDuelTest, EachPeersGearShowsOnTheOtherPeersFindMatchScreen) {
+    auto screen = std::make_shared<MultiplayerViewController>();
+    screen->view();
+    game->setFindMatchScreen(screen);
+    auto shown = [&] {
+        std::vector<std::string> texts;
+        for (const auto& label : {screen->labelOpponentFirepower, screen->labelOpponentPrecision,
+                                  screen->labelOpponentAgility, screen->labelOpponentResistance,
+                                  screen->labelOpponentArmor, screen->labelOpponentZoom})
+            texts.push_back(label ? label->text() : "(no label)");
+        return texts;
+    };
+    RecordsManager& r = RecordsManager::sharedRecordsManager();
+    for (auto setter : {&RecordsManager::setLevel_item1, &RecordsManager::setLevel_item2, &RecordsManager::setLevel_item3,
+                        &RecordsManager::setLevel_item4, &RecordsManager::setLevel_item5, &RecordsManager::setLevel_item6,
+                        &RecordsManager::setLevel_item7, &RecordsManager::setLevel_item8, &RecordsManager::setLevel_item9})
+        (r.*setter)(15);
+    auto match = startMatch();
+    ASSERT_EQ(match->sent().size(), 2u);
+
+    // The other peer runs the same game: what this one sent is what it receives, and back.
+    match->receive(match->sent()[1].data, "G:42");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"450", "650", "350", "400", "750", "300"}));
+    ASSERT_TRUE(screen->opponentStats);
+    EXPECT_FALSE(screen->opponentStats->isHidden());
+    // Peers with other gear, and a hostile one whose values are held to the gear's range.
+    const OpponentUpgradesMessage peers[] = {
+        OpponentUpgradesMessage::fromGearLevels({0, 0, 0, 0, 0, 0, 0, 0, 0}),
+        OpponentUpgradesMessage::fromGearLevels({31, 31, 63, 31, 31, 31, 31, 31, 63}),
+        OpponentUpgradesMessage{99999, 650, -3, 400, 750, 300},
+    };
+    for (const OpponentUpgradesMessage& sent : peers) {
+        receive(*match, MultiplayerMessage::opponentUpgrades(sent));
+        const OpponentUpgradesMessage v = sent.clamped();
+        EXPECT_EQ(shown(), (std::vector<std::string>{std::to_string(v.firepower), std::to_string(v.precision),
+                                                     std::to_string(v.agility), std::to_string(v.resistance),
+                                                     std::to_string(v.armor), std::to_string(v.zoom)}));
+    }
+    EXPECT_EQ(shown()[0], "900");
+    EXPECT_EQ(shown()[2], "0");
+    screen.reset();  // a screen gone meanwhile is left alone
+    receive(*match, MultiplayerMessage::opponentUpgrades({1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(GameViewControllerDuelTest, TheStartMessagesGoOutAndTheOpponentsZoomLevelStartsTheDuel) {

@@ -12,7 +12,11 @@
 #include "platform/ImageCodec.h"
 #include "support/DrawingTest.h"
 #include "support/GameScreenTest.h"
+#include "platform/Platform.h"
+#include "platform/desktop/DesktopControlHints.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
 
 namespace qm {
 namespace {
@@ -258,6 +262,68 @@ TEST_F(GameViewControllerTest, TimeAwayInTheBackgroundIsNoGameTime) {
     game->handleApplicationWillEnterForeground();
     refresh();
     EXPECT_NEAR(GameLogic::getGameTime(), before + 1.0 / 60, 1e-6);
+}
+
+TEST_F(GameViewControllerTest, TheGameAimsByTiltOnlyWhileAMissionRunsWithNothingOverIt) {
+    showGameScreen();
+    goChapter(1);
+    EXPECT_FALSE(game->aimsByTilt());  // the briefing
+    GameLogic::startGame();
+    EXPECT_TRUE(game->aimsByTilt());
+    auto alert = AlertView::create("Rate us", "", nullptr, "Later");
+    alert->show();
+    EXPECT_FALSE(game->aimsByTilt());
+    AlertView::dismissAll();
+    EXPECT_TRUE(game->aimsByTilt());
+    GameLogic::pause();
+    EXPECT_FALSE(game->aimsByTilt());
+    GameLogic::unpause();
+    GameLogic::changeControlMode();  // drag control aims with the finger
+    EXPECT_FALSE(game->aimsByTilt());
+}
+
+// The texts inside a hint view, and its buttons' titles.
+std::vector<std::string> hintTexts(const View& view) {
+    if (auto* button = dynamic_cast<const Button*>(&view)) return {button->titleForState(ControlStateNormal)};
+    std::vector<std::string> texts;
+    if (auto* label = dynamic_cast<const Label*>(&view)) texts.push_back(label->text());
+    for (const auto& sub : view.subviews())
+        for (auto& text : hintTexts(*sub)) texts.push_back(text);
+    return texts;
+}
+
+TEST_F(GameViewControllerTest, TheHintsSpeakOfThePlatformsControls) {
+    showGameScreen();  // the game's own words
+    EXPECT_EQ(hintTexts(*game->commentTutorial()),
+              std::vector<std::string>{"Keep a finger on the screen to steady the aim; lift it to shoot."});
+    EXPECT_EQ(game->btnRecalibrateAim()->titleForState(ControlStateNormal), "RECALIBRATE AIM");
+
+    Platform p = Platform::shared();
+    p.controlHints = std::make_shared<DesktopControlHints>();
+    Platform::install(p);
+    auto desktop = std::make_shared<GameViewController>(graphics, display);
+    desktop->view();
+    EXPECT_EQ(hintTexts(*desktop->commentTutorial()),
+              std::vector<std::string>{"Hold the left button to steady the aim; release it to shoot."});
+    EXPECT_EQ(desktop->btnRecalibrateAim()->titleForState(ControlStateNormal), "PRESS C TO LEVEL AIM");
+    EXPECT_EQ(ControlHints::forPlatform("Tilt the device to move aim to target's head."),
+              "Move the mouse to bring the aim to the target's head.");
+    EXPECT_EQ(ControlHints::forPlatform("Such skill..."), "Such skill...");  // no control in it
+}
+
+TEST_F(GameViewControllerTest, AControlNoteShowsForTwoSecondsAndANewOneReplacesIt) {
+    showGameScreen();
+    game->showControlNote("Mouse: tilt (T switches to look)");
+    ASSERT_TRUE(game->controlNote());
+    EXPECT_FALSE(game->controlNote()->isHidden());
+    EXPECT_EQ(game->controlNote()->superview(), game->view().get());
+    advance(1.5);
+    game->showControlNote("Mouse: look (T switches to tilt)");
+    advance(1.0);  // the first note's time is up, not the second's
+    EXPECT_FALSE(game->controlNote()->isHidden());
+    EXPECT_EQ(game->controlNote()->text(), "Mouse: look (T switches to tilt)");
+    advance(1.1);
+    EXPECT_TRUE(game->controlNote()->isHidden());
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ protected:
                 {"weekly_boughtBullets", r.weekly_boughtBullets()},
                 {"weeklyBullets", r.chapters()[17]->bulletsRemaining()},
                 {"fastTrackStatus", r.fastTrackStatus()},
-                {"paidReplayPaid", r.paidReplayPaid()}};
+                {"paidReplayPaid", r.paidReplayPaid()},
+                {"playOnUsed", r.playOnUsed()}};
     }
     static std::string difference(const std::map<std::string, int>& before, const std::map<std::string, int>& after) {
         static const std::vector<std::string> flags = {
@@ -162,7 +163,8 @@ TEST_F(ProductCreditTest, EveryWordCreditsItsContentAndReportsThePurchaseInBothE
         {"retry", "paidReplayPaid", {}, {}},
         // Nothing of their own: the events and the save only.
         {"playon", "", {}, {}},
-        {"continue", "", {}, {}},
+        // Paid for with no mission waiting for it: kept as a free continue.
+        {"continue", "playOnUsed-1", {}, {}},
         {"noAds", "", {}, {}},
         {"nosuchword", "", {}, {}},
     };
@@ -307,6 +309,21 @@ TEST_F(ProductCreditTest, TheCohortEventGoesToInstallsInsideTheWindowByWhereTheP
         EXPECT_EQ(parameters["v4.7"].asString(), c.mode == 4 ? "Capitulo 3" : "Capitulo 3 Missao 2");
         EXPECT_EQ(parameters.contains("acabouDeUsarStartersPack"), c.mode != 4);
     }
+}
+
+TEST_F(ProductCreditTest, AContinueBoughtByTheMissionCreditsNothingOfItsOwn) {
+    record().setPrimeiraCompra(true);
+    record().setPlayOnUsed(1);
+    const std::string id = ShopManager::productIdForWord("continue");
+    installStore(std::make_shared<ScriptedStore>(
+        std::vector<StoreProduct>{{id, "Continue", "", 0.99, PriceLocale("en_US"), false}}));
+    shop().load();
+    drain();
+    shop().buyProductFromExternalSourceWithListener(id, std::make_shared<PauseScreen>());
+    drain();
+    EXPECT_EQ(shopEvents(), (std::vector<std::string>{"ShopManager: comprou " + id + " na classe PauseScreen",
+                                                      "Compra Confirmada"}));
+    EXPECT_EQ(record().playOnUsed(), 1);  // the mission counts its continue when it plays on
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/Log.h"
 #include "game/records/RecordsManager.h"
@@ -75,6 +78,33 @@ TEST_F(WeaponUpgradeParametersTest, PricesAndBuildTimes) {
     EXPECT_EQ(W::getItem3FinishTime(), W::getItem5FinishTime());
     EXPECT_EQ(W::getItem7FinishTime(), W::getItem9FinishTime());
     EXPECT_EQ(W::getItem1Price(), W::getItem8Price());
+}
+
+TEST_F(WeaponUpgradeParametersTest, EveryPriceAndBuildTimeMatchesTheGearTable) {
+    // Columns: level, price of every item, then the build times of items 1, 2, (3, 5, 8), 4, 6, (7, 9).
+    std::ifstream file(QM_FIXTURE_DIR "/gear/upgrade_table.csv");
+    ASSERT_TRUE(file) << "tests/fixtures/gear/upgrade_table.csv";
+    const int timeColumnOfItem[] = {0, 2, 3, 4, 5, 4, 6, 7, 4, 7};
+    std::string line;
+    int rows = 0, entries = 0;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#' || line.rfind("level", 0) == 0) continue;
+        std::vector<long long> v;
+        std::stringstream fields(line);
+        for (std::string field; std::getline(fields, field, ',');) v.push_back(std::stoll(field));
+        ASSERT_EQ(v.size(), 8u) << line;
+        const int level = int(v[0]);
+        ASSERT_EQ(level, rows) << "the levels come in order";
+        for (int item = 1; item <= 9; ++item) {
+            SCOPED_TRACE(testing::Message() << "item " << item << " level " << level);
+            EXPECT_EQ(W::priceForItemAtLevel(item, level), v[1]);
+            EXPECT_EQ(W::finishTimeForItemAtLevel(item, level), v[size_t(timeColumnOfItem[item])]);
+        }
+        ++rows;
+        entries += int(v.size()) - 1;
+    }
+    EXPECT_EQ(rows, 32);
+    EXPECT_EQ(entries, 224);
 }
 
 TEST_F(WeaponUpgradeParametersTest, TheGearPriceFactorLeavesOutTheBoots) {

@@ -9,7 +9,9 @@
 #include "platform/ImageCodec.h"
 #include "platform/Platform.h"
 #include "platform/headless/FixedDevice.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
+#include "ui/ImageAsset.h"
 
 namespace qm {
 namespace {
@@ -151,6 +153,19 @@ TEST_F(UtilsTest, ImagesComeFromResourcesAsPngFirstThenFromDownloads) {
     std::ofstream(Paths::shared().documents() / "junk.png") << "junk";
     EXPECT_FALSE(Utils::getImageFromName("junk.png"));
     EXPECT_FALSE(Utils::getImageFromName("../x.png"));
+}
+
+TEST_F(UtilsTest, AMissingPictureIsLoggedOnceByNameAndToldToTheWatcher) {
+    std::vector<std::string> asked;
+    ImageAsset::setRequestWatcher([&](const std::string& name) { asked.push_back(name); });
+    test::LogCapture log;
+    EXPECT_FALSE(Utils::getImageFromName("never_drawn_gun.png"));
+    EXPECT_FALSE(Utils::getImageFromName("never_drawn_gun.png"));
+    ImageAsset::setRequestWatcher(nullptr);
+    int lines = 0;
+    for (const std::string& line : log.lines()) lines += line.find("\"never_drawn_gun.png\" is missing") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(asked, (std::vector<std::string>{"never_drawn_gun.png", "never_drawn_gun.png"}));
 }
 
 }  // namespace

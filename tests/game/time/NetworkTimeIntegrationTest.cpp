@@ -21,6 +21,7 @@
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "game/time/NtpServerPool.h"
 #include "platform/UdpSocket.h"
+#include "support/RequiredServices.h"
 #include "support/SntpResponder.h"
 #include "support/TestSupport.h"
 
@@ -192,8 +193,26 @@ TEST_F(NetworkTimeTest, AStoppedQueryAsksNoServerAndStartsNoNewOne) {
     EXPECT_EQ(server.requests(), 0);
 }
 
+// A stop that comes once the server has the question gives nothing either, however soon its answer is in.
+TEST_F(NetworkTimeTest, AStopThatComesWhileTheAnswerIsOnItsWayWinsOverIt) {
+    test::SntpResponder server("127.0.0.12", port, test::SntpResponder::Behaviour::Correct);
+    useHosts({"127.0.0.12"});
+    NtpServerPool p = pool();
+    p.setStopCheck([&server] { return server.requests() > 0; });
+    EXPECT_FALSE(p.requestTimeFromPool());
+    EXPECT_EQ(server.requests(), 1);
+}
+
 TEST_F(NetworkTimeTest, AnAbandonedLookupGivesNothingAndOneLeftAloneStillAnswers) {
     EXPECT_FALSE(UdpSocket::resolve("127.0.0.11", [] { return true; }));
+    // A stop that comes after the lookup began, however quick the answer (a dotted address is
+    // in at once), still gives nothing: the stop is asked before each look at the answer.
+    for (int stopFrom : {1, 2}) {
+        SCOPED_TRACE(stopFrom);
+        int asked = 0;
+        EXPECT_FALSE(UdpSocket::resolve("127.0.0.11", [&] { return ++asked >= stopFrom; }));
+        EXPECT_EQ(asked, stopFrom);
+    }
     auto addresses = UdpSocket::resolve("127.0.0.11", [] { return false; });
     ASSERT_TRUE(addresses);
     EXPECT_EQ(UdpSocket::addressText(addresses->front()), "127.0.0.11");
@@ -235,7 +254,8 @@ private:
 };
 
 TEST_F(NetworkTimeTest, RealTimeServerOnLoopbackAnswers) {
-    if (access(ChronyServer::kBinary, X_OK) != 0) GTEST_SKIP() << "chrony is not installed";
+    if (access(ChronyServer::kBinary, X_OK) != 0)
+        return test::missingService("chrony is not installed (/usr/sbin/chronyd)");
     Clock::setShared(nullptr);  // the real device clock, the one chronyd serves too
     ChronyServer chrony(port);
     ASSERT_TRUE(chrony.started());

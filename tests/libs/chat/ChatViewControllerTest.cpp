@@ -213,6 +213,58 @@ TEST_F(ChatScreenTest, OwnBubblesSitRightInAquaAndTheContactsLeftInOrange) {
                     subviews[i] == mine->messageBackgroundRight());
 }
 
+TEST_F(ChatScreenTest, EveryBubbleShowsItsWholeTextWrappedAsItsRowWasMeasured) {
+    std::string words;
+    while (words.size() < 300) words += "sniper ";
+    words.resize(300);
+    const std::string messages[] = {
+        "hi",
+        words,
+        std::string(300, 'w'),  // one word longer than a line
+        "https://example.com/quietmeridian/duel?challenge=8f3a2c91d0e7b6a5&from=anna_the_sharpshooter",
+        "\xF0\x9F\x8E\xAF\xF0\x9F\x94\xA5 nice shot! \xF0\x9F\x98\x80\xF0\x9F\x91\x8D",
+    };
+    open();
+    for (const std::string& text : messages) {
+        screen->addMessage(Value(Value::Dictionary{{"message", text}, {"sender", "anna"}, {"createdAt", 1000.0}}));
+        screen->addMessage(Value(Value::Dictionary{{"message", text}, {"receiver", "anna"}, {"createdAt", 1000.0}}));
+    }
+    advanceTime(0.5);
+    int row = 0;
+    for (const std::string& text : messages) {
+        for (int side = 0; side < 2; ++side, ++row) {
+            SCOPED_TRACE(text.substr(0, 12));
+            SCOPED_TRACE(side ? "mine" : "theirs");
+            screen->tableView->scrollRectToVisible(screen->tableView->rectForRowAtIndexPath({0, row}), false);
+            advanceTime(0.1);
+            MessageCell* cell = bubble(row);
+            ASSERT_TRUE(cell);
+            cell->layoutIfNeeded();
+            cell->messageView->layoutIfNeeded();
+            const Size S = MessageCell::messageSize(text);
+            EXPECT_LE(S.width, MessageCell::kTextWidth);
+            if (text.size() >= 300) {
+                EXPECT_GT(S.height, 3 * MessageCell::kFontSize);  // several lines
+            }
+            EXPECT_EQ(cell->frame().size.height, MessageCell::cellHeightForMessage(text));
+            // The text view lies within its row...
+            const Rect view = cell->messageView->frame();
+            const Size content = cell->contentView()->bounds().size;
+            EXPECT_GE(view.origin.x, 0);
+            EXPECT_LE(view.origin.x + view.size.width, content.width);
+            EXPECT_LE(view.origin.y + view.size.height, content.height);
+            // ...and shows all of its text, wrapped into the lines the row was measured for.
+            const Rect label = cell->messageView->label()->frame();
+            const Point offset = cell->messageView->contentOffset();
+            EXPECT_EQ(cell->messageView->label()->sizeThatFits({label.size.width, 1e6f}).height, S.height);
+            EXPECT_GE(label.origin.y - offset.y, 0);
+            EXPECT_LE(label.origin.y - offset.y + S.height, view.size.height);
+            EXPECT_GE(label.origin.x - offset.x, 0);
+            EXPECT_LE(label.origin.x - offset.x + S.width, view.size.width);
+        }
+    }
+}
+
 TEST_F(ChatScreenTest, ATapBelowTheRowsClosesAPushedChatAndOnARowItDoesNot) {
     store("hello", "anna", "me", 1000, true);
     open(true);

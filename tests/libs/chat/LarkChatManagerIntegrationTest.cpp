@@ -30,6 +30,7 @@
 #include "libs/chat/XmlElement.h"
 #include "support/ChatRecorder.h"
 #include "support/LogCapture.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -236,8 +237,7 @@ protected:
     void SetUp() override {
         const char* port = std::getenv("QM_TEST_XMPP_PORT");
         const char* ca = std::getenv("QM_TEST_XMPP_CA_FILE");
-        if (!port || !ca) GTEST_SKIP() << "no chat server: QM_TEST_XMPP_PORT and QM_TEST_XMPP_CA_FILE are set by "
-                                          "scripts/test (scripts/services start)";
+        if (!port || !ca) return test::missingChatServer();
         serverPort = std::atoi(port);
         caFile = ca;
         Clock::setShared(nullptr);

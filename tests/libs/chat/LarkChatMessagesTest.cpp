@@ -6,6 +6,8 @@
 #include "libs/chat/LarkChatManager.h"
 #include "libs/chat/XmlElement.h"
 #include "support/ChatRecorder.h"
+#include "support/LocalTimeZone.h"
+#include "support/SilentServer.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -95,6 +97,36 @@ TEST_F(LarkChatMessagesTest, ADelayedChatMessageIsDatedByItsStampAndStored) {
     auto rows = LarkChatDatabase::sharedInstance().getMessagesBetweenAndUserLimit("7", "", 10);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].asDictionary().at("message").asString(), "first");
+}
+
+TEST_F(LarkChatMessagesTest, SentMessagesAreStampedInLocalTimeAndBothFormsReadBack) {
+    test::SilentServer server;
+    server.pointChatSettingsHere();
+    ASSERT_TRUE(chat->connectWithIDAndNickname("me", "Me"));
+    std::vector<std::string> sent;
+    chat->setSendObserver([&](const std::string& xml) { sent.push_back(xml); });
+    test::LocalTimeZone zone("<-03>3");
+    clock->setWallTime(1394039252);  // 2014-03-05 17:07:32 UTC
+    chat->sendMessageTo("hi", "7");
+    chat->sendCustomMessageWithTypeTo(XmlElement("invite"), "match_invite", "7");
+    chat->sendPlainCustomMessageWithTypeTo("hi", "note", "7");
+    ASSERT_EQ(sent.size(), 3u);
+    for (const std::string& xml : sent) {
+        auto message = XmlElement::parse(xml);
+        ASSERT_TRUE(message) << xml;
+        const XmlElement* delay = message->child("delay", "urn:xmpp:delay");
+        ASSERT_TRUE(delay) << xml;
+        EXPECT_EQ(delay->attribute("stamp"), "2014-03-05T14:07:32-0300");
+    }
+    // What this version writes and what older ones wrote (still in stored histories) read alike.
+    recorder = Recorder();
+    for (const char* stamp : {"2014-03-05T14:07:32-0300", "2014-03-05T17:07:32Z"})
+        chat->receiveStanza(std::string("<message type='chat' from='larkrow_vessel_7@chat.test/r'><body>hi</body>"
+                                         "<delay xmlns='urn:xmpp:delay' stamp='") +
+                            stamp + "'/></message>");
+    ASSERT_EQ(recorder.received.size(), 2u);
+    for (const Value& m : recorder.received)
+        EXPECT_DOUBLE_EQ(m["createdAt"].asDate().sinceReferenceDate + kReferenceDateOffset, 1394039252);
 }
 
 TEST_F(LarkChatMessagesTest, ACustomMessageHandsOverItsWholeBodyAndKind) {

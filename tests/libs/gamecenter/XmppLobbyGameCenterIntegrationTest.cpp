@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -61,9 +62,11 @@ void expectPaired(ChildProcess& a, ChildProcess& b, int packets) {
 
 class MatchProbesIntegrationTest : public ::testing::Test {
 protected:
-    std::vector<std::string> lobbyArguments(uint32_t group, const std::string& alias) {
-        return {"--group", std::to_string(group), "--xmpp-port", port, "--ca", ca,        "--host", host,
-                "--alias", alias,                 "--wait",      "12", "--hold", "1.5", "--data-dir", dir.path().string()};
+    // `wait`: how long the probe searches, counted from its start (its sign-in included, slow on a busy
+    // machine); a probe meant to meet another ends as soon as it has, so its bound costs nothing.
+    std::vector<std::string> lobbyArguments(uint32_t group, const std::string& alias, const char* wait = "30") {
+        return {"--group", std::to_string(group), "--xmpp-port", port, "--ca",   ca,    "--host",     host,
+                "--alias", alias,                 "--wait",      wait, "--hold", "1.5", "--data-dir", dir.path().string()};
     }
     bool haveServer() {
         const char* p = std::getenv("QM_TEST_XMPP_PORT");
@@ -85,17 +88,15 @@ protected:
     test::TempDir dir;
 };
 
-#define SKIP_WITHOUT_SERVER()                                                                             \
-    if (!haveServer())                                                                                    \
-    GTEST_SKIP() << "no chat server: QM_TEST_XMPP_PORT and QM_TEST_XMPP_CA_FILE are set by scripts/test " \
-                    "(scripts/services start)"
+#define SKIP_WITHOUT_SERVER() \
+    if (!haveServer()) return test::missingChatServer()
 
 TEST_F(MatchProbesIntegrationTest, TwoInAGroupPairAndOneInAnotherStaysAlone) {
     SKIP_WITHOUT_SERVER();
     const uint32_t seven = freshGroup(), eight = freshGroup();
     ChildProcess a(QM_MATCH_PROBE, lobbyArguments(seven, "probe-a"));
     ChildProcess b(QM_MATCH_PROBE, lobbyArguments(seven, "probe-b"));
-    ChildProcess lonely(QM_MATCH_PROBE, lobbyArguments(eight, "probe-c"));
+    ChildProcess lonely(QM_MATCH_PROBE, lobbyArguments(eight, "probe-c", "12"));
     expectPaired(a, b, 200);
     EXPECT_EQ(a.wait(10), 0) << a.errors();
     EXPECT_EQ(b.wait(10), 0) << b.errors();
@@ -108,11 +109,12 @@ TEST_F(MatchProbesIntegrationTest, OfThreeInAGroupTwoPair) {
     SKIP_WITHOUT_SERVER();
     const uint32_t group = freshGroup();
     std::vector<std::unique_ptr<ChildProcess>> probes;
+    // The one left over searches to its bound: long enough for the other two to meet on a busy machine.
     for (const char* alias : {"probe-a", "probe-b", "probe-c"})
-        probes.push_back(std::make_unique<ChildProcess>(QM_MATCH_PROBE, lobbyArguments(group, alias)));
+        probes.push_back(std::make_unique<ChildProcess>(QM_MATCH_PROBE, lobbyArguments(group, alias, "20")));
     int paired = 0, alone = 0;
     for (auto& p : probes) {
-        p->wait(30);
+        p->wait(40);
         if (p->output().find("received reliable=200 inorder=1") != std::string::npos) ++paired;
         if (p->output().find("alone") != std::string::npos) ++alone;
     }
@@ -138,15 +140,14 @@ TEST_F(MatchProbesIntegrationTest, AForgedHelloIsRefusedAndThePairStillMeets) {
     SKIP_WITHOUT_SERVER();
     const uint32_t group = freshGroup();
     ChildProcess a(QM_MATCH_PROBE, lobbyArguments(group, "probe-a"));
-    ASSERT_TRUE(a.waitForOutput("login id=", 10)) << a.errors();
+    ASSERT_TRUE(a.waitForOutput("login id=", 20)) << a.errors();
     // A is in the room first, so it accepts B and opens its data channel.
-    for (int i = 0; i < 200 && a.errors().find("in the waiting room") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(a.waitForErrors("in the waiting room", 20)) << a.errors();
     ChildProcess b(QM_MATCH_PROBE, lobbyArguments(group, "probe-b"));
+    ASSERT_TRUE(a.waitForErrors("; waiting on ", 30)) << a.errors() << "\n---\n" << b.errors();
     std::smatch m;
-    for (int i = 0; i < 400 && !std::regex_search(a.errors(), m, std::regex(R"(waiting on [\d.]+:(\d+))")); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_FALSE(m.empty()) << a.errors();
+    const std::string told = a.errors();
+    ASSERT_TRUE(std::regex_search(told, m, std::regex(R"(waiting on [\d.]+:(\d+))"))) << told;
     const uint16_t channel = uint16_t(std::stoi(m[1].str()));
 
     // Whoever says the hello without the pairing's secret is turned away.
@@ -159,7 +160,8 @@ TEST_F(MatchProbesIntegrationTest, AForgedHelloIsRefusedAndThePairStillMeets) {
     const std::vector<uint8_t> hello{'Q', 'M', 'H', 'I', 1, 0, 4, 'G', ':', '9', '9', 0, 0, 0, 0, 0, 0, 0, 0,
                                      0,   0,   0,   0,   0, 0, 0, 0};
     bool said = false;
-    for (int i = 0; i < 300; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < giveUp) {
         ENetEvent event;
         while (enet_host_service(forger, &event, 10) > 0) {
             if (event.type == ENET_EVENT_TYPE_CONNECT && !said) {
@@ -276,7 +278,8 @@ TEST_F(MatchProbesIntegrationTest, TheSameOverADirectPeer) {
     ENetPeer* forged = enet_host_connect(forger, &address, 3, 0);
     const std::vector<uint8_t> hello{'Q', 'M', 'H', 'I', 9, 0, 3, 'G', ':', '5', 0};
     bool said = false;
-    for (int i = 0; i < 300; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < giveUp) {
         ENetEvent event;
         while (enet_host_service(forger, &event, 10) > 0) {
             if (event.type == ENET_EVENT_TYPE_CONNECT && !said) {

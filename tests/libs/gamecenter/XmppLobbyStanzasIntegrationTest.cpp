@@ -22,6 +22,7 @@
 #include "libs/gamecenter/XmppLobbyGameCenter.h"
 #include "platform/headless/MemorySecureStore.h"
 #include "support/LogCapture.h"
+#include "support/RequiredServices.h"
 
 namespace qm {
 namespace {
@@ -187,8 +188,7 @@ protected:
     void SetUp() override {
         const char* port = std::getenv("QM_TEST_XMPP_PORT");
         const char* ca = std::getenv("QM_TEST_XMPP_CA_FILE");
-        if (!port || !ca) GTEST_SKIP() << "no chat server: QM_TEST_XMPP_PORT and QM_TEST_XMPP_CA_FILE are set by "
-                                          "scripts/test (scripts/services start)";
+        if (!port || !ca) return test::missingChatServer();
         Clock::setShared(nullptr);
         RunLoop::resetMain(nullptr);
         Settings::reset();

@@ -119,6 +119,24 @@ TEST_F(PromotionsLibraryTest, AFinishedDownloadRunsTheOpeningCheckEarly) {
     EXPECT_FALSE(library()->isOpeningCheckPending());
 }
 
+TEST_F(PromotionsLibraryTest, ARemoteNotificationOfThePromotionsActsAtOnceAndTheOpeningLeavesTheRestAlone) {
+    configure(opener("sequel") + "," + opener("Alpha"));
+    leaveAndReturn(120);  // both reminders fell due while away
+    library()->applicationDidReceiveRemoteNotification(
+        Value::Dictionary{{"aps", Value::Dictionary{{"alert", "someone else's"}}}});
+    EXPECT_FALSE(library()->clickedRemoteNotification());
+    EXPECT_TRUE(links->opened().empty());
+    library()->applicationDidReceiveRemoteNotification(Value::Dictionary{
+        {PromotionsLibrary::kUserInfoKey, Value::Dictionary{{"promotionName", "sequel"}}}});
+    ASSERT_TRUE(library()->clickedRemoteNotification());
+    EXPECT_EQ(links->opened(), std::vector<std::string>{std::string(kStore) + "sequel"});
+    advance(3.1);  // the opening check: the remote notification has acted for this opening
+    EXPECT_EQ(links->opened(), std::vector<std::string>{std::string(kStore) + "sequel"});
+    leaveAndReturn(120);  // a later opening without one acts as usual
+    advance(3.1);
+    EXPECT_EQ(links->opened(), (std::vector<std::string>{std::string(kStore) + "sequel", std::string(kStore) + "Alpha"}));
+}
+
 TEST_F(PromotionsLibraryTest, ATappedReminderOfAPromotionNoLongerConfiguredIsServedFromItsBackup) {
     configure(opener("gone"));
     app->send(AppEvent::DidEnterBackground);

@@ -5,6 +5,7 @@
 #include "platform/desktop/SdlDisplay.h"
 #include "platform/desktop/SdlWindow.h"
 #include "support/DrawingTest.h"
+#include "support/RequiredServices.h"
 
 namespace qm {
 namespace {
@@ -19,7 +20,7 @@ protected:
         options.offscreen = true;
         std::string error;
         window = std::shared_ptr<SdlWindow>(SdlWindow::open(options, &error));
-        if (!window) GTEST_SKIP() << "no OpenGL ES 1.1 context here: " << error;
+        if (!window) return test::missingGl(error);
         graphics = std::shared_ptr<GlGraphics>(GlGraphics::create(window, &error));
         ASSERT_TRUE(graphics) << error;
     }

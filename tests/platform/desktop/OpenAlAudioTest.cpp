@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "platform/SoundFile.h"
 #include "platform/headless/SilentAudio.h"
+#include "support/RequiredServices.h"
 #include "support/SoundFixtures.h"
 #include "support/TestSupport.h"
 
@@ -40,7 +41,7 @@ TEST(OpenAlAudioTest, PlaysAGeneratedWaveThroughTheRealMixer) {
 
     std::string error;
     auto audio = OpenAlAudio::open({}, &error);
-    if (!audio) GTEST_SKIP() << "no OpenAL device, not even the wave writer: " << error;
+    if (!audio) return test::missingService("no OpenAL device, not even the wave writer: " + error);
 
     auto handle = audio->playEffect((dir / "tone.wav").string(), 1.0f, 1.0f, 0.0f, false);
     ASSERT_TRUE(handle);

@@ -94,6 +94,29 @@ TEST_F(InputScriptTest, TextGoesToTheTextHandlerAndARefusalStopsTheReplay) {
     EXPECT_TRUE(keys.empty());
 }
 
+TEST_F(InputScriptTest, MouseEntriesGoToTheMouseHandlerAndARunWithoutAMouseStops) {
+    std::string error;
+    auto script = InputScript::parse(R"([{"frame": 1, "mouse": {"move": [40, -12]}}, {"frame": 2, "mouse": "down"},
+                                         {"frame": 3, "mouse": "up"}])", &error);
+    ASSERT_TRUE(script) << error;
+    std::vector<std::string> seen;
+    script->setMouseHandler([&](const InputScript::Entry& e, std::string*) {
+        seen.push_back(e.action + " " + std::to_string(e.mouseX) + " " + std::to_string(e.mouseY));
+        return true;
+    });
+    for (long frame = 1; frame <= 3; ++frame) script->step(frame, double(frame) / 60);
+    EXPECT_EQ(seen, (std::vector<std::string>{"move 40 -12", "down 0 0", "up 0 0"}));
+
+    auto windowless = InputScript::parse(R"([{"frame": 1, "mouse": "down"}, {"frame": 2, "key": "fire"}])", &error);
+    ASSERT_TRUE(windowless) << error;
+    bool keyPressed = false;
+    windowless->setKeyHandler([&](const std::string&) { return keyPressed = true; });
+    windowless->step(2, 1.0 / 30);
+    EXPECT_TRUE(windowless->stopped());
+    EXPECT_NE(windowless->stopReason().find("mouse"), std::string::npos);
+    EXPECT_FALSE(keyPressed);
+}
+
 // Answers come in real time on the main run loop: a move waits for them (pumping the loop), a
 // gesture's middle and the tilt do not, and work that never ends holds a move only for its bound.
 TEST_F(InputScriptTest, AMoveWaitsForThePendingWorkUpToItsBound) {
@@ -142,6 +165,77 @@ TEST_F(InputScriptTest, AMoveWaitsForThePendingWorkUpToItsBound) {
     EXPECT_FALSE(script->stopped());
 }
 
+// A tap waits for its view to be in front and uncovered (a screen still sliding in), the frames
+// going on, up to a bound of wall time; what comes after it waits behind it.
+TEST_F(InputScriptTest, ATapWaitsForItsViewToBeUncoveredUpToItsBound) {
+    auto script = InputScript::parse(R"([
+        {"frame": 1, "tap": "contactRow"}, {"frame": 1, "key": "after"}, {"frame": 2, "key": "later"}
+    ])", nullptr);
+    ASSERT_TRUE(script);
+    double wall = 100;
+    script->setWallClock([&] { return wall; });
+    int coveredFor = 3;  // the row's screen settles after three frames
+    std::vector<std::string> played;
+    script->setTapHandler([&](const std::string& name, std::string* why) {
+        if (coveredFor-- > 0) {
+            *why = "another view covers it";
+            return false;
+        }
+        played.push_back(name);
+        return true;
+    });
+    script->setKeyHandler([&](const std::string& key) {
+        played.push_back(key);
+        return true;
+    });
+    for (long frame = 1; frame <= 3; ++frame, wall += 0.01) {
+        script->step(frame, double(frame) / 60);
+        EXPECT_TRUE(script->waitingToTap());
+    }
+    EXPECT_TRUE(played.empty());  // the keys after the tap wait behind it
+    script->step(4, 4.0 / 60);
+    EXPECT_EQ(played, (std::vector<std::string>{"contactRow", "after", "later"}));
+    EXPECT_FALSE(script->waitingToTap());
+    EXPECT_TRUE(script->finished());
+}
+
+// A view that stays covered is refused once 2 s have passed of wall time and of the replay's
+// time both: a fast replay still gives the screen's network work its wall time, a machine too
+// busy to draw quickly still lets the screen's animations end.
+TEST_F(InputScriptTest, ATapStillCoveredAfterItsBoundIsRefused) {
+    struct Case {
+        double wall, replay;  // passed since the first try
+        bool refused;
+    } cases[] = {{2.01, 2.01, true}, {2.01, 0.5, false}, {0.5, 2.01, false}, {1.99, 30, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wall << " s of wall time, " << c.replay << " s of the replay's");
+        auto script = InputScript::parse(R"([{"frame": 1, "tap": "bt_play"}, {"frame": 1, "key": "never"}])", nullptr);
+        ASSERT_TRUE(script);
+        double wall = 50;
+        script->setWallClock([&] { return wall; });
+        int asked = 0;
+        script->setTapHandler([&](const std::string&, std::string* why) {
+            ++asked;
+            *why = "another view covers it";
+            return false;
+        });
+        bool pressed = false;
+        script->setKeyHandler([&](const std::string&) { return pressed = true; });
+        script->step(1, 1.0);
+        wall += c.wall;
+        script->step(2, 1.0 + c.replay);
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(script->stopped(), c.refused);
+        EXPECT_EQ(script->waitingToTap(), !c.refused);
+        if (c.refused) {
+            EXPECT_NE(script->stopReason().find("cannot tap \"bt_play\": another view covers it"), std::string::npos)
+                << script->stopReason();
+        }
+        script->step(3, 40);
+        EXPECT_FALSE(pressed);
+    }
+}
+
 TEST_F(InputScriptTest, AMalformedScriptIsRefusedNamingTheEntry) {
     struct Case {
         const char* text;
@@ -162,7 +256,10 @@ TEST_F(InputScriptTest, AMalformedScriptIsRefusedNamingTheEntry) {
                    Case{R"([{"frame": 1, "key": ""}])", "key name"},
                    Case{R"([{"frame": 1, "text": ""}])", "text to type"},
                    Case{R"([{"frame": 1, "text": 5}])", "text to type"},
-                   Case{R"([{"frame": 1, "key": "start", "touch": "up"}])", "exactly one of \"touch\""}}) {
+                   Case{R"([{"frame": 1, "key": "start", "touch": "up"}])", "exactly one of \"touch\""},
+                   Case{R"([{"frame": 1, "mouse": "click"}])", "\"mouse\" must be"},
+                   Case{R"([{"frame": 1, "mouse": {"move": [1.5, 2]}}])", "whole pixels"},
+                   Case{R"([{"frame": 1, "mouse": {"move": [1]}}])", "{\"move\": [dx, dy]}"}}) {
         SCOPED_TRACE(c.text);
         std::string error;
         EXPECT_FALSE(InputScript::parse(c.text, &error));

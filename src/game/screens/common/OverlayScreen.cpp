@@ -60,7 +60,9 @@ void OverlayScreen::showCentredFullScreen() {
 void OverlayScreen::takeOffParent() {
     if (!isViewLoaded()) return;
     view()->removeAllAnimations();
+    const bool wasShown = view()->superview() != nullptr;
     view()->removeFromSuperview();
+    if (auto* host = dynamic_cast<OverlayHost*>(parent_); host && wasShown) host->overlayWasTakenOff();
 }
 
 }  // namespace qm

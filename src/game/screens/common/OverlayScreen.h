@@ -21,6 +21,14 @@ bool overlayIsOnTablet();
 void slideOverlayOutUpwards(const std::shared_ptr<View>& view, float parentWidth, uint32_t options,
                             std::function<void()> done);
 
+// A screen overlays are laid over, told when one is taken off it (to show again
+// what the overlay may have changed, such as the money).
+class OverlayHost {
+public:
+    virtual ~OverlayHost() = default;
+    virtual void overlayWasTakenOff() = 0;
+};
+
 // A secondary screen laid over another screen's view, its parent, instead of
 // being presented: the title's options, the game screen's briefing, result,
 // pause and loading cover, and the rest. It keeps the parent (not owned) and

@@ -1,5 +1,6 @@
 #include "game/screens/map/WorldViewController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Log.h"
@@ -16,7 +17,6 @@
 #include "game/screens/shop/BonusSessionViewController.h"
 #include "game/screens/menus/LoadingViewController.h"
 #include "game/screens/menus/ModeViewController.h"
-#include "game/screens/common/OverlayStandIn.h"
 #include "game/screens/shop/ShopPopUpViewController.h"
 #include "game/screens/menus/TwoPlayerEntrance.h"
 #include "game/screens/map/WeeklyChallengeViewController.h"
@@ -348,6 +348,11 @@ void WorldViewController::viewDidLoad() {
     if (vi_popup_life) vi_popup_life->setHidden(true);
     for (View* panel : {vi_gift.get(), vi_weekly.get(), vi_fastTrack.get(), weeklyChallengePopUp.get()})
         if (panel) panel->setHidden(true);
+    // The map's pop-ups keep the taps to themselves while they are shown.
+    for (View* popUp : {vi_popup_life.get(), vi_popUpRequiredWeapon.get(), vi_gift.get(), vi_weekly.get(),
+                        vi_fastTrack.get(), weeklyChallengePopUp.get(), vi_jackpot.get(), vi_achievementsUnlocked.get(),
+                        vi_gunOfTheWeek.get()})
+        if (popUp) popUp->setModal(true);
     achievementsListViewController_ = std::make_shared<AchievementsListViewController>();
     if (shouldCreateBannersManager() && bottomBannerMaker()) bannersManager_ = bottomBannerMaker()(*this);
     if (bannerView) bannerView->setViewController(this);  // the screen holds the slot of the banners
@@ -382,6 +387,31 @@ void WorldViewController::viewWillAppear(bool animated) {
     updateMainView(animated);
     if (weeklyChallengePopUp) weeklyChallengePopUp->setHidden(true);
     updateWeeklyBadge();
+    scrollToNextChapter();
+}
+
+void WorldViewController::overlayWasTakenOff() { updateView(); }
+
+const View* WorldViewController::nextChapterSlot() const {
+    for (int k = 1; k <= kSlots; ++k) {
+        if (skipped_[k] || !bt_chapter[k] || bt_chapter[k]->isHidden()) continue;
+        const bool locked = k > 1 && lock[k] && !lock[k]->isHidden();
+        bool starred = false;
+        for (const auto& star : estrela[k]) starred = starred || (star && !star->isHidden() && star->alpha() > 0);
+        if (!locked && !starred) return slotViews[k].get();
+    }
+    return nullptr;
+}
+
+void WorldViewController::scrollToNextChapter() {
+    // The map opens with the chapter to play next (and its label) just below the
+    // fixed buttons of the top, clear of those at the foot.
+    const View* cell = nextChapterSlot();
+    if (!cell || !vi_scroller) return;
+    const float top = Utils::isIPad() ? 100 : 50;
+    const Rect inMap = cell->convertRectToView(cell->bounds(), vi_scroller.get());
+    const float room = std::max(0.0f, vi_scroller->contentSize().height - vi_scroller->bounds().size.height);
+    vi_scroller->setContentOffset({vi_scroller->contentOffset().x, std::clamp(inMap.minY() - top, 0.0f, room)}, false);
 }
 
 void WorldViewController::viewDidAppear(bool) {
@@ -967,6 +997,7 @@ void WorldViewController::showPopupLives() {
         return;
     }
     vi_popup_life->setHidden(false);
+    if (View* parent = vi_popup_life->superview()) parent->bringSubviewToFront(vi_popup_life.get());
     const int lives = theRecord().livesRemaining();
     lb_popup_text->setText(lives < 1 ? "No more lives left!" : "Get more lives!");
     lb_popup_lives->setText(format("%i", lives));

@@ -9,6 +9,7 @@
 
 #include "core/NotificationCenter.h"
 #include "core/RunLoop.h"
+#include "game/screens/common/OverlayScreen.h"
 #include "game/screens/map/JackpotMachine.h"
 #include "game/shop/ShopEventListener.h"
 #include "game/shop/ShopPopUpDelegate.h"
@@ -37,6 +38,7 @@ class View;
 class WorldViewController : public ViewController,
                             public ShopEventListener,
                             public ShopPopUpDelegate,
+                            public OverlayHost,
                             public AlertViewDelegate {
 public:
     static constexpr int kSlots = 17;
@@ -343,6 +345,11 @@ public:
     // The currency shop.
     void goShopPopUp(View* sender = nullptr);
     void handleShopPopUpWasClosed() override { updateView(); }
+    // An overlay (the armoury, the shop) was taken off the map: the money and lives shown again.
+    void overlayWasTakenOff() override;
+    // The slot of the chapter to play next (the first open one without stars); the map opens onto it.
+    const View* nextChapterSlot() const;
+    void scrollToNextChapter();
 
     // The lives pop-up.
     void goPopupLives(View* sender = nullptr);

@@ -6,6 +6,7 @@
 #include "game/screens/common/OverlayScreen.h"
 #include "game/support/SoundManager.h"
 #include "game/support/Utils.h"
+#include "platform/ControlHints.h"
 #include "ui/Label.h"
 #include "ui/LayoutBindings.h"
 #include "ui/ViewAnimation.h"
@@ -42,8 +43,10 @@ void DialogViewController::updateComment() {
     auto level = LevelManager::sharedLevelManager().curLevel();
     if (!level) return;
     const auto comment = level->tutorComment();
-    if (!comment || *comment == lb_comment->text()) return;
-    lb_comment->setText(*comment);
+    if (!comment) return;
+    const std::string words = ControlHints::forPlatform(*comment);
+    if (words == lb_comment->text()) return;
+    lb_comment->setText(words);
     SoundManager::playSoundFileFormatInLoop("loading_5", "wav", false);
 }
 

@@ -7,7 +7,6 @@
 #include "game/records/RecordsManager.h"
 #include "game/screens/shop/BonusSessionViewController.h"
 #include "game/screens/menus/OptionsViewController.h"
-#include "game/screens/common/OverlayStandIn.h"
 #include "game/screens/menus/TwoPlayerEntrance.h"
 #include "game/screens/shop/WeaponsViewController2.h"
 #include "game/screens/map/WorldViewController.h"

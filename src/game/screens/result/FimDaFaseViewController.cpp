@@ -7,6 +7,7 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/Settings.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/engine/Aim.h"
 #include "game/engine/GameLogic.h"
@@ -71,6 +72,16 @@ void shrinkToFit(Label& label) {
     if (scale >= 1) return;
     const Font& font = label.font();
     label.setFont(font.withSize(std::max(font.size / 4, std::floor(font.size * scale * 2) / 2)));
+}
+
+// A line of figures in the font given, made smaller where its frame is lower than
+// the font or too narrow for the text (large scores), so it never runs into its neighbours.
+void fitLine(Label& label, const Font& font) {
+    const float high = label.bounds().size.height;
+    const float size = high > 0 ? std::min(font.size, std::floor(high * 1.2f)) : font.size;
+    label.setFont(font.withSize(size));
+    label.setAdjustsFontSizeToFitWidth(true);
+    label.setMinimumFontSize(size / 3);
 }
 
 std::string upper(std::string text) {
@@ -304,8 +315,8 @@ void FimDaFaseViewController::goFimDaFaseViewAnimatedGameResult(bool animated, i
 
     result_ = result;
     lb_resultCode->setText(format("RESULT CODE %d", result));
-    // The survival panel's score and best take the place of the code line.
-    lb_resultCode->setHidden(level && level->isInfinityLevel());
+    // A developer's line, off in a player's run; the survival panel's score and best take its place.
+    lb_resultCode->setHidden(!Settings::shared().getBool("developer.showResultCode") || (level && level->isInfinityLevel()));
     loadFimDaFaseDetails(result);
     show(vi_bonus_failure, false);
     show(vi_bonus_success, false);
@@ -483,7 +494,7 @@ void FimDaFaseViewController::loadWeaponToReccomend() {
         lb_name_weapon_recommended->setText(scope->weaponName().value_or(""));
         setImage(im_weapon_recommended, scope->weaponImageOffer(), "weapon_recommended");
     }
-    lb_name_weapon_recommended->setFont(fontFor("Arvo-Bold", 24, 11));
+    fitLine(*lb_name_weapon_recommended, fontFor("Arvo-Bold", 24, 11));
 }
 
 void FimDaFaseViewController::updatePriceLabelForPrice(Label& label, const std::optional<std::string>& price) {
@@ -525,9 +536,9 @@ void FimDaFaseViewController::loadInfinity() {
     for (const auto& label : {lb_infinity_killsTarget, lb_infinity_shots, lb_infinity_accuracy, lb_infinity_maxStreak,
                               lb_infinity_kill_score, lb_infinity_maxStreak_score, lb_infinity_multiKill_score,
                               lb_infinity_multikills})
-        label->setFont(fontFor("Arvo-BoldItalic", 46, 21));
-    lb_infinity_moneyEarned->setFont(fontFor("Arvo-BoldItalic", 46, 20));
-    lb_infinity_score->setFont(fontFor("Arvo-BoldItalic", 86, 45));
+        fitLine(*label, fontFor("Arvo-BoldItalic", 46, 21));
+    fitLine(*lb_infinity_moneyEarned, fontFor("Arvo-BoldItalic", 46, 20));
+    fitLine(*lb_infinity_score, fontFor("Arvo-BoldItalic", 86, 45));
     lb_newHighScore->setFont(fontFor("Arvo-BoldItalic", 48, 19));
     lb_newHighScore->setAdjustsFontSizeToFitWidth(true);
     shrinkToFit(*lb_newHighScore);
@@ -579,7 +590,7 @@ void FimDaFaseViewController::goInfinity() {
         });
 }
 
-// ---- chapter end and duel (their own panels come later) ----------------------------
+// ---- chapter end and duel ---------------------------------------------------------
 
 // The chapter-complete and weekly-complete panels are in FimDaFaseViewControllerChapter.cpp.
 

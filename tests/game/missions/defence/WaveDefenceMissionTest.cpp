@@ -5,9 +5,12 @@
 
 #include <cmath>
 
+#include "game/behaviors/Behavior_Walking.h"
 #include "game/engine/GameLogic.h"
+#include "game/engine/Target.h"
 #include "game/engine/LevelManager.h"
 #include "game/missions/defence/Level_BriefingTeste.h"
+#include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
 #include "support/StoryMissionTest.h"
 #include "ui/AlertView.h"
@@ -104,6 +107,101 @@ TEST_F(WaveDefenceMissionTest, WaveSizesAndNegativeDelays) {
     EXPECT_NE(m->intruder()[14], nullptr);  // slot 14 keeps its own intruder
     m->newWave(WaveSide::RightMiddle, 28, 0, 0.1f, 4);   // slots 30 and 31 lie outside the table: refused
     EXPECT_EQ(m->intruder().size(), 30u);
+}
+
+TEST_F(WaveDefenceMissionTest, TheBreachWarningSoundsOncePerBreach) {
+    auto m = start();
+    ASSERT_TRUE(m);
+    auto warnings = [&] {
+        return std::count_if(audio->effects().begin(), audio->effects().end(),
+                             [](const auto& e) { return e.path.find("warning") != std::string::npos; });
+    };
+    auto& a = m->intruder()[0];
+    auto& b = m->intruder()[1];
+    struct Step {
+        const char* what;
+        float ya, yb;
+        bool aAlive;
+        int result;
+        bool warning;
+        long sounds;  // "warning" played so far
+    } steps[] = {
+        {"both above the line", 0.0f, 0.0f, true, 0, false, 0},
+        {"one just below", -0.61f, 0.0f, true, 0, true, 1},
+        {"still below", -0.9f, 0.0f, true, 0, true, 1},
+        {"the second crosses as the first dies", -0.9f, -0.7f, false, 0, true, 1},
+        {"the valley clear for a frame", -0.9f, -0.59f, false, 0, false, 1},
+        {"a new breach", -0.9f, -0.65f, false, 0, true, 2},
+        {"after a result", -0.9f, -0.65f, false, 19, false, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        a->setPos({0, step.ya});
+        b->setPos({0, step.yb});
+        if (!step.aAlive && a->isAlive()) a->die();
+        m->myResult = step.result;
+        EXPECT_EQ(m->checkWarningSouth(), step.warning);
+        EXPECT_EQ(m->isWarning(), step.warning);
+        EXPECT_EQ(warnings(), step.sounds);
+        m->setWarningSouth(step.warning);
+        EXPECT_EQ(bool(m->tutorCommentWarning()), step.warning && step.result == 0);
+    }
+}
+
+TEST_F(WaveDefenceMissionTest, IntrudersGrowWithTheirDepthAndTheirHitAreaInThreeSteps) {
+    auto m = start();
+    ASSERT_TRUE(m);
+    struct Case {
+        float y, size, growth;  // growth of the hit area in this one step
+    } cases[] = {
+        {1.5f, 0.05f, 1.0f},   {1.45f, 0.051f, 1.0f},  {1.3f, 0.054f, 1.3f},   {0.5f, 0.07f, 1.69f},
+        {0.1f, 0.078f, 2.197f}, {0.0f, 0.08f, 2.197f}, {-1.2f, 0.104f, 2.197f},
+    };
+    // Intruders that start high enough not to have grown yet, one per case.
+    std::vector<std::shared_ptr<Human>> slots;
+    for (const auto& who : m->intruder())
+        if (who && who->pos().y >= 1.4f && slots.size() < std::size(cases)) slots.push_back(who);
+    ASSERT_EQ(slots.size(), std::size(cases));
+    std::vector<float> before;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        slots[i]->setPos({slots[i]->pos().x, cases[i].y});
+        before.push_back(slots[i]->mainTarget()->getHorizDim());
+    }
+    m->logic(0);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        SCOPED_TRACE(cases[i].y);
+        EXPECT_NEAR(slots[i]->size(), cases[i].size, 1e-6);
+        EXPECT_NEAR(slots[i]->mainTarget()->getHorizDim() / before[i], cases[i].growth, 1e-4);
+    }
+    // A second step at the same depth grows nothing more.
+    m->logic(0);
+    for (size_t i = 0; i < slots.size(); ++i)
+        EXPECT_NEAR(slots[i]->mainTarget()->getHorizDim() / before[i], cases[i].growth, 1e-4);
+}
+
+TEST_F(WaveDefenceMissionTest, IntrudersWalkSlowerAfterEachLossOfTheMission) {
+    auto speeds = [&](int losses) {
+        Chapter& chapter = *RecordsManager::sharedRecordsManager().chapters()[kChapter - 1];
+        chapter.resetLosses();
+        for (int i = 0; i < losses; ++i) chapter.incrementLossesForLevel(kMission);
+        auto m = start();
+        std::vector<float> out;
+        for (const auto& behavior : m->intruder()[0]->behaviorList())
+            if (auto walk = std::dynamic_pointer_cast<Behavior_Walking>(behavior)) out.push_back(walk->speed());
+        return out;
+    };
+    const std::vector<float> first = speeds(0);
+    ASSERT_GE(first.size(), 3u);
+    const struct {
+        int losses;
+        float factor;
+    } cases[] = {{1, 0.96f}, {2, 0.92f}, {3, 0.88f}, {4, 0.84f}, {5, 0.8f}, {9, 0.8f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.losses);
+        const std::vector<float> slower = speeds(c.losses);
+        ASSERT_EQ(slower.size(), first.size());
+        for (size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(slower[i], first[i] * c.factor, 1e-6);
+    }
 }
 
 TEST_F(WaveDefenceMissionTest, TheShotRingKeepsTheLastTenShots) {

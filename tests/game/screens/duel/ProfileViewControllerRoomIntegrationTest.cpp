@@ -20,6 +20,7 @@
 #include "platform/headless/ScriptedGameCenter.h"
 #include "support/GameScreenTest.h"
 #include "support/RankingServer.h"
+#include "support/RequiredServices.h"
 #include "ui/Label.h"
 #include "ui/Window.h"
 
@@ -32,8 +33,7 @@ protected:
         GameScreenTest::SetUp();
         const char* port = std::getenv("QM_TEST_XMPP_PORT");
         const char* ca = std::getenv("QM_TEST_XMPP_CA_FILE");
-        if (!port || !ca) GTEST_SKIP() << "no chat server: QM_TEST_XMPP_PORT and QM_TEST_XMPP_CA_FILE are set by "
-                                          "scripts/test (scripts/services start)";
+        if (!port || !ca) return test::missingChatServer();
         LarkChatManager::resetSharedInstance();
         LarkChatDatabase::resetSharedInstance();
         Settings::shared().set("chat.host", "localhost");

@@ -11,6 +11,8 @@
 #include "game/screens/menus/MainMenuViewController.h"
 #include "game/screens/duel/ProfileViewController.h"
 #include "game/screens/map/WorldViewController.h"
+#include "game/screens/shop/ShopPopUpViewController.h"
+#include "game/screens/shop/WeaponsViewController.h"
 #include "game/services/ConfigController.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/WeaponUpgradeParameters.h"
@@ -86,6 +88,47 @@ TEST_F(WorldViewControllerTest, EachSlotShowsItsOwnChaptersStars) {
     EXPECT_EQ(starsShown(map, 7), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(starsShown(map, 1), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(map.lb_money->text(), "200");
+}
+
+TEST_F(WorldViewControllerTest, TheMoneyShownIsTheRecordsAgainOnEveryWayBackToTheMap) {
+    WorldViewController& map = showMap();
+    record().setMoney(150);  // spent in the armoury
+    map.goWeapons();
+    refresh(30);
+    WeaponsViewController::sharedWeaponsViewController()->back();
+    refresh(30);
+    EXPECT_EQ(map.lb_money->text(), "150");
+    record().setMoney(90);  // spent in the shop
+    map.goShopPopUp();
+    refresh(30);
+    ShopPopUpViewController::sharedShopPopUpViewController()->back();
+    refresh(30);
+    EXPECT_EQ(map.lb_money->text(), "90");
+    record().setMoney(40);
+    map.goBack();
+    refresh(30);
+    title->goPlayMenu();
+    refresh(30);
+    EXPECT_EQ(title->controladorMundo()->lb_money->text(), "40");
+}
+
+TEST_F(WorldViewControllerTest, TheMapOpensOntoTheChapterToPlayNextClearOfItsFixedButtons) {
+    for (int i = 0; i < 4; ++i) {
+        record().chapters()[size_t(i)]->setIsUnlocked(true);
+        record().chapters()[size_t(i)]->setNStars(i < 3 ? 3 : 0);
+    }
+    WorldViewController& map = showMap();
+    const View* next = map.nextChapterSlot();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next, map.slotViews[4].get());
+    const Rect cell = next->convertRectToView(next->bounds(), nullptr);
+    for (const auto& fixed : {map.bt_achievements, map.btnMultiplayer, map.bt_weapons, map.bt_shop, map.bt_back}) {
+        if (!fixed || fixed->isHidden()) continue;
+        const Rect button = fixed->convertRectToView(fixed->bounds(), nullptr);
+        const bool apart = button.maxX() <= cell.minX() || cell.maxX() <= button.minX() || button.maxY() <= cell.minY() ||
+                           cell.maxY() <= button.minY();
+        EXPECT_TRUE(apart) << fixed->outletName();
+    }
 }
 
 TEST_F(WorldViewControllerTest, LocksAndBackgroundsFollowEachChaptersState) {

@@ -16,6 +16,7 @@
 #include "game/support/SoundManager.h"
 #include "libs/ads/AdsController.h"
 #include "platform/Platform.h"
+#include "platform/desktop/DesktopControlHints.h"
 #include "platform/headless/SilentAudio.h"
 #include "support/SoundFixtures.h"
 #include "support/UiTest.h"
@@ -351,6 +352,16 @@ TEST_F(GameScreenOverlaysTest, DialogPlaysTheHintSoundOncePerChange) {
     game->goDialogViewAnimated(true);
     EXPECT_EQ(dialog->lb_comment->text(), "Hold your breath: zoom in.");
     EXPECT_EQ(effectNames(), (std::vector<std::string>{"loading_5", "loading_5"}));
+}
+
+TEST_F(GameScreenOverlaysTest, DialogWordsAHintForThePlatformsControlsAndSoundsItOnce) {
+    Platform::shared().controlHints = std::make_shared<DesktopControlHints>();
+    level->comment = "Tilt the device to move aim to target's head.";
+    for (int i = 0; i < 3; ++i) game->goDialogViewAnimated(true);
+    auto dialog = DialogViewController::sharedDialogViewController();
+    EXPECT_EQ(dialog->lb_comment->text(), "Move the mouse to bring the aim to the target's head.");
+    EXPECT_EQ(effectNames(), std::vector<std::string>{"loading_5"});
+    Platform::shared().controlHints.reset();
 }
 
 TEST_F(GameScreenOverlaysTest, DialogIsDisposable) {

@@ -96,11 +96,20 @@ TEST_F(FimDaFaseViewControllerTest, TheResultShowsItsPanelItsWordsAndItsCode) {
         else
             EXPECT_EQ(screen().lb_loseTitle->text(), c.words);
         EXPECT_EQ(screen().lb_resultCode->text(), "RESULT CODE " + std::to_string(c.result));
+        EXPECT_TRUE(screen().lb_resultCode->isHidden()) << "the code line is a developer's";
         tap(c.won ? *screen().bt_retrySuccess : *screen().bt_retry);
         EXPECT_FALSE(screen().isOnTopOfParent());
         EXPECT_EQ(GameLogic::getCurrentState(), 1);  // loaded again, at its briefing
         GameLogic::startGame();
     }
+}
+
+TEST_F(FimDaFaseViewControllerTest, TheCodeLineShowsInADeveloperRun) {
+    Settings::shared().set("developer.showResultCode", true);
+    end(8);
+    Settings::reset();
+    EXPECT_FALSE(screen().lb_resultCode->isHidden());
+    EXPECT_EQ(screen().lb_resultCode->text(), "RESULT CODE 8");
 }
 
 TEST_F(FimDaFaseViewControllerTest, AnEndAlreadyShownIsNotShownAgainAndMenuLeavesTheChapter) {

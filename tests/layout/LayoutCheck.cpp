@@ -1,0 +1,278 @@
+#include "LayoutCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "core/Value.h"
+#include "support/AssetManifest.h"
+#include "ui/Button.h"
+#include "ui/Control.h"
+#include "ui/ImageAsset.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/ScrollView.h"
+#include "ui/TextLayout.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+namespace qm::test {
+namespace {
+
+constexpr float kSlack = 1;  // points a frame may pass an edge by (rounding of the layouts)
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 <= x0 || y1 <= y0) return {{x0, y0}, {0, 0}};
+    return {{x0, y0}, {x1 - x0, y1 - y0}};
+}
+
+bool empty(const Rect& r) { return r.size.width <= 0 || r.size.height <= 0; }
+
+bool inside(const Rect& r, const Rect& room) {
+    return r.minX() >= room.minX() - kSlack && r.minY() >= room.minY() - kSlack && r.maxX() <= room.maxX() + kSlack &&
+           r.maxY() <= room.maxY() + kSlack;
+}
+
+std::string nameOf(const View& view) {
+    if (!view.outletName().empty()) return view.outletName();
+    for (const View* up = view.superview(); up; up = up->superview())
+        if (!up->outletName().empty()) return std::string(view.className()) + " in " + up->outletName();
+    return view.className();
+}
+
+std::string rectText(const Rect& r) {
+    std::ostringstream out;
+    out << "(" << r.minX() << "," << r.minY() << " " << r.size.width << "x" << r.size.height << ")";
+    return out.str();
+}
+
+const ScrollView* scrollAbove(const View& view) {
+    for (const View* up = view.superview(); up; up = up->superview())
+        if (auto scroll = dynamic_cast<const ScrollView*>(up)) return scroll;
+    return nullptr;
+}
+
+bool takesTaps(const View& view) {
+    for (const View* v = &view; v; v = v->superview())
+        if (!v->isUserInteractionEnabled()) return false;
+    return true;
+}
+
+struct Tappable {
+    const View* view;
+    Rect shown;
+    const ScrollView* scroll;
+};
+
+struct Walk {
+    const std::string& screen;
+    const LayoutCheck& check;
+    Rect screenRect;
+    std::vector<LayoutFinding>& findings;
+    std::vector<Tappable> tappables;
+
+    void add(const std::string& kind, const View& view, const Rect& rect, const std::string& detail) {
+        findings.push_back({screen, kind, nameOf(view), rect, detail});
+    }
+
+    void picture(const View& view, const std::shared_ptr<ImageAsset>& image, const Rect& shown) {
+        if (image && image->isPlaceholder()) add("missing image", view, shown, "\"" + image->name() + "\"");
+    }
+
+    void label(const Label& label, const Rect& shown) {
+        const Size room = label.bounds().size;
+        if (label.text().empty() || room.width <= 0) return;
+        const Font font = label.font().withSize(label.effectiveFontSize());
+        const bool oneLine = label.numberOfLines() == 1;
+        TextLayout::Result r = TextLayout::layout(label.text(), font, oneLine ? 0 : room.width, label.numberOfLines(),
+                                                  LineBreakMode::Clip, oneLine ? 0 : room.height + kSlack);
+        float widest = 0;
+        for (const auto& line : r.lines) widest = std::max(widest, line.width);
+        // A single line may be a little lower than its font; one much lower spills onto its neighbours.
+        const bool tooLow = oneLine && font.size > room.height * 1.25f + kSlack;
+        const bool cut = r.truncated || widest > room.width + kSlack || tooLow;
+        if (cut)
+            add("cut label", label, shown,
+                "\"" + label.text() + "\" needs " + std::to_string(int(std::ceil(widest))) + " points in " +
+                    label.font().name + " " + std::to_string(int(font.size)) + (tooLow ? ", higher than its frame" : ""));
+    }
+
+    void visit(const View& view, Rect clip) {
+        if (view.isHidden() || view.alpha() < 0.01f) return;
+        const Rect frame = view.convertRectToView(view.bounds(), nullptr);
+        const Rect shown = intersection(frame, clip);
+        if (!empty(shown)) {
+            const bool drawsSomething = dynamic_cast<const Label*>(&view) || dynamic_cast<const Control*>(&view) ||
+                                        dynamic_cast<const ImageView*>(&view);
+            if (drawsSomething && !inside(shown, screenRect))
+                add("off screen", view, frame, "shown at " + rectText(shown) + ", the screen is " + rectText(screenRect));
+            if (auto l = dynamic_cast<const Label*>(&view)) label(*l, shown);
+            if (auto i = dynamic_cast<const ImageView*>(&view)) picture(view, i->currentImage(), shown);
+            if (auto b = dynamic_cast<const Button*>(&view)) {
+                picture(view, b->currentImage(), shown);
+                picture(view, b->currentBackgroundImage(), shown);
+            }
+            const Rect onScreen = intersection(shown, screenRect);
+            if (auto c = dynamic_cast<const Control*>(&view); c && c->isEnabled() && takesTaps(view) && !empty(onScreen))
+                tappables.push_back({&view, onScreen, scrollAbove(view)});
+        }
+        if (view.clipsToBounds() || dynamic_cast<const ScrollView*>(&view)) {
+            clip = intersection(frame, clip);
+            if (empty(clip)) return;
+        }
+        for (const auto& sub : view.subviews()) visit(*sub, clip);
+    }
+};
+
+// A tap at one of nine points of the tappable reaches it (no other view lies over all of it).
+bool reachable(Window& window, const Tappable& t) {
+    for (float fx : {0.2f, 0.5f, 0.8f})
+        for (float fy : {0.2f, 0.5f, 0.8f}) {
+            const View* hit = window.hitTestPoint({t.shown.minX() + t.shown.size.width * fx,
+                                                   t.shown.minY() + t.shown.size.height * fy});
+            if (hit && hit->isDescendantOfView(t.view)) return true;
+        }
+    return false;
+}
+
+std::string extensionless(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+std::string LayoutFinding::describe() const {
+    return screen + ": " + kind + ": " + view + " " + rectText(rect) + (detail.empty() ? "" : " " + detail);
+}
+
+bool LayoutAllowance::covers(const LayoutFinding& f) const {
+    return (screen == "*" || screen == f.screen) && (kind == "*" || kind == f.kind) && (view == "*" || view == f.view);
+}
+
+LayoutCheck::LayoutCheck() {
+    const Value& manifest = assetManifest();
+    if (manifest["images"].isDictionary())
+        for (const auto& [name, entry] : manifest["images"].asDictionary()) images_.insert(name);
+    if (manifest["textures"].isDictionary())
+        for (const auto& [name, entry] : manifest["textures"].asDictionary()) textures_.insert(name);
+}
+
+bool LayoutCheck::inManifest(const std::string& name) const {
+    std::string stem = extensionless(name);
+    if (stem.size() > 3 && stem.ends_with("@2x")) stem.resize(stem.size() - 3);
+    if (images_.count(stem + ".png") || images_.count(stem + "@2x.png") || images_.count(stem + ".jpg")) return true;
+    if (textures_.count(stem)) return true;
+    // A texture asked for at a size: "walking_1024.png".
+    for (const char* size : {"_512", "_1024", "_2048"})
+        if (stem.ends_with(size) && textures_.count(stem.substr(0, stem.size() - std::string(size).size()))) return true;
+    return false;
+}
+
+void LayoutCheck::look(const std::string& screen, Window& window, const std::vector<const View*>& inView,
+                       const View* popUp, bool opaquePanels) {
+    window.layoutIfNeeded();
+    const Rect screenRect = window.bounds();
+    Walk walk{screen, *this, screenRect, findings_, {}};
+    walk.visit(window, {{-1e6f, -1e6f}, {2e6f, 2e6f}});  // only the views' own clipping, not the screen's
+
+    std::vector<Tappable> reached;
+    for (const Tappable& t : walk.tappables)
+        if (reachable(window, t)) reached.push_back(t);
+    for (size_t i = 0; i < reached.size(); ++i)
+        for (size_t j = i + 1; j < reached.size(); ++j) {
+            const Tappable &a = reached[i], &b = reached[j];
+            if (a.view->isDescendantOfView(b.view) || b.view->isDescendantOfView(a.view)) continue;
+            // Scrolled content against the fixed buttons: only what the screen opens onto (below).
+            if (a.scroll != b.scroll) continue;
+            const Rect both = intersection(a.shown, b.shown);
+            if (both.size.width * both.size.height <= 4) continue;
+            walk.add("overlapping buttons", *a.view, both, "with " + nameOf(*b.view) + " " + rectText(b.shown));
+        }
+
+    // What the screen brings into view as it opens (a cell with its label) lies clear of the fixed buttons.
+    for (const View* v : inView) {
+        if (!v || v->isHidden()) continue;
+        const ScrollView* scroll = scrollAbove(*v);
+        Rect shown = intersection(v->convertRectToView(v->bounds(), nullptr), screenRect);
+        if (scroll) shown = intersection(shown, scroll->convertRectToView(scroll->bounds(), nullptr));
+        if (empty(shown)) {
+            walk.add("off screen", *v, v->convertRectToView(v->bounds(), nullptr), "not in view as the screen opens");
+            continue;
+        }
+        for (const Tappable& t : reached) {
+            if (t.scroll == scroll || t.view->isDescendantOfView(v)) continue;
+            const Rect both = intersection(shown, t.shown);
+            if (both.size.width * both.size.height <= 4) continue;
+            walk.add("overlapping buttons", *t.view, both, "over " + nameOf(*v) + " " + rectText(shown));
+        }
+    }
+
+    if (popUp) {
+        // A pop-up's panels are opaque: the screen behind does not show through their text.
+        std::function<void(const View&)> panels = [&](const View& v) {
+            if (v.isHidden() || v.alpha() < 0.01f || dynamic_cast<const ScrollView*>(&v)) return;  // rows, not panels
+            const Rect frame = v.convertRectToView(v.bounds(), nullptr);
+            const float a = v.backgroundColor().a;
+            const bool panel = frame.size.width * frame.size.height < 0.9f * screenRect.size.width * screenRect.size.height;
+            if (panel && a > 0.01f && a < 0.99f)
+                walk.add("see-through pop-up", v, frame, "background alpha " + std::to_string(a));
+            for (const auto& sub : v.subviews()) panels(*sub);
+        };
+        if (opaquePanels) panels(*popUp);
+        // Taps anywhere on the screen land in the pop-up (or nowhere), never on what lies behind it.
+        std::set<const View*> reported;
+        for (int gx = 0; gx < 32; ++gx)
+            for (int gy = 0; gy < 20; ++gy) {
+                const Point p{screenRect.size.width * (float(gx) + 0.5f) / 32,
+                              screenRect.size.height * (float(gy) + 0.5f) / 20};
+                View* hit = window.hitTestPoint(p);
+                if (!hit || hit == &window || hit->isDescendantOfView(popUp)) continue;
+                const View* taker = nullptr;
+                for (const View* v = hit; v && !taker; v = v->superview())
+                    if (dynamic_cast<const Control*>(v) || dynamic_cast<const ScrollView*>(v) ||
+                        !v->gestureRecognizers().empty())
+                        taker = v;
+                if (!taker || !reported.insert(taker).second) continue;
+                walk.add("tap through", *taker, {{p.x - 1, p.y - 1}, {2, 2}}, "reached past the pop-up " + nameOf(*popUp));
+            }
+    }
+}
+
+void LayoutCheck::finish(const std::string& where) {
+    for (const std::string& name : requested_)
+        if (!inManifest(name)) findings_.push_back({where, "missing image", "(asked for by name)", {}, "\"" + name + "\""});
+    requested_.clear();
+}
+
+std::vector<LayoutFinding> LayoutCheck::unallowed(const std::vector<LayoutAllowance>& allowances) const {
+    std::vector<LayoutFinding> out;
+    for (const LayoutFinding& f : findings_)
+        if (std::none_of(allowances.begin(), allowances.end(), [&](const LayoutAllowance& a) { return a.covers(f); }))
+            out.push_back(f);
+    return out;
+}
+
+std::vector<LayoutAllowance> readAllowances(const std::string& file) {
+    std::vector<LayoutAllowance> out;
+    std::ifstream in(file);
+    std::string line;
+    auto trim = [](std::string t) {
+        const size_t a = t.find_first_not_of(" \t"), b = t.find_last_not_of(" \t");
+        return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+    };
+    while (std::getline(in, line)) {
+        if (trim(line).empty() || trim(line)[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '|');) fields.push_back(trim(field));
+        if (fields.size() == 4 && !fields[3].empty()) out.push_back({fields[0], fields[1], fields[2], fields[3]});
+    }
+    return out;
+}
+
+}  // namespace qm::test

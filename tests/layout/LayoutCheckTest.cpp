@@ -1,0 +1,176 @@
+// The layout check catches each kind of fault it looks for, on a small screen
+// made for it, and finds nothing on the same screen without the fault.
+#include "LayoutCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/UiTest.h"
+#include "ui/Button.h"
+#include "ui/Font.h"
+#include "ui/ImageAsset.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/ScrollView.h"
+#include "ui/Window.h"
+
+namespace qm {
+namespace {
+
+class LayoutCheckTest : public test::UiTest {
+public:
+    // A plain screen: a back button at the top left and a title that fits.
+    void SetUp() override {
+        UiTest::SetUp();
+        requested.clear();
+        screen = std::make_shared<View>(Rect{{0, 0}, {568, 320}});
+        window->addSubview(screen);
+        back = button("bt_back", {{8, 8}, {80, 36}});
+        auto title = std::make_shared<Label>(Rect{{150, 10}, {268, 30}});
+        title->setOutletName("lb_title");
+        title->setFont(Font::named("Arvo-Bold", 17));
+        title->setText("MISSION");
+        screen->addSubview(title);
+    }
+    std::shared_ptr<Button> button(const std::string& name, Rect frame, View* into = nullptr) {
+        auto b = std::make_shared<Button>(frame);
+        b->setOutletName(name);
+        (into ? into : screen.get())->addSubview(b);
+        return b;
+    }
+    std::vector<test::LayoutFinding> look(const std::vector<const View*>& inView = {}, const View* popUp = nullptr) {
+        test::LayoutCheck check;
+        for (const std::string& name : requested) check.noteRequest(name);
+        check.look("fixture", *window, inView, popUp);
+        check.finish("fixture");
+        return check.findings();
+    }
+    static std::string kinds(const std::vector<test::LayoutFinding>& found) {
+        std::string out;
+        for (const auto& f : found) out += f.kind + " (" + f.view + ") ";
+        return out;
+    }
+
+    std::shared_ptr<View> screen;
+    std::shared_ptr<Button> back;
+    std::vector<std::string> requested;
+};
+
+TEST_F(LayoutCheckTest, ThePlainScreenHasNoFault) { EXPECT_EQ(kinds(look()), ""); }
+
+TEST_F(LayoutCheckTest, EachFaultIsFoundWithItsViewAndKind) {
+    struct Case {
+        const char* fault;
+        std::function<void(LayoutCheckTest&)> make;
+        const char* kind;
+        const char* view;
+    };
+    const Case cases[] = {
+        {"a button over another", [](LayoutCheckTest& t) { t.button("bt_shop", {{60, 20}, {80, 36}}); },
+         "overlapping buttons", "bt_back"},
+        {"a text wider than its label",
+         [](LayoutCheckTest& t) {
+             auto label = std::make_shared<Label>(Rect{{150, 100}, {120, 24}});
+             label->setOutletName("lb_more");
+             label->setFont(Font::named("Arvo-Bold", 17));
+             label->setText("MORE CHAPTERS SOON");
+             t.screen->addSubview(label);
+         },
+         "cut label", "lb_more"},
+        {"a font much higher than its label",
+         [](LayoutCheckTest& t) {
+             auto label = std::make_shared<Label>(Rect{{150, 100}, {300, 18}});
+             label->setOutletName("lb_score");
+             label->setFont(Font::named("Arvo-Bold", 46));
+             label->setText("12");
+             t.screen->addSubview(label);
+         },
+         "cut label", "lb_score"},
+        {"a button partly beyond the right edge", [](LayoutCheckTest& t) { t.button("bt_shop", {{520, 270}, {80, 36}}); },
+         "off screen", "bt_shop"},
+        {"a picture missing from the asset list",
+         [](LayoutCheckTest& t) {
+             auto image = std::make_shared<ImageView>(ImageAsset::named("no_such_gun.png"));
+             image->setFrame({{300, 100}, {64, 64}});
+             image->setOutletName("im_gun");
+             t.screen->addSubview(image);
+         },
+         "missing image", "im_gun"},
+        {"a picture asked for by name that the asset list lacks",
+         [](LayoutCheckTest& t) { t.requested = {"bt_play.png", "walking_1024.png", "weapon_made_up.png"}; },
+         "missing image", "(asked for by name)"},
+        {"a pop-up that lets a tap through to the button behind it",
+         [](LayoutCheckTest& t) {
+             auto panel = std::make_shared<View>(Rect{{134, 42}, {300, 236}});
+             panel->setOutletName("vi_popup");
+             t.screen->addSubview(panel);
+             t.button("bt_close", {{10, 10}, {40, 40}}, panel.get());
+         },
+         "tap through", "bt_back"},
+        {"a pop-up panel the screen shows through",
+         [](LayoutCheckTest& t) {
+             auto panel = std::make_shared<View>(Rect{{134, 42}, {300, 236}});
+             panel->setOutletName("vi_popup");
+             panel->setBackgroundColor({0.06f, 0.1f, 0.08f, 0.98f});
+             panel->setModal(true);
+             t.screen->addSubview(panel);
+         },
+         "see-through pop-up", "vi_popup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        TearDown();
+        SetUp();
+        c.make(*this);
+        const View* popUp = nullptr;
+        for (const auto& sub : screen->subviews())
+            if (sub->outletName() == "vi_popup") popUp = sub.get();
+        const auto found = look({}, popUp);
+        ASSERT_EQ(found.size(), 1u) << kinds(found);
+        EXPECT_EQ(found[0].kind, c.kind);
+        EXPECT_EQ(found[0].view, c.view);
+        EXPECT_EQ(found[0].screen, "fixture");
+    }
+}
+
+TEST_F(LayoutCheckTest, AModalPopUpInFrontKeepsItsTaps) {
+    auto panel = std::make_shared<View>(Rect{{134, 42}, {300, 236}});
+    panel->setModal(true);
+    screen->addSubview(panel);
+    EXPECT_EQ(kinds(look({}, panel.get())), "");
+    // A button of the screen laid after the pop-up is in front of it: reached past it.
+    button("bt_achievements", {{8, 226}, {140, 40}});
+    const auto found = look({}, panel.get());
+    ASSERT_EQ(found.size(), 1u) << kinds(found);
+    EXPECT_EQ(found[0].kind, "tap through");
+    EXPECT_EQ(found[0].view, "bt_achievements");
+}
+
+TEST_F(LayoutCheckTest, AFixedButtonOverScrolledContentCountsOnlyOverWhatTheScreenOpensOnto) {
+    auto map = std::make_shared<ScrollView>(Rect{{0, 0}, {568, 320}});
+    map->setContentSize({568, 1000});
+    screen->insertSubviewAtIndex(map, 0);
+    auto cell4 = std::make_shared<View>(Rect{{20, 220}, {130, 100}});
+    cell4->setOutletName("vi_chapter4");
+    map->addSubview(cell4);
+    button("bt_chapter4", {{10, 10}, {100, 70}}, cell4.get());
+    button("bt_achievements", {{8, 226}, {140, 40}});
+    EXPECT_EQ(kinds(look()), "") << "chapter 4 is not the one the map opens onto";
+    const auto found = look({cell4.get()});
+    ASSERT_EQ(found.size(), 1u) << kinds(found);
+    EXPECT_EQ(found[0].kind, "overlapping buttons");
+    EXPECT_EQ(found[0].view, "bt_achievements");
+}
+
+TEST_F(LayoutCheckTest, AllowancesCoverTheirFindingsOnly) {
+    button("bt_shop", {{60, 20}, {80, 36}});
+    test::LayoutCheck check;
+    check.look("map", *window);
+    ASSERT_EQ(check.findings().size(), 1u);
+    EXPECT_TRUE(check.unallowed({{"map", "overlapping buttons", "bt_back", "the two are one picture"}}).empty());
+    EXPECT_EQ(check.unallowed({{"shop", "*", "*", "another screen"}}).size(), 1u);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,391 @@
+// Every screen and pop-up listed in screens.txt, opened as the player reaches it
+// from the title, on the phone and on the tablet, looked at by the layout check:
+// texts fit, buttons do not overlap, nothing lies off the screen, every picture
+// is in the asset list, pop-ups keep their taps. Allowances are in allowances.txt.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "LayoutCheck.h"
+#include "core/Paths.h"
+#include "game/engine/GameLogic.h"
+#include "game/engine/Level.h"
+#include "game/engine/LevelManager.h"
+#include "game/multiplayer/Level_Multiplayer.h"
+#include "game/multiplayer/SingletonGameCenter.h"
+#include "game/multiplayer/SingletonRankingManager.h"
+#include "game/records/Chapter.h"
+#include "game/records/RecordsManager.h"
+#include "game/screens/duel/ProfileViewController.h"
+#include "game/screens/map/AchievementsListViewController.h"
+#include "game/screens/map/WorldViewController.h"
+#include "game/screens/menus/CreditsViewController.h"
+#include "game/screens/menus/MainMenuViewController.h"
+#include "game/screens/menus/MissionViewController.h"
+#include "game/screens/menus/PauseViewController2.h"
+#include "game/screens/menus/OptionsViewController.h"
+#include "game/screens/result/FimDaFaseViewController.h"
+#include "game/screens/shop/ShopPopUpViewController.h"
+#include "game/screens/shop/WeaponsViewController.h"
+#include "game/screens/shop/WeaponsViewController2.h"
+#include "game/config/ABTestManagerSniper.h"
+#include "game/services/ConfigController.h"
+#include "game/shop/WeaponUpgradeParameters.h"
+#include "game/support/Utils.h"
+#include "platform/ImageCodec.h"
+#include "platform/Platform.h"
+#include "platform/headless/ScriptedGameCenter.h"
+#include "platform/desktop/GlGraphics.h"
+#include "platform/desktop/SdlWindow.h"
+#include "support/GameScreenTest.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/ImageAsset.h"
+#include "ui/ImageView.h"
+#include "ui/ScrollView.h"
+#include "ui/Window.h"
+
+namespace qm {
+namespace {
+
+struct ScreenForm {
+    std::string screen, form;
+};
+
+void PrintTo(const ScreenForm& s, std::ostream* out) { *out << s.screen << " (" << s.form << ")"; }
+
+std::string layoutFile(const char* name) { return std::string(QM_LAYOUT_DIR) + "/" + name; }
+
+// screens.txt: one screen a line, its name first ("#" starts a comment).
+std::vector<ScreenForm> listedScreens() {
+    std::vector<ScreenForm> out;
+    std::ifstream in(layoutFile("screens.txt"));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string name;
+        if (!(words >> name) || name[0] == '#') continue;
+        for (const char* form : {"phone", "tablet"}) out.push_back({name, form});
+    }
+    return out;
+}
+
+// An endless mission's end with scores to show.
+struct SurvivalEnd : Level {
+    bool isInfinityLevel() const override { return true; }
+    int32_t finalScore() override { return 123456; }
+    int32_t finalScoreForStreak() override { return 20000; }
+    int32_t finalScoreForMultiKill() override { return 3400; }
+    int32_t rewardForScore() override { return 250; }
+    bool hasBeatenScore() override { return true; }
+};
+
+// A picture of what the window shows, for a person to look at (nothing is compared):
+// drawn with real graphics on SDL's offscreen driver, where there is a GL ES context.
+void shoot(Window& window, const std::filesystem::path& file) {
+    const Size points = window.bounds().size;
+    const float scale = points.width < 700 ? 2 : 1;  // the phone at its retina size, the tablet at 1024 x 768
+    SdlWindow::Options options;
+    options.width = int(points.width * scale);
+    options.height = int(points.height * scale);
+    options.offscreen = true;
+    options.resizable = false;
+    options.vsync = false;
+    std::string error;
+    std::shared_ptr<SdlWindow> sdl = SdlWindow::open(options, &error);
+    std::shared_ptr<GlGraphics> gl = sdl ? std::shared_ptr<GlGraphics>(GlGraphics::create(sdl, &error)) : nullptr;
+    if (!gl) {
+        std::fprintf(stderr, "no screenshot of %s: %s\n", file.filename().c_str(), error.c_str());
+        return;
+    }
+    Framebuffer framebuffer = gl->createFramebuffer();
+    gl->bindFramebuffer(framebuffer);
+    gl->setViewport(0, 0, framebuffer.width, framebuffer.height);
+    gl->clear({0, 0, 0, 1});
+    window.drawViews(gl, framebuffer.width, framebuffer.height);
+    gl->presentRenderbuffer(framebuffer);
+    const Image shot = gl->screenshot();
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (shot.empty() || !ImageCodec::writePng(file, shot, &error))
+        ADD_FAILURE() << "the screenshot " << file << " was not written: " << error;
+    gl->deleteFramebuffer(framebuffer);
+}
+
+// What a screen is once open: the content it brings into view and, for a pop-up, its view.
+struct Opened {
+    std::vector<const View*> inView;
+    const View* popUp = nullptr;
+    bool opaquePanels = true;  // false for a screen over the mission, whose scene may show through
+};
+
+class ScreenLayoutTest : public test::GameScreenTest, public ::testing::WithParamInterface<ScreenForm> {
+protected:
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        if (GetParam().form == "tablet") {
+            device->setIdiom(Idiom::Tablet);
+            device->setModel("iPad3,4");
+            device->setScreenSizeInPoints({1024, 768});
+            window = Window::create();
+            window->makeKeyAndVisible();
+            window->attachTouchInput(touch);
+        }
+        // The art made at build time, as the game finds it.
+        const std::filesystem::path art = Paths::shared().generated() / "images";
+        ImageAsset::setImageFolders({art});
+        Utils::setImageFolders({art});
+        ImageAsset::setRequestWatcher([this](const std::string& name) { check.noteRequest(name); });
+        WeaponUpgradeParameters::setNtpOffset_retrieved(false);
+        SingletonRankingManager::reset();
+        title = std::make_shared<MainMenuViewController>();
+        title->setConfigController(std::make_shared<ConfigController>());
+        title->setControladorProfile(std::make_shared<ProfileViewController>());
+    }
+    void TearDown() override {
+        ImageAsset::setRequestWatcher(nullptr);
+        AlertView::dismissAll();
+        window->setRootViewController(nullptr);
+        SingletonGameCenter::resetInstance();
+        title.reset();
+        SingletonRankingManager::reset();
+        GameScreenTest::TearDown();
+    }
+    RecordsManager& record() { return RecordsManager::sharedRecordsManager(); }
+    void settle() { refresh(90); }
+
+    void showTitle() {
+        window->setRootViewController(title);
+        settle();
+    }
+    WorldViewController& showMap() {
+        showTitle();
+        title->goPlayMenu();
+        settle();
+        return *title->controladorMundo();
+    }
+    // The player has played chapters 1 to 3; chapter 4 is the one to play next.
+    void playedThree() {
+        for (int i = 0; i < 4; ++i) {
+            auto& chapter = record().chapters()[size_t(i)];
+            chapter->setIsUnlocked(true);
+            chapter->setNStars(i < 3 ? 3 : 0);
+        }
+    }
+    // The slot the map shows the next chapter in: the first open one without stars.
+    const View* nextChapterCell(WorldViewController& map) {
+        for (size_t slot = 1; slot < map.bt_chapter.size(); ++slot) {
+            if (!map.bt_chapter[slot] || map.bt_chapter[slot]->isHidden()) continue;
+            const bool locked = map.lock[slot] && !map.lock[slot]->isHidden();
+            bool starred = false;
+            for (const auto& star : map.estrela[slot]) starred |= star && !star->isHidden() && star->alpha() > 0;
+            if (!locked && !starred) return map.slotViews[slot] ? map.slotViews[slot].get() : map.bt_chapter[slot].get();
+        }
+        return nullptr;
+    }
+    FimDaFaseViewController& result() { return FimDaFaseViewController::sharedFimDaFaseViewController(); }
+    void endMission(int code) {
+        playChapter(1);
+        LevelManager::sharedLevelManager().curLevel()->myResult = code;
+        GameLogic::fimDaFase(code);
+        settle();
+    }
+
+    Opened open(const std::string& screen);
+
+    test::LayoutCheck check;
+    std::shared_ptr<MainMenuViewController> title;
+};
+
+Opened ScreenLayoutTest::open(const std::string& screen) {
+    static const std::map<std::string, std::function<Opened(ScreenLayoutTest&)>> openers = {
+        {"title", [](ScreenLayoutTest& t) { t.showTitle(); return Opened{}; }},
+        {"options",
+         [](ScreenLayoutTest& t) {
+             t.showTitle();
+             t.title->goOptions();
+             t.settle();
+             return Opened{};
+         }},
+        {"credits",
+         [](ScreenLayoutTest& t) {
+             t.showTitle();
+             t.title->goOptions();
+             t.settle();
+             OptionsViewController::sharedOptionsViewController()->goCredits();
+             t.settle();
+             return Opened{};
+         }},
+        {"map",
+         [](ScreenLayoutTest& t) {
+             WorldViewController& map = t.showMap();
+             return Opened{{t.nextChapterCell(map)}, nullptr};
+         }},
+        {"map-after-three-chapters",
+         [](ScreenLayoutTest& t) {
+             t.playedThree();
+             WorldViewController& map = t.showMap();
+             return Opened{{t.nextChapterCell(map)}, nullptr};
+         }},
+        {"map-foot",
+         [](ScreenLayoutTest& t) {
+             WorldViewController& map = t.showMap();
+             ScrollView& scroller = *map.vi_scroller;
+             scroller.setContentOffset({0, scroller.contentSize().height - scroller.bounds().size.height});
+             t.settle();
+             return Opened{};
+         }},
+        {"shop-strip-end",
+         [](ScreenLayoutTest& t) {
+             WorldViewController& map = t.showMap();
+             map.goShopPopUp();
+             t.settle();
+             auto shop = ShopPopUpViewController::sharedShopPopUpViewController();
+             for (ScrollView* strip : {shop->vi_scroller.get(), shop->vi_multiplayer_scroller.get()})
+                 if (strip) strip->setContentOffset({strip->contentSize().width - strip->bounds().size.width, 0});
+             t.settle();
+             return Opened{{}, shop->view().get()};
+         }},
+        {"shop",
+         [](ScreenLayoutTest& t) {
+             WorldViewController& map = t.showMap();
+             map.goShopPopUp();
+             t.settle();
+             auto shop = ShopPopUpViewController::sharedShopPopUpViewController();
+             Opened o{{}, shop->view().get()};
+             for (size_t i = 0; i < 3 && i < shop->bt_pack.size(); ++i)
+                 if (shop->bt_pack[i] && !shop->bt_pack[i]->isHidden()) o.inView.push_back(shop->bt_pack[i].get());
+             return o;
+         }},
+        {"lives",
+         [](ScreenLayoutTest& t) {
+             WorldViewController& map = t.showMap();
+             map.goPopupLives();
+             t.settle();
+             return Opened{{}, map.vi_popup_life.get()};
+         }},
+        {"achievements",
+         [](ScreenLayoutTest& t) {
+             WorldViewController& map = t.showMap();
+             map.goPopupAchievements();
+             t.settle();
+             return Opened{{}, map.achievementsListViewController()->view().get()};
+         }},
+        {"armoury",
+         [](ScreenLayoutTest& t) {
+             WorldViewController& map = t.showMap();
+             map.goWeapons();
+             t.settle();
+             return Opened{{}, WeaponsViewController::sharedWeaponsViewController()->view().get()};
+         }},
+        {"briefing",
+         [](ScreenLayoutTest& t) {
+             t.showGameScreen();
+             t.goChapter(1);
+             t.settle();
+             auto briefing = MissionViewController::sharedMissionViewController();
+             EXPECT_TRUE(briefing->isOnTopOfParent()) << "the briefing is shown";
+             return Opened{{}, briefing->view().get(), false};
+         }},
+        {"weapon-choice",
+         [](ScreenLayoutTest& t) {
+             // The no-soft-currency groups choose the weapon on a screen of its own.
+             ABTestManagerSniper::sharedABTestManager().setTestForTestKey(kABTest_NoSoftCurrencyMode, 1);
+             WorldViewController& map = t.showMap();
+             map.goWeapons();
+             t.settle();
+             auto choice = WeaponsViewController2::sharedWeaponsViewController2();
+             EXPECT_TRUE(choice->isOnTopOfParent()) << "the weapon choice is shown";
+             return Opened{{}, choice->view().get()};
+         }},
+        {"pause",
+         [](ScreenLayoutTest& t) {
+             t.playChapter(1);
+             t.game->goPause();
+             t.settle();
+             return Opened{{}, PauseViewController2::sharedPauseViewController2().view().get(), false};
+         }},
+        {"alert-lose-progress",
+         [](ScreenLayoutTest& t) {
+             t.playChapter(1);
+             t.game->goPause();
+             t.settle();
+             PauseViewController2::sharedPauseViewController2().goMenuFailed();
+             t.settle();
+             EXPECT_NE(AlertView::visibleAlert(), nullptr);
+             return Opened{{}, AlertView::visibleAlert()};
+         }},
+        {"duel-result-bot",
+         [](ScreenLayoutTest& t) {
+             auto service = std::make_shared<ScriptedGameCenter>();
+             service->setPlayer({"G:42", "Rival"});
+             Platform::shared().gameCenter = service;
+             SingletonGameCenter::resetInstance();
+             t.playChapter(1);
+             auto duel = std::make_shared<Level_Multiplayer>();
+             LevelManager::sharedLevelManager().setCurLevel(duel);
+             duel->handleStartMultiplayerWithBot(std::string("Bot Man"));
+             duel->myResult = 1;
+             GameLogic::fimDaFase(1);
+             t.refresh(10);
+             EXPECT_TRUE(t.result().isDuelFormShown());
+             return Opened{{}, t.result().view().get(), false};
+         }},
+        {"result-win",
+         [](ScreenLayoutTest& t) {
+             t.endMission(1);
+             return Opened{{}, t.result().view().get(), false};
+         }},
+        {"result-lose",
+         [](ScreenLayoutTest& t) {
+             t.endMission(8);
+             return Opened{{}, t.result().view().get(), false};
+         }},
+        {"result-survival",
+         [](ScreenLayoutTest& t) {
+             t.playChapter(1);
+             t.record().setInfinity_maxScore(900);
+             auto level = std::make_shared<SurvivalEnd>();
+             level->setScore(100000);
+             level->setMaxStreak(12);
+             LevelManager::sharedLevelManager().setCurLevel(level);
+             level->myResult = 1;
+             GameLogic::fimDaFase(1);
+             t.settle();
+             EXPECT_FALSE(t.result().vi_infinity->isHidden()) << "the survival panel is the one shown";
+             return Opened{{}, t.result().view().get(), false};
+         }},
+    };
+    auto it = openers.find(screen);
+    if (it == openers.end()) {
+        ADD_FAILURE() << "screens.txt names \"" << screen << "\", which no opener here knows";
+        return {};
+    }
+    return it->second(*this);
+}
+
+TEST_P(ScreenLayoutTest, LooksFinished) {
+    const std::string where = GetParam().screen + " (" + GetParam().form + ")";
+    Opened opened = open(GetParam().screen);
+    check.look(where, *window, opened.inView, opened.popUp, opened.opaquePanels);
+    check.finish(where);
+    shoot(*window, std::filesystem::path(QM_SCREENS_DIR) / (GetParam().screen + "-" + GetParam().form + ".png"));
+    std::vector<test::LayoutFinding> faults = check.unallowed(test::readAllowances(layoutFile("allowances.txt")));
+    std::string list;
+    for (const auto& f : faults) list += "  " + f.describe() + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(listedScreens()),
+                         [](const ::testing::TestParamInfo<ScreenForm>& info) {
+                             std::string name = info.param.screen + "_" + info.param.form;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace qm
