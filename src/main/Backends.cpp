@@ -189,6 +189,7 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
         std::shared_ptr<GlGraphics> graphics = window ? GlGraphics::create(window, &error) : nullptr;
         if (graphics) {
             p.graphics = graphics;
+            choice.offscreenGraphics = graphics;
             choice.name = "headless, offscreen GL";
             return choice;
         }

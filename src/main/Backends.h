@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,8 @@
 #include "platform/Platform.h"
 
 namespace qm {
+
+class GlGraphics;
 
 // What the command line asks of the device.
 struct BackendOptions {
@@ -28,6 +31,8 @@ public:
         Platform platform;
         std::string name;          // "headless", "desktop"
         bool virtualTime = false;  // frames step the virtual clock instead of waiting for real time
+        // A headless run's offscreen GL, drawing for --screenshot (the same as platform.graphics); else null.
+        std::shared_ptr<GlGraphics> offscreenGraphics;
     };
     static Choice create(const BackendOptions& options);
 

@@ -71,6 +71,7 @@
 #include "platform/Motion.h"
 #include "platform/Notifications.h"
 #include "platform/desktop/DesktopMotion.h"
+#include "platform/desktop/GlGraphics.h"
 #include "platform/desktop/SdlMotionInput.h"
 #include "platform/headless/InputScript.h"
 #include "platform/headless/ScriptedMotion.h"
@@ -680,6 +681,19 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     const std::optional<long> frames = o.frames ? o.frames : (gallery && !o.screenshot.empty() ? 2 : o.frames);
     // So is a run with a live match: its peer plays in real time.
     const bool pace = backends.virtualTime && (!frames || !o.peer.empty());
+    // A headless screenshot is of the last frame: the software rasteriser draws only the last
+    // few (the run's other frames, their state and textures, go on as before, unseen). A run
+    // without a frame limit draws one frame more when it is told to quit, and stops after it.
+    constexpr long kFramesDrawnForScreenshot = 2;
+    qm::GlGraphics* const offscreen = backends.offscreenGraphics.get();
+    const bool drawLastFramesOnly = offscreen && !shootTheCover && (!frames || *frames > kFramesDrawnForScreenshot);
+    if (drawLastFramesOnly) {
+        if (frames)
+            QM_LOG_INFO("screenshot run: only the last %ld of %ld frames are drawn", kFramesDrawnForScreenshot, *frames);
+        else
+            QM_LOG_INFO("screenshot run: only the frame before the quit is drawn");
+        offscreen->setSkippingDrawing(true);
+    }
     auto nextFrame = std::chrono::steady_clock::now();
     double asleepBefore = secondsAsleep();
     if (pace) std::signal(SIGCONT, onContinueSignal);
@@ -687,7 +701,10 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     // A tap still waiting for its view at the last frame holds the run until it is made or refused.
     while (!frames || refreshes < *frames || (script && script->waitingToTap())) {
         if (refreshes > 0) display.waitForNextRefresh();
-        if (quitSignal) app.requestQuit();
+        if (quitSignal) {
+            if (drawLastFramesOnly && offscreen->skippingDrawing()) offscreen->setSkippingDrawing(false);
+            else app.requestQuit();
+        }
         if (!app.pumpEvents()) break;
         qm::RunLoop::main().runPending();
         // The last frame shows what a player would see: the answers to the moves before it.
@@ -699,6 +716,8 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
             status = 1;
             break;
         }
+        if (drawLastFramesOnly && frames && !quitSignal)
+            offscreen->setSkippingDrawing(refreshes + kFramesDrawnForScreenshot < *frames);
         if (!display.refresh()) break;
         ++refreshes;
         if (pace) {

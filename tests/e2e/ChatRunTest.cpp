@@ -32,6 +32,8 @@ class ChatRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // What the two-player entry checks first: the configuration document and the network time.
+        // The A/B document is served too (the group the players hold), so that it is asked for once.
+        test::serveAbGroups(http, {{"kABTest_sniperFacebookChat", 1}});
         ASSERT_TRUE(test::serveEmptyConfigDocument(http));
         sntp = std::make_unique<test::SntpResponder>("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct);
         ASSERT_TRUE(sntp->ok());
@@ -101,7 +103,11 @@ protected:
     test::LoopbackNtpHosts ntpHosts;
 };
 
-constexpr const char* kOpenChatScript = R"([{"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 6.5, "tap": "buttonFacebook"},
+// The configuration document, refused at launch while the A/B document is on the shared
+// connection, is asked again 4 s later; the wheel turn of no notches at 3 s is a move that does
+// nothing, so the replay first lets the A/B answer in (however long the machine takes) and the
+// configuration's second request finds the connection free.
+constexpr const char* kOpenChatScript = R"([{"time": 3.0, "wheel": 0, "at": [2, 2]}, {"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 6.5, "tap": "buttonFacebook"},
     {"time": 7.0, "tap": "contactRow"},
     {"time": 8.0, "tap": "inputField"}, {"time": 8.5, "text": "see you at the range"}, {"time": 9.0, "key": "return"},
     {"time": 9.5, "tap": "inputField"}, {"time": 10.0, "text": "ok ✓"}])";

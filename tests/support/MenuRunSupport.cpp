@@ -11,8 +11,13 @@ namespace qm::test {
 AbGroupServer::AbGroupServer(std::map<std::string, int> groups) : groups_(std::move(groups)) {}
 
 bool AbGroupServer::start() {
+    serveAbGroups(http_, groups_, &requests_);
+    return http_.start();
+}
+
+void serveAbGroups(LoopbackHttpServer& http, const std::map<std::string, int>& groups, std::atomic<int>* requests) {
     Value document = Value::dictionary();
-    for (const auto& [key, group] : groups_) {
+    for (const auto& [key, group] : groups) {
         Value percentage = Value::dictionary();
         percentage.set(std::to_string(group), 100);
         Value test = Value::dictionary();
@@ -21,12 +26,11 @@ bool AbGroupServer::start() {
         document.set(key, test);
     }
     const std::string body = toJson(document);
-    http_.server().Get(std::string("/") + ABTestManagerSniper::kDocumentPath,
-                       [this, body](const httplib::Request&, httplib::Response& response) {
-                           ++requests_;
-                           response.set_content(body, "application/json");
-                       });
-    return http_.start();
+    http.server().Get(std::string("/") + ABTestManagerSniper::kDocumentPath,
+                      [requests, body](const httplib::Request&, httplib::Response& response) {
+                          if (requests) ++*requests;
+                          response.set_content(body, "application/json");
+                      });
 }
 
 std::string AbGroupServer::settingsJson(const std::string& more) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -28,6 +29,11 @@ private:
     LoopbackHttpServer http_;
     std::atomic<int> requests_{0};
 };
+
+// The same document served by a loopback server of the test's own (before its start), each
+// request counted in `requests` when given.
+void serveAbGroups(LoopbackHttpServer& http, const std::map<std::string, int>& groups,
+                   std::atomic<int>* requests = nullptr);
 
 // Writes a player record into a run's data folder with the game's own writer:
 // a new record, changed by `prepare`, saved there. The shared record and the

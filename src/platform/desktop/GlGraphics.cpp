@@ -163,8 +163,9 @@ void GlGraphics::bindFramebuffer(const Framebuffer& framebuffer) {
 
 bool GlGraphics::presentRenderbuffer(const Framebuffer& framebuffer) {
     if (!framebuffers_.count(framebuffer.framebuffer)) return false;
-    copyToWindow(framebuffer);
+    if (!skipping_) copyToWindow(framebuffer);
     lastPresented_ = framebuffer;
+    lastPresentSkipped_ = skipping_;
     ++presents_;
     return true;
 }
@@ -272,6 +273,7 @@ void GlGraphics::setViewport(int x, int y, int width, int height) {
 }
 
 void GlGraphics::clear(Color color) {
+    if (skipping_) return;
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -319,7 +321,7 @@ void GlGraphics::setScissor(bool enabled, int x, int y, int width, int height) {
 
 void GlGraphics::drawTriangleStrip(std::span<const float> xy, std::span<const float> uv) {
     GLsizei count = GLsizei(xy.size() / 2);
-    if (count < 3) return;
+    if (count < 3 || skipping_) return;
     glVertexPointer(2, GL_FLOAT, 0, xy.data());
     if (uv.empty()) {
         glDisable(GL_TEXTURE_2D);
@@ -355,7 +357,7 @@ Image GlGraphics::readPixels(int x, int y, int width, int height) {
 }
 
 Image GlGraphics::screenshot() {
-    if (!lastPresented_.exists()) return {};
+    if (!lastPresented_.exists() || lastPresentSkipped_) return {};
     fbo_->bindFramebuffer(GL_FRAMEBUFFER_OES, lastPresented_.framebuffer);
     Image image = readPixels(0, 0, lastPresented_.width, lastPresented_.height);
     fbo_->bindFramebuffer(GL_FRAMEBUFFER_OES, boundFramebuffer_.framebuffer);

@@ -59,6 +59,12 @@ public:
     // The display shows the last frame again on a refresh where the game drew none.
     void presentAgain();
     uint64_t presentCount() const { return presents_; }
+    // A headless screenshot run wants the pixels of its last frames only: while skipping, clears,
+    // strips and the copy to the window are left out (textures, framebuffers and every piece of
+    // state still go to GL, so the frames drawn after it are whole). A frame presented while
+    // skipping has no pixels: screenshot() then answers an empty image.
+    void setSkippingDrawing(bool skip) { skipping_ = skip; }
+    bool skippingDrawing() const { return skipping_; }
     SdlWindow& window() const { return *window_; }
 
 private:
@@ -82,6 +88,8 @@ private:
     int viewport_[4] = {0, 0, 0, 0};
     int maxTextureSize_ = 0;
     uint64_t presents_ = 0;
+    bool skipping_ = false;
+    bool lastPresentSkipped_ = false;
 };
 
 }  // namespace qm

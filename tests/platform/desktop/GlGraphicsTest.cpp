@@ -121,6 +121,37 @@ TEST_F(GlGraphicsTest, UntexturedStripsUseTheColourAndTexturingReturns) {
     EXPECT_EQ(graphics->createTexture(Image{}, "empty"), 0u);  // logged, no texture
 }
 
+// A screenshot run leaves its early frames undrawn: their state and textures still reach GL, so the
+// frame drawn after them is whole, and a screenshot of an undrawn frame is none at all.
+TEST_F(GlGraphicsTest, SkippedFramesDrawNothingAndTheFrameAfterThemIsWhole) {
+    Framebuffer fb = graphics->createFramebuffer();
+    graphics->bindFramebuffer(fb);
+    graphics->setViewport(0, 0, fb.width, fb.height);
+    graphics->clear({0, 0, 1, 1});
+    ASSERT_TRUE(graphics->presentRenderbuffer(fb));
+
+    graphics->setSkippingDrawing(true);
+    graphics->clear({1, 0, 0, 1});
+    graphics->setColor({0, 1, 0, 1});
+    TextureId white = graphics->createTexture(test::solidImage(1, 1, 255, 255, 255), "white");
+    ASSERT_NE(white, 0u);
+    graphics->bindTexture(white);
+    const float whole[] = {-1, 1, -1, -1, 1, 1, 1, -1};
+    const float uv[] = {0, 0, 0, 1, 1, 0, 1, 1};
+    graphics->drawTriangleStrip(whole, uv);
+    EXPECT_EQ(pixel(graphics->readPixels(10, 10, 1, 1), 0, 0), (std::vector<uint8_t>{0, 0, 255, 255}));  // untouched
+    ASSERT_TRUE(graphics->presentRenderbuffer(fb));
+    EXPECT_TRUE(graphics->screenshot().empty());
+
+    graphics->setSkippingDrawing(false);
+    graphics->clear({0, 0, 0, 1});
+    graphics->drawTriangleStrip(whole, uv);  // the texture and colour set while skipping
+    ASSERT_TRUE(graphics->presentRenderbuffer(fb));
+    Image shot = graphics->screenshot();
+    ASSERT_EQ(shot.width, 64);
+    EXPECT_EQ(pixel(shot, 10, 10), (std::vector<uint8_t>{0, 255, 0, 255}));
+}
+
 TEST_F(GlGraphicsTest, TheDisplayCallsTheFrameEveryIntervalAndPresentsIdleRefreshes) {
     SdlDisplay display(window, graphics, {32, 24});
     EXPECT_FLOAT_EQ(display.scale(), 2);
