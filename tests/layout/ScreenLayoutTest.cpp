@@ -354,8 +354,10 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              LevelManager::sharedLevelManager().setCurLevel(level);
              level->myResult = 1;
              GameLogic::fimDaFase(1);
-             t.settle();
+             // The panel fades its statistics and score in over 2 s: looked at once they all show.
+             t.refresh(180);
              EXPECT_FALSE(t.result().vi_infinity->isHidden()) << "the survival panel is the one shown";
+             EXPECT_EQ(t.result().lb_infinity_score->alpha(), 1) << "the score has faded in";
              return Opened{{}, t.result().view().get(), false};
          }},
     };
