@@ -696,6 +696,10 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
     }
     auto nextFrame = std::chrono::steady_clock::now();
     double asleepBefore = secondsAsleep();
+    qm::GameLogic::setMissedFramesProbe([pace, &nextFrame, &asleepBefore] {
+        if (pace) keepPaceAfterAStop(nextFrame, asleepBefore);
+        qm::GameLogic::takeMissedFrames();
+    });
     if (pace) std::signal(SIGCONT, onContinueSignal);
     long refreshes = 0;
     // A tap still waiting for its view at the last frame holds the run until it is made or refused.
@@ -705,6 +709,8 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
             if (drawLastFramesOnly && offscreen->skippingDrawing()) offscreen->setSkippingDrawing(false);
             else app.requestQuit();
         }
+        // Frames missed (a stop, a sleep) count before what waited meanwhile is taken.
+        qm::GameLogic::takeMissedFrames();
         if (!app.pumpEvents()) break;
         qm::RunLoop::main().runPending();
         // The last frame shows what a player would see: the answers to the moves before it.
@@ -727,6 +733,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
         }
     }
 
+    qm::GameLogic::setMissedFramesProbe(nullptr);
     if (!o.screenshot.empty() && !shootTheCover && !writeScreenshot(*platform.graphics, o.screenshot)) status = 1;
 
     if (planner) {

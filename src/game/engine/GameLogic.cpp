@@ -596,6 +596,44 @@ void GameLogic::handleApplicationWillEnterForeground() {
 
 // ---- the frame ------------------------------------------------------------
 
+namespace {
+
+// The frames of a gap are never run; a level may keep the gap out of its play time.
+void missFrames(double gap, double dt, const std::shared_ptr<Level>& level) {
+    auto& s = state();
+    if (s.gameState != 2 || !level) return;
+    if (!level->countsMissedTimeAsPlay() && !s.bankedForBackground) s.ultimoPlay += gap - dt;
+    s.currentTime = playTime();
+    level->handleFramesMissed(gap);
+}
+
+}  // namespace
+
+namespace {
+std::function<void()>& missedFramesProbe() {
+    static std::function<void()> probe;
+    return probe;
+}
+}  // namespace
+
+void GameLogic::setMissedFramesProbe(std::function<void()> probe) { missedFramesProbe() = std::move(probe); }
+
+void GameLogic::probeMissedFrames() {
+    if (missedFramesProbe()) missedFramesProbe()();
+}
+
+void GameLogic::takeMissedFrames() {
+    auto& s = state();
+    if (s.lastDrawTime == 0) return;
+    const double gap = now() - s.lastDrawTime;
+    if (gap <= kMissedFramesLimit) return;
+    // Taken now: the next frame steps on from here as after any frame.
+    const double dt = kMaxTimeStep;
+    s.lastDrawTime = now() - dt;
+    const std::shared_ptr<Level> level = s.level;
+    missFrames(gap, dt, level);
+}
+
 void GameLogic::drawFrame() {
     auto& s = state();
     // Held for the whole frame: a script may end or replace the mission meanwhile.
@@ -609,12 +647,7 @@ void GameLogic::drawFrame() {
         const double gap = t - s.lastDrawTime;
         const double dt = std::min(gap, kMaxTimeStep);
         s.lastDrawTime = t;
-        if (gap > kMissedFramesLimit && s.gameState == 2 && level) {
-            // The frames of the gap are never run; a level may keep the gap out of its play time.
-            if (!level->countsMissedTimeAsPlay() && !s.bankedForBackground) s.ultimoPlay += gap - dt;
-            s.currentTime = playTime();
-            level->handleFramesMissed(gap);
-        }
+        if (gap > kMissedFramesLimit) missFrames(gap, dt, level);
         if (s.gameState == 3)
             calibrateGyroDuringPause();
         else if (s.gameState == 2)

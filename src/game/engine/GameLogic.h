@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,14 @@ public:
 
     // One frame, between the game view's framebuffer bind and present.
     static void drawFrame();
+    // Called before the platform's events are taken: a gap of missed frames (the process was
+    // stopped, the machine slept) is told to the level first, so that what arrived meanwhile
+    // (a peer that gave up waiting) is judged after it.
+    static void takeMissedFrames();
+    // Asked before a verdict that frames missed would change (a peer gone): the frame loop's
+    // own look for a stop, then the gap (set by the frame loop; nothing without one).
+    static void setMissedFramesProbe(std::function<void()> probe);
+    static void probeMissedFrames();
 
     // Touches in view points; lifting the finger fires in tilt control.
     static void touchesBeganAt(int x, int y);

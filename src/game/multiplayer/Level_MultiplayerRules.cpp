@@ -203,6 +203,9 @@ void Level_Multiplayer::handleFramesMissed(double seconds) {
 }
 
 void Level_Multiplayer::handleFriendDisconnected() {
+    // A game that was itself stopped (or asleep) hears its peer gone first thing when it goes
+    // on: that is its own absence, judged before the peer's.
+    GameLogic::probeMissedFrames();
     if (myResult != 0 && myResult != kResultPlayerDead) return;
     if (timeWhenFriendEnteredBackground_ > 0) {
         const int32_t l = lead();
