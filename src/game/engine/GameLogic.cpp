@@ -607,9 +607,6 @@ void missFrames(double gap, double dt, const std::shared_ptr<Level>& level) {
     level->handleFramesMissed(gap);
 }
 
-}  // namespace
-
-namespace {
 std::function<void()>& missedFramesProbe() {
     static std::function<void()> probe;
     return probe;
@@ -625,11 +622,12 @@ void GameLogic::probeMissedFrames() {
 void GameLogic::takeMissedFrames() {
     auto& s = state();
     if (s.lastDrawTime == 0) return;
-    const double gap = now() - s.lastDrawTime;
+    const double t = now();
+    const double gap = t - s.lastDrawTime;
     if (gap <= kMissedFramesLimit) return;
     // Taken now: the next frame steps on from here as after any frame.
     const double dt = kMaxTimeStep;
-    s.lastDrawTime = now() - dt;
+    s.lastDrawTime = t - dt;
     const std::shared_ptr<Level> level = s.level;
     missFrames(gap, dt, level);
 }
