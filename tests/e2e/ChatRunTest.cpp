@@ -56,9 +56,16 @@ protected:
         return file(name + "-settings.json", toJson(s));
     }
     // A player with chapter 4 open and a Game Center identity; `friends`: added after duels.
+    // An identity of digits is the one the lobby signs in with too, as after a real first sign-in:
+    // otherwise a run whose sign-in ends while the lobby is in front takes the lobby's own
+    // identity, and the next run chats as another player.
     std::filesystem::path player(const std::string& name, const std::string& identity,
                                  const std::vector<std::pair<std::string, std::string>>& friends = {}) {
         const auto data = dir.path() / name;
+        const std::string digits = identity.substr(2);
+        if (digits.find_first_not_of("0123456789") == std::string::npos) {
+            EXPECT_TRUE(test::writePreparedIdentity(data, digits));
+        }
         EXPECT_TRUE(test::writePreparedRecord(data, [&](RecordsManager& record) {
             for (int c = 1; c <= 3 && c < int(record.chapters().size()); ++c) record.chapters()[size_t(c)]->setIsUnlocked(true);
             record.setMultiplayer_gamecenterID(identity);
@@ -130,17 +137,17 @@ TEST_F(ChatRunTest, TwoGamesChatOverTheRealServer) {
     const char* port = std::getenv("QM_TEST_XMPP_PORT");
     const char* ca = std::getenv("QM_TEST_XMPP_CA_FILE");
     if (!port || !ca) return test::missingChatServer();
-    const std::string tag = std::to_string(::getpid());
-    const std::string idA = "chata" + tag, idB = "chatb" + tag;  // chat ids are lower case on the server
+    // Distinct identities per run: the chat server keeps accounts and rosters between runs.
+    const std::string tag = std::to_string(100000 + ::getpid() % 800000);
+    const std::string a = "81" + tag, b = "82" + tag;
     // The phone profile: two tablet-sized software renderers paced to real time fall too far behind.
     for (const char* device : {"iphone5"}) {
         SCOPED_TRACE(device);
         const std::string suffix = std::string("-") + device;
-        const auto dataA = player("A" + suffix, "G:" + idA + device, {{idB + device, "Bee"}});
+        const auto dataA = player("A" + suffix, "G:" + a, {{b, "Bee"}});
         // Each lists the other as a friend: a stranger's messages reach the list, but a
         // player the ranking server cannot name stays out of it.
-        const auto dataB = player("B" + suffix, "G:" + idB + device, {{idA + device, "Ay"}});
-        const std::string a = idA + device, b = idB + device;
+        const auto dataB = player("B" + suffix, "G:" + b, {{a, "Ay"}});
         // B opens its friends list and waits, paced to real time.
         const std::string scriptB =
             file("b" + suffix + ".json", R"([{"time": 6.0, "tap": "bt_twoPlayer"}, {"time": 6.5, "tap": "buttonFacebook"}])");

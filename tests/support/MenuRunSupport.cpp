@@ -5,6 +5,8 @@
 #include "game/config/ABTestManagerSniper.h"
 #include "game/config/UserRetentionManager.h"
 #include "game/records/RecordsManager.h"
+#include "platform/desktop/FileSecureStore.h"
+#include "platform/desktop/LocalPlayerIdentity.h"
 
 namespace qm::test {
 
@@ -72,6 +74,17 @@ bool writePreparedGroups(const std::filesystem::path& dataDir, const std::map<st
     for (const auto& [key, group] : groups) manager.setTestForTestKey(key, group);
     const bool saved = manager.save();
     ABTestManagerSniper::resetShared();
+    Paths::reset();
+    return saved;
+}
+
+bool writePreparedIdentity(const std::filesystem::path& dataDir, const std::string& digits) {
+    Paths::reset();
+    Paths::shared().setDataDir(dataDir);
+    FileSecureStore store;
+    const std::string service = LocalPlayerIdentity::kService;
+    const bool saved = store.set(service, "player.id", digits) &&
+                       store.set(service, "lobby.password", "lobby-password-of-" + digits);
     Paths::reset();
     return saved;
 }

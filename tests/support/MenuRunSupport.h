@@ -45,6 +45,9 @@ bool writePreparedRetention(const std::filesystem::path& dataDir,
                             const std::function<void(UserRetentionManager&)>& prepare);
 // The A/B groups an older install already holds (in "abtest.plist" of the run's data folder).
 bool writePreparedGroups(const std::filesystem::path& dataDir, const std::map<std::string, int>& groups);
+// The Game Center identity a run on this data folder signs in with ("G:" + `digits`), kept in
+// its secure store as the first sign-in would have kept it.
+bool writePreparedIdentity(const std::filesystem::path& dataDir, const std::string& digits);
 // What a run left in the player record of its data folder (read with the game's own reader).
 void readStoredRecord(const std::filesystem::path& dataDir, const std::function<void(const RecordsManager&)>& read);
 

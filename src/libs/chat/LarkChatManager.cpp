@@ -287,6 +287,7 @@ void LarkChatManager::endSession() {
     myJID_.clear();
     roster_.clear();
     pendingRequests_.clear();
+    approvedInAdvance_.clear();
     heldWhileConnecting_.clear();
     notifyStreamDisconnected();
 }
@@ -633,11 +634,15 @@ void LarkChatManager::receiveRosterItem(const XmlElement& item) {
     std::string bare = bareOf(jid);
     std::string subscription = item.attribute("subscription").value_or("");
     bool asking = item.attribute("ask").has_value();
-    if (subscription == "remove")
+    if (subscription == "remove") {
         roster_.erase(bare);
-    else
+        approvedInAdvance_.erase(bare);
+    } else
         roster_[bare] = subscription;
-    if (subscription == "to" && !asking) acceptSubscription(bare);
+    // A contact the player follows who does not follow back is approved in advance, so his own
+    // request is granted by the server. Once a session: the server answers an approval with the
+    // same roster entry, and approving every entry again went back and forth at frame rate.
+    if (subscription == "to" && !asking && approvedInAdvance_.insert(bare).second) acceptSubscription(bare);
     if (!isRosterItem(item)) return;
     std::string rawId = rawIdFromLogin(bare);
     std::optional<std::string> name = item.attribute("name");

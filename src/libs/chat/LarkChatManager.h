@@ -185,6 +185,7 @@ private:
     SendObserver sendObserver_;
     std::map<std::string, std::string> roster_;  // bare address -> subscription, this session
     std::set<std::string> pendingRequests_;      // bare addresses whose request waits for addBuddies
+    std::set<std::string> approvedInAdvance_;    // contacts followed one way, approved once this session
     int iqCounter_ = 0;
     struct SenderRate {
         std::deque<double> times;  // of the messages taken in the last window

@@ -532,6 +532,11 @@ TEST_F(LarkChatTwoPlayersTest, FriendsAreAcceptedStrangersWaitUntilAddedAndTheRo
     s->chat->setSubscriptionApprover([](const std::string&) { return false; });
 
     LogCapture log(LogLevel::Info);
+    const std::string toB = "to='" + a->chat->formatLogin(b->id) + "'";
+    int approvalsToB = 0;
+    a->chat->setSendObserver([&](const std::string& xml) {
+        if (xml.find("type='subscribed'") != std::string::npos && xml.find(toB) != std::string::npos) ++approvalsToB;
+    });
     a->chat->addBuddies({b->id, c->id});
     ASSERT_TRUE(waitFor([&] { return a->recorder.hasStatus(b->id + " available") &&
                                      a->recorder.hasStatus(c->id + " available"); }));
@@ -547,8 +552,10 @@ TEST_F(LarkChatTwoPlayersTest, FriendsAreAcceptedStrangersWaitUntilAddedAndTheRo
     ASSERT_TRUE(waitFor([&] { return a->recorder.hasStatus(s->id + " available"); }));
 
     // b's item at a is now "to": a granted b in advance, so b's own request is
-    // approved by the server without reaching a.
-    settle(0.3);
+    // approved by the server without reaching a. Granted once, though the server
+    // pushes the entry again after every approval.
+    settle(0.5);
+    EXPECT_EQ(approvalsToB, 1);
     b->chat->addBuddies({a->id});
     ASSERT_TRUE(waitFor([&] { return b->recorder.hasStatus(a->id + " available"); }));
     EXPECT_FALSE(log.contains("Presence subscription request from larkrow_vessel_" + b->id));
