@@ -8,6 +8,7 @@
 
 #include "core/Calendar.h"
 #include "core/Clock.h"
+#include "core/Format.h"
 #include "core/Log.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/config/UserRetentionManager.h"
@@ -168,11 +169,7 @@ double rollAngle(double x, double z) {
     return angle;
 }
 
-std::string format(const char* pattern, int a, int b) {
-    char text[128];
-    std::snprintf(text, sizeof text, pattern, a, b);
-    return text;
-}
+std::string format(const char* pattern, int a, int b) { return formatString(pattern, a, b); }
 
 Value chapterMissionParameter() {
     return Value(Value::Dictionary{

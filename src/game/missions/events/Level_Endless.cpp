@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <typeinfo>
 
+#include "core/Format.h"
 #include "game/behaviors/Behavior_Death.h"
 #include "game/behaviors/Behavior_Death_Sniper.h"
 #include "game/engine/FrameRegistry.h"
@@ -71,11 +72,7 @@ double byTime(const std::array<Step, N>& steps, double last, double t) {
     return last;
 }
 
-std::string format(const char* pattern, int value) {
-    char text[48];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
+std::string format(const char* pattern, int value) { return formatString(pattern, value); }
 
 }  // namespace
 

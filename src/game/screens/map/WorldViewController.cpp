@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/Format.h"
 #include "core/Log.h"
 #include "core/RunLoop.h"
 #include "game/config/ABTestManagerSniper.h"
@@ -72,11 +73,7 @@ bool isOpen(int32_t chapter) {
     return c && c->isUnlocked();
 }
 
-std::string format(const char* pattern, int value) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
+std::string format(const char* pattern, int value) { return formatString(pattern, value); }
 
 WorldViewController::BottomBannerMaker& bottomBannerMaker() {
     static WorldViewController::BottomBannerMaker maker;

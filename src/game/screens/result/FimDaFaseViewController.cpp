@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/Clock.h"
+#include "core/Format.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "game/config/ABTestManagerSniper.h"
@@ -89,11 +90,7 @@ std::string upper(std::string text) {
     return text;
 }
 
-std::string format(const char* pattern, int value) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
+std::string format(const char* pattern, int value) { return formatString(pattern, value); }
 
 bool fastTrack(int chapter) { return chapter == Chapter::getChapterNumberBasedOnChapterClassType(typeid(Chapter_FastTrack)); }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/Log.h"
+#include "core/Format.h"
 #include "core/NotificationCenter.h"
 #include "core/Value.h"
 #include "game/config/ABTestManagerSniper.h"
@@ -66,11 +67,7 @@ bool isTablet() {
 
 Font fontFor(const char* name, float tablet, float phone) { return Font::named(name, isTablet() ? tablet : phone); }
 
-std::string format(const char* pattern, int value) {
-    char text[128];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
+std::string format(const char* pattern, int value) { return formatString(pattern, value); }
 
 bool noSoftCurrency() {
     const int group = ABTestManagerSniper::sharedABTestManager().getTestForTestKey(kABTest_NoSoftCurrencyMode);

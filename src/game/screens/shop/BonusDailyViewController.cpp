@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/Format.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "game/config/ABTestManagerSniper.h"
@@ -26,11 +27,7 @@ RecordsManager& record() { return RecordsManager::sharedRecordsManager(); }
 int group(const char* key) { return ABTestManagerSniper::sharedABTestManager().getTestForTestKey(key); }
 void play(const char* sound) { SoundManager::playSoundFileFormatInLoop(sound, "wav", false); }
 
-std::string format(const char* pattern, int value) {
-    char text[96];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
+std::string format(const char* pattern, int value) { return formatString(pattern, value); }
 
 std::string packProduct() { return ShopManager::productIdForWord("dailybonus"); }
 
