@@ -65,6 +65,7 @@ protected:
     std::filesystem::path player(const std::string& name, const std::string& digits, const std::string& friendDigits,
                                  const std::string& friendName) {
         const auto data = dir.path() / name;
+        EXPECT_TRUE(test::writePreparedIdentity(data, digits));  // the lobby signs in as the record's player
         EXPECT_TRUE(test::writePreparedRecord(data, [&](RecordsManager& record) {
             record.setMultiplayer_gamecenterID("G:" + digits);
             record.setMultiplayer_alias(name);
