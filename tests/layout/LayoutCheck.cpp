@@ -56,6 +56,18 @@ const ScrollView* scrollAbove(const View& view) {
     return nullptr;
 }
 
+// A view that puts nothing on the screen: no colour, text or picture of its own or below it.
+bool drawsNothing(const View& view) {
+    if (view.isHidden() || view.alpha() < 0.01f) return true;
+    if (view.backgroundColor().a > 0.01f) return false;
+    if (auto l = dynamic_cast<const Label*>(&view); l && !l->text().empty()) return false;
+    if (auto i = dynamic_cast<const ImageView*>(&view); i && i->currentImage()) return false;
+    if (auto b = dynamic_cast<const Button*>(&view); b && (b->currentImage() || b->currentBackgroundImage())) return false;
+    for (const auto& sub : view.subviews())
+        if (!drawsNothing(*sub)) return false;
+    return true;
+}
+
 bool takesTaps(const View& view) {
     for (const View* v = &view; v; v = v->superview())
         if (!v->isUserInteractionEnabled()) return false;
@@ -151,7 +163,9 @@ std::string LayoutFinding::describe() const {
 }
 
 bool LayoutAllowance::covers(const LayoutFinding& f) const {
-    return (screen == "*" || screen == f.screen) && (kind == "*" || kind == f.kind) && (view == "*" || view == f.view);
+    // A screen named without its form ("map") covers it on every form ("map (phone)").
+    const bool onScreen = screen == "*" || screen == f.screen || f.screen.starts_with(screen + " (");
+    return onScreen && (kind == "*" || kind == f.kind) && (view == "*" || view == f.view);
 }
 
 LayoutCheck::LayoutCheck() {
@@ -191,6 +205,14 @@ void LayoutCheck::look(const std::string& screen, Window& window, const std::vec
             if (a.scroll != b.scroll) continue;
             const Rect both = intersection(a.shown, b.shown);
             if (both.size.width * both.size.height <= 4) continue;
+            // An unseen tap area behind a button (a backdrop that closes the screen, a card's
+            // own area under its button) gives up the button's taps and hides nothing.
+            const View* front = window.hitTestPoint({both.midX(), both.midY()});
+            const View* behind = !front                           ? nullptr
+                                 : front->isDescendantOfView(a.view) ? b.view
+                                 : front->isDescendantOfView(b.view) ? a.view
+                                                                     : nullptr;
+            if (behind && drawsNothing(*behind)) continue;
             walk.add("overlapping buttons", *a.view, both, "with " + nameOf(*b.view) + " " + rectText(b.shown));
         }
 

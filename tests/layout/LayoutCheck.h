@@ -25,7 +25,8 @@ struct LayoutFinding {
 };
 
 // A finding the check lets pass: screen, kind and view as the finding names them
-// ("*" for any), and why the screen is meant to look so.
+// ("*" for any; a screen without its form in brackets covers every form), and why
+// the screen is meant to look so.
 struct LayoutAllowance {
     std::string screen, kind, view, reason;
     bool covers(const LayoutFinding& finding) const;

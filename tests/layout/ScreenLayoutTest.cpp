@@ -11,6 +11,8 @@
 
 #include "LayoutCheck.h"
 #include "core/Paths.h"
+#include "core/RunLoop.h"
+#include "core/Settings.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
@@ -19,7 +21,9 @@
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/duel/MultiplayerViewController.h"
 #include "game/screens/duel/ProfileViewController.h"
+#include "game/time/NetworkTime.h"
 #include "game/screens/map/AchievementsListViewController.h"
 #include "game/screens/map/WorldViewController.h"
 #include "game/screens/menus/CreditsViewController.h"
@@ -38,9 +42,15 @@
 #include "platform/ImageCodec.h"
 #include "platform/Platform.h"
 #include "platform/headless/ScriptedGameCenter.h"
+#include "platform/desktop/CurlHttp.h"
 #include "platform/desktop/GlGraphics.h"
 #include "platform/desktop/SdlWindow.h"
 #include "support/GameScreenTest.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/RankingServer.h"
+#include "support/SntpResponder.h"
+#include "support/TwoPlayerRunSupport.h"
+#include "libs/http/AsyncronousConnection.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageAsset.h"
@@ -122,6 +132,15 @@ struct Opened {
     bool opaquePanels = true;  // false for a screen over the mission, whose scene may show through
 };
 
+// The servers the two-player screens talk to, on loopback: the publisher's configuration
+// document, the network time and the ranking.
+struct TwoPlayerServers {
+    test::LoopbackHttpServer publisher;
+    std::unique_ptr<test::SntpResponder> time;
+    test::RankingServer ranking{"abcdefghijklmn", "secretx"};
+    test::LoopbackNtpHosts ntpHosts;
+};
+
 class ScreenLayoutTest : public test::GameScreenTest, public ::testing::WithParamInterface<ScreenForm> {
 protected:
     void SetUp() override {
@@ -146,12 +165,22 @@ protected:
         title->setControladorProfile(std::make_shared<ProfileViewController>());
     }
     void TearDown() override {
+        if (servers) {
+            if (lobby) lobby->leaveRoom();
+            servers->ranking.stop();
+            servers->publisher.stop();
+            AsyncronousConnection::resetShared();
+        }
         ImageAsset::setRequestWatcher(nullptr);
         AlertView::dismissAll();
         window->setRootViewController(nullptr);
         SingletonGameCenter::resetInstance();
         title.reset();
+        lobby.reset();
+        findMatch.reset();
         SingletonRankingManager::reset();
+        servers.reset();
+        Settings::reset();
         GameScreenTest::TearDown();
     }
     RecordsManager& record() { return RecordsManager::sharedRecordsManager(); }
@@ -194,10 +223,67 @@ protected:
         settle();
     }
 
+    // The title wired to its lobby as the application wires it, the servers on loopback, and the
+    // two-player entry's checks passed: the configuration document and the network time are in.
+    void twoPlayerServers() {
+        servers = std::make_unique<TwoPlayerServers>();
+        ASSERT_TRUE(test::serveEmptyConfigDocument(servers->publisher));
+        servers->time = std::make_unique<test::SntpResponder>("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct, 0);
+        ASSERT_TRUE(servers->time->ok());
+        ASSERT_TRUE(test::serveSharedRankingManager(servers->ranking));
+        Settings::shared().set("publisher.freeBaseUrl", servers->publisher.url("/"));
+        Settings::shared().set("ntp.hosts", Value(Value::Array{Value("127.0.0.1")}));
+        Settings::shared().set("ntp.port", int(servers->time->port()));
+        Platform::shared().http = std::make_shared<CurlHttp>();
+        auto service = std::make_shared<ScriptedGameCenter>();
+        service->setLocalPlayer("G:7001", "Sharp Eye");
+        Platform::shared().gameCenter = service;
+        SingletonGameCenter::resetInstance();
+        servers->ranking.addPlayer("G:7001", 1000);
+        record().setMultiplayer_alias("Sharp Eye");
+        record().setMultiplayer_gamecenterID("G:7001");
+
+        auto config = std::make_shared<ConfigController>();
+        lobby = std::make_shared<ProfileViewController>();
+        findMatch = std::make_shared<MultiplayerViewController>();
+        lobby->setConfigController(config);
+        lobby->setFindMatchScreen([this]() -> std::shared_ptr<ViewController> { return findMatch; },
+                                  [this] { return findMatch->isTutorialAvailable(); });
+        title->setConfigController(config);
+        title->setControladorProfile(lobby);
+        config->requestDataFromServer();
+        WeaponUpgradeParameters::setNtpOffset_retrieved(false);
+        NetworkTime::syncTime();
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [&] { return config->hasReceivedData() && WeaponUpgradeParameters::getNtpOffset_retrieved(); }, 30))
+            << "the configuration document and the network time came in";
+    }
+    // The lobby, by the title's TWO PLAYERS.
+    void showLobby() {
+        playedThree();
+        twoPlayerServers();
+        showTitle();
+        title->goMultiplayer();
+        settle();
+        EXPECT_EQ(title->presentedViewController(), lobby.get()) << "the lobby is shown";
+    }
+
+    // Refreshes until `done` holds, at most `bound` refreshes (a minute of play each 3600).
+    bool refreshUntil(const std::function<bool()>& done, int bound = 3600) {
+        for (int i = 0; i < bound && !done(); ++i) refresh();
+        return done();
+    }
+    bool inDuel() {
+        return GameLogic::isInGame() && dynamic_cast<Level_Multiplayer*>(LevelManager::sharedLevelManager().curLevel().get());
+    }
+
     Opened open(const std::string& screen);
 
     test::LayoutCheck check;
     std::shared_ptr<MainMenuViewController> title;
+    std::unique_ptr<TwoPlayerServers> servers;
+    std::shared_ptr<ProfileViewController> lobby;
+    std::shared_ptr<MultiplayerViewController> findMatch;
 };
 
 Opened ScreenLayoutTest::open(const std::string& screen) {
@@ -332,6 +418,39 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              GameLogic::fimDaFase(1);
              t.refresh(10);
              EXPECT_TRUE(t.result().isDuelFormShown());
+             return Opened{{}, t.result().view().get(), false};
+         }},
+        {"lobby",
+         [](ScreenLayoutTest& t) {
+             t.showLobby();
+             return Opened{{}, t.lobby->view().get()};
+         }},
+        {"find-match",
+         [](ScreenLayoutTest& t) {
+             t.showLobby();
+             t.lobby->goFindMatch();
+             t.settle();
+             EXPECT_EQ(t.lobby->presentedViewController(), t.findMatch.get()) << "the find-match screen is shown";
+             return Opened{{}, t.findMatch->view().get()};
+         }},
+        {"duel-result",
+         [](ScreenLayoutTest& t) {
+             // A new player's first search finds the training bot; he resigns from the pause screen and
+             // the result settles his trophies with the ranking server.
+             t.showLobby();
+             t.lobby->goFindMatch();
+             EXPECT_TRUE(t.refreshUntil([&] { return t.inDuel(); })) << "the duel with the bot started";
+             t.refresh(60);
+             t.game->goPause();
+             t.settle();
+             PauseViewController2::sharedPauseViewController2().resign();
+             AlertView* sure = AlertView::visibleAlert();
+             EXPECT_TRUE(sure && sure->clickButtonWithTitle("Yes, resign")) << "the resignation is confirmed";
+             EXPECT_TRUE(t.refreshUntil([&] { return t.result().isDuelFormShown(); })) << "the duel's result is shown";
+             EXPECT_TRUE(RunLoop::main().runUntil([&] { return t.servers->ranking.count("PUT /api/v1/players/") > 0; }, 20))
+                 << "the trophies are settled with the ranking server";
+             t.settle();
+             t.settle();
              return Opened{{}, t.result().view().get(), false};
          }},
         {"result-win",
