@@ -68,6 +68,40 @@ bool drawsNothing(const View& view) {
     return true;
 }
 
+// Colour, text or a picture of the view's own (not of its subviews).
+bool drawsItself(const View& view) {
+    if (view.backgroundColor().a > 0.01f) return true;
+    if (auto l = dynamic_cast<const Label*>(&view); l && !l->text().empty()) return true;
+    if (auto i = dynamic_cast<const ImageView*>(&view); i && i->currentImage()) return true;
+    if (auto b = dynamic_cast<const Button*>(&view); b && (b->currentImage() || b->currentBackgroundImage())) return true;
+    return false;
+}
+
+// The views from the window down to `view`.
+std::vector<const View*> pathTo(const View& view) {
+    std::vector<const View*> path;
+    for (const View* v = &view; v; v = v->superview()) path.insert(path.begin(), v);
+    return path;
+}
+
+// Whether `view` is drawn after `other` (later in its superview's list, or below a view that is);
+// false when one holds the other.
+bool drawnAfter(const View& view, const View& other) {
+    const auto a = pathTo(view), b = pathTo(other);
+    for (size_t i = 1; i < a.size() && i < b.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (a[i - 1] != b[i - 1]) return false;  // not in one window
+        const auto& list = a[i - 1]->subviews();
+        size_t ia = 0, ib = 0;
+        for (size_t k = 0; k < list.size(); ++k) {
+            if (list[k].get() == a[i]) ia = k;
+            if (list[k].get() == b[i]) ib = k;
+        }
+        return ia > ib;
+    }
+    return false;
+}
+
 bool takesTaps(const View& view) {
     for (const View* v = &view; v; v = v->superview())
         if (!v->isUserInteractionEnabled()) return false;
@@ -262,6 +296,23 @@ void LayoutCheck::look(const std::string& screen, Window& window, const std::vec
                 if (!taker || !reported.insert(taker).second) continue;
                 walk.add("tap through", *taker, {{p.x - 1, p.y - 1}, {2, 2}}, "reached past the pop-up " + nameOf(*popUp));
             }
+        // Nothing of the screens behind is drawn over the pop-up (a heads-up button left bright
+        // above the pause screen's dimming), whether or not taps reach it.
+        const Rect popUpRect = intersection(popUp->convertRectToView(popUp->bounds(), nullptr), screenRect);
+        std::function<void(const View&)> over = [&](const View& v) {
+            if (v.isHidden() || v.alpha() < 0.01f || v.isDescendantOfView(popUp)) return;
+            for (const View* up = &v; up; up = up->superview())
+                if (reported.count(up)) return;  // already a tap through
+            const bool holdsPopUp = popUp->isDescendantOfView(&v);
+            const Rect frame = v.convertRectToView(v.bounds(), nullptr);
+            const Rect both = intersection(frame, popUpRect);
+            if (!holdsPopUp && drawsItself(v) && !empty(both) && drawnAfter(v, *popUp)) {
+                walk.add("drawn over pop-up", v, both, "drawn over the pop-up " + nameOf(*popUp));
+                return;
+            }
+            for (const auto& sub : v.subviews()) over(*sub);
+        };
+        over(window);
     }
 }
 

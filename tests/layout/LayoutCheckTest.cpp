@@ -110,6 +110,20 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundWithItsViewAndKind) {
              t.button("bt_close", {{10, 10}, {40, 40}}, panel.get());
          },
          "tap through", "bt_back"},
+        {"a label of the screen behind laid over the pop-up",
+         [](LayoutCheckTest& t) {
+             auto panel = std::make_shared<View>(Rect{{134, 42}, {300, 236}});
+             panel->setOutletName("vi_popup");
+             panel->setModal(true);
+             t.screen->addSubview(panel);
+             auto hint = std::make_shared<Label>(Rect{{150, 250}, {200, 20}});
+             hint->setOutletName("lb_hint");
+             hint->setFont(Font::named("Arvo-Bold", 12));
+             hint->setText("RECALIBRATE");
+             hint->setUserInteractionEnabled(false);
+             t.screen->addSubview(hint);
+         },
+         "drawn over pop-up", "lb_hint"},
         {"a pop-up panel the screen shows through",
          [](LayoutCheckTest& t) {
              auto panel = std::make_shared<View>(Rect{{134, 42}, {300, 236}});

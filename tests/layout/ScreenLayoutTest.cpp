@@ -273,6 +273,18 @@ protected:
         for (int i = 0; i < bound && !done(); ++i) refresh();
         return done();
     }
+    // Chapter 1's first mission, started by the briefing's START MISSION.
+    void startFromBriefing() {
+        showGameScreen();
+        goChapter(1);
+        settle();
+        auto briefing = MissionViewController::sharedMissionViewController();
+        ASSERT_TRUE(briefing->isOnTopOfParent());
+        briefing->goCurLevel(nullptr);
+        EXPECT_TRUE(refreshUntil([&] { return !briefing->isOnTopOfParent() && GameLogic::isInGame(); }))
+            << "the mission started";
+        settle();
+    }
     bool inDuel() {
         return GameLogic::isInGame() && dynamic_cast<Level_Multiplayer*>(LevelManager::sharedLevelManager().curLevel().get());
     }
@@ -389,15 +401,16 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
          }},
         {"pause",
          [](ScreenLayoutTest& t) {
-             t.playChapter(1);
-             t.game->goPause();
+             t.startFromBriefing();
+             t.tap(*t.game->bt_pause());
              t.settle();
+             EXPECT_TRUE(PauseViewController2::sharedPauseViewController2().isOnTopOfParent()) << "the pause screen is shown";
              return Opened{{}, PauseViewController2::sharedPauseViewController2().view().get(), false};
          }},
         {"alert-lose-progress",
          [](ScreenLayoutTest& t) {
-             t.playChapter(1);
-             t.game->goPause();
+             t.startFromBriefing();
+             t.tap(*t.game->bt_pause());
              t.settle();
              PauseViewController2::sharedPauseViewController2().goMenuFailed();
              t.settle();
