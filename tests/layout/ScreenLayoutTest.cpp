@@ -64,6 +64,7 @@
 #include "support/SntpResponder.h"
 #include "support/TwoPlayerRunSupport.h"
 #include "libs/http/AsyncronousConnection.h"
+#include "ui/ActivityIndicatorView.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageAsset.h"
@@ -342,6 +343,8 @@ protected:
         tap(*lobby->buttonFacebook);
         settle();
         EXPECT_EQ(lobby->presentedViewController(), friends.get()) << "the friends screen is shown";
+        EXPECT_TRUE(refreshUntil([&] { return !friends->activityIndicatorView || !friends->activityIndicatorView->superview(); }))
+            << "the list is complete (its spinner gone)";
     }
     static const View* findOutlet(const View& in, const std::string& name) {
         if (in.outletName() == name && !in.isHidden()) return &in;
