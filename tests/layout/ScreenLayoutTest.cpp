@@ -2,6 +2,8 @@
 // from the title, on the phone and on the tablet, looked at by the layout check:
 // texts fit, buttons do not overlap, nothing lies off the screen, every picture
 // is in the asset list, pop-ups keep their taps. Allowances are in allowances.txt.
+// The two-player screens talk to servers on loopback (the chat server of
+// scripts/services when it runs).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -27,12 +29,6 @@
 #include "game/records/RecordsManager.h"
 #include "game/screens/duel/MultiplayerViewController.h"
 #include "game/screens/duel/ProfileViewController.h"
-#include "game/screens/social/MultiplayerFacebookViewController.h"
-#include "libs/chat/ChatViewController.h"
-#include "libs/chat/Contact.h"
-#include "libs/chat/LarkChatDatabase.h"
-#include "libs/chat/LarkChatManager.h"
-#include "game/time/NetworkTime.h"
 #include "game/screens/map/AchievementsListViewController.h"
 #include "game/screens/map/WorldViewController.h"
 #include "game/screens/menus/CreditsViewController.h"
@@ -44,12 +40,19 @@
 #include "game/screens/shop/ShopPopUpViewController.h"
 #include "game/screens/shop/WeaponsViewController.h"
 #include "game/screens/shop/WeaponsViewController2.h"
+#include "game/screens/social/MultiplayerFacebookViewController.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/config/UserRetentionManager.h"
 #include "game/shell/AppDelegate.h"
 #include "game/services/ConfigController.h"
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "game/support/Utils.h"
+#include "game/time/NetworkTime.h"
+#include "libs/chat/ChatViewController.h"
+#include "libs/chat/Contact.h"
+#include "libs/chat/LarkChatDatabase.h"
+#include "libs/chat/LarkChatManager.h"
+#include "libs/http/AsyncronousConnection.h"
 #include "platform/ImageCodec.h"
 #include "platform/Platform.h"
 #include "platform/headless/ScriptedGameCenter.h"
@@ -63,7 +66,6 @@
 #include "support/SilentServer.h"
 #include "support/SntpResponder.h"
 #include "support/TwoPlayerRunSupport.h"
-#include "libs/http/AsyncronousConnection.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
