@@ -56,6 +56,52 @@ const ScrollView* scrollAbove(const View& view) {
     return nullptr;
 }
 
+// A view that puts nothing on the screen: no colour, text or picture of its own or below it.
+bool drawsNothing(const View& view) {
+    if (view.isHidden() || view.alpha() < 0.01f) return true;
+    if (view.backgroundColor().a > 0.01f) return false;
+    if (auto l = dynamic_cast<const Label*>(&view); l && !l->text().empty()) return false;
+    if (auto i = dynamic_cast<const ImageView*>(&view); i && i->currentImage()) return false;
+    if (auto b = dynamic_cast<const Button*>(&view); b && (b->currentImage() || b->currentBackgroundImage())) return false;
+    for (const auto& sub : view.subviews())
+        if (!drawsNothing(*sub)) return false;
+    return true;
+}
+
+// Colour, text or a picture of the view's own (not of its subviews).
+bool drawsItself(const View& view) {
+    if (view.backgroundColor().a > 0.01f) return true;
+    if (auto l = dynamic_cast<const Label*>(&view); l && !l->text().empty()) return true;
+    if (auto i = dynamic_cast<const ImageView*>(&view); i && i->currentImage()) return true;
+    if (auto b = dynamic_cast<const Button*>(&view); b && (b->currentImage() || b->currentBackgroundImage())) return true;
+    return false;
+}
+
+// The views from the window down to `view`.
+std::vector<const View*> pathTo(const View& view) {
+    std::vector<const View*> path;
+    for (const View* v = &view; v; v = v->superview()) path.insert(path.begin(), v);
+    return path;
+}
+
+// Whether `view` is drawn after `other` (later in its superview's list, or below a view that is);
+// false when one holds the other.
+bool drawnAfter(const View& view, const View& other) {
+    const auto a = pathTo(view), b = pathTo(other);
+    for (size_t i = 1; i < a.size() && i < b.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (a[i - 1] != b[i - 1]) return false;  // not in one window
+        const auto& list = a[i - 1]->subviews();
+        size_t ia = 0, ib = 0;
+        for (size_t k = 0; k < list.size(); ++k) {
+            if (list[k].get() == a[i]) ia = k;
+            if (list[k].get() == b[i]) ib = k;
+        }
+        return ia > ib;
+    }
+    return false;
+}
+
 bool takesTaps(const View& view) {
     for (const View* v = &view; v; v = v->superview())
         if (!v->isUserInteractionEnabled()) return false;
@@ -151,7 +197,9 @@ std::string LayoutFinding::describe() const {
 }
 
 bool LayoutAllowance::covers(const LayoutFinding& f) const {
-    return (screen == "*" || screen == f.screen) && (kind == "*" || kind == f.kind) && (view == "*" || view == f.view);
+    // A screen named without its form ("map") covers it on every form ("map (phone)").
+    const bool onScreen = screen == "*" || screen == f.screen || f.screen.starts_with(screen + " (");
+    return onScreen && (kind == "*" || kind == f.kind) && (view == "*" || view == f.view);
 }
 
 LayoutCheck::LayoutCheck() {
@@ -191,6 +239,14 @@ void LayoutCheck::look(const std::string& screen, Window& window, const std::vec
             if (a.scroll != b.scroll) continue;
             const Rect both = intersection(a.shown, b.shown);
             if (both.size.width * both.size.height <= 4) continue;
+            // An unseen tap area behind a button (a backdrop that closes the screen, a card's
+            // own area under its button) gives up the button's taps and hides nothing.
+            const View* front = window.hitTestPoint({both.midX(), both.midY()});
+            const View* behind = !front                           ? nullptr
+                                 : front->isDescendantOfView(a.view) ? b.view
+                                 : front->isDescendantOfView(b.view) ? a.view
+                                                                     : nullptr;
+            if (behind && drawsNothing(*behind)) continue;
             walk.add("overlapping buttons", *a.view, both, "with " + nameOf(*b.view) + " " + rectText(b.shown));
         }
 
@@ -240,6 +296,23 @@ void LayoutCheck::look(const std::string& screen, Window& window, const std::vec
                 if (!taker || !reported.insert(taker).second) continue;
                 walk.add("tap through", *taker, {{p.x - 1, p.y - 1}, {2, 2}}, "reached past the pop-up " + nameOf(*popUp));
             }
+        // Nothing of the screens behind is drawn over the pop-up (a heads-up button left bright
+        // above the pause screen's dimming), whether or not taps reach it.
+        const Rect popUpRect = intersection(popUp->convertRectToView(popUp->bounds(), nullptr), screenRect);
+        std::function<void(const View&)> over = [&](const View& v) {
+            if (v.isHidden() || v.alpha() < 0.01f || v.isDescendantOfView(popUp)) return;
+            for (const View* up = &v; up; up = up->superview())
+                if (reported.count(up)) return;  // already a tap through
+            const bool holdsPopUp = popUp->isDescendantOfView(&v);
+            const Rect frame = v.convertRectToView(v.bounds(), nullptr);
+            const Rect both = intersection(frame, popUpRect);
+            if (!holdsPopUp && drawsItself(v) && !empty(both) && drawnAfter(v, *popUp)) {
+                walk.add("drawn over pop-up", v, both, "drawn over the pop-up " + nameOf(*popUp));
+                return;
+            }
+            for (const auto& sub : v.subviews()) over(*sub);
+        };
+        over(window);
     }
 }
 

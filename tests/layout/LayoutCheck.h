@@ -16,7 +16,8 @@ namespace qm::test {
 // class inside the nearest named view) and where it is, in screen points.
 struct LayoutFinding {
     std::string screen;
-    // "cut label", "overlapping buttons", "off screen", "missing image", "tap through", "see-through pop-up"
+    // "cut label", "overlapping buttons", "off screen", "missing image", "tap through", "see-through pop-up",
+    // "drawn over pop-up"
     std::string kind;
     std::string view;
     Rect rect;
@@ -25,7 +26,8 @@ struct LayoutFinding {
 };
 
 // A finding the check lets pass: screen, kind and view as the finding names them
-// ("*" for any), and why the screen is meant to look so.
+// ("*" for any; a screen without its form in brackets covers every form), and why
+// the screen is meant to look so.
 struct LayoutAllowance {
     std::string screen, kind, view, reason;
     bool covers(const LayoutFinding& finding) const;
@@ -35,7 +37,7 @@ struct LayoutAllowance {
 // its frame in its font (measured with the font's own metrics), no two tappable
 // views a tap reaches overlap, every visible view lies on the screen, every
 // picture a view shows is one the asset list names, and a pop-up keeps every tap
-// to itself and its panels are opaque. A tappable view inside a scroll view's content counts against the
+// to itself, nothing behind it is drawn over it, and its panels are opaque. A tappable view inside a scroll view's content counts against the
 // fixed ones only when the screen brings it into view as it opens (`inView`).
 // A screen laid over another (the result over the mission) keeps its taps like a
 // pop-up but may let the scene show through its panels (`opaquePanels` false).

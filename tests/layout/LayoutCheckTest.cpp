@@ -33,9 +33,11 @@ public:
         title->setText("MISSION");
         screen->addSubview(title);
     }
+    // A button the player sees (a coloured plate).
     std::shared_ptr<Button> button(const std::string& name, Rect frame, View* into = nullptr) {
         auto b = std::make_shared<Button>(frame);
         b->setOutletName(name);
+        b->setBackgroundColor({0.2f, 0.3f, 0.5f, 1});
         (into ? into : screen.get())->addSubview(b);
         return b;
     }
@@ -108,6 +110,20 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundWithItsViewAndKind) {
              t.button("bt_close", {{10, 10}, {40, 40}}, panel.get());
          },
          "tap through", "bt_back"},
+        {"a label of the screen behind laid over the pop-up",
+         [](LayoutCheckTest& t) {
+             auto panel = std::make_shared<View>(Rect{{134, 42}, {300, 236}});
+             panel->setOutletName("vi_popup");
+             panel->setModal(true);
+             t.screen->addSubview(panel);
+             auto hint = std::make_shared<Label>(Rect{{150, 250}, {200, 20}});
+             hint->setOutletName("lb_hint");
+             hint->setFont(Font::named("Arvo-Bold", 12));
+             hint->setText("RECALIBRATE");
+             hint->setUserInteractionEnabled(false);
+             t.screen->addSubview(hint);
+         },
+         "drawn over pop-up", "lb_hint"},
         {"a pop-up panel the screen shows through",
          [](LayoutCheckTest& t) {
              auto panel = std::make_shared<View>(Rect{{134, 42}, {300, 236}});
@@ -163,6 +179,28 @@ TEST_F(LayoutCheckTest, AFixedButtonOverScrolledContentCountsOnlyOverWhatTheScre
     EXPECT_EQ(found[0].view, "bt_achievements");
 }
 
+TEST_F(LayoutCheckTest, AnUnseenTapAreaBehindTheButtonsIsNoOverlapButOneInFrontIs) {
+    // A screen-wide area that closes the screen when tapped beside its buttons, laid first.
+    auto backdrop = std::make_shared<Button>(Rect{{0, 0}, {568, 320}});
+    screen->insertSubviewAtIndex(backdrop, 0);
+    // A card that is tapped as a whole, with its own button on it.
+    auto card = std::make_shared<View>(Rect{{300, 100}, {92, 110}});
+    card->setOutletName("vi_card");
+    screen->addSubview(card);
+    auto cardArea = std::make_shared<Button>(Rect{{0, 0}, {92, 110}});
+    card->addSubview(cardArea);
+    button("bt_playCard", {{11, 78}, {70, 26}}, card.get());
+    EXPECT_EQ(kinds(look()), "");
+
+    // The same unseen area laid over half the back button takes its taps there.
+    auto thief = std::make_shared<Button>(Rect{{8, 8}, {40, 36}});
+    thief->setOutletName("bt_hidden");
+    screen->addSubview(thief);
+    const auto found = look();
+    ASSERT_EQ(found.size(), 1u) << kinds(found);
+    EXPECT_EQ(found[0].kind, "overlapping buttons");
+}
+
 TEST_F(LayoutCheckTest, AllowancesCoverTheirFindingsOnly) {
     button("bt_shop", {{60, 20}, {80, 36}});
     test::LayoutCheck check;
@@ -170,6 +208,12 @@ TEST_F(LayoutCheckTest, AllowancesCoverTheirFindingsOnly) {
     ASSERT_EQ(check.findings().size(), 1u);
     EXPECT_TRUE(check.unallowed({{"map", "overlapping buttons", "bt_back", "the two are one picture"}}).empty());
     EXPECT_EQ(check.unallowed({{"shop", "*", "*", "another screen"}}).size(), 1u);
+
+    test::LayoutCheck onPhone;
+    onPhone.look("map (phone)", *window);
+    EXPECT_TRUE(onPhone.unallowed({{"map", "*", "bt_back", "on every form"}}).empty());
+    EXPECT_EQ(onPhone.unallowed({{"map (tablet)", "*", "bt_back", "the other form"}}).size(), 1u);
+    EXPECT_EQ(onPhone.unallowed({{"ma", "*", "bt_back", "another screen's name"}}).size(), 1u);
 }
 
 }  // namespace

@@ -2,15 +2,23 @@
 // from the title, on the phone and on the tablet, looked at by the layout check:
 // texts fit, buttons do not overlap, nothing lies off the screen, every picture
 // is in the asset list, pop-ups keep their taps. Allowances are in allowances.txt.
+// The two-player screens talk to servers on loopback (the chat server of
+// scripts/services when it runs).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 
 #include "LayoutCheck.h"
+#include "core/Clock.h"
 #include "core/Paths.h"
+#include "core/RunLoop.h"
+#include "core/Settings.h"
 #include "game/engine/GameLogic.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
@@ -19,6 +27,7 @@
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/duel/MultiplayerViewController.h"
 #include "game/screens/duel/ProfileViewController.h"
 #include "game/screens/map/AchievementsListViewController.h"
 #include "game/screens/map/WorldViewController.h"
@@ -31,16 +40,33 @@
 #include "game/screens/shop/ShopPopUpViewController.h"
 #include "game/screens/shop/WeaponsViewController.h"
 #include "game/screens/shop/WeaponsViewController2.h"
+#include "game/screens/social/MultiplayerFacebookViewController.h"
 #include "game/config/ABTestManagerSniper.h"
+#include "game/config/UserRetentionManager.h"
+#include "game/shell/AppDelegate.h"
 #include "game/services/ConfigController.h"
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "game/support/Utils.h"
+#include "game/time/NetworkTime.h"
+#include "libs/chat/ChatViewController.h"
+#include "libs/chat/Contact.h"
+#include "libs/chat/LarkChatDatabase.h"
+#include "libs/chat/LarkChatManager.h"
+#include "libs/http/AsyncronousConnection.h"
 #include "platform/ImageCodec.h"
 #include "platform/Platform.h"
 #include "platform/headless/ScriptedGameCenter.h"
+#include "platform/desktop/CurlHttp.h"
 #include "platform/desktop/GlGraphics.h"
 #include "platform/desktop/SdlWindow.h"
 #include "support/GameScreenTest.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/RankingServer.h"
+#include "support/RequiredServices.h"
+#include "support/SilentServer.h"
+#include "support/SntpResponder.h"
+#include "support/TwoPlayerRunSupport.h"
+#include "ui/ActivityIndicatorView.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageAsset.h"
@@ -122,6 +148,17 @@ struct Opened {
     bool opaquePanels = true;  // false for a screen over the mission, whose scene may show through
 };
 
+// The servers the two-player screens talk to, on loopback: the publisher's configuration
+// document, the network time, the ranking and the chat (the real one scripts/services starts;
+// without it, a port that never answers, where the player's session stays connecting).
+struct TwoPlayerServers {
+    test::LoopbackHttpServer publisher;
+    test::SilentServer silentChat;
+    std::unique_ptr<test::SntpResponder> time;
+    test::RankingServer ranking{"abcdefghijklmn", "secretx"};
+    test::LoopbackNtpHosts ntpHosts;
+};
+
 class ScreenLayoutTest : public test::GameScreenTest, public ::testing::WithParamInterface<ScreenForm> {
 protected:
     void SetUp() override {
@@ -141,17 +178,34 @@ protected:
         ImageAsset::setRequestWatcher([this](const std::string& name) { check.noteRequest(name); });
         WeaponUpgradeParameters::setNtpOffset_retrieved(false);
         SingletonRankingManager::reset();
+        // What the application starts with: the install's retention record (the gift cards and the
+        // offers are dated from it).
+        AppDelegate::sharedAppDelegate().setUserRetention(UserRetentionManager::init());
         title = std::make_shared<MainMenuViewController>();
         title->setConfigController(std::make_shared<ConfigController>());
         title->setControladorProfile(std::make_shared<ProfileViewController>());
     }
     void TearDown() override {
+        if (servers) {
+            if (lobby) lobby->leaveRoom();
+            servers->ranking.stop();
+            servers->publisher.stop();
+            LarkChatManager::resetSharedInstance();
+            AsyncronousConnection::resetShared();
+        }
         ImageAsset::setRequestWatcher(nullptr);
         AlertView::dismissAll();
         window->setRootViewController(nullptr);
         SingletonGameCenter::resetInstance();
         title.reset();
+        AppDelegate::sharedAppDelegate().setUserRetention(nullptr);
+        LarkChatDatabase::resetSharedInstance();
+        lobby.reset();
+        findMatch.reset();
+        friends.reset();
         SingletonRankingManager::reset();
+        servers.reset();
+        Settings::reset();
         GameScreenTest::TearDown();
     }
     RecordsManager& record() { return RecordsManager::sharedRecordsManager(); }
@@ -194,10 +248,126 @@ protected:
         settle();
     }
 
+    // The title wired to its lobby as the application wires it, the servers on loopback, and the
+    // two-player entry's checks passed: the configuration document and the network time are in.
+    void twoPlayerServers() {
+        servers = std::make_unique<TwoPlayerServers>();
+        ASSERT_TRUE(test::serveEmptyConfigDocument(servers->publisher));
+        servers->time = std::make_unique<test::SntpResponder>("127.0.0.1", 0, test::SntpResponder::Behaviour::Correct, 0);
+        ASSERT_TRUE(servers->time->ok());
+        ASSERT_TRUE(test::serveSharedRankingManager(servers->ranking));
+        Settings::shared().set("publisher.freeBaseUrl", servers->publisher.url("/"));
+        Settings::shared().set("ntp.hosts", Value(Value::Array{Value("127.0.0.1")}));
+        Settings::shared().set("ntp.port", int(servers->time->port()));
+        Platform::shared().http = std::make_shared<CurlHttp>();
+        auto service = std::make_shared<ScriptedGameCenter>();
+        service->setLocalPlayer("G:" + me, "Sharp Eye");
+        Platform::shared().gameCenter = service;
+        SingletonGameCenter::resetInstance();
+        SingletonGameCenter::getInstance().authenticateLocalUser();  // at launch
+        servers->ranking.addPlayer("G:" + me, 1000);
+        record().setMultiplayer_alias("Sharp Eye");
+        record().setMultiplayer_gamecenterID("G:" + me);
+        LarkChatManager::resetSharedInstance();
+        LarkChatDatabase::resetSharedInstance();
+        if (test::haveChatServer()) {
+            Settings::shared().set("chat.host", "localhost");
+            Settings::shared().set("chat.serverAddress", "127.0.0.1");
+            Settings::shared().set("chat.port", std::atoi(std::getenv("QM_TEST_XMPP_PORT")));
+            Settings::shared().set("chat.caFile", std::string(std::getenv("QM_TEST_XMPP_CA_FILE")));
+        } else {
+            servers->silentChat.pointChatSettingsHere();
+        }
+        // As the application logs in at launch: the Game Center identity without its "G:", in rooms
+        // of this run's own on the shared server.
+        LarkChatManager& chat = LarkChatManager::sharedInstance();
+        chat.setAppToken("layout" + me);
+        ASSERT_TRUE(chat.connectWithIDAndNickname(me, "Sharp Eye"));
+        if (test::haveChatServer()) {
+            ASSERT_TRUE(RunLoop::main().runUntil([&] { return chat.isConnected(); }, 20)) << "the chat session is open";
+        }
+
+        auto config = std::make_shared<ConfigController>();
+        lobby = std::make_shared<ProfileViewController>();
+        findMatch = std::make_shared<MultiplayerViewController>();
+        lobby->setConfigController(config);
+        friends = std::make_shared<MultiplayerFacebookViewController>();
+        lobby->setFriendsScreen(friends);
+        lobby->setFindMatchScreen([this]() -> std::shared_ptr<ViewController> { return findMatch; },
+                                  [this] { return findMatch->isTutorialAvailable(); });
+        title->setConfigController(config);
+        title->setControladorProfile(lobby);
+        config->requestDataFromServer();
+        WeaponUpgradeParameters::setNtpOffset_retrieved(false);
+        NetworkTime::syncTime();
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [&] { return config->hasReceivedData() && WeaponUpgradeParameters::getNtpOffset_retrieved(); }, 30))
+            << "the configuration document and the network time came in";
+    }
+    // The lobby, by the title's TWO PLAYERS.
+    void showLobby() {
+        playedThree();
+        twoPlayerServers();
+        showTitle();
+        title->goMultiplayer();
+        settle();
+        EXPECT_EQ(title->presentedViewController(), lobby.get()) << "the lobby is shown";
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return record().multiplayer_trophies() == 1000; }, 20))
+            << "the ranking server gave the player's trophies";
+        settle();
+    }
+
+    // Refreshes until `done` holds, at most `bound` refreshes (a minute of play each 3600).
+    bool refreshUntil(const std::function<bool()>& done, int bound = 3600) {
+        for (int i = 0; i < bound && !done(); ++i) refresh();
+        return done();
+    }
+    // Chapter 1's first mission, started by the briefing's START MISSION.
+    void startFromBriefing() {
+        showGameScreen();
+        goChapter(1);
+        settle();
+        auto briefing = MissionViewController::sharedMissionViewController();
+        ASSERT_TRUE(briefing->isOnTopOfParent());
+        briefing->goCurLevel(nullptr);
+        EXPECT_TRUE(refreshUntil([&] { return !briefing->isOnTopOfParent() && GameLogic::isInGame(); }))
+            << "the mission started";
+        settle();
+    }
+    // The friends screen, by the lobby's FRIENDS, with a friend added after a duel.
+    void showFriends() {
+        ABTestManagerSniper::sharedABTestManager().setTestForTestKey(kABTest_sniperFacebookChat, 1);
+        auto buddy = Contact::contactWithId("7002");
+        buddy->setName("Dead Shot");
+        record().setAddedFriendsContactList({buddy});
+        showLobby();
+        ASSERT_FALSE(lobby->buttonFacebook->isHidden()) << "the lobby's FRIENDS button shows in this group";
+        tap(*lobby->buttonFacebook);
+        settle();
+        EXPECT_EQ(lobby->presentedViewController(), friends.get()) << "the friends screen is shown";
+        EXPECT_TRUE(refreshUntil([&] { return !friends->activityIndicatorView || !friends->activityIndicatorView->superview(); }))
+            << "the list is complete (its spinner gone)";
+    }
+    static const View* findOutlet(const View& in, const std::string& name) {
+        if (in.outletName() == name && !in.isHidden()) return &in;
+        for (const auto& sub : in.subviews())
+            if (const View* found = findOutlet(*sub, name)) return found;
+        return nullptr;
+    }
+    bool inDuel() {
+        return GameLogic::isInGame() && dynamic_cast<Level_Multiplayer*>(LevelManager::sharedLevelManager().curLevel().get());
+    }
+
     Opened open(const std::string& screen);
 
     test::LayoutCheck check;
     std::shared_ptr<MainMenuViewController> title;
+    std::unique_ptr<TwoPlayerServers> servers;
+    // The player's identity, new in every run (the chat server keeps its accounts).
+    const std::string me = "71" + std::to_string(::getpid() % 100000) + std::to_string(uint64_t(RealClock().now() * 10) % 100000);
+    std::shared_ptr<ProfileViewController> lobby;
+    std::shared_ptr<MultiplayerViewController> findMatch;
+    std::shared_ptr<MultiplayerFacebookViewController> friends;
 };
 
 Opened ScreenLayoutTest::open(const std::string& screen) {
@@ -267,6 +437,21 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              t.settle();
              return Opened{{}, map.vi_popup_life.get()};
          }},
+        {"gift",
+         [](ScreenLayoutTest& t) {
+             // The groups with gift cards: completing chapter 2 earns the 5 card, announced on the map.
+             ABTestManagerSniper::sharedABTestManager().setTestForTestKey(kABTest_NoSoftCurrencyMode, 1);
+             ABTestManagerSniper::sharedABTestManager().setTestForTestKey(kABTest_rocketWeapon, 4);
+             for (int i = 0; i < 3; ++i) {
+                 t.record().chapters()[size_t(i)]->setIsUnlocked(true);
+                 t.record().chapters()[size_t(i)]->setNStars(i < 2 ? 3 : 0);
+             }
+             WorldViewController& map = t.showMap();
+             map.goAchievementUnlocked(2);
+             t.settle();
+             EXPECT_TRUE(map.vi_gift && !map.vi_gift->isHidden()) << "the gift pop-up is shown";
+             return Opened{{}, map.vi_gift.get()};
+         }},
         {"achievements",
          [](ScreenLayoutTest& t) {
              WorldViewController& map = t.showMap();
@@ -303,15 +488,16 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
          }},
         {"pause",
          [](ScreenLayoutTest& t) {
-             t.playChapter(1);
-             t.game->goPause();
+             t.startFromBriefing();
+             t.tap(*t.game->bt_pause());
              t.settle();
+             EXPECT_TRUE(PauseViewController2::sharedPauseViewController2().isOnTopOfParent()) << "the pause screen is shown";
              return Opened{{}, PauseViewController2::sharedPauseViewController2().view().get(), false};
          }},
         {"alert-lose-progress",
          [](ScreenLayoutTest& t) {
-             t.playChapter(1);
-             t.game->goPause();
+             t.startFromBriefing();
+             t.tap(*t.game->bt_pause());
              t.settle();
              PauseViewController2::sharedPauseViewController2().goMenuFailed();
              t.settle();
@@ -333,6 +519,76 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              t.refresh(10);
              EXPECT_TRUE(t.result().isDuelFormShown());
              return Opened{{}, t.result().view().get(), false};
+         }},
+        {"lobby",
+         [](ScreenLayoutTest& t) {
+             t.showLobby();
+             // Looked at once its three opponents are offered (players of the room, else bots).
+             EXPECT_TRUE(t.refreshUntil([&] {
+                 for (int n = 1; n <= 3; ++n)
+                     if (t.lobby->slotView(n)->isHidden() || t.lobby->slotView(n)->alpha() < 1) return false;
+                 return true;
+             })) << "three opponents are offered";
+             t.settle();
+             return Opened{{}, t.lobby->view().get()};
+         }},
+        {"find-match",
+         [](ScreenLayoutTest& t) {
+             t.showLobby();
+             t.lobby->goFindMatch();
+             t.settle();
+             EXPECT_EQ(t.lobby->presentedViewController(), t.findMatch.get()) << "the find-match screen is shown";
+             return Opened{{}, t.findMatch->view().get()};
+         }},
+        {"duel-result",
+         [](ScreenLayoutTest& t) {
+             // A new player's first search finds the training bot; he resigns from the pause screen and
+             // the result settles his trophies with the ranking server.
+             t.showLobby();
+             t.lobby->goFindMatch();
+             EXPECT_TRUE(t.refreshUntil([&] { return t.inDuel(); })) << "the duel with the bot started";
+             t.refresh(60);
+             t.game->goPause();
+             t.settle();
+             PauseViewController2::sharedPauseViewController2().resign();
+             AlertView* sure = AlertView::visibleAlert();
+             EXPECT_TRUE(sure && sure->clickButtonWithTitle("Yes, resign")) << "the resignation is confirmed";
+             EXPECT_TRUE(t.refreshUntil([&] { return t.result().isDuelFormShown(); })) << "the duel's result is shown";
+             EXPECT_TRUE(RunLoop::main().runUntil([&] { return t.servers->ranking.count("PUT /api/v1/players/") > 0; }, 20))
+                 << "the trophies are settled with the ranking server";
+             t.settle();
+             t.settle();
+             return Opened{{}, t.result().view().get(), false};
+         }},
+        {"friends",
+         [](ScreenLayoutTest& t) {
+             t.showFriends();
+             return Opened{{}, t.friends->view().get()};
+         }},
+        {"chat",
+         [](ScreenLayoutTest& t) {
+             // Their conversation so far, kept on the device.
+             LarkChatDatabase& store = LarkChatDatabase::sharedInstance();
+             store.insertMessageSenderReceiverStatusCreatedAtRead("good duel! rematch tomorrow at the docks?", "7002",
+                                                                  t.me, "received", 1.7e9, true);
+             store.insertMessageSenderReceiverStatusCreatedAtRead("sure, bring the long rifle", t.me, "7002", "sent",
+                                                                  1.7e9 + 60, true);
+             t.showFriends();
+             t.window->layoutIfNeeded();  // the list lays out its rows
+             const View* row = findOutlet(*t.window, "contactRow");
+             EXPECT_NE(row, nullptr) << "the friend's row is listed";
+             if (!row) return Opened{};
+             t.tap(*row);
+             t.settle();
+             std::function<const View*(const View&)> chatView = [&](const View& v) -> const View* {
+                 if (!v.isHidden() && dynamic_cast<ChatViewController*>(v.viewController())) return &v;
+                 for (const auto& sub : v.subviews())
+                     if (const View* found = chatView(*sub)) return found;
+                 return nullptr;
+             };
+             const View* chat = chatView(*t.window);
+             EXPECT_NE(chat, nullptr) << "the chat with the friend is shown";
+             return Opened{{}, chat};
          }},
         {"result-win",
          [](ScreenLayoutTest& t) {

@@ -554,8 +554,16 @@ void MultiplayerViewController::doAnimationGameCenterReceivingFriendData() {
 
 void MultiplayerViewController::doAnimationGameCenterPlayerDataLoaded() {
     if (!imageViewPlayerPhoto || !labelPlayerAlias) return;
-    lineUpCard(*imageViewPlayerPhoto, *labelPlayerAlias, nullptr, nullptr);
-    if (imageViewPlayerTrophy) labelPlayerAlias->setCenter({labelPlayerAlias->center().x, imageViewPlayerTrophy->center().y});
+    // Trophies that came first (the ranking client's copy answers at once) stay in the line.
+    const bool trophiesShown = imageViewPlayerTrophy && labelPlayerTrophies && !imageViewPlayerTrophy->isHidden() &&
+                               !labelPlayerTrophies->isHidden();
+    if (trophiesShown) {
+        lineUpCard(*imageViewPlayerPhoto, *labelPlayerAlias, imageViewPlayerTrophy.get(), labelPlayerTrophies.get());
+    } else {
+        lineUpCard(*imageViewPlayerPhoto, *labelPlayerAlias, nullptr, nullptr);
+        if (imageViewPlayerTrophy)
+            labelPlayerAlias->setCenter({labelPlayerAlias->center().x, imageViewPlayerTrophy->center().y});
+    }
     for (View* v : {static_cast<View*>(imageViewPlayerPhoto.get()), static_cast<View*>(labelPlayerAlias.get())})
         v->setHidden(false), v->setAlpha(0);
     ViewAnimation::animate(0.3, [this] {

@@ -139,6 +139,13 @@ void ProfileViewController::observeRoom(bool observe) {
 }
 
 void ProfileViewController::connectToRoom() {
+    // A join asked for late (the player's trophies or login came back after he went on to find
+    // match, the friends or the title) would make the lobby the match layer's listener behind the
+    // screen in front, which then never hears of its own opponent.
+    if (!isViewLoaded() || !view()->window() || presentedViewController()) {
+        QM_LOG_INFO("Lobby: not on screen; its room is not joined");
+        return;
+    }
     LarkChatRoomManager& rooms = LarkChatRoomManager::sharedInstance();
     ++roomGeneration_;
     std::weak_ptr<ViewController> weak = weak_from_this();

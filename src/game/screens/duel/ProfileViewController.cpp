@@ -350,12 +350,15 @@ void ProfileViewController::viewDidAppear(bool) {
     SingletonGameCenter& gameCenter = SingletonGameCenter::getInstance();
     if (gameCenter.isPlayerAuthenticated()) {
         std::weak_ptr<ViewController> weak = weak_from_this();
+        // An answer that comes after the player left the lobby (FIND MATCH, FRIENDS, BACK) shows the
+        // trophies but joins no room: the screen in front keeps the match layer's news.
+        const uint64_t generation = roomGeneration_;
         MultiplayerRatingManager::updateRatingUsingPendingMatchsForPlayerWithGameCenterIDWithCompletionHandler(
-            record().multiplayer_gamecenterID(), [weak](int trophies, const std::optional<std::string>& error) {
+            record().multiplayer_gamecenterID(), [weak, generation](int trophies, const std::optional<std::string>& error) {
                 auto self = std::static_pointer_cast<ProfileViewController>(weak.lock());
                 if (!self || error) return;
                 self->handlePlayerTrophies(trophies);
-                self->connectToRoom();
+                if (self->roomGeneration_ == generation) self->connectToRoom();
             });
     } else {
         gameCenter.setViewDelegate(std::shared_ptr<DelegateMultiplayerViewController>(shared_from_this(), this));

@@ -156,6 +156,31 @@ TEST_F(MultiplayerViewControllerTest, TheLoginFadeAndTheSignInMeetOnceInEitherOr
     EXPECT_EQ(MultiplayerViewController::loginState(), 0);
 }
 
+TEST_F(MultiplayerViewControllerTest, ThePlayersAliasTrophyAndCountLineUpWhicheverComesFirst) {
+    show();
+    advance(0.5);
+    screen->labelPlayerAlias->setText("Sharp Eye ");
+    screen->labelPlayerTrophies->setText(" 1000");
+    auto clear = [&] {
+        const Rect alias = screen->labelPlayerAlias->frame(), trophy = screen->imageViewPlayerTrophy->frame(),
+                   count = screen->labelPlayerTrophies->frame();
+        EXPECT_LE(alias.maxX(), trophy.minX() + 0.5f) << "the alias ends before the trophy";
+        EXPECT_LE(trophy.maxX(), count.minX() + 0.5f) << "the count follows the trophy";
+        const float photoCentre = screen->imageViewPlayerPhoto->frame().midX();
+        EXPECT_NEAR((alias.minX() + count.maxX()) / 2, photoCentre, 1) << "the line is centred under the photo";
+    };
+    // The trophies before the player's card (the ranking client's copy answers at once).
+    screen->doAnimationPlayerTrophies();
+    screen->doAnimationGameCenterPlayerDataLoaded();
+    clear();
+    // The usual order.
+    screen->imageViewPlayerTrophy->setHidden(true);
+    screen->labelPlayerTrophies->setHidden(true);
+    screen->doAnimationGameCenterPlayerDataLoaded();
+    screen->doAnimationPlayerTrophies();
+    clear();
+}
+
 TEST_F(MultiplayerViewControllerTest, TiersFollowTheFirstValueAboveTheTrophies) {
     const Value::Array tiers{Value(100), Value(300), Value(600)};
     struct Case { double trophies; int tier; };

@@ -196,6 +196,23 @@ protected:
     std::vector<std::string> sent;
 };
 
+TEST_F(ProfileViewControllerOpponentsIntegrationTest, TrophiesThatComeAfterThePlayerLeftJoinNoRoom) {
+    ranking.addPlayer(std::string("G:") + kMeId, 700);
+    ranking.setMode(test::RankingServer::Mode::Slow);
+    root->presentViewController(lobby, false);
+    advance(0.1);
+    ASSERT_TRUE(waitFor([&] { return ranking.gate().waiting() > 0; })) << "the lobby asks for the player's trophies";
+    lobby->goBack();
+    advance(0.5);
+    ASSERT_EQ(root->presentedViewController(), nullptr);
+    ranking.release();
+    ASSERT_TRUE(waitFor([&] { return record().multiplayer_trophies() == 700; })) << "the trophies are still kept";
+    advance(4);
+    EXPECT_NE(SingletonGameCenter::getInstance().viewDelegate().get(),
+              static_cast<DelegateMultiplayerViewController*>(lobby.get()))
+        << "the match layer's news do not go to a lobby the player left";
+}
+
 TEST_F(ProfileViewControllerOpponentsIntegrationTest, DifficultyAndBotTrophiesFollowThePlayersOwnTrophies) {
     using P = ProfileViewController;
     struct Case {
