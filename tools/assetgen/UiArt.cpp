@@ -90,6 +90,35 @@ void icon(Canvas& c, const std::string& name) {
         Path dots;
         for (int i = 0; i < 3; ++i) dots.circle({w * (0.32f + 0.18f * float(i)), w * 0.43f}, w * 0.055f);
         c.fill(dots, hex("#ffffff"));
+    } else if (name == "trophy") {
+        // A cup on a stem and a foot, its handles a band on each side.
+        const Paint gold = Paint::linear({w * 0.2f, 0}, hex("#ffe27a"), {w * 0.8f, 0}, hex("#c88a14"));
+        Path handles;
+        handles.arcBand({w * 0.3f, w * 0.36f}, w * 0.09f, w * 0.14f, kPi * 0.5f, kPi * 1.5f);
+        handles.arcBand({w * 0.7f, w * 0.36f}, w * 0.09f, w * 0.14f, -kPi * 0.5f, kPi * 0.5f);
+        c.fill(handles, gold);
+        Path cup;
+        cup.moveTo({w * 0.26f, w * 0.2f}).lineTo({w * 0.74f, w * 0.2f}).cubicTo({w * 0.74f, w * 0.5f}, {w * 0.62f, w * 0.58f}, {o.x, w * 0.6f})
+            .cubicTo({w * 0.38f, w * 0.58f}, {w * 0.26f, w * 0.5f}, {w * 0.26f, w * 0.2f}).close();
+        cup.rect(w * 0.45f, w * 0.58f, w * 0.55f, w * 0.72f);
+        cup.roundedRect(w * 0.3f, w * 0.72f, w * 0.7f, w * 0.82f, w * 0.03f);
+        c.fill(cup, gold);
+    } else if (name == "diamond") {
+        // A cut gem: a flat crown over a pointed pavilion, the crown lighter.
+        Path crown;
+        crown.polygon({{w * 0.3f, w * 0.22f}, {w * 0.7f, w * 0.22f}, {w * 0.86f, w * 0.4f}, {w * 0.14f, w * 0.4f}});
+        c.fill(crown, Paint::linear({0, w * 0.22f}, hex("#d8f6ff"), {0, w * 0.4f}, hex("#6fd6f5")));
+        Path pavilion;
+        pavilion.polygon({{w * 0.14f, w * 0.4f}, {w * 0.86f, w * 0.4f}, {o.x, w * 0.84f}});
+        c.fill(pavilion, Paint::linear({0, w * 0.4f}, hex("#4fc4ec"), {0, w * 0.84f}, hex("#1a7fb8")));
+    } else if (name == "buck") {
+        // A banknote with a round seal in its middle.
+        Path note;
+        note.roundedRect(w * 0.08f, w * 0.28f, w * 0.92f, w * 0.72f, w * 0.06f);
+        c.fill(note, Paint::linear({0, w * 0.28f}, hex("#9ee27e"), {0, w * 0.72f}, hex("#3f9a2e")));
+        Path seal;
+        seal.ring(o, w * 0.1f, w * 0.15f);
+        c.fill(seal, hex("#e8f8d8"));
     } else if (name == "face") {
         // The avatar placeholder: a head and shoulders on a grey card.
         Path card;
