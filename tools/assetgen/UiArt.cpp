@@ -119,6 +119,14 @@ void icon(Canvas& c, const std::string& name) {
         Path seal;
         seal.ring(o, w * 0.1f, w * 0.15f);
         c.fill(seal, hex("#e8f8d8"));
+    } else if (name == "tick") {
+        // A white check mark on a green disc.
+        Path disc;
+        disc.circle(o, w * 0.44f);
+        c.fill(disc, Paint::radial({w * 0.4f, w * 0.38f}, w * 0.5f, hex("#7ed67f"), hex("#2e8b34")));
+        Path mark;
+        mark.stroke({{w * 0.28f, w * 0.52f}, {w * 0.44f, w * 0.68f}, {w * 0.74f, w * 0.34f}}, w * 0.06f);
+        c.fill(mark, hex("#ffffff"));
     } else if (name == "face") {
         // The avatar placeholder: a head and shoulders on a grey card.
         Path card;
