@@ -44,7 +44,9 @@ protected:
         EXPECT_TRUE(record.save());
         RecordsManager::resetSharedRecordsManager();
         Paths::reset();
-        EXPECT_TRUE(atomicWriteFile(dir.path() / (name + ".json"), "{\"player.alias\": \"" + name + "\"}"));
+        // No time servers: the duel needs none, a test talks to loopback only, and a scripted move
+        // waits for time queries in flight while the game, and so its link to the peer, stands still.
+        EXPECT_TRUE(atomicWriteFile(dir.path() / (name + ".json"), "{\"player.alias\": \"" + name + "\", \"ntp.hosts\": []}"));
         return data;
     }
     std::vector<std::string> peerArguments(const std::string& name, const std::filesystem::path& data,
@@ -218,15 +220,19 @@ TEST_F(DuelRunTest, AResignOverPeerIsADefeatHereAndAVictoryThere) {
     const auto dataA = player("resigner", 0), dataB = player("winner", 0);
     const std::string peer = "127.0.0.1:" + std::to_string(test::freeLoopbackUdpPort());
     auto argsA = peerArguments("resigner", dataA, peer), argsB = peerArguments("winner", dataB, peer);
-    argsA[4] = argsB[4] = "420";  // the resign 4 s in: both have entered on a loaded machine
+    argsA[4] = "420";  // the resign 4 s in: both have entered on a loaded machine
+    // B stays until its duel is over, however far behind A's frames run on a busy machine.
+    argsB[4] = "6000";
     argsA.insert(argsA.end(), {"--input", script.string()});
     ChildProcess a(QM_EXECUTABLE, argsA);
     ChildProcess b(QM_EXECUTABLE, argsB);
     EXPECT_EQ(a.wait(60), 0) << a.errors();
-    EXPECT_EQ(b.wait(60), 0) << b.errors();
+    EXPECT_TRUE(b.waitForErrors("duel: over with result", 60)) << b.errors();
+    b.kill(SIGTERM);
+    EXPECT_EQ(b.wait(30), 0) << b.errors();
     auto duelA = duelLine(a.output()), duelB = duelLine(b.output());
     EXPECT_EQ(duelA["code"], "24") << a.output();
-    EXPECT_EQ(duelB["code"], "6") << b.output() << b.errors();
+    EXPECT_EQ(duelB["code"], "6") << b.output() << b.errors() << "A:\n" << a.errors();
     for (const auto& [data, wins, defeats] : {std::tuple{dataA, 0, 1}, std::tuple{dataB, 1, 0}}) {
         Paths::shared().setDataDir(data);
         RecordsManager::resetSharedRecordsManager();

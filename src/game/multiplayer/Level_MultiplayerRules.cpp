@@ -262,6 +262,7 @@ void Level_Multiplayer::goFimDaFaseAfterResult() {
         }
     }
     GameLogic::fimDaFase(myResult);
+    QM_LOG_INFO("duel: over with result %d, the records saved", myResult);
 }
 
 void Level_Multiplayer::saveRecords() {
