@@ -35,9 +35,7 @@ using test::duelLine;
 class DuelFaultsRealtimeTest : public ::testing::Test {
 protected:
     std::filesystem::path player(const std::string& name) {
-        // No time servers: the duel needs none, a test talks to loopback only, and a scripted move
-        // waits for time queries in flight while the game, and so its link to the peer, stands still.
-        EXPECT_TRUE(atomicWriteFile(dir.path() / (name + ".json"), "{\"player.alias\": \"" + name + "\", \"ntp.hosts\": []}"));
+        EXPECT_TRUE(atomicWriteFile(dir.path() / (name + ".json"), "{\"player.alias\": \"" + name + "\"}"));
         return dir.path() / name;
     }
     std::vector<std::string> peerArguments(const std::string& name, const std::string& peer, int frames) {

@@ -147,9 +147,7 @@ TEST_F(DuelResultRunTest, ThePanelOnPhoneAndTablet) {
 
 TEST_F(DuelResultRunTest, TwoGamesOverPeerRematchThenBecomeFriends) {
     auto player = [this](const std::string& name) {
-        // No time servers: the duel needs none, a test talks to loopback only, and a scripted move
-        // waits for time queries in flight while the game, and so its link to the peer, stands still.
-        EXPECT_TRUE(atomicWriteFile(dir.path() / (name + "-settings.json"), "{\"player.alias\": \"" + name + "\", \"ntp.hosts\": []}"));
+        EXPECT_TRUE(atomicWriteFile(dir.path() / (name + "-settings.json"), "{\"player.alias\": \"" + name + "\"}"));
         return dir.path() / name;
     };
     const auto dataA = player("alder"), dataB = player("birch");

@@ -44,9 +44,7 @@ protected:
         EXPECT_TRUE(record.save());
         RecordsManager::resetSharedRecordsManager();
         Paths::reset();
-        // No time servers: the duel needs none, a test talks to loopback only, and a scripted move
-        // waits for time queries in flight while the game, and so its link to the peer, stands still.
-        EXPECT_TRUE(atomicWriteFile(dir.path() / (name + ".json"), "{\"player.alias\": \"" + name + "\", \"ntp.hosts\": []}"));
+        EXPECT_TRUE(atomicWriteFile(dir.path() / (name + ".json"), "{\"player.alias\": \"" + name + "\"}"));
         return data;
     }
     std::vector<std::string> peerArguments(const std::string& name, const std::filesystem::path& data,

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 extern char** environ;
@@ -40,8 +41,19 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     std::vector<char*> pointers;
     for (auto& a : argv) pointers.push_back(a.data());
     pointers.push_back(nullptr);
+    // A game started by a test asks no public time server: none, unless the test named its own
+    // loopback one in QM_NTP_HOSTS (the child inherits it). A replay's move waits for the time
+    // queries in flight with the game standing still, and a public lookup on a busy machine can
+    // take seconds: long enough for a duel's peer to take the game for gone.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+    if (!std::getenv("QM_NTP_HOSTS")) environment.emplace_back("QM_NTP_HOSTS=[]");
+    std::vector<char*> environmentPointers;
+    for (auto& e : environment) environmentPointers.push_back(e.data());
+    environmentPointers.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ) == 0) pid_ = pid;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environmentPointers.data()) == 0)
+        pid_ = pid;
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
