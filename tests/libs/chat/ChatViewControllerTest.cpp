@@ -308,6 +308,61 @@ TEST_F(ChatScreenTest, OwnBubblesSitRightInAquaAndTheContactsLeftInOrange) {
                     subviews[i] == mine->messageBackgroundRight());
 }
 
+TEST_F(ChatScreenTest, TheBubblesKeepTheirCornersAndStretchBetweenTheirCaps) {
+    const std::string text = "the first line of this message\nsecond\nthird\nfourth";
+    store(text, "anna", "me", 1000, true);
+    open();
+    MessageCell* cell = bubble(0);
+    ASSERT_TRUE(cell);
+    const auto& middle = cell->messageBackground();
+    EXPECT_EQ(middle->leftCapWidth(), 24);
+    EXPECT_EQ(middle->topCapHeight(), 15);
+    for (const auto& edge : {cell->messageBackgroundLeft(), cell->messageBackgroundRight()}) {
+        EXPECT_EQ(edge->leftCapWidth(), 0);
+        EXPECT_EQ(edge->topCapHeight(), 15);
+    }
+    drawWindow();
+    // The pieces each picture was drawn in, in window points, row by row.
+    auto piecesOf = [&](const std::string& picture) {
+        std::vector<Rect> pieces;
+        for (const auto& strip : graphics->strips()) {
+            if (strip.textureName != picture) continue;
+            for (size_t first = 0; first + 4 <= strip.xy.size() / 2; first += 6) {
+                const float x0 = strip.xy[2 * first], y0 = strip.xy[2 * first + 1];
+                pieces.push_back({{x0, y0}, {strip.xy[2 * first + 6] - x0, strip.xy[2 * first + 7] - y0}});
+            }
+        }
+        return pieces;
+    };
+    // The middle (48 by 30) keeps 24 on the left and 23 on the right, 15 on top and 14 below.
+    const Rect m = middle->convertRectToView(middle->bounds(), nullptr);
+    ASSERT_EQ(m.size, (Size{MessageCell::messageSize(text).width, 44}));
+    ASSERT_GT(m.size.width, 47);
+    const float columns[] = {24, m.size.width - 47, 23}, rows[] = {15, 44 - 29, 14};
+    const auto pieces = piecesOf("orange.png");
+    ASSERT_EQ(pieces.size(), 9u);
+    for (int row = 0, i = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column, ++i) {
+            SCOPED_TRACE(i);
+            const float x = m.origin.x + (column > 0 ? columns[0] : 0) + (column > 1 ? columns[1] : 0);
+            const float y = m.origin.y + (row > 0 ? rows[0] : 0) + (row > 1 ? rows[1] : 0);
+            EXPECT_NEAR(pieces[size_t(i)].origin.x, x, 1e-3);
+            EXPECT_NEAR(pieces[size_t(i)].origin.y, y, 1e-3);
+            EXPECT_NEAR(pieces[size_t(i)].size.width, columns[column], 1e-3);
+            EXPECT_NEAR(pieces[size_t(i)].size.height, rows[row], 1e-3);
+        }
+    // The edges keep their whole width and stretch in height only.
+    for (const char* picture : {"orangeleft.png", "orangeright.png"}) {
+        SCOPED_TRACE(picture);
+        const auto edge = piecesOf(picture);
+        ASSERT_EQ(edge.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(edge[i].size.width, 10, 1e-3);
+            EXPECT_NEAR(edge[i].size.height, rows[i], 1e-3);
+        }
+    }
+}
+
 TEST_F(ChatScreenTest, EveryBubbleShowsItsWholeTextWrappedAsItsRowWasMeasured) {
     std::string words;
     while (words.size() < 300) words += "sniper ";
