@@ -83,12 +83,68 @@ Rect ImageView::imageRect(ContentMode mode, const Rect& b, Size s) {
     return {{x, y}, s};
 }
 
+namespace {
+
+// One stretch of a picture along one axis: where it goes and which part of the picture it shows.
+struct Span {
+    float at, length;
+    float u, uLength;
+};
+
+// Along one axis: the cap, the one point after it that stretches, and the rest, which keeps
+// its size. The stretching point shows its middle only, so no neighbour bleeds into it.
+std::vector<Span> stretchAlong(float origin, float length, float imageLength, float cap) {
+    if (cap <= 0 || imageLength < cap + 1) return {{origin, length, 0, 1}};
+    const float end = imageLength - cap - 1;
+    const float fixed = cap + end;
+    const float shrink = length < fixed ? length / fixed : 1;
+    const float stretch = length - fixed * shrink;
+    std::vector<Span> spans;
+    auto add = [&](float at, float size, float u, float uLength) {
+        if (size > 0) spans.push_back({at, size, u, uLength});
+    };
+    add(origin, cap * shrink, 0, cap / imageLength);
+    add(origin + cap * shrink, stretch, (cap + 0.5f) / imageLength, 0);
+    add(origin + cap * shrink + stretch, end * shrink, (cap + 1) / imageLength, end / imageLength);
+    return spans;
+}
+
+}  // namespace
+
+void ImageView::setStretchCaps(float leftCapWidth, float topCapHeight) {
+    leftCapWidth_ = std::max(0.0f, leftCapWidth);
+    topCapHeight_ = std::max(0.0f, topCapHeight);
+}
+
+std::vector<ImageView::Piece> ImageView::stretchedPieces(const Rect& rect, Size imageSize, float leftCapWidth,
+                                                         float topCapHeight) {
+    std::vector<Piece> pieces;
+    if (imageSize.width <= 0 || imageSize.height <= 0) return pieces;
+    const auto columns = stretchAlong(rect.origin.x, rect.size.width, imageSize.width, leftCapWidth);
+    const auto rows = stretchAlong(rect.origin.y, rect.size.height, imageSize.height, topCapHeight);
+    for (const Span& row : rows)
+        for (const Span& column : columns)
+            pieces.push_back({{{column.at, row.at}, {column.length, row.length}},
+                              {{column.u, row.u}, {column.uLength, row.uLength}}});
+    return pieces;
+}
+
 void ImageView::draw(DrawContext& context) {
     std::shared_ptr<ImageAsset> img = currentImage();
     if (!img) return;
     TextureId texture = img->texture(context.sharedGraphics());
     if (!texture) return;
-    context.drawTexture(texture, imageRect(contentMode(), bounds(), img->size()), {{0, 0}, {1, 1}}, tint_);
+    const ContentMode mode = contentMode();
+    if (isStretchable() && (mode == ContentMode::ScaleToFill || mode == ContentMode::Redraw)) {
+        std::vector<Rect> rects, uvs;
+        for (const Piece& piece : stretchedPieces(bounds(), img->size(), leftCapWidth_, topCapHeight_)) {
+            rects.push_back(piece.rect);
+            uvs.push_back(piece.uv);
+        }
+        context.drawQuads(texture, rects, uvs, tint_);
+        return;
+    }
+    context.drawTexture(texture, imageRect(mode, bounds(), img->size()), {{0, 0}, {1, 1}}, tint_);
 }
 
 bool ImageView::applyLayoutProperty(const std::string& key, const Value& value, std::string& error) {

@@ -9,9 +9,10 @@
 namespace qm {
 
 // Shows a picture in its bounds by the content mode (scale to fill, aspect fit
-// or fill, centre and the edges), or runs a sequence of pictures: each cycle
-// lasts animationDuration and the sequence repeats animationRepeatCount times
-// (0: until stopped), on the shared clock. Takes no touches unless told to.
+// or fill, centre and the edges), stretched between its caps when it has them,
+// or runs a sequence of pictures: each cycle lasts animationDuration and the
+// sequence repeats animationRepeatCount times (0: until stopped), on the shared
+// clock. Takes no touches unless told to.
 class ImageView : public View {
 public:
     ImageView();
@@ -25,6 +26,25 @@ public:
     void setHighlightedImage(std::shared_ptr<ImageAsset> image) { highlightedImage_ = std::move(image); }
     bool isHighlighted() const { return highlighted_; }
     void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    // A stretchable picture, for a bubble or a frame whose corners keep their shape at any
+    // size: the leftCapWidth points on the left and the topCapHeight points on top keep their
+    // size, and so does the rest after the one point column and row that follow them; only
+    // that column and row stretch. A cap of 0 stretches the picture whole that way. The caps
+    // apply in the scale-to-fill mode; both 0 (the default) scales the picture whole.
+    void setStretchCaps(float leftCapWidth, float topCapHeight);
+    float leftCapWidth() const { return leftCapWidth_; }
+    float topCapHeight() const { return topCapHeight_; }
+    bool isStretchable() const { return leftCapWidth_ > 0 || topCapHeight_ > 0; }
+    // One piece of a stretched picture: where it goes and which part of the picture (0..1) it shows.
+    struct Piece {
+        Rect rect;
+        Rect uv;
+    };
+    // The pieces (up to nine, row by row) that draw a picture of imageSize stretched over rect.
+    // Where rect is smaller than the fixed parts, they shrink alike and nothing stretches.
+    static std::vector<Piece> stretchedPieces(const Rect& rect, Size imageSize, float leftCapWidth,
+                                              float topCapHeight);
+
     // Multiplies the picture's colours (the buttons' pressed and disabled looks).
     Color tint() const { return tint_; }
     void setTint(Color tint) { tint_ = tint; }
@@ -59,6 +79,8 @@ private:
     std::shared_ptr<ImageAsset> highlightedImage_;
     bool highlighted_ = false;
     Color tint_{1, 1, 1, 1};
+    float leftCapWidth_ = 0;
+    float topCapHeight_ = 0;
     std::vector<std::shared_ptr<ImageAsset>> animationImages_;
     double animationDuration_ = 0;
     int animationRepeatCount_ = 0;

@@ -129,6 +129,13 @@ struct Walk {
         if (image && image->isPlaceholder()) add("missing image", view, shown, "\"" + image->name() + "\"");
     }
 
+    // An image view the player sees that shows no picture and no colour either: a blank where
+    // its picture belongs (one that was never given, or whose file could not be read).
+    void blankPicture(const ImageView& view, const Rect& shown) {
+        if (!view.currentImage() && view.backgroundColor().a <= 0.01f && view.subviews().empty())
+            add("missing image", view, shown, "shows no picture");
+    }
+
     void label(const Label& label, const Rect& shown) {
         const Size room = label.bounds().size;
         if (label.text().empty() || room.width <= 0) return;
@@ -157,7 +164,10 @@ struct Walk {
             if (drawsSomething && !inside(shown, screenRect))
                 add("off screen", view, frame, "shown at " + rectText(shown) + ", the screen is " + rectText(screenRect));
             if (auto l = dynamic_cast<const Label*>(&view)) label(*l, shown);
-            if (auto i = dynamic_cast<const ImageView*>(&view)) picture(view, i->currentImage(), shown);
+            if (auto i = dynamic_cast<const ImageView*>(&view)) {
+                picture(view, i->currentImage(), shown);
+                blankPicture(*i, shown);
+            }
             if (auto b = dynamic_cast<const Button*>(&view)) {
                 picture(view, b->currentImage(), shown);
                 picture(view, b->currentBackgroundImage(), shown);

@@ -61,6 +61,29 @@ public:
 
 TEST_F(LayoutCheckTest, ThePlainScreenHasNoFault) { EXPECT_EQ(kinds(look()), ""); }
 
+TEST_F(LayoutCheckTest, AnImageViewShowingNothingIsAMissingImage) {
+    auto blank = std::make_shared<ImageView>();
+    blank->setFrame({{300, 100}, {64, 64}});
+    blank->setOutletName("im_weapon");
+    screen->addSubview(blank);
+    auto found = look();
+    ASSERT_EQ(found.size(), 1u) << kinds(found);
+    EXPECT_EQ(found[0].kind, "missing image");
+    EXPECT_EQ(found[0].view, "im_weapon");
+    EXPECT_EQ(found[0].detail, "shows no picture");
+    // A picture, a colour of its own or being hidden is no fault.
+    writeImage("scope.png", 8, 8);
+    for (const std::function<void()>& mend : std::vector<std::function<void()>>{
+             [&] { blank->setImage(ImageAsset::named("scope.png")); },
+             [&] { blank->setBackgroundColor({0.2f, 0.6f, 0.2f, 1}); }, [&] { blank->setHidden(true); }}) {
+        blank->setImage(nullptr);
+        blank->setBackgroundColor({0, 0, 0, 0});
+        blank->setHidden(false);
+        mend();
+        EXPECT_EQ(kinds(look()), "");
+    }
+}
+
 TEST_F(LayoutCheckTest, EachFaultIsFoundWithItsViewAndKind) {
     struct Case {
         const char* fault;

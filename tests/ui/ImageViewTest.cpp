@@ -91,6 +91,83 @@ TEST_F(ImageViewTest, DrawsItsTextureOnceUploaded) {
     EXPECT_TRUE(graphics->callsOf(Kind::CreateTexture).empty());
 }
 
+// The quads of one strip as (x, y, width, height) and their uv rectangles, as drawQuads joins them.
+struct Quad {
+    Rect rect, uv;
+};
+std::vector<Quad> quadsOf(const GraphicsCall& strip) {
+    std::vector<Quad> quads;
+    const size_t vertices = strip.xy.size() / 2;
+    for (size_t first = 0; first + 4 <= vertices; first += 6) {
+        auto corners = [&](const std::vector<float>& v) {
+            const float x0 = v[2 * first], y0 = v[2 * first + 1], x1 = v[2 * first + 6], y1 = v[2 * first + 7];
+            return makeRect(x0, y0, x1 - x0, y1 - y0);
+        };
+        quads.push_back({corners(strip.xy), corners(strip.uv)});
+    }
+    return quads;
+}
+
+TEST_F(ImageViewTest, AStretchablePictureKeepsItsCapsAndStretchesTheOnePointAfterThem) {
+    writeImage("bubble.png", 48, 30);
+    auto picture = ImageAsset::named("bubble.png");
+    struct Case {
+        const char* what;
+        Rect frame;
+        float leftCap, topCap;
+        std::vector<Rect> rects;  // row by row
+        std::vector<Rect> uvs;
+    };
+    const float u24 = 24.5f / 48, v15 = 15.5f / 30;
+    const Case cases[] = {
+        {"caps 24 and 15, larger than the picture", makeRect(10, 20, 100, 40), 24, 15,
+         {makeRect(10, 20, 24, 15), makeRect(34, 20, 53, 15), makeRect(87, 20, 23, 15),   //
+          makeRect(10, 35, 24, 11), makeRect(34, 35, 53, 11), makeRect(87, 35, 23, 11),   //
+          makeRect(10, 46, 24, 14), makeRect(34, 46, 53, 14), makeRect(87, 46, 23, 14)},
+         {makeRect(0, 0, 0.5f, 0.5f), makeRect(u24, 0, 0, 0.5f), makeRect(25.0f / 48, 0, 23.0f / 48, 0.5f),
+          makeRect(0, v15, 0.5f, 0), makeRect(u24, v15, 0, 0), makeRect(25.0f / 48, v15, 23.0f / 48, 0),
+          makeRect(0, 16.0f / 30, 0.5f, 14.0f / 30), makeRect(u24, 16.0f / 30, 0, 14.0f / 30),
+          makeRect(25.0f / 48, 16.0f / 30, 23.0f / 48, 14.0f / 30)}},
+        {"a left cap of 0 stretches the width whole", makeRect(0, 0, 10, 50), 0, 15,
+         {makeRect(0, 0, 10, 15), makeRect(0, 15, 10, 21), makeRect(0, 36, 10, 14)},
+         {makeRect(0, 0, 1, 0.5f), makeRect(0, v15, 1, 0), makeRect(0, 16.0f / 30, 1, 14.0f / 30)}},
+        {"smaller than the caps: they shrink alike", makeRect(0, 0, 47, 14.5f), 24, 15,
+         {makeRect(0, 0, 24, 7.5f), makeRect(24, 0, 23, 7.5f), makeRect(0, 7.5f, 24, 7), makeRect(24, 7.5f, 23, 7)},
+         {makeRect(0, 0, 0.5f, 0.5f), makeRect(25.0f / 48, 0, 23.0f / 48, 0.5f),
+          makeRect(0, 16.0f / 30, 0.5f, 14.0f / 30), makeRect(25.0f / 48, 16.0f / 30, 23.0f / 48, 14.0f / 30)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = std::make_shared<ImageView>(picture);
+        view->setStretchCaps(c.leftCap, c.topCap);
+        view->setFrame(c.frame);
+        window->addSubview(view);
+        drawWindow();
+        view->removeFromSuperview();
+        const auto strips = graphics->strips();
+        ASSERT_EQ(strips.size(), 1u);
+        EXPECT_EQ(strips[0].textureName, "bubble.png");
+        const auto quads = quadsOf(strips[0]);
+        ASSERT_EQ(quads.size(), c.rects.size());
+        for (size_t i = 0; i < quads.size(); ++i) {
+            SCOPED_TRACE(i);
+            for (auto [got, want] : {std::pair{quads[i].rect, c.rects[i]}, std::pair{quads[i].uv, c.uvs[i]}}) {
+                EXPECT_FLOAT_EQ(got.origin.x, want.origin.x);
+                EXPECT_FLOAT_EQ(got.origin.y, want.origin.y);
+                EXPECT_NEAR(got.size.width, want.size.width, 1e-5);
+                EXPECT_NEAR(got.size.height, want.size.height, 1e-5);
+            }
+        }
+    }
+    // Without caps the picture is scaled whole, as before.
+    auto plain = std::make_shared<ImageView>(picture);
+    plain->setFrame(makeRect(0, 0, 100, 40));
+    window->addSubview(plain);
+    drawWindow();
+    ASSERT_EQ(graphics->strips().size(), 1u);
+    EXPECT_EQ(quadsOf(graphics->strips()[0]).size(), 1u);
+}
+
 TEST_F(ImageViewTest, ImageSequenceRunsItsRepeatsOnTheClock) {
     std::vector<std::shared_ptr<ImageAsset>> frames;
     for (int i = 1; i <= 4; ++i) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cctype>
 #include <cstdint>
+#include <string_view>
 
 #include "core/Json.h"
 #include "core/Log.h"
@@ -13,7 +15,6 @@
 #include "game/support/Utils.h"
 #include "libs/ads/AdsController.h"
 #include "libs/http/AsyncronousConnection.h"
-#include "libs/remoteconfig/BRMJSONRemoteConfig.h"
 #include "platform/LinkOpener.h"
 #include "platform/Platform.h"
 
@@ -30,7 +31,7 @@ ConfigController::AlertPresenter& alertPresenter() {
 RecordsManager& record() { return RecordsManager::sharedRecordsManager(); }
 
 // What a member of the document must be.
-enum class Kind { String, Number, Integer, Count, Scalars, Version, UpdateObject };
+enum class Kind { String, Number, Integer, Count, Scalars, Version };
 
 struct Member {
     const char* name;
@@ -39,27 +40,17 @@ struct Member {
 
 struct Section {
     const char* name;
+    void (ConfigController::*apply)();
     std::vector<Member> members;
 };
 
-const std::vector<Member>& updateObjectMembers() {
-    static const std::vector<Member> members = {
-        {"version", Kind::Version},      {"title", Kind::String},        {"message", Kind::String},
-        {"buttonCancel", Kind::String}, {"buttonUpdate", Kind::String}, {"buttonDisableAlert", Kind::String}};
-    return members;
-}
-
-// Every member the game reads, by section; anything else in the document is ignored.
-const std::vector<Section>& schema() {
+// The sections copied into the record, in the order they are applied, with every member the
+// game reads; anything else in the document is ignored. "Versioning" is only read on demand.
+const std::vector<Section>& appliedSections() {
+    using C = ConfigController;
     static const std::vector<Section> sections = {
-        {"Versioning",
-         {{"HardUpdate", Kind::UpdateObject},
-          {"SoftUpdate", Kind::UpdateObject},
-          {"linkFree", Kind::String},
-          {"linkPaid", Kind::String},
-          {"linkFreeIOS6", Kind::String},
-          {"linkPaidIOS6", Kind::String}}},
         {"Rating",
+         &C::processRatingAlertData,
          {{"title", Kind::String},
           {"message", Kind::String},
           {"buttonCancel", Kind::String},
@@ -70,6 +61,7 @@ const std::vector<Section>& schema() {
           {"linkPaiedIOS7", Kind::String},
           {"specialRatingVersion", Kind::Version}}},
         {"MultiplayerRatingSystem",
+         &C::processMultiplayerRatingSystemData,
          {{"FABAngularCoefficient", Kind::Number},
           {"FABLinearCoefficient", Kind::Number},
           {"FABMax", Kind::Number},
@@ -77,8 +69,9 @@ const std::vector<Section>& schema() {
           {"tiers", Kind::Scalars},
           {"timesToAddTutorial", Kind::Count},
           {"timesToAddTutorial2", Kind::Count}}},
-        {"Price", {{"multiplyFactor", Kind::Number}, {"multiplyFactor2", Kind::Number}}},
+        {"Price", &C::processPriceData, {{"multiplyFactor", Kind::Number}, {"multiplyFactor2", Kind::Number}}},
         {"Utils",
+         &C::processUtilsData,
          {{"adMob", Kind::String},
           {"analyticsDay0", Kind::Integer},
           {"analyticsDay1", Kind::Integer},
@@ -87,40 +80,24 @@ const std::vector<Section>& schema() {
           {"analyticsYear0", Kind::Integer},
           {"analyticsYear1", Kind::Integer}}},
         {"Lives",
+         &C::processLivesData,
          {{"timeToGiveLife", Kind::Count},
           {"timeToGiveLife2", Kind::Count},
           {"maxLives", Kind::Count},
           {"maxLives2", Kind::Count}}},
-        {"Ads", {{"interval", Kind::Number}}},
-        {"Notifications", {{"notifyChristmas", Kind::Integer}, {"notifyMessage", Kind::String}}},
-        {"LarkChat", {{"room", Kind::String}}},
-        {"StartersPack", {{"startersPackTime", Kind::Count}, {"startersPackTime2", Kind::Count}}},
+        {"Ads", &C::processAds, {{"interval", Kind::Number}}},
+        {"Notifications",
+         &C::processNotifications,
+         {{"notifyChristmas", Kind::Integer}, {"notifyMessage", Kind::String}}},
+        {"LarkChat", &C::processLarkChat, {{"room", Kind::String}}},
+        {"StartersPack",
+         &C::processStartersPack,
+         {{"startersPackTime", Kind::Count}, {"startersPackTime2", Kind::Count}}},
     };
     return sections;
 }
 
 bool isFiniteNumber(const Value& v) { return (v.isInteger() || v.isReal()) && std::isfinite(v.asDouble()); }
-
-bool fits(const Value& v, Kind kind);
-
-bool membersFit(const Value& object, const std::vector<Member>& members, std::string& where) {
-    for (const auto& m : members) {
-        const Value& v = object[m.name];
-        if (v.isNull()) continue;
-        if (!fits(v, m.kind)) {
-            where = m.name;
-            return false;
-        }
-        if (m.kind == Kind::UpdateObject) {
-            std::string inner;
-            if (!membersFit(v, updateObjectMembers(), inner)) {
-                where = std::string(m.name) + "." + inner;
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 bool fits(const Value& v, Kind kind) {
     switch (kind) {
@@ -131,23 +108,34 @@ bool fits(const Value& v, Kind kind) {
     case Kind::Scalars:
         return v.isArray() && std::all_of(v.asArray().begin(), v.asArray().end(),
                                           [](const Value& e) { return e.isString() || isFiniteNumber(e); });
-    case Kind::Version: return ConfigController::versionText(v).has_value();
-    case Kind::UpdateObject: return v.isDictionary();
+    case Kind::Version: return v.isString() || isFiniteNumber(v);
     }
     return false;
 }
 
-// What makes the configuration document unusable, or nothing when every member
-// the game reads has its kind. Nothing of a bad document is applied.
-std::optional<std::string> documentProblem(const Value& document) {
-    for (const auto& s : schema()) {
-        const Value& section = document[s.name];
-        if (section.isNull()) continue;
-        if (!section.isDictionary()) return std::string("section \"") + s.name + "\" is no object";
-        std::string where;
-        if (!membersFit(section, s.members, where)) return std::string("\"") + s.name + "." + where + "\" has the wrong kind";
+// What makes a section of the document unusable, or nothing when it is missing or every
+// member the game reads has its kind.
+std::optional<std::string> sectionProblem(const Value& document, const Section& s) {
+    const Value& section = document[s.name];
+    if (section.isNull()) return std::nullopt;
+    if (!section.isDictionary()) return std::string("section \"") + s.name + "\" is no object";
+    for (const auto& m : s.members) {
+        const Value& v = section[m.name];
+        if (!v.isNull() && !fits(v, m.kind)) return std::string("\"") + s.name + "." + m.name + "\" has the wrong kind";
     }
     return std::nullopt;
+}
+
+// The number at the start of a text, as the phone's float reading of a string takes it:
+// blanks skipped, the longest number there ("2.1.3" gives 2.1), 0 when there is none.
+float leadingFloat(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i < text.size() && text[i] == '+') ++i;
+    float number = 0;
+    auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), number);
+    (void)end;
+    return ec == std::errc() && std::isfinite(number) ? number : 0.0f;
 }
 
 // Calls f with the member when the section has it.
@@ -204,16 +192,15 @@ void ConfigController::noInformationReturned() {
 
 void ConfigController::dataReceived(const std::vector<uint8_t>& data) {
     if (data.empty()) return;
+    // Every body replaces the document, one that does not parse too: until a good one comes
+    // the two-player checks wait as if there were none.
+    configContent_.reset();
     std::string error;
     std::optional<Value> document =
         parseJson(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), &error);
     if (!document || !document->isDictionary()) {
-        QM_LOG_ERROR("Configuration: the document is no JSON object (%s); the current values stay",
+        QM_LOG_ERROR("Configuration: the document is no JSON object (%s); none is held until the next one",
                      document ? "another kind of value" : error.c_str());
-        return;
-    }
-    if (auto problem = documentProblem(*document)) {
-        QM_LOG_ERROR("Configuration: the document is refused: %s; the current values stay", problem->c_str());
         return;
     }
     configContent_ = std::move(document);
@@ -225,15 +212,15 @@ const Value& ConfigController::section(const char* name) const {
 }
 
 void ConfigController::processData() {
-    processRatingAlertData();
-    processMultiplayerRatingSystemData();
-    processPriceData();
-    processUtilsData();
-    processLivesData();
-    processAds();
-    processNotifications();
-    processLarkChat();
-    processStartersPack();
+    if (!configContent_) return;
+    // A section of the wrong kind ends the copying there; each section before it was saved.
+    for (const Section& s : appliedSections()) {
+        if (auto problem = sectionProblem(*configContent_, s)) {
+            QM_LOG_ERROR("Configuration: %s; it and the sections after it are not applied", problem->c_str());
+            return;
+        }
+        (this->*s.apply)();
+    }
 }
 
 void ConfigController::processRatingAlertData() {
@@ -358,30 +345,20 @@ void ConfigController::processStartersPack() {
     r.save();
 }
 
-std::optional<std::string> ConfigController::versionText(const Value& version) {
-    if (version.isString()) return version.asString();
-    if (version.isInteger()) return std::to_string(version.asInt());
-    if (version.isReal() && std::isfinite(version.asDouble())) {
-        char text[32];
-        auto [end, ec] = std::to_chars(text, text + sizeof text, version.asDouble());
-        if (ec == std::errc()) return std::string(text, end);
-    }
-    return std::nullopt;
+float ConfigController::versionNumber(const Value& version) {
+    if (version.isString()) return leadingFloat(version.asString());
+    if (isFiniteNumber(version)) return float(version.asDouble());
+    return 0.0f;
 }
 
-int ConfigController::compareVersions(const std::string& a, const std::string& b) {
-    std::vector<int64_t> pa = BRMJSONRemoteConfig::versionParts(a);
-    std::vector<int64_t> pb = BRMJSONRemoteConfig::versionParts(b);
-    const size_t n = std::max(pa.size(), pb.size());
-    pa.resize(n, 0);
-    pb.resize(n, 0);
-    return pa < pb ? -1 : (pb < pa ? 1 : 0);
+int ConfigController::versionValue(const Value& version) {
+    const float tenfold = versionNumber(version) * 10.0f;
+    return int(std::lround(std::clamp(tenfold, -1e9f, 1e9f)));
 }
 
 bool ConfigController::isUpdateAvailable(const char* kind) const {
     if (!configContent_) return false;
-    const std::string required = versionText(section("Versioning")[kind]["version"]).value_or("0");
-    return compareVersions(Utils::appVersion(), required) < 0;
+    return versionValue(Value(Utils::appVersion())) < versionValue(section("Versioning")[kind]["version"]);
 }
 
 bool ConfigController::isMultiplayerHardUpdateAvailable() const { return isUpdateAvailable("HardUpdate"); }
@@ -440,8 +417,8 @@ void ConfigController::alertViewClickedButtonAtIndex(const UpdateAlert&, int but
 bool ConfigController::shouldShowSpecialMessage() {
     bool special = true;
     if (configContent_) {
-        const std::string version = versionText(section("Rating")["specialRatingVersion"]).value_or("0");
-        special = compareVersions(Utils::appVersion(), version) >= 0;
+        const float specialVersion = versionNumber(section("Rating")["specialRatingVersion"]);
+        special = !(versionNumber(Value(Utils::appVersion())) < specialVersion);
     }
     record().setShouldShowSpecialRatingMessage(special);
     return special;

@@ -57,7 +57,8 @@ public:
     void responseLocationReceived(const std::string&) override {}
     void noInformationReturned() override;
 
-    // Copies the held document into the player record, section by section.
+    // Copies the held document into the player record, section by section, each saved;
+    // a section or member of the wrong kind stops it there.
     void processData();
     void processRatingAlertData();
     void processMultiplayerRatingSystemData();
@@ -82,13 +83,15 @@ public:
 
     std::string ratingMessage();
     // Also stored in the record: the built-in message applies (no document, or an
-    // application at or above "specialRatingVersion").
+    // application version not below "specialRatingVersion", both read as floats).
     bool shouldShowSpecialMessage();
 
-    // Versions compared number by number ("1.10" is above "1.9", "2.1.3" above
-    // "2.1"); negative, 0 or positive. A version is a string or a number.
-    static int compareVersions(const std::string& a, const std::string& b);
-    static std::optional<std::string> versionText(const Value& version);
+    // A version (a number or a numeric text) as a float: a text gives the number it starts
+    // with ("2.1.3" gives 2.1), anything else 0. The rating message compares these.
+    static float versionNumber(const Value& version);
+    // What the update checks compare: ten times that, to the nearest whole, halves away
+    // from zero: "1.9" gives 19, "1.25" gives 13, "2.1.3" gives 21 (so "1.10" is below "1.9").
+    static int versionValue(const Value& version);
 
 private:
     bool isUpdateAvailable(const char* kind) const;

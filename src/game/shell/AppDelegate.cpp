@@ -289,8 +289,8 @@ const std::shared_ptr<MultiplayerRankingViewController>& AppDelegate::controlado
 
 void AppDelegate::applicationDidEnterBackground() {
     if (GameLogic::isInGame() && controladorJogo_) controladorJogo_->handleApplicationDidEnterBackground();
-    if (controladorMultiplayer_) controladorMultiplayer_->handleApplicationDidEnterBackground();
     GameAnalytics::sessionDidEnterBackground();
+    if (controladorMultiplayer_) controladorMultiplayer_->handleApplicationDidEnterBackground();
     if (LarkChatManager::sharedInstance().isConnected()) {
         // A room cannot be left over a closed connection: it is left just before.
         LarkChatRoomManager::sharedInstance().leaveRoom();
@@ -301,9 +301,10 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     if (GameLogic::isInGame() && controladorJogo_) controladorJogo_->handleApplicationWillEnterForeground();
-    if (controladorMultiplayer_) controladorMultiplayer_->handleApplicationWillEnterForeground();
     GameAnalytics::sessionDidEnterForeground();
     if (configController_) configController_->requestDataFromServer();
+    if (controladorMultiplayer_) controladorMultiplayer_->handleApplicationWillEnterForeground();
+    if (controladorProfile_) controladorProfile_->handleApplicationWillEnterForeground();
     connectChat();
 }
 

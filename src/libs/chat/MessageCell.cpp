@@ -79,15 +79,18 @@ void MessageCell::setMessageSide(int side) {
     removeBubble();
     position_ = side;
     BubbleImages images = imagesFor(side);
-    auto make = [&](const char* name) {
+    // The bubble's corners keep their shape: the middle stretches after its 24 left and 15 top
+    // points, the edges only in height, after their 15 top points.
+    auto make = [&](const char* name, float leftCapWidth) {
         auto view = std::make_shared<ImageView>(ImageAsset::named(name));
         view->setFrame({{0, 0}, view->sizeThatFits({0, 0})});
+        view->setStretchCaps(leftCapWidth, kTopCapHeight);
         contentView()->addSubview(view);
         return view;
     };
-    messageBackground_ = make(images.middle);
-    messageBackgroundLeft_ = make(images.left);
-    messageBackgroundRight_ = make(images.right);
+    messageBackground_ = make(images.middle, kMiddleLeftCapWidth);
+    messageBackgroundLeft_ = make(images.left, 0);
+    messageBackgroundRight_ = make(images.right, 0);
     setNeedsLayout();
 }
 

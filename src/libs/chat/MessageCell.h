@@ -28,6 +28,9 @@ public:
     // The message's text view: room around its text, and the content inset that lifts it.
     static constexpr EdgeInsets kTextContainerInset{8, 5, 8, 5};
     static constexpr EdgeInsets kTextContentInset{-7, 0, 0, 0};
+    // The bubble pictures' caps: the middle keeps 24 points on the left, all three 15 on top.
+    static constexpr float kMiddleLeftCapWidth = 24;
+    static constexpr float kTopCapHeight = 15;
 
     MessageCell();
     const char* className() const override { return "MessageCell"; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Json.h"
 #include "core/Settings.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/records/RecordsManager.h"
@@ -153,52 +154,85 @@ TEST_F(ConfigControllerTest, TheInterstitialIntervalNeedsMoreThanHalfASecondAndN
     }
 }
 
-TEST_F(ConfigControllerTest, ABadDocumentChangesNothingAndKeepsTheLastGoodOne) {
+TEST_F(ConfigControllerTest, ASectionOfTheWrongKindEndsTheCopyingThereAndTheDocumentIsStillHeld) {
+    // Sections are copied in the order Rating, MultiplayerRatingSystem, Price, Utils, Lives, Ads,
+    // Notifications, LarkChat, StartersPack; the one of the wrong kind and those after it are not.
+    struct Case {
+        const char* body;
+        int maxLives;  // stored afterwards; 4 is the value before
+        float priceFactor;  // stored afterwards; 1.25 before
+        const char* title;  // stored afterwards; "old" before
+    };
+    const Case cases[] = {
+        {R"({"Lives": {"maxLives": 9}, "Price": "cheap"})", 4, 1.25f, "old"},
+        {R"({"Lives": {"maxLives": 9}, "Ads": {"interval": true}, "Price": {"multiplyFactor": 2}})", 9, 2.0f, "old"},
+        {R"({"Lives": {"maxLives": -1}, "Price": {"multiplyFactor": 2}})", 4, 2.0f, "old"},
+        {R"({"Lives": {"maxLives": "9"}, "Rating": {"title": "new"}})", 4, 1.25f, "new"},
+        {R"({"Lives": {"maxLives": 9}, "Rating": {"title": 5}})", 4, 1.25f, "old"},
+        {R"({"Lives": {"maxLives": 9, "timeToGiveLife": [60]}, "Rating": {"title": "new"}})", 4, 1.25f, "new"},
+        {R"({"MultiplayerRatingSystem": {"tiers": [{"x": 1}]}, "Rating": {"title": "new"}, "Lives": {"maxLives": 9}})",
+         4, 1.25f, "new"},
+        {R"({"Rating": {"title": "new", "specialRatingVersion": {"v": 2}}, "Lives": {"maxLives": 9}})", 4, 1.25f,
+         "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        record().setMaxLives(4);
+        record().setPriceMultiplyFactor(1.25f);
+        record().setRatingAlertTitle("old");
+        record().save();
+        ConfigController first;  // the first document of a run
+        test::LogCapture errors;
+        first.dataReceived(std::vector<uint8_t>(c.body, c.body + std::string_view(c.body).size()));
+        EXPECT_EQ(errors.lines().size(), 1u);
+        EXPECT_TRUE(first.hasReceivedData()) << "the two-player checks take the document";
+        EXPECT_TRUE(first.configContent()->contains("Lives"));
+        RecordsManager& stored = relaunch();
+        EXPECT_EQ(stored.maxLives(), c.maxLives);
+        EXPECT_FLOAT_EQ(stored.priceMultiplyFactor(), c.priceFactor);
+        EXPECT_EQ(stored.ratingAlertTitle(), c.title);
+    }
+    // A version of no kind reads as none: nothing is required.
+    receive(R"({"Versioning": {"HardUpdate": {"version": [2]}, "SoftUpdate": "2.0"}, "Lives": {"maxLives": 9}})");
+    EXPECT_TRUE(controller.hasReceivedData());
+    EXPECT_FALSE(controller.isMultiplayerHardUpdateAvailable());
+    EXPECT_FALSE(controller.isMultiplayerSoftUpdateAvailable());
+    EXPECT_EQ(record().maxLives(), 9);
+}
+
+TEST_F(ConfigControllerTest, ABodyThatIsNoJsonObjectDropsTheDocumentAndCopiesNothing) {
     receive(R"({"Versioning": {"HardUpdate": {"version": "1.5"}}, "Lives": {"maxLives": 8}})");
     ASSERT_TRUE(controller.hasReceivedData());
     const Value before = record().toDictionary();
-    const char* bad[] = {
-        "{\"Lives\": {",
-        "[1]",
-        R"({"Lives": {"maxLives": 9}, "Price": "cheap"})",
-        R"({"Lives": {"maxLives": -1}})",
-        R"({"Lives": {"maxLives": "9"}})",
-        R"({"Lives": {"maxLives": 9}, "Rating": {"title": 5}})",
-        R"({"Versioning": {"HardUpdate": {"version": [2]}}})",
-        R"({"MultiplayerRatingSystem": {"tiers": [{"x": 1}]}})",
-        R"({"Lives": {"maxLives": 9}, "Ads": {"interval": true}})",
-    };
-    for (const char* body : bad) {
+    for (const char* body : {"{\"Lives\": {\"maxLives\": 9}", "[1]", "\"text\""}) {
         SCOPED_TRACE(body);
+        receive(R"({"Lives": {"maxLives": 8}})");
+        ASSERT_TRUE(controller.hasReceivedData());
         test::LogCapture errors;
         receive(body);
         EXPECT_EQ(errors.lines().size(), 1u);
+        EXPECT_FALSE(controller.hasReceivedData());
         EXPECT_EQ(record().toDictionary(), before);
-        ASSERT_TRUE(controller.hasReceivedData());
-        EXPECT_EQ((*controller.configContent())["Versioning"]["HardUpdate"]["version"].asString(), "1.5");
     }
-    ConfigController fresh;
-    fresh.dataReceived({'[', ']'});
-    EXPECT_FALSE(fresh.hasReceivedData());
-    fresh.dataReceived({});
-    EXPECT_FALSE(fresh.hasReceivedData());
+    // No body at all changes nothing.
+    receive(R"({"Lives": {"maxLives": 8}})");
+    controller.dataReceived({});
+    EXPECT_TRUE(controller.hasReceivedData());
 }
 
-TEST_F(ConfigControllerTest, VersionsCompareNumberByNumber) {
+TEST_F(ConfigControllerTest, AVersionIsTenTimesItsLeadingNumberRounded) {
     struct Case {
-        const char* a;
-        const char* b;
-        int order;
+        Value version;
+        int value;
     };
-    const Case cases[] = {{"1.10", "1.9", 1}, {"2.1.3", "2.1", 1}, {"2.0", "2", 0},     {"1.9", "2.0", -1},
-                          {"10.0", "9.9", 1}, {"1.25", "1.3", 1}, {"unknown", "0", 0}, {"3", "3.0.1", -1}};
-    for (const auto& c : cases) {
-        const int order = ConfigController::compareVersions(c.a, c.b);
-        EXPECT_EQ((order > 0) - (order < 0), c.order) << c.a << " vs " << c.b;
-    }
-    EXPECT_EQ(ConfigController::versionText(Value(2.1)), std::optional<std::string>("2.1"));
-    EXPECT_EQ(ConfigController::versionText(Value(3)), std::optional<std::string>("3"));
-    EXPECT_FALSE(ConfigController::versionText(Value(true)));
+    const Case cases[] = {{Value("1.9"), 19},   {Value("2.0"), 20},   {Value("1.25"), 13},   {Value("2.1.3"), 21},
+                          {Value("1.10"), 11},  {Value("10"), 100},   {Value(" 3.04a"), 30}, {Value("unknown"), 0},
+                          {Value(""), 0},       {Value(2.1), 21},     {Value(3), 30},        {Value(1.25), 13},
+                          {Value(-0.25), -3},   {Value(true), 0},     {Value(), 0},          {Value("1e40"), 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ConfigController::versionValue(c.version), c.value) << toJson(c.version);
+    EXPECT_FLOAT_EQ(ConfigController::versionNumber(Value("2.1.3")), 2.1f);
+    EXPECT_FLOAT_EQ(ConfigController::versionNumber(Value("1.10")), 1.1f);
 }
 
 TEST_F(ConfigControllerTest, TheUpdateAlertFollowsTheVersionsAndTheSwitch) {
@@ -217,7 +251,10 @@ TEST_F(ConfigControllerTest, TheUpdateAlertFollowsTheVersionsAndTheSwitch) {
         {"recommended", "1.9", "1.0", "2.0", false, "Never", false, 3},
         {"recommended, switched off", "1.9", "1.0", "2.0", true, "Never", std::nullopt, 0},
         {"no disable button", "1.9", "1.0", "2.0", false, "", false, 2},
-        {"1.10 is newer than 1.9", "1.10", "1.9", "1.9", false, "Never", std::nullopt, 0},
+        {"1.10 reads as 1.1, below 1.9", "1.10", "1.9", "1.9", false, "Never", true, 3},
+        {"1.25 rounds to 13, as 1.3 does", "1.25", "1.3", "1.3", false, "Never", std::nullopt, 0},
+        {"1.24 rounds to 12, below 1.3", "1.24", "1.3", "1.3", false, "Never", true, 3},
+        {"2.1.3 reads as 2.1", "2.1", "2.1.3", "2.1.4", false, "Never", std::nullopt, 0},
         {"up to date", "2.0", "2", "2.0.0", false, "Never", std::nullopt, 0},
     };
     for (const auto& c : cases) {
@@ -287,7 +324,9 @@ TEST_F(ConfigControllerTest, TheRatingMessageDependsOnTheSpecialRatingVersion) {
         const char* special;
         bool builtIn;
     };
-    const Case cases[] = {{"\"2.0\"", false}, {"1.9", true}, {"\"1.10\"", false}, {"1.5", true}, {"null", true}};
+    // The application is 1.9; the versions compare as plain floats ("1.10" is 1.1).
+    const Case cases[] = {{"\"2.0\"", false}, {"1.9", true},   {"\"1.9\"", true},    {"\"1.10\"", true},
+                          {"1.5", true},       {"null", true},  {"\"1.95\"", false}, {"\"1.9.5\"", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.special);
         record().setRatingAlertMessage("before");

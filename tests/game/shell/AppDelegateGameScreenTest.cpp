@@ -1,11 +1,15 @@
-// The application delegate hands the background and the foreground to the game screen during a mission.
+// The application delegate hands the background and the foreground to the game screen during a
+// mission, and the foreground to the two-player lobby.
 #include <gtest/gtest.h>
 
 #include "core/RunLoop.h"
 #include "game/shell/AppDelegate.h"
 #include "game/engine/GameLogic.h"
+#include "game/multiplayer/SingletonGameCenter.h"
+#include "game/screens/duel/ProfileViewController.h"
 #include "libs/analytics/LarkAnalyticsSession.h"
 #include "support/GameScreenTest.h"
+#include "ui/AlertView.h"
 
 namespace qm {
 namespace {
@@ -34,6 +38,37 @@ TEST_F(AppDelegateGameScreenTest, TheBackgroundStopsTheGameScreensLoopOnlyDuring
     EXPECT_FALSE(game->isAnimating());
     delegate.applicationWillEnterForeground();
     EXPECT_TRUE(game->isAnimating());
+}
+
+TEST_F(AppDelegateGameScreenTest, BackFromTheBackgroundTheOpenLobbyHidesTheOpponentsOfTheRoomItLeft) {
+    AppDelegate& delegate = AppDelegate::sharedAppDelegate();
+    auto root = std::make_shared<ViewController>();
+    window->setRootViewController(root);
+    auto lobby = std::make_shared<ProfileViewController>();
+    delegate.setControladorProfile(lobby);
+    root->presentViewController(lobby, false);
+    RunLoop::main().advance(0.5);
+    const std::shared_ptr<View> panels[] = {lobby->viewPlayer1, lobby->viewPlayer2, lobby->viewPlayer3};
+    lobby->showListOfPlayers();
+    RunLoop::main().advance(0.5);
+    for (const auto& panel : panels) {
+        ASSERT_TRUE(panel);
+        ASSERT_FALSE(panel->isHidden());
+        ASSERT_EQ(panel->alpha(), 1);
+    }
+
+    delegate.applicationDidEnterBackground();
+    for (const auto& panel : panels) EXPECT_FALSE(panel->isHidden()) << "the background alone leaves them";
+    delegate.applicationWillEnterForeground();
+    for (const auto& panel : panels) {
+        EXPECT_TRUE(panel->isHidden());
+        EXPECT_EQ(panel->alpha(), 0);
+    }
+
+    AlertView::dismissAll();
+    SingletonGameCenter::getInstance().setViewDelegate(nullptr);
+    delegate.setControladorProfile(nullptr);
+    window->setRootViewController(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "core/Paths.h"
 #include "core/Settings.h"
 #include "libs/chat/Contact.h"
@@ -12,6 +15,8 @@
 #include "support/SilentServer.h"
 #include "ui/ImageAsset.h"
 #include "ui/Button.h"
+#include "ui/FontFace.h"
+#include "ui/FontRegistry.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/LayoutLoader.h"
@@ -25,10 +30,58 @@
 namespace qm {
 namespace {
 
+// A copy of the message face whose lines are exactly 10 points high at the message's 12 points
+// (an em of 2400 units, a line of ascender 1600 and descender -400 without gap), so that a text
+// of n lines is 10 n high whatever the installed font's own metrics.
+void writeTenPointLineFace(const std::filesystem::path& folder) {
+    auto original = FontRegistry::sharedFontRegistry().resolve(FontRegistry::kDefaultFace);
+    ASSERT_TRUE(original);
+    std::ifstream in(original->file, std::ios::binary);
+    std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(font.size(), 12u);
+    auto read = [&](size_t at, int bytes) {
+        uint32_t v = 0;
+        for (int i = 0; i < bytes; ++i) v = v << 8 | uint8_t(font.at(at + size_t(i)));
+        return v;
+    };
+    auto write16 = [&](size_t at, int v) {
+        font.at(at) = char((v >> 8) & 0xff);
+        font.at(at + 1) = char(v & 0xff);
+    };
+    int patched = 0;
+    for (uint32_t i = 0, n = read(4, 2); i < n; ++i) {
+        const size_t entry = 12 + 16 * size_t(i);
+        const std::string tag = font.substr(entry, 4);
+        const size_t table = read(entry + 8, 4);
+        if (tag == "head") {
+            write16(table + 18, 2400);  // units per em
+            ++patched;
+        } else if (tag == "hhea") {
+            write16(table + 4, 1600);  // ascender
+            write16(table + 6, -400);  // descender
+            write16(table + 8, 0);     // line gap
+            ++patched;
+        }
+    }
+    ASSERT_EQ(patched, 2);
+    std::ofstream(folder / original->file.filename(), std::ios::binary) << font;
+}
+
 class ChatScreenTest : public test::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
+        writeTenPointLineFace(fonts.path());
+        auto folders = FontRegistry::fontFolders();
+        folders.insert(folders.begin(), fonts.path());
+        FontRegistry::setFontFolders(folders);
+        ASSERT_EQ(FontRegistry::sharedFontRegistry().faceNamed(FontRegistry::kDefaultFace)->lineHeight(12), 10);
+        // The bubble pictures at the sizes the game's art has.
+        for (const char* colour : {"orange", "aqua"}) {
+            writeImage(std::string(colour) + ".png", 48, 30);
+            writeImage(std::string(colour) + "left.png", 10, 30);
+            writeImage(std::string(colour) + "right.png", 10, 30);
+        }
         LayoutLoader::setLayoutFolder(Paths::shared().resources() / "layouts");
         LarkChatDatabase::resetSharedInstance();
         Settings::shared().set("chat.host", "chat.test");
@@ -50,6 +103,7 @@ protected:
         window->setRootViewController(nullptr);
         chat.reset();
         LarkChatDatabase::resetSharedInstance();
+        FontRegistry::reset();
         ScreenTest::TearDown();
     }
     void store(const std::string& text, const std::string& sender, const std::string& receiver, double at, bool read) {
@@ -87,6 +141,7 @@ protected:
         return screen->tableView->contentOffset().y >= screen->tableView->maximumContentOffset().y - 1;
     }
 
+    test::TempDir fonts;
     test::SilentServer server;
     std::unique_ptr<LarkChatManager> chat;
     std::shared_ptr<Contact> friendContact, me;
@@ -171,10 +226,16 @@ TEST_F(ChatScreenTest, RowHeightsFollowTheWrappedTextWithinTheirLimits) {
         float h = MessageCell::cellHeightForMessage(text);
         EXPECT_EQ(h, s.height + 32 >= 50 ? s.height + 36 : 54) << text.substr(0, 10);
     }
-    // A text 40 high: 40 + 32 reaches 50, so 4 more.
-    std::string lines = "a";
-    while (MessageCell::messageSize(lines).height < 40) lines += "\na";
-    if (MessageCell::messageSize(lines).height == 40) { EXPECT_EQ(MessageCell::cellHeightForMessage(lines), 76); }
+    // Lines of the message face are 10 high: one line (10 + 32) stays below 50; two (20 + 32)
+    // reach it and get 4 more; a text 40 high gets 76.
+    struct Case {
+        const char* text;
+        float height, row;
+    };
+    for (const Case& c : {Case{"one line", 10, 54}, Case{"two\nlines", 20, 56}, Case{"a\nb\nc\nd", 40, 76}}) {
+        EXPECT_EQ(MessageCell::messageSize(c.text).height, c.height) << c.text;
+        EXPECT_EQ(MessageCell::cellHeightForMessage(c.text), c.row) << c.text;
+    }
 }
 
 TEST_F(ChatScreenTest, OwnBubblesSitRightInAquaAndTheContactsLeftInOrange) {
@@ -196,11 +257,45 @@ TEST_F(ChatScreenTest, OwnBubblesSitRightInAquaAndTheContactsLeftInOrange) {
     EXPECT_EQ(mine->messageBackground()->image()->name(), "aqua.png");
     EXPECT_EQ(mine->messageBackgroundRight()->image()->name(), "aquaright.png");
     EXPECT_EQ(mine->avatar->url(), me->picture());
+    // Each piece where the bubble layout puts it: the contact's from the left, the own from the
+    // right; the edges 10 wide as their pictures; a one-line text gives E = 10 + 4.
     const float W = mine->contentView()->bounds().size.width;
-    EXPECT_LT(theirs->messageView->frame().origin.x, W / 2);
-    EXPECT_GT(mine->messageView->frame().origin.x, W / 2);
-    EXPECT_LT(theirs->avatar->frame().origin.x, W / 2);
-    EXPECT_GT(mine->avatar->frame().origin.x, W / 2);
+    const float H = mine->contentView()->bounds().size.height;
+    ASSERT_EQ(theirs->contentView()->bounds().size, (Size{W, H}));
+    ASSERT_EQ(H, 54);
+    const float E = 14, edge = 10;
+    const Size St = MessageCell::messageSize("hi from anna"), Sm = MessageCell::messageSize("hi from me");
+    ASSERT_EQ(St.height, 10);
+    ASSERT_EQ(Sm.height, 10);
+    const Size dateT = theirs->messageDateLabel->sizeThatFits({W, H});
+    const Size dateM = mine->messageDateLabel->sizeThatFits({W, H});
+    const Size face = mine->avatar->frame().size;
+    ASSERT_EQ(theirs->avatar->frame().size, face);
+    struct Placed {
+        const char* what;
+        Rect got, want;
+    };
+    const float midT = edge + 50, midM = W - (edge + 50) - Sm.width;
+    const float dateYT = H - dateT.height - 5, dateYM = H - dateM.height - 5;
+    const Placed placed[] = {
+        {"their text", theirs->messageView->frame(), {{edge + 44, 8}, {St.width + 10, E}}},
+        {"their middle", theirs->messageBackground()->frame(), {{midT, 8}, {St.width, E}}},
+        {"their left edge", theirs->messageBackgroundLeft()->frame(), {{midT - edge, 8}, {edge, E}}},
+        {"their right edge", theirs->messageBackgroundRight()->frame(), {{midT + St.width, 8}, {edge, E}}},
+        {"their date", theirs->messageDateLabel->frame(), {{45, dateYT}, dateT}},
+        {"their avatar", theirs->avatar->frame(), {{5, dateYT - face.height}, face}},
+        {"my text", mine->messageView->frame(), {{W - (edge + 56) - Sm.width, 6}, {Sm.width + 10, E}}},
+        {"my middle", mine->messageBackground()->frame(), {{midM, 6}, {Sm.width, E}}},
+        {"my left edge", mine->messageBackgroundLeft()->frame(), {{midM - edge, 6}, {edge, E}}},
+        {"my right edge", mine->messageBackgroundRight()->frame(), {{midM + Sm.width, 6}, {edge, E}}},
+        {"my date", mine->messageDateLabel->frame(), {{W - dateM.width - 45, dateYM}, dateM}},
+        {"my avatar", mine->avatar->frame(), {{W - face.width - 5, dateYM - face.height}, face}},
+    };
+    for (const Placed& p : placed) EXPECT_EQ(p.got, p.want) << p.what;
+    EXPECT_EQ(theirs->messageView->label()->textAlignment(), TextAlignment::Left);
+    EXPECT_EQ(mine->messageView->label()->textAlignment(), TextAlignment::Right);
+    EXPECT_EQ(theirs->messageDateLabel->textAlignment(), TextAlignment::Left);
+    EXPECT_EQ(mine->messageDateLabel->textAlignment(), TextAlignment::Right);
     EXPECT_FALSE(theirs->messageDateLabel->text().empty());
     ASSERT_TRUE(bubble(2));
     EXPECT_EQ(bubble(2)->position(), MessageCell::kContactSide);
@@ -211,6 +306,61 @@ TEST_F(ChatScreenTest, OwnBubblesSitRightInAquaAndTheContactsLeftInOrange) {
     for (size_t i = 0; i < 3; ++i)
         EXPECT_TRUE(subviews[i] == mine->messageBackground() || subviews[i] == mine->messageBackgroundLeft() ||
                     subviews[i] == mine->messageBackgroundRight());
+}
+
+TEST_F(ChatScreenTest, TheBubblesKeepTheirCornersAndStretchBetweenTheirCaps) {
+    const std::string text = "the first line of this message\nsecond\nthird\nfourth";
+    store(text, "anna", "me", 1000, true);
+    open();
+    MessageCell* cell = bubble(0);
+    ASSERT_TRUE(cell);
+    const auto& middle = cell->messageBackground();
+    EXPECT_EQ(middle->leftCapWidth(), 24);
+    EXPECT_EQ(middle->topCapHeight(), 15);
+    for (const auto& edge : {cell->messageBackgroundLeft(), cell->messageBackgroundRight()}) {
+        EXPECT_EQ(edge->leftCapWidth(), 0);
+        EXPECT_EQ(edge->topCapHeight(), 15);
+    }
+    drawWindow();
+    // The pieces each picture was drawn in, in window points, row by row.
+    auto piecesOf = [&](const std::string& picture) {
+        std::vector<Rect> pieces;
+        for (const auto& strip : graphics->strips()) {
+            if (strip.textureName != picture) continue;
+            for (size_t first = 0; first + 4 <= strip.xy.size() / 2; first += 6) {
+                const float x0 = strip.xy[2 * first], y0 = strip.xy[2 * first + 1];
+                pieces.push_back({{x0, y0}, {strip.xy[2 * first + 6] - x0, strip.xy[2 * first + 7] - y0}});
+            }
+        }
+        return pieces;
+    };
+    // The middle (48 by 30) keeps 24 on the left and 23 on the right, 15 on top and 14 below.
+    const Rect m = middle->convertRectToView(middle->bounds(), nullptr);
+    ASSERT_EQ(m.size, (Size{MessageCell::messageSize(text).width, 44}));
+    ASSERT_GT(m.size.width, 47);
+    const float columns[] = {24, m.size.width - 47, 23}, rows[] = {15, 44 - 29, 14};
+    const auto pieces = piecesOf("orange.png");
+    ASSERT_EQ(pieces.size(), 9u);
+    for (int row = 0, i = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column, ++i) {
+            SCOPED_TRACE(i);
+            const float x = m.origin.x + (column > 0 ? columns[0] : 0) + (column > 1 ? columns[1] : 0);
+            const float y = m.origin.y + (row > 0 ? rows[0] : 0) + (row > 1 ? rows[1] : 0);
+            EXPECT_NEAR(pieces[size_t(i)].origin.x, x, 1e-3);
+            EXPECT_NEAR(pieces[size_t(i)].origin.y, y, 1e-3);
+            EXPECT_NEAR(pieces[size_t(i)].size.width, columns[column], 1e-3);
+            EXPECT_NEAR(pieces[size_t(i)].size.height, rows[row], 1e-3);
+        }
+    // The edges keep their whole width and stretch in height only.
+    for (const char* picture : {"orangeleft.png", "orangeright.png"}) {
+        SCOPED_TRACE(picture);
+        const auto edge = piecesOf(picture);
+        ASSERT_EQ(edge.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(edge[i].size.width, 10, 1e-3);
+            EXPECT_NEAR(edge[i].size.height, rows[i], 1e-3);
+        }
+    }
 }
 
 TEST_F(ChatScreenTest, EveryBubbleShowsItsWholeTextWrappedAsItsRowWasMeasured) {

@@ -376,7 +376,8 @@ void ProfileViewController::viewWillDisappear(bool) {
     if (gameCenter.viewDelegate().get() == this) gameCenter.setViewDelegate(nullptr);
 }
 
-void ProfileViewController::handleApplicationWillEnterForeground() {}
+// The room was left when the game went to the background: the opponents it offered are stale.
+void ProfileViewController::handleApplicationWillEnterForeground() { hideListOfPlayers(); }
 
 // ---- match layer -----------------------------------------------------------------
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "core/Settings.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/engine/GameLogic.h"
@@ -15,11 +18,15 @@
 #include "game/shop/ShopManager.h"
 #include "libs/ads/AdMobBannerView.h"
 #include "libs/ads/BannerContainerView.h"
+#include "platform/ImageCodec.h"
 #include "platform/headless/FixedDevice.h"
+#include "support/DrawingTest.h"
 #include "support/GameScreenTest.h"
 #include "support/StoreTestSupport.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/ImageAsset.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 
 namespace qm {
@@ -240,6 +247,66 @@ TEST_F(FimDaFaseViewControllerTest, WithoutAnOfferTheRecommendedGunSlidesIn) {
     EXPECT_EQ(screen().vi_recommended->center(), (Point{64, 225}));
     EXPECT_FALSE(screen().lb_name_weapon_recommended->text().empty());
     EXPECT_EQ(record().recommendedWeapon(), 1);
+}
+
+// The offer and the recommended panel show the offer picture of the gun they name: "psycho" for
+// the Psycho (5), "super_rifle" for the Gauss (6), "shotgun_sniper" for the Magic (4).
+TEST_F(FimDaFaseViewControllerTest, TheOfferAndTheRecommendedPanelShowTheirGunsOfferPicture) {
+    // Each gun's offer picture, told apart by its size and colour.
+    struct Picture {
+        const char* name;
+        int width, height;
+        uint8_t r, g, b;
+    };
+    const std::map<int, Picture> pictures = {{5, {"psycho.png", 60, 30, 200, 0, 0}},
+                                             {6, {"super_rifle.png", 50, 25, 0, 200, 0}},
+                                             {4, {"shotgun_sniper.png", 40, 20, 0, 0, 200}}};
+    for (const auto& [type, p] : pictures) {
+        std::string error;
+        ASSERT_TRUE(ImageCodec::writePng(images->path() / p.name, test::solidImage(p.width, p.height, p.r, p.g, p.b),
+                                         &error))
+            << error;
+    }
+    auto shows = [&](const std::shared_ptr<ImageView>& view, int type) {
+        ASSERT_EQ(pictures.count(type), 1u) << type;
+        const Picture& p = pictures.at(type);
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(view->image()) << "the panel shows a picture";
+        const Image& shown = view->image()->pixels();
+        ASSERT_EQ(shown.width, p.width);
+        ASSERT_EQ(shown.height, p.height);
+        ASSERT_GE(shown.rgba.size(), 4u);
+        EXPECT_EQ(std::vector<uint8_t>(shown.rgba.begin(), shown.rgba.begin() + 4),
+                  (std::vector<uint8_t>{p.r, p.g, p.b, 255}));
+    };
+    std::set<int> offered, recommended;
+    // Three milestone losses put the three guns on the offer in turn.
+    for (int before : {6, 14, 29}) {
+        SCOPED_TRACE(before);
+        record().setLevelsPlayed(before);
+        end(10);
+        ASSERT_FALSE(screen().vi_weaponOffer->isHidden());
+        offered.insert(FimDaFaseViewController::weaponTypeForSale);
+        shows(screen().im_weapon, FimDaFaseViewController::weaponTypeForSale);
+        screen().retry();
+        GameLogic::startGame();
+    }
+    // Three losses on no milestone slide the three in turn into the recommended panel (in a
+    // chapter of their own: a sixth loss of the mission would bring the offer again).
+    record().setLevelsPlayed(0);
+    useTestChapter();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        end(10);
+        ASSERT_FALSE(screen().vi_recommended->isHidden());
+        recommended.insert(FimDaFaseViewController::weaponTypeForSale);
+        shows(screen().im_weapon_recommended, FimDaFaseViewController::weaponTypeForSale);
+        screen().retry();
+        GameLogic::startGame();
+    }
+    EXPECT_EQ(offered, (std::set<int>{4, 5, 6}));
+    EXPECT_EQ(recommended, (std::set<int>{4, 5, 6}));
 }
 
 TEST_F(FimDaFaseViewControllerTest, TheWeeklyChapterOffersBulletsWhenNoneAreLeft) {
