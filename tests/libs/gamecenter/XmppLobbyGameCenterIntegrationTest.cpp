@@ -166,7 +166,8 @@ public:
     std::vector<std::pair<std::string, std::string>> answers;  // (from, kind + " " + pairing)
 
 private:
-    void send(const std::string& to, const std::string& kind, const std::string& pairing, const std::string& extra = "") {
+    void send(const std::string& to, const std::string& kind, const std::string& pairing,
+              const std::string& extra = "") {
         stream_.sendElement("<message to='" + to + "' type='normal'><match xmlns='urn:quietmeridian:match' kind='" +
                             kind + "' pairing='" + pairing + "'" + extra + "/></message>");
     }
@@ -196,9 +197,11 @@ private:
         } else if (stanza.name() == "message") {
             const XmlElement* body = stanza.child("match", "urn:quietmeridian:match");
             if (!body) return;
-            const std::string kind = body->attribute("kind").value_or(""), pairing = body->attribute("pairing").value_or("");
+            const std::string kind = body->attribute("kind").value_or("");
+            const std::string pairing = body->attribute("pairing").value_or("");
             answers.push_back({from, kind + " " + pairing});
-            if (kind == "propose") send(from, "busy", pairing, busyReason.empty() ? "" : " reason='" + busyReason + "'");
+            if (kind == "propose")
+                send(from, "busy", pairing, busyReason.empty() ? "" : " reason='" + busyReason + "'");
         }
     }
 
