@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "main/DuelRanking.h"
+#include "core/Clock.h"
 #include "core/Log.h"
+#include "core/Settings.h"
 #include "game/multiplayer/MultiplayerRendezvous.h"
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/shell/GameViewController.h"
@@ -36,10 +38,14 @@ bool duelUnderWay() {
 }  // namespace
 
 PeerDuelStarter::PeerDuelStarter(std::shared_ptr<GameViewController> game, ViewController* parent, std::string address)
-    : game_(game), parent_(parent), address_(std::move(address)) {}
+    : game_(game), parent_(parent), address_(std::move(address)) {
+    const double within = Settings::shared().getDouble("peer.startWithinSeconds", kStartMessagesWithin);
+    if (within > 0) startWithin_ = within;
+}
 
 PeerDuelStarter::~PeerDuelStarter() {
     RunLoop::main().cancel(retry_);
+    RunLoop::main().cancel(startWatch_);
     hidePanel();
 }
 
@@ -65,6 +71,8 @@ void PeerDuelStarter::loginSuccessful() {
 void PeerDuelStarter::search() {
     retry_ = 0;
     if (cancelled_ || started_) return;
+    RunLoop::main().cancel(startWatch_);
+    startWatch_ = 0;
     SingletonGameCenter& gc = SingletonGameCenter::getInstance();
     // What is left of an earlier match goes (it may still hold the address), and the game
     // screen listens to the next one.
@@ -82,6 +90,8 @@ void PeerDuelStarter::connectionError(const GameCenterError& error) {
     if (cancelled_ || duelUnderWay()) return;  // a duel under way ends by its own rules
     const bool busy = error.code == int(GameCenterErrorCode::Busy);
     started_ = false;
+    RunLoop::main().cancel(startWatch_);
+    startWatch_ = 0;
     if (busy)
         setStatus("The other player is in another match. Trying again...");
     else
@@ -99,15 +109,48 @@ void PeerDuelStarter::playerConnected(const std::string& alias) {
     QM_LOG_INFO("duel: the opponent is \"%s\"", alias.c_str());
 }
 
+// The opponent said its hello: the duel starts once its start messages follow. Until then the
+// panel stays, and cancel with it.
 void PeerDuelStarter::matchStarted() {
     if (started_ || cancelled_) return;
     started_ = true;
-    waiting_ = false;
     RunLoop::main().cancel(retry_);
     retry_ = 0;
-    hidePanel();
+    setStatus("The other player is here. Starting the duel...");
+    startedAt_ = RunLoop::main().clock().monotonic();
     DuelRanking::lookUpOpponent();
     if (auto game = game_.lock()) game->processMultiplayerGameWithBotAliasFromParent(std::nullopt, parent_);
+    watchStart();
+}
+
+void PeerDuelStarter::watchStart() {
+    RunLoop::main().cancel(startWatch_);
+    std::weak_ptr<PeerDuelStarter> self = weak_from_this();
+    startWatch_ = RunLoop::main().every(kStartCheckInterval, [self] {
+        auto starter = self.lock();
+        if (!starter || starter->cancelled_ || !starter->started_) return;
+        if (duelUnderWay()) {
+            RunLoop::main().cancel(starter->startWatch_);
+            starter->startWatch_ = 0;
+            starter->waiting_ = false;
+            starter->hidePanel();
+        } else if (RunLoop::main().clock().monotonic() - starter->startedAt_ > starter->startWithin_) {
+            starter->dropSilentOpponent();
+        }
+    });
+}
+
+// A hello and then nothing (or not the start of a duel): that connection is not the opponent
+// we wait for, and it must not hold the address.
+void PeerDuelStarter::dropSilentOpponent() {
+    RunLoop::main().cancel(startWatch_);
+    startWatch_ = 0;
+    const auto id = SingletonGameCenter::getInstance().getFriendID();
+    QM_LOG_WARN("duel: the opponent %s sent no start messages within %g s of its hello; dropped",
+                id ? id->c_str() : "(unknown)", startWithin_);
+    started_ = false;
+    setStatus("The other player did not start the duel. Waiting again...");
+    search();
 }
 
 void PeerDuelStarter::cancel() {
@@ -116,6 +159,9 @@ void PeerDuelStarter::cancel() {
     waiting_ = false;
     RunLoop::main().cancel(retry_);
     retry_ = 0;
+    RunLoop::main().cancel(startWatch_);
+    startWatch_ = 0;
+    started_ = false;
     SingletonGameCenter::getInstance().cancelFindMatch();
     hidePanel();
     QM_LOG_INFO("duel: stopped waiting for the peer at %s", address_.c_str());
@@ -174,6 +220,7 @@ void PeerDuelStarter::showPanel() {
 
 void PeerDuelStarter::hidePanel() {
     if (!panel_) return;
+    QM_LOG_INFO("duel: the waiting panel goes");
     panel_->removeFromSuperview();
     panel_.reset();
     statusLabel_.reset();

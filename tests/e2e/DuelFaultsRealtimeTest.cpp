@@ -34,8 +34,9 @@ using test::duelLine;
 
 class DuelFaultsRealtimeTest : public ::testing::Test {
 protected:
-    std::filesystem::path player(const std::string& name) {
-        EXPECT_TRUE(atomicWriteFile(dir.path() / (name + ".json"), "{\"player.alias\": \"" + name + "\"}"));
+    std::filesystem::path player(const std::string& name, const std::string& moreSettings = "") {
+        EXPECT_TRUE(atomicWriteFile(dir.path() / (name + ".json"),
+                                    "{\"player.alias\": \"" + name + "\"" + moreSettings + "}"));
         return dir.path() / name;
     }
     std::vector<std::string> peerArguments(const std::string& name, const std::string& peer, int frames) {
@@ -226,7 +227,9 @@ private:
 // peer is told that the game is in another match (not that it could not be reached, again each
 // second); once the intruder is gone the game says so and waits again, and the two play.
 TEST_F(DuelFaultsRealtimeTest, AfterAnIntruderLeftTheGameWaitsAgainAndTheRealPeerGetsIn) {
-    player("host");
+    // The host waits long for the intruder's start messages, so that it is the intruder's leaving
+    // that frees the address here, however slowly the guest starts.
+    player("host", ", \"peer.startWithinSeconds\": 600");
     player("guest");
     const int port = test::freeLoopbackUdpPort();
     const std::string peer = "127.0.0.1:" + std::to_string(port);
@@ -242,6 +245,39 @@ TEST_F(DuelFaultsRealtimeTest, AfterAnIntruderLeftTheGameWaitsAgainAndTheRealPee
         EXPECT_TRUE(a.waitForErrors("Player was disconnected. Waiting again", 30)) << a.errors();
         EXPECT_TRUE(a.waitForErrors(" entered at x", 60)) << a.errors();
         EXPECT_TRUE(b.waitForErrors(" entered at x", 60)) << b.errors();
+        b.kill(SIGTERM);
+        EXPECT_EQ(b.wait(30), 0) << b.errors();
+    }
+    a.kill(SIGTERM);
+    EXPECT_EQ(a.wait(30), 0) << a.errors();
+}
+
+// A hello and then silence, from a connection that stays: within a few seconds the game drops
+// it, says so, and waits again with its panel up all the while; then the real peer gets in
+// (before, the intruder held the game as long as its link lived, without a panel, and the real
+// peer was told every 5 s that the game was in another match).
+TEST_F(DuelFaultsRealtimeTest, AHelloFollowedBySilenceIsDroppedAndTheRealPeerGetsIn) {
+    player("host");
+    player("guest");
+    const int port = test::freeLoopbackUdpPort();
+    const std::string peer = "127.0.0.1:" + std::to_string(port);
+    ChildProcess a(QM_EXECUTABLE, peerArguments("host", peer, 6000));
+    ASSERT_TRUE(a.waitForErrors("waiting for the peer on", 30)) << a.errors();
+    {
+        Intruder intruder(port);
+        ASSERT_TRUE(a.waitForErrors("G:999 connected", 30)) << a.errors();
+        ASSERT_TRUE(a.waitForErrors("G:999 sent no start messages within 5 s of its hello; dropped", 30))
+            << a.errors();
+        EXPECT_TRUE(a.waitForErrors("The other player did not start the duel. Waiting again", 30)) << a.errors();
+        ChildProcess b(QM_EXECUTABLE, peerArguments("guest", peer, 6000));
+        EXPECT_TRUE(a.waitForErrors(" entered at x", 60)) << a.errors();
+        EXPECT_TRUE(b.waitForErrors(" entered at x", 60)) << b.errors();
+        EXPECT_TRUE(a.waitForErrors("the waiting panel goes", 30)) << a.errors();
+        const std::string log = a.errors();
+        const size_t dropped = log.find("; dropped"), panelGone = log.find("the waiting panel goes");
+        EXPECT_GT(panelGone, dropped) << "the panel stays up until the real duel starts\n" << log;
+        EXPECT_EQ(log.find("the peer is in another match"), std::string::npos) << log;
+        EXPECT_EQ(b.errors().find("the peer is in another match"), std::string::npos) << b.errors();
         b.kill(SIGTERM);
         EXPECT_EQ(b.wait(30), 0) << b.errors();
     }

@@ -321,8 +321,8 @@ TEST_F(DuelRunTest, WholeDuelsAgainstTheBotAreBookedAsTheirLineSays) {
             EXPECT_GT(std::stoi(duel["kills"]), std::stoi(duel["deaths"]));
             EXPECT_EQ(duel["reward"], "75") << "three times the draw's 25";
         }
-        EXPECT_EQ(duel["energy"], "0") << "no network time, no energy spent";
-        EXPECT_EQ(record.energy(), 10);
+        EXPECT_EQ(duel["energy"], "1") << "no network time, and still one energy point spent";
+        EXPECT_EQ(record.energy(), 9);
         RecordsManager::resetSharedRecordsManager();
         Paths::reset();
     }

@@ -251,15 +251,18 @@ void Level_Multiplayer::goFimDaFaseAfterResult() {
         myResult = l > 0 ? kResultVictory : l == 0 ? kResultDraw : kResultDefeat;
     }
     RecordsManager& record = RecordsManager::sharedRecordsManager();
+    // Every ended duel costs a point. Without the network time the refill clock starts on the
+    // device's clock plus the last offset known (none: the device's clock alone); the refill
+    // itself waits for the network time.
     if (record.energy() > 0) {
-        if (!W::getNtpOffset_retrieved()) {
-            QM_LOG_WARN("duel: the network time is not known; this duel costs no energy");
-        } else {
-            if (record.energy() >= DuelEnergy::kMax) record.setFirst_energy_used_time(Clock::shared().now() + W::getNtpOffset());
-            record.setEnergy(record.energy() - 1);
-            record.save();
-            energySpent_ = true;
+        if (record.energy() >= DuelEnergy::kMax) {
+            if (!W::getNtpOffset_retrieved())
+                QM_LOG_INFO("duel: the network time is not known; the energy refill starts on this device's clock");
+            record.setFirst_energy_used_time(Clock::shared().now() + W::getNtpOffset());
         }
+        record.setEnergy(record.energy() - 1);
+        record.save();
+        energySpent_ = true;
     }
     GameLogic::fimDaFase(myResult);
     QM_LOG_INFO("duel: over with result %d, the records saved", myResult);

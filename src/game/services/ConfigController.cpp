@@ -162,7 +162,11 @@ float ConfigController::retryDelay() { return gRetryDelay; }
 std::string ConfigController::documentLocation() { return Edition::publisherDocumentUrl(kDocumentPath); }
 
 void ConfigController::explainMissingDocument() {
-    if (!documentLocation().empty()) return;
+    if (const std::string url = documentLocation(); !url.empty()) {
+        Log::once("config.waiting", LogLevel::Info,
+                  "Two players: the network check waits for the configuration document from %s", url.c_str());
+        return;
+    }
     Log::once("config.nodocument", LogLevel::Info,
               "Two players: no configuration document, since no publisher host is set (publisher.freeBaseUrl); "
               "the network check stays");

@@ -64,6 +64,20 @@ uint16_t NetworkTime::port() {
     return port > 0 && port <= 65535 ? uint16_t(port) : NtpClient::kDefaultPort;
 }
 
+void NetworkTime::explainMissingTime(const char* check) {
+    const std::vector<std::string> list = hosts();
+    if (list.empty()) {
+        Log::once("ntp.notime", LogLevel::Warning,
+                  "%s: the network check waits for the network time, and no time server is set (ntp.hosts)", check);
+        return;
+    }
+    std::string names;
+    for (const std::string& host : list) names += (names.empty() ? "" : ", ") + host;
+    Log::once("ntp.notime", LogLevel::Warning,
+              "%s: the network check waits for the network time; no time server has answered yet (asked: %s, port %u)",
+              check, names.c_str(), unsigned(port()));
+}
+
 double networkNow() {
     double now = Clock::shared().sinceReferenceDate();
     const NtpOffsetHolder::State offset = worldMapNtpOffset().state();

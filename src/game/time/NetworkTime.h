@@ -25,6 +25,10 @@ public:
     // Publishes an outcome to both holders at once (main thread).
     static void publish(bool retrieved, double offsetSeconds);
 
+    // Says once in the log that a check is waiting for the network time, and on which time
+    // servers (or that none is set). `check` names the waiting check, e.g. "Two players".
+    static void explainMissingTime(const char* check);
+
     // Settings: "ntp.hosts" (list), "ntp.timeoutMs", "ntp.port".
     static std::vector<std::string> hosts();
     static int timeoutInMs();

@@ -449,13 +449,32 @@ void XmppLobbyGameCenter::receiveMatchMessage(const XmlElement& message, const X
     if (kind == "busy") {
         if (!search_ || search_->stage != Stage::Proposing || from != search_->target || pairing != search_->pairing)
             return;
+        // One that is only proposing to someone else may be free again in a moment: it is asked
+        // again once nobody else is left; any other busy one is out of this search.
+        const bool proposing = body.attribute("reason").value_or("") == "proposing";
+        QM_LOG_INFO("Game Center: %s is busy%s; trying the next", search_->targetOccupant.playerID.c_str(),
+                    proposing ? " proposing" : "");
         RunLoop::main().cancel(search_->timer);
-        search_->refused.push_back(from);
+        (proposing ? search_->askAgain : search_->refused).push_back(from);
         proposeToNext();
         return;
     }
     if (kind != "propose") {
         QM_LOG_WARN("Game Center: a pairing message of unknown kind \"%s\" was ignored", excerpt(kind, 24).c_str());
+        return;
+    }
+    // Not waiting in that room any more (paired meanwhile, or searching elsewhere): say so, so that
+    // the proposer goes on to its next candidate at once instead of waiting for an answer.
+    const bool waiting = search_ && search_->stage != Stage::None;
+    if (!waiting || body.attribute("group").value_or("") != std::to_string(search_->group)) {
+        if (playerIDFromAddress(from, host_).empty()) return;
+        if (waiting)
+            QM_LOG_WARN("Game Center: a proposal for another player group from %s answered busy",
+                        excerpt(from, 80).c_str());
+        else
+            QM_LOG_INFO("Game Center: a proposal from %s answered busy: not waiting in a room any more",
+                        excerpt(from, 80).c_str());
+        sendMatchMessage(from, "busy", pairing);
         return;
     }
     const Occupant* occupant = occupantWithAddress(from);
@@ -464,17 +483,13 @@ void XmppLobbyGameCenter::receiveMatchMessage(const XmlElement& message, const X
                     excerpt(from, 80).c_str());
         return;
     }
-    if (body.attribute("group").value_or("") != std::to_string(search_->group)) {
-        QM_LOG_WARN("Game Center: a proposal for another player group from %s was ignored", from.c_str());
-        return;
-    }
     const Occupant proposer = *occupant;
     switch (search_->stage) {
         case Stage::Joining:
         case Stage::Waiting: accept(proposer, pairing); break;
         case Stage::Proposing:
             if (search_->target != from) {
-                sendMatchMessage(from, "busy", pairing);
+                sendMatchMessage(from, "busy", pairing, {{"reason", "proposing"}});
             } else if (myAddress_ < from) {
                 // Both proposed to each other: the lower address accepts.
                 RunLoop::main().cancel(search_->timer);
@@ -560,14 +575,28 @@ void XmppLobbyGameCenter::proposeToNext() {
     if (!search_) return;
     RunLoop::main().cancel(search_->timer);
     search_->timer = 0;
+    const auto listed = [](const std::vector<std::string>& list, const std::string& address) {
+        return std::find(list.begin(), list.end(), address) != list.end();
+    };
     std::vector<const Occupant*> free;
     for (const auto& [nick, occupant] : search_->occupants)
-        if (std::find(search_->refused.begin(), search_->refused.end(), occupant.address) == search_->refused.end())
+        if (!listed(search_->refused, occupant.address) && !listed(search_->askAgain, occupant.address))
             free.push_back(&occupant);
     if (free.empty()) {
         search_->stage = Stage::Waiting;
         search_->target.clear();
         search_->pairing.clear();
+        if (!search_->askAgain.empty()) {
+            // Those that were busy proposing are asked again a moment later, unless one of them (or
+            // a newcomer) proposes first; two asking each other at once settle it by their addresses.
+            std::weak_ptr<bool> alive = alive_;
+            search_->timer = RunLoop::main().after(kAskAgainDelay, [this, alive] {
+                if (alive.expired() || !search_ || search_->stage != Stage::Waiting) return;
+                search_->timer = 0;
+                search_->askAgain.clear();
+                proposeToNext();
+            });
+        }
         return;
     }
     std::sort(free.begin(), free.end(), [](const Occupant* a, const Occupant* b) {

@@ -24,7 +24,9 @@ class XmlElement;
 // player group, the multi-user room "qm-match-<group>". A newcomer proposes a match
 // to the longest-waiting occupant by direct message; that one accepts the first
 // proposal (crossing proposals: the lower address accepts) and answers the others
-// "busy"; five seconds of silence move the proposer on to the next. The acceptor
+// "busy" (saying when it is only busy proposing itself: those are asked again once
+// nobody else is left); a player no longer waiting in that room (paired meanwhile)
+// answers "busy" too; five seconds of silence move the proposer on to the next. The acceptor
 // opens a data channel and answers with its address, port and a fresh secret, and
 // the two then meet over ENet (EnetMatch). Occupants are known by the real address
 // the server reports (the rooms are made non-anonymous), never by what they say.
@@ -39,6 +41,7 @@ public:
     static constexpr const char* kAccountPrefix = "gc.";
     static constexpr const char* kNoLobby = "No lobby server configured";
     static constexpr double kProposalTimeout = 5;
+    static constexpr double kAskAgainDelay = 1;  // before asking again those that were busy proposing
     static constexpr double kLookupTimeout = 10;
     static constexpr size_t kMaxPhotoBytes = 32 * 1024;
     static constexpr double kFirstReconnectDelay = 1;
@@ -76,6 +79,7 @@ private:
         Stage stage = Stage::None;
         std::map<std::string, Occupant> occupants;  // by nick, others only
         std::vector<std::string> refused;           // addresses that said busy or stayed silent
+        std::vector<std::string> askAgain;          // addresses that were busy proposing to another
         std::string target;                         // address proposed to
         Occupant targetOccupant;                    // who that is (it may leave the room before it answers)
         std::string pairing;                        // the proposal's token

@@ -511,16 +511,25 @@ TEST_F(Level_MultiplayerTest, TheOpponentLeavingCountsOnlyAfterThirtySeconds) {
     }
 }
 
-TEST_F(Level_MultiplayerTest, WithoutTheNetworkTimeADuelCostsNoEnergy) {
+// The network time unknown changes nothing of the price: the point goes, and the refill clock
+// starts on the device's clock (the refill itself waits for the network time).
+TEST_F(Level_MultiplayerTest, WithoutTheNetworkTimeADuelStillCostsOneEnergy) {
     WeaponUpgradeParameters::reset();
     ASSERT_FALSE(WeaponUpgradeParameters::getNtpOffset_retrieved());
+    RecordsManager& record = RecordsManager::sharedRecordsManager();
+    ASSERT_EQ(record.energy(), 10);
     auto duel = botDuel();
     duel->handlePlayerResign();
     frames(2);
     EXPECT_EQ(duel->myResult, L::kResultPlayerResigned);
-    EXPECT_EQ(RecordsManager::sharedRecordsManager().energy(), 10);
-    EXPECT_FALSE(duel->energySpent());
-    EXPECT_EQ(RecordsManager::sharedRecordsManager().multiplayer_defeats(), 1);
+    EXPECT_EQ(record.energy(), 9);
+    EXPECT_TRUE(duel->energySpent());
+    EXPECT_NEAR(record.first_energy_used_time(), clock->now(), 1.0);
+    EXPECT_EQ(record.multiplayer_defeats(), 1);
+    RecordsManager::resetSharedRecordsManager();
+    RecordsManager& stored = RecordsManager::sharedRecordsManager();
+    stored.load();
+    EXPECT_EQ(stored.energy(), 9) << "saved";
 }
 
 TEST_F(Level_MultiplayerTest, StayingAwayOverThreeSecondsEndsTheDuel) {

@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <random>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/RunLoop.h"
+#include "libs/chat/LarkChatStream.h"
+#include "libs/chat/XmlElement.h"
 #include "support/ChildProcess.h"
 #include "support/RequiredServices.h"
 #include "support/TestSupport.h"
@@ -120,6 +125,150 @@ TEST_F(MatchProbesIntegrationTest, OfThreeInAGroupTwoPair) {
     }
     EXPECT_EQ(paired, 2) << probes[0]->output() << probes[1]->output() << probes[2]->output();
     EXPECT_EQ(alone, 1);
+}
+
+// A waiting-room occupant of the test's own on a lobby account: it sees who comes and goes with
+// their real addresses, answers every proposal busy (so that the probes pair with each other),
+// and proposes when told.
+class RoomWatcher {
+public:
+    RoomWatcher(const std::string& host, const std::string& port, const std::string& ca, uint32_t group)
+        : host_(host), room_("qm-match-" + std::to_string(group) + "@conference." + host), group_(group) {
+        digits_ = "7";
+        std::mt19937_64 random(std::random_device{}());
+        while (digits_.size() < 18) digits_ += char('0' + random() % 10);
+        LarkChatLogin login;
+        login.host = host;
+        login.port = std::stoi(port);
+        login.caFile = ca;
+        login.localPart = "gc." + digits_;
+        login.password = "watcher-" + digits_;
+        stream_.open(login, [this](LarkChatStreamEvent event, const std::string& detail) {
+            if (event == LarkChatStreamEvent::Online) online_ = true;
+            if (event == LarkChatStreamEvent::Stanza)
+                if (auto stanza = XmlElement::parse(detail)) receive(*stanza);
+        });
+    }
+    bool online() const { return online_; }
+    bool inRoom() const { return inRoom_; }
+    // Joins as the newest waiter (its "since" far ahead), making and opening the room if it is the first.
+    void join() {
+        stream_.sendElement("<presence to='" + room_ + "/" + digits_ +
+                            "'><x xmlns='http://jabber.org/protocol/muc'><history maxstanzas='0'/></x>"
+                            "<waiting xmlns='urn:quietmeridian:match' since='9999999999.000'/></presence>");
+    }
+    void propose(const std::string& to, const std::string& pairing) {
+        send(to, "propose", pairing, " group='" + std::to_string(group_) + "'");
+    }
+    std::string busyReason;                    // said with every busy answer; empty: none
+    std::map<std::string, std::string> seen;   // nick -> real address
+    std::vector<std::string> left;             // nicks gone
+    std::vector<std::pair<std::string, std::string>> answers;  // (from, kind + " " + pairing)
+
+private:
+    void send(const std::string& to, const std::string& kind, const std::string& pairing,
+              const std::string& extra = "") {
+        stream_.sendElement("<message to='" + to + "' type='normal'><match xmlns='urn:quietmeridian:match' kind='" +
+                            kind + "' pairing='" + pairing + "'" + extra + "/></message>");
+    }
+    void receive(const XmlElement& stanza) {
+        const std::string from = stanza.attribute("from").value_or("");
+        if (stanza.name() == "presence" && from.rfind(room_ + "/", 0) == 0) {
+            const std::string nick = from.substr(room_.size() + 1);
+            const XmlElement* x = stanza.child("x", "http://jabber.org/protocol/muc#user");
+            if (nick == digits_) {
+                bool made = false;
+                for (const XmlElement* status : x ? x->childrenNamed("status") : std::vector<const XmlElement*>{})
+                    made = made || status->attribute("code").value_or("") == "201";
+                if (made)
+                    stream_.sendElement(
+                        "<iq type='set' to='" + room_ + "' id='lc-watch-cfg'><query "
+                        "xmlns='http://jabber.org/protocol/muc#owner'><x xmlns='jabber:x:data' type='submit'>"
+                        "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
+                        "<field var='muc#roomconfig_whois'><value>anyone</value></field></x></query></iq>");
+                inRoom_ = true;
+                return;
+            }
+            if (stanza.attribute("type").value_or("") == "unavailable") {
+                left.push_back(nick);
+            } else if (const XmlElement* item = x ? x->child("item") : nullptr) {
+                if (auto jid = item->attribute("jid")) seen[nick] = *jid;
+            }
+        } else if (stanza.name() == "message") {
+            const XmlElement* body = stanza.child("match", "urn:quietmeridian:match");
+            if (!body) return;
+            const std::string kind = body->attribute("kind").value_or("");
+            const std::string pairing = body->attribute("pairing").value_or("");
+            answers.push_back({from, kind + " " + pairing});
+            if (kind == "propose")
+                send(from, "busy", pairing, busyReason.empty() ? "" : " reason='" + busyReason + "'");
+        }
+    }
+
+    std::string host_, room_, digits_;
+    uint32_t group_;
+    bool online_ = false, inRoom_ = false;
+    LarkChatStream stream_;
+};
+
+// Two probes pair while a third occupant of their room looks on; its proposal to one of them
+// afterwards is answered busy at once (before, it went unanswered, and the proposer waited out
+// its time-out before it tried anyone else).
+TEST_F(MatchProbesIntegrationTest, APlayerWhoPairedAnswersALateProposalBusy) {
+    SKIP_WITHOUT_SERVER();
+    const uint32_t group = freshGroup();
+    RoomWatcher watcher(host, port, ca, group);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return watcher.online(); }, 30));
+    watcher.join();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return watcher.inRoom(); }, 30));
+    // They stay signed in a while after their match, as a player in a duel does.
+    std::vector<std::string> a = lobbyArguments(group, "probe-a"), b = lobbyArguments(group, "probe-b");
+    a[a.size() - 3] = b[b.size() - 3] = "40";  // --hold
+    ChildProcess first(QM_MATCH_PROBE, a);
+    ChildProcess second(QM_MATCH_PROBE, b);
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] {
+            return watcher.seen.size() == 2 && watcher.left.size() >= 2 &&
+                   first.output().find("started") != std::string::npos &&
+                   second.output().find("started") != std::string::npos;
+        },
+        40))
+        << first.output() << first.errors() << "\n---\n" << second.output() << second.errors();
+    const std::string paired = watcher.seen.begin()->second;
+    watcher.propose(paired, "late0123456789ab");
+    const bool answered = RunLoop::main().runUntil(
+        [&] {
+            for (const auto& [from, what] : watcher.answers)
+                if (from == paired && what == "busy late0123456789ab") return true;
+            return false;
+        },
+        20);
+    EXPECT_TRUE(answered) << first.errors() << "\n---\n" << second.errors();
+    first.kill(SIGTERM);
+    second.kill(SIGTERM);
+    first.wait(10);
+    second.wait(10);
+}
+
+// An occupant busy only because it is proposing to someone else is asked again a moment later
+// (before, one such answer took it out of the search for good: two players each proposing to a
+// third at once answered each other busy and then both waited, side by side, to the time limit).
+TEST_F(MatchProbesIntegrationTest, AnOccupantBusyProposingIsAskedAgain) {
+    SKIP_WITHOUT_SERVER();
+    const uint32_t group = freshGroup();
+    RoomWatcher watcher(host, port, ca, group);
+    watcher.busyReason = "proposing";
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return watcher.online(); }, 30));
+    watcher.join();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return watcher.inRoom(); }, 30));
+    ChildProcess probe(QM_MATCH_PROBE, lobbyArguments(group, "probe-a", "40"));
+    const auto proposals = [&] {
+        return std::count_if(watcher.answers.begin(), watcher.answers.end(),
+                             [](const auto& answer) { return answer.second.rfind("propose ", 0) == 0; });
+    };
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return proposals() >= 2; }, 30)) << probe.errors();
+    probe.kill(SIGTERM);
+    probe.wait(10);
 }
 
 TEST_F(MatchProbesIntegrationTest, KillingOneTellsTheOtherThePlayerWasDisconnected) {

@@ -263,6 +263,9 @@ TEST_F(XmppLobbyStanzasIntegrationTest, BadProposalsAreIgnoredAndAWithdrawnAccep
     EXPECT_TRUE(logged(log, "without its kind or token"));
     occupant.match(lobbyAddress, "kind='propose' pairing='p0' group='1'");
     EXPECT_TRUE(logged(log, "for another player group"));
+    std::optional<XmlElement> busy = occupant.takeMatch("busy");
+    ASSERT_TRUE(busy) << "not this room's: answered busy, so that the proposer goes on at once";
+    EXPECT_EQ(busy->attribute("pairing"), "p0");
     occupant.match(lobbyAddress, "kind='surrender' pairing='p0'");
     EXPECT_TRUE(logged(log, "of unknown kind \"surrender\""));
     outsider.match(lobbyAddress, "kind='propose' pairing='p0' " + groupAttribute());

@@ -5,6 +5,7 @@
 #include "game/services/ConfigController.h"
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "game/support/SoundManager.h"
+#include "game/time/NetworkTime.h"
 #include "libs/analytics/GameAnalytics.h"
 #include "ui/AlertView.h"
 #include "ui/ViewController.h"
@@ -19,6 +20,7 @@ bool TwoPlayerEntrance::isChapterOpen() {
 bool TwoPlayerEntrance::checkIfShouldProceed(ConfigController* config) {
     if (!config || !config->hasReceivedData() || !WeaponUpgradeParameters::getNtpOffset_retrieved()) {
         if (!config || !config->hasReceivedData()) ConfigController::explainMissingDocument();
+        if (!WeaponUpgradeParameters::getNtpOffset_retrieved()) NetworkTime::explainMissingTime("Two players");
         AlertView::create("Network check in progress",
                           "Please make sure you are connected to the internet and try again in a couple of seconds.",
                           nullptr, "OK")

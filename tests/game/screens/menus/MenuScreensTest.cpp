@@ -32,6 +32,7 @@
 #include "platform/headless/MemorySecureStore.h"
 #include "platform/headless/SilentAudio.h"
 #include "support/GameScreenTest.h"
+#include "support/LogCapture.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageAsset.h"
@@ -161,6 +162,52 @@ TEST_F(MenuScreensTest, TheTwoPlayerEntryChecksTheChapterThenTheNetworkThenTheVe
         EXPECT_EQ(sent("MULTIPLAYER - Jogador entrou na tela de profile."), c.entered);
         advanceTime(0.4);
     }
+}
+
+// The network alert alone does not say what the check waits on: the log says it, once, with the
+// time servers asked or the configuration document's address.
+TEST_F(MenuScreensTest, AWaitingNetworkCheckSaysOnceWhatItWaitsOn) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> hosts;
+        const char* publisher;  // "" none
+        bool config;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"time servers that do not answer", {"a.time.test", "b.time.test"}, "", true,
+         {"Two players: the network check waits for the network time; no time server has answered yet "
+          "(asked: a.time.test, b.time.test, port "}},
+        {"no time server", {}, "", true,
+         {"Two players: the network check waits for the network time, and no time server is set (ntp.hosts)"}},
+        {"no document yet and no time", {"a.time.test"}, "http://127.0.0.1:9/free/", false,
+         {"waits for the configuration document from http://127.0.0.1:9/free/", "asked: a.time.test"}},
+    };
+    record().chapters()[3]->setIsUnlocked(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::resetOnce();
+        Value::Array hosts;
+        for (const auto& host : c.hosts) hosts.push_back(Value(host));
+        Settings::shared().set("ntp.hosts", Value(hosts));
+        Settings::shared().set("publisher.freeBaseUrl", Value(std::string(c.publisher)));
+        config = std::make_shared<ConfigController>();
+        title->setConfigController(config);
+        if (c.config) receiveConfig("1.0", "1.0");
+        WeaponUpgradeParameters::setNtpOffset_retrieved(false);
+        test::LogCapture log(LogLevel::Info);
+        for (int tap = 0; tap < 3; ++tap) {
+            AlertView::dismissAll();
+            title->goMultiplayer();
+            EXPECT_EQ(alertTitle(), "Network check in progress");
+        }
+        for (const std::string& said : c.said) {
+            EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                                    [&](const std::string& line) { return line.find(said) != std::string::npos; }),
+                      1)
+                << said;
+        }
+    }
+    AlertView::dismissAll();
 }
 
 TEST_F(MenuScreensTest, EachAppearanceRunsTheWeeklyRuleAndTheSecondRunChangesNothing) {
