@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
     http.set_keep_alive_max_count(8);
     qm::server::RankingApi ranking(key, secret, *store);
     ranking.setStartingScore(startScore);
+    ranking.setLog(logLine);
     ranking.install(http);
     qm::server::DocumentHost host(documents, logLine);
     host.install(http);

@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/FileUtil.h"
 #include "core/Json.h"
@@ -174,6 +175,58 @@ TEST_F(QmServerIntegrationTest, TheRankingIsKeptAcrossARestartAndAKillRightAfter
     // Its credentials stay the same, and everything it wrote is in its data folder.
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_TRUE(entry.path() == data || entry.path() == documents) << entry.path();
+}
+
+// A refused write tells the caller only what was wrong; the server's log says why in full,
+// without the signature or the secret.
+TEST_F(QmServerIntegrationTest, ARefusedSignatureIsToldInAFewWordsAndLoggedWithoutItsSecretParts) {
+    start();
+    auto made = signedSend("POST", "/api/v1/players/", R"({"player": {"game_center_id": "G:alder", "score": 1000}})");
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->status, 201) << made->body;
+    const std::string path = "/api/v1/players/" + std::to_string((*parseJson(made->body))["player"]["id"].asInt());
+    const std::string body = R"({"player": {"score": 5}})";
+    const int64_t now = OAuth1::currentTimestamp();
+    const std::string secret = credentials.consumerSecret;
+    struct Case {
+        const char* what;
+        std::string signedBody, secret;
+        int64_t timestamp;
+        std::string nonce;
+        int status;
+        std::string error;
+    };
+    std::vector<std::string> signatures;  // what neither the answers nor the log may show
+    for (const Case& c : {Case{"changed body", R"({"player": {"score": 9}})", secret, now, "n1", 401,
+                               "signature does not match"},
+                          Case{"wrong secret", body, "wrongsecret", now, "n2", 401, "signature does not match"},
+                          Case{"stale timestamp", body, secret, now - 3600, "n3", 401, "stale timestamp"},
+                          Case{"good", body, secret, now, "n4", 200, ""},
+                          Case{"reused nonce", body, secret, now, "n4", 401, "nonce used"}}) {
+        SCOPED_TRACE(c.what);
+        const std::string header = OAuth1::authorizationHeader("PUT", baseUrl + path, c.signedBody,
+                                                               {credentials.consumerKey, c.secret}, c.timestamp, c.nonce);
+        OAuth1::Params params;
+        ASSERT_TRUE(OAuth1::parseAuthorizationHeader(header, params));
+        for (const auto& [k, v] : params)
+            if (k == "oauth_signature") signatures.insert(signatures.end(), {v, OAuth1::percentEncode(v)});
+        auto res = client->Put(path, {{"Authorization", header}}, body, "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status) << res->body;
+        if (c.status != 401) continue;
+        const auto answer = parseJson(res->body);
+        ASSERT_TRUE(answer) << res->body;
+        EXPECT_EQ((*answer)["error"].asString(), c.error) << res->body;
+        EXPECT_EQ(res->body.find("oauth_"), std::string::npos) << res->body;
+        EXPECT_EQ(res->body.find(OAuth1::sha1Base64(body)), std::string::npos) << res->body;
+        for (const std::string& signature : signatures) EXPECT_EQ(res->body.find(signature), std::string::npos);
+        EXPECT_TRUE(server->waitForErrors("refused PUT " + path + " from 127.0.0.1: " + c.error, 10))
+            << server->errors();
+    }
+    const std::string log = server->errors();
+    EXPECT_NE(log.find("the body hash is not the body's"), std::string::npos) << log;
+    for (const std::string& signature : signatures) EXPECT_EQ(log.find(signature), std::string::npos) << signature;
+    EXPECT_EQ(log.find(secret), std::string::npos);
 }
 
 }  // namespace

@@ -73,17 +73,28 @@ std::string RankingApi::lastBody() const {
     return lastBody_;
 }
 
-bool RankingApi::verify(const httplib::Request& req, std::string& why) {
+bool RankingApi::verify(const httplib::Request& req, std::string& why, std::string& detail) {
+    // The caller hears only what was wrong; the log gets the values that show why, but never
+    // the signature itself or anything made with the secret.
+    auto no = [&](const std::string& what, const std::string& more = {}) {
+        why = what;
+        detail = more.empty() ? what : what + " (" + more + ")";
+        return false;
+    };
     const OAuth1::Params list = oauthParams(req.get_header_value("Authorization"));
-    if (list.empty()) return why = "no OAuth authorization", false;
+    if (list.empty()) return no("no OAuth authorization");
     std::map<std::string, std::string> params(list.begin(), list.end());
-    if (params["oauth_consumer_key"] != consumerKey_) return why = "unknown consumer key", false;
-    if (params["oauth_signature_method"] != "HMAC-SHA1") return why = "unsupported signature method", false;
-    if (params.count("oauth_token")) return why = "no user tokens here", false;
+    if (params["oauth_consumer_key"] != consumerKey_) return no("unknown consumer key");
+    if (params["oauth_signature_method"] != "HMAC-SHA1") return no("unsupported signature method");
+    if (params.count("oauth_token")) return no("no user tokens here");
     const long long now = OAuth1::currentTimestamp();
     const long long stamp = std::atoll(params["oauth_timestamp"].c_str());
-    if (std::llabs(now - stamp) > kClockSkew) return why = "stale timestamp", false;
-    if (params["oauth_body_hash"] != OAuth1::sha1Base64(req.body)) return why = "body hash mismatch " + params["oauth_body_hash"] + " " + OAuth1::sha1Base64(req.body) + " " + req.get_header_value("Authorization"), false;
+    if (std::llabs(now - stamp) > kClockSkew)
+        return no("stale timestamp", "sent " + std::to_string(stamp) + ", server time " + std::to_string(now));
+    const std::string bodyHash = OAuth1::sha1Base64(req.body);
+    if (params["oauth_body_hash"] != bodyHash)
+        return no("signature does not match",
+                  "the body hash is not the body's: sent " + params["oauth_body_hash"] + ", body " + bodyHash);
     // The base string from what arrived: the address the request was sent to, its query and the oauth_* values.
     std::string host = req.get_header_value("Host");
     if (host.empty()) host = req.local_addr + ":" + std::to_string(req.local_port);
@@ -91,14 +102,22 @@ bool RankingApi::verify(const httplib::Request& req, std::string& why) {
     for (const auto& [k, v] : list)
         if (k != "oauth_signature" && k != "realm") signedOnes.emplace_back(k, v);
     const std::string base = OAuth1::signatureBaseString(req.method, "http://" + host + req.target, signedOnes);
-    if (params["oauth_signature"] != OAuth1::signature(base, consumerSecret_)) return why = "bad signature", false;
+    if (params["oauth_signature"] != OAuth1::signature(base, consumerSecret_))
+        return no("signature does not match", "signed for http://" + host + req.target + ", timestamp " +
+                                                  params["oauth_timestamp"] + ", nonce " + params["oauth_nonce"]);
     std::lock_guard lock(mutex_);
     // Nonces older than the accepted skew can no longer come back with a good timestamp.
     for (auto it = nonces_.begin(); it != nonces_.end();)
         it = std::llabs(now - it->second) > 2 * kClockSkew ? nonces_.erase(it) : std::next(it);
     if (!nonces_.emplace(params["oauth_nonce"] + "/" + params["oauth_timestamp"], stamp).second)
-        return why = "nonce used before", false;
+        return no("nonce used", "nonce " + params["oauth_nonce"] + " at " + params["oauth_timestamp"]);
     return true;
+}
+
+void RankingApi::refuse(const httplib::Request& req, httplib::Response& res, int status, const std::string& why,
+                        const std::string& detail) {
+    if (log_) log_("refused " + req.method + " " + req.path + " from " + req.remote_addr + ": " + detail);
+    answerJson(res, status, json{{"error", why}}.dump());
 }
 
 std::string RankingApi::playerJson(const RankedPlayer& p) {
@@ -124,13 +143,13 @@ void RankingApi::write(const httplib::Request& req, httplib::Response& res, bool
         lastBody_ = req.body;
     }
     if (intercept_ && intercept_(req, res)) return;
-    std::string why;
-    if (!verify(req, why)) {
+    std::string why, detail;
+    if (!verify(req, why, detail)) {
         {
             std::lock_guard lock(mutex_);
             ++refused_;
         }
-        return answerJson(res, 401, json{{"error", why}}.dump());
+        return refuse(req, res, 401, why, detail);
     }
     json body = json::parse(req.body, nullptr, false);
     if (body.is_discarded() || !body.is_object() || !body.contains("player") || !body["player"].is_object())
