@@ -229,5 +229,80 @@ TEST_F(QmServerIntegrationTest, ARefusedSignatureIsToldInAFewWordsAndLoggedWitho
     EXPECT_EQ(log.find(secret), std::string::npos);
 }
 
+// Trophies are whole numbers from 0 to 2^31 - 1, ids are texts without control characters
+// (a social-network id may be a number, kept as its decimal text); anything else is refused
+// with 400 and leaves the player as it was.
+TEST_F(QmServerIntegrationTest, BadScoresAndIdsAreRefusedAndTheRowStaysAsItWas) {
+    start();
+    auto made = signedSend("POST", "/api/v1/players/",
+                           R"({"player": {"game_center_id": "G:alder", "score": 1000, "fb_uid": "fb-1"}})");
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->status, 201) << made->body;
+    const std::string path = "/api/v1/players/" + std::to_string((*parseJson(made->body))["player"]["id"].asInt());
+    auto row = [&](const std::string& gameCenterId) {
+        auto read = client->Get("/api/v1/game_center_players/" + gameCenterId);
+        EXPECT_TRUE(read);
+        return read && read->status == 200 ? toJson((*parseJson(read->body))["player"]) : std::string("none");
+    };
+    const std::string before = row("G:alder");
+    struct Case {
+        const char* method;
+        std::string body;
+    } cases[] = {
+        {"PUT", R"({"player": {"score": 18446744073709551615}})"},
+        {"PUT", R"({"player": {"score": 2147483648}})"},
+        {"PUT", R"({"player": {"score": -1}})"},
+        {"PUT", R"({"player": {"score": "1200"}})"},
+        {"PUT", R"({"player": {"score": 1.5}})"},
+        {"PUT", R"({"player": {"score": true}})"},
+        {"PUT", R"({"player": {"score": null}})"},
+        {"PUT", R"({"player": {"score": {"n": 1}}})"},
+        {"PUT", R"({"player": {"score": 1300, "fb_uid": {"id": 7}}})"},
+        {"PUT", R"({"player": {"score": 1300, "fb_uid": -5}})"},
+        {"PUT", R"({"player": {"score": 1300, "fb_uid": 1.5}})"},
+        {"PUT", R"({"player": {"score": 1300, "fb_uid": ""}})"},
+        {"PUT", R"({"player": {"score": 1300, "fb_uid": "fb\u0000x"}})"},
+        {"PUT", R"({"player": {"score": 1300, "fb_uid": "fb\nx"}})"},
+        {"PUT", R"({"player": 5})"},
+        {"POST", R"({"player": {"game_center_id": "G:a\u0000b"}})"},
+        {"POST", R"({"player": {"game_center_id": "G:\u0007"}})"},
+        {"POST", R"({"player": {"game_center_id": ""}})"},
+        {"POST", R"({"player": {"game_center_id": 5}})"},
+        {"POST", R"({"player": {"game_center_id": "G:birch", "score": -3}})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        auto res = signedSend(c.method, c.method == std::string("PUT") ? path : "/api/v1/players/", c.body);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400) << res->body;
+        const auto answer = parseJson(res->body);
+        ASSERT_TRUE(answer) << res->body;
+        EXPECT_FALSE((*answer)["error"].asString().empty()) << res->body;
+        EXPECT_EQ(row("G:alder"), before);
+    }
+    EXPECT_EQ(row("G:birch"), "none");
+    auto top = client->Get("/api/v1/players/top/10");
+    ASSERT_TRUE(top);
+    EXPECT_EQ((*parseJson(top->body))["players"].asArray().size(), 1u) << top->body;
+    EXPECT_TRUE(server->waitForErrors("refused POST /api/v1/players/ from 127.0.0.1: game_center_id", 10))
+        << server->errors();
+    // A lookup of an id with a control character is refused too.
+    auto lookup = client->Get("/api/v1/game_center_players/G:a%01b");
+    ASSERT_TRUE(lookup);
+    EXPECT_EQ(lookup->status, 400);
+    // The edges are taken, and a numeric social-network id is kept as its decimal text.
+    auto edge = signedSend("PUT", path, R"({"player": {"score": 2147483647, "fb_uid": 10000000000000001}})");
+    ASSERT_TRUE(edge);
+    ASSERT_EQ(edge->status, 200) << edge->body;
+    auto found = client->Get("/api/v1/facebook_players/10000000000000001");
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->status, 200) << found->body;
+    const auto player = (*parseJson(found->body))["player"];
+    EXPECT_EQ(player["fb_uid"].asString(), "10000000000000001");
+    EXPECT_EQ(player["score"].asInt(), 2147483647);
+    ASSERT_EQ(signedSend("PUT", path, R"({"player": {"score": 0}})")->status, 200);
+    EXPECT_EQ((*parseJson(client->Get("/api/v1/game_center_players/G:alder")->body))["player"]["score"].asInt(), 0);
+}
+
 }  // namespace
 }  // namespace qm

@@ -48,6 +48,40 @@ OAuth1::Params oauthParams(const std::string& header) {
     return params;
 }
 
+// What a write may carry: trophies from 0 to the largest the game keeps (a 32-bit int), and
+// identifiers of 1 to 256 bytes without control characters.
+constexpr long long kMaxScore = 2147483647;
+constexpr size_t kMaxId = 256;
+const std::string kBadScore = "score must be a whole number from 0 to 2147483647";
+const std::string kBadFbUid = "fb_uid must be an id text or a whole number from 0";
+const std::string kBadGameCenterId = "game_center_id must be an id text";
+const std::string kBadId = "the id must be 1 to 256 bytes without control characters";
+
+bool goodId(const std::string& id) {
+    if (id.empty() || id.size() > kMaxId) return false;
+    return std::none_of(id.begin(), id.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7F; });
+}
+
+std::optional<long long> scoreOf(const json& value) {
+    if (value.is_number_unsigned())
+        return value.get<uint64_t>() <= uint64_t(kMaxScore) ? std::optional<long long>(value.get<long long>())
+                                                             : std::nullopt;
+    if (value.is_number_integer() && value.get<long long>() >= 0 && value.get<long long>() <= kMaxScore)
+        return value.get<long long>();
+    return std::nullopt;
+}
+
+// The social-network id as it is kept: a text, or the decimal text of a number.
+std::optional<std::string> fbUidOf(const json& value) {
+    if (value.is_string()) {
+        std::string text = value.get<std::string>();
+        return goodId(text) ? std::optional<std::string>(std::move(text)) : std::nullopt;
+    }
+    if (value.is_number_unsigned()) return std::to_string(value.get<uint64_t>());
+    if (value.is_number_integer() && value.get<long long>() >= 0) return std::to_string(value.get<long long>());
+    return std::nullopt;
+}
+
 void answerJson(httplib::Response& res, int status, const std::string& body) {
     res.status = status;
     res.set_content(body, "application/json");
@@ -130,6 +164,7 @@ std::string RankingApi::playerJson(const RankedPlayer& p) {
 void RankingApi::lookup(const httplib::Request& req, httplib::Response& res, bool byFacebook) {
     if (intercept_ && intercept_(req, res)) return;
     const std::string id = req.matches[1];
+    if (!goodId(id)) return refuse(req, res, 400, kBadId, kBadId);
     auto player = byFacebook ? store_.byFacebookId(id) : store_.byGameCenterId(id);
     if (!player) return answerJson(res, 404, "{\"error\": \"no such player\"}");
     answerJson(res, 200,
@@ -151,18 +186,33 @@ void RankingApi::write(const httplib::Request& req, httplib::Response& res, bool
         }
         return refuse(req, res, 401, why, detail);
     }
+    // Every value is checked before anything is written: a refused write changes no row.
     json body = json::parse(req.body, nullptr, false);
     if (body.is_discarded() || !body.is_object() || !body.contains("player") || !body["player"].is_object())
-        return answerJson(res, 422, "{\"error\": \"no player\"}");
+        return refuse(req, res, 400, "no player object", "no player object");
     const json& fields = body["player"];
+    std::optional<long long> score;
+    if (fields.contains("score")) {
+        score = scoreOf(fields["score"]);
+        if (!score) return refuse(req, res, 400, kBadScore, kBadScore + ": " + fields["score"].dump().substr(0, 80));
+    }
+    std::optional<std::string> fbUid;
+    if (fields.contains("fb_uid")) {
+        fbUid = fbUidOf(fields["fb_uid"]);
+        if (!fbUid) return refuse(req, res, 400, kBadFbUid, kBadFbUid + ": " + fields["fb_uid"].dump().substr(0, 80));
+    }
+    std::string gc;
+    if (create) {
+        const json* given = fields.contains("game_center_id") ? &fields["game_center_id"] : nullptr;
+        if (!given || !given->is_string() || !goodId(given->get<std::string>()))
+            return refuse(req, res, 400, kBadGameCenterId,
+                          kBadGameCenterId + ": " + (given ? given->dump().substr(0, 80) : "none"));
+        gc = given->get<std::string>();
+    }
     std::lock_guard lock(writing_);
     RankedPlayer target;
     int status = 200;
     if (create) {
-        if (!fields.contains("game_center_id") || !fields["game_center_id"].is_string())
-            return answerJson(res, 422, "{\"error\": \"no game_center_id\"}");
-        const std::string gc = fields["game_center_id"];
-        if (gc.empty() || gc.size() > 256) return answerJson(res, 422, "{\"error\": \"bad game_center_id\"}");
         if (auto existing = store_.byGameCenterId(gc)) {
             target = *existing;
         } else {
@@ -178,16 +228,12 @@ void RankingApi::write(const httplib::Request& req, httplib::Response& res, bool
         if (!existing) return answerJson(res, 404, "{\"error\": \"no such player\"}");
         target = *existing;
     }
-    if (fields.contains("score") && fields["score"].is_number_integer()) target.score = fields["score"];
+    if (score) target.score = *score;
     {
         std::lock_guard lock(mutex_);
         if (create && startingScore_) target.score = *startingScore_;
     }
-    if (fields.contains("fb_uid")) {
-        const json& fb = fields["fb_uid"];
-        target.fbUid = fb.is_string() ? fb.get<std::string>() : fb.dump();
-        if (target.fbUid.size() > 256) return answerJson(res, 422, "{\"error\": \"bad fb_uid\"}");
-    }
+    if (fbUid) target.fbUid = *fbUid;
     if (!store_.update(target)) return answerJson(res, 500, "{\"error\": \"not kept\"}");
     answerJson(res, status, "{\"player\": " + playerJson(target) + "}");
 }
