@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
     }
     auto store = qm::server::SqliteRankingStore::open(data / "ranking.sqlite", &error);
     if (!store) {
-        logLine("cannot open the ranking " + (data / "ranking.sqlite").string() + ": " + error);
+        logLine("cannot open the ranking " + (data / "ranking.sqlite").string() + ": " + error +
+                "; the file is left as it is (move it aside to start with an empty ranking)");
         return 1;
     }
 

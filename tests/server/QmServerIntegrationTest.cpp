@@ -14,6 +14,7 @@
 #include "core/FileUtil.h"
 #include "core/Json.h"
 #include "libs/http/OAuth1.h"
+#include "publisher/RankingStore.h"
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
@@ -302,6 +303,30 @@ TEST_F(QmServerIntegrationTest, BadScoresAndIdsAreRefusedAndTheRowStaysAsItWas) 
     EXPECT_EQ(player["score"].asInt(), 2147483647);
     ASSERT_EQ(signedSend("PUT", path, R"({"player": {"score": 0}})")->status, 200);
     EXPECT_EQ((*parseJson(client->Get("/api/v1/game_center_players/G:alder")->body))["player"]["score"].asInt(), 0);
+}
+
+// A ranking file that SQLite's quick check finds damaged keeps the server from starting; the
+// file stays as it was.
+TEST_F(QmServerIntegrationTest, ADamagedRankingIsRefusedAtStartAndLeftAsItIs) {
+    fs::create_directories(data);
+    const fs::path file = data / "ranking.sqlite";
+    {
+        std::string error;
+        auto store = server::SqliteRankingStore::open(file, &error);
+        ASSERT_TRUE(store) << error;
+        for (int i = 0; i < 200; ++i) ASSERT_TRUE(store->insert({0, "G:" + std::to_string(i), "", 900 + i}));
+    }
+    std::string bytes = *readFile(file);
+    const size_t pageSize = (size_t((unsigned char)bytes[16]) << 8) | (unsigned char)bytes[17];
+    ASSERT_GT(bytes.size(), pageSize + 64);
+    for (size_t i = pageSize; i < pageSize + 64; ++i) bytes[i] = char(bytes[i] ^ 0xFF);
+    ASSERT_TRUE(atomicWriteFile(file, bytes));
+    server = std::make_unique<test::ChildProcess>(
+        QM_SERVER, std::vector<std::string>{"--data", data.string(), "--documents", documents.string()});
+    EXPECT_TRUE(server->waitForErrors("damaged", 20)) << server->errors();
+    EXPECT_EQ(server->wait(20), 1);
+    EXPECT_EQ(server->output().find("serving"), std::string::npos) << server->output();
+    EXPECT_EQ(*readFile(file), bytes);
 }
 
 }  // namespace
