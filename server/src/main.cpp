@@ -150,8 +150,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     using Sntp = qm::server::SntpResponder;
-    auto sntp = std::make_unique<Sntp>(address, uint16_t(bound), Sntp::Behaviour::SystemClock, 0);
-    if (!sntp->ok()) sntp = std::make_unique<Sntp>(address, 0, Sntp::Behaviour::SystemClock, 0);
+    auto sntp = std::make_unique<Sntp>(address, uint16_t(bound), Sntp::Behaviour::SystemClock, 0, logLine);
+    if (!sntp->ok()) sntp = std::make_unique<Sntp>(address, 0, Sntp::Behaviour::SystemClock, 0, logLine);
     if (!sntp->ok()) logLine("cannot answer network time on " + address + "; the game's time checks will wait");
 
     const std::string base = "http://" + publicHost + ":" + std::to_string(bound) + "/";

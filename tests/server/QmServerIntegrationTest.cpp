@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -13,7 +14,9 @@
 
 #include "core/FileUtil.h"
 #include "core/Json.h"
+#include "game/time/NtpClient.h"
 #include "libs/http/OAuth1.h"
+#include "platform/UdpSocket.h"
 #include "publisher/RankingStore.h"
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
@@ -327,6 +330,59 @@ TEST_F(QmServerIntegrationTest, ADamagedRankingIsRefusedAtStartAndLeftAsItIs) {
     EXPECT_EQ(server->wait(20), 1);
     EXPECT_EQ(server->output().find("serving"), std::string::npos) << server->output();
     EXPECT_EQ(*readFile(file), bytes);
+}
+
+// The network time answers a client's request only: anything else is dropped unanswered
+// (no reflecting at a forged sender) and counted in the log.
+TEST_F(QmServerIntegrationTest, TheNetworkTimeAnswersOnlyAClientsRequest) {
+    start();
+    std::smatch m;
+    const std::string out = server->output();
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(udp port (\d+))"))) << out;
+    const uint16_t timePort = uint16_t(std::stoi(m[1]));
+    ASSERT_NE(timePort, 0);
+    UdpSocket socket;
+    ASSERT_TRUE(socket.open() && socket.bind("127.0.0.1", 0) && socket.setReceiveTimeout(10000));
+    int64_t stamp = 1'700'000'000'000;
+    // A good request, and the answer that comes next must be the one to it.
+    auto askAndExpectItsAnswer = [&](std::string request) {
+        NtpClient::writeTimestamp(reinterpret_cast<uint8_t*>(request.data()) + 40, ++stamp, 0);
+        ASSERT_EQ(socket.sendTo(request.data(), request.size(), "127.0.0.1", timePort), long(request.size()));
+        std::array<char, 512> reply{};
+        ASSERT_EQ(socket.receive(reply.data(), reply.size()), 48) << "an answer of 48 bytes";
+        EXPECT_EQ(reply[0] & 0x07, 4) << "server mode";
+        EXPECT_EQ(std::string(reply.data() + 24, 8), request.substr(40, 8)) << "the answer to that very request";
+    };
+    const NtpClient::Packet ours = NtpClient::buildRequest(0, 0);
+    const std::string request(ours.begin(), ours.end());
+    askAndExpectItsAnswer(request);
+    auto withFirst = [](std::string text, uint8_t first) { return text[0] = char(first), text; };
+    const std::string bad[] = {
+        "",
+        "x",
+        request.substr(0, 47),                  // too short
+        withFirst(request, (3 << 3) | 4),       // server mode
+        withFirst(request, (2 << 3) | 6),       // control mode
+        withFirst(request, (3 << 3) | 7),       // private mode
+        withFirst(request, (0 << 3) | 3),       // no version
+        withFirst(request, (7 << 3) | 3),       // a version nobody speaks
+        std::string(60000, '\0'),               // a large datagram, no client
+    };
+    for (const std::string& datagram : bad) {
+        SCOPED_TRACE(testing::PrintToString(datagram.substr(0, 4)) + " of " + std::to_string(datagram.size()));
+        ASSERT_EQ(socket.sendTo(datagram.data(), datagram.size(), "127.0.0.1", timePort), long(datagram.size()));
+        askAndExpectItsAnswer(request);
+    }
+    // Version 4 and a request longer than 48 bytes are answered.
+    askAndExpectItsAnswer(withFirst(request, (4 << 3) | 3));
+    askAndExpectItsAnswer(request + std::string(20, '\x01'));
+    EXPECT_TRUE(server->waitForErrors("dropped 1 datagram that was no time request", 10)) << server->errors();
+    // The rest of this minute's drops are summed up later, not told one by one.
+    const std::string log = server->errors();
+    const std::string line = "network time: dropped";
+    size_t told = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++told;
+    EXPECT_EQ(told, 1u) << log;
 }
 
 }  // namespace
