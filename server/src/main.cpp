@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "publisher/DocumentHost.h"
+#include "publisher/HttpFront.h"
 #include "publisher/RankingApi.h"
 #include "publisher/RankingStore.h"
 #include "publisher/SntpResponder.h"
@@ -128,9 +129,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    httplib::Server http;
+    // Requests are gathered whole within a deadline before a worker sees them (HttpFront), so
+    // slow clients hold no worker; idle connections are let go after the keep-alive timeout.
+    qm::server::HttpFront http(logLine);
     http.set_payload_max_length(qm::server::RankingApi::kMaxBody);
     http.set_keep_alive_max_count(8);
+    http.set_keep_alive_timeout(5);
     qm::server::RankingApi ranking(key, secret, *store);
     ranking.setStartingScore(startScore);
     ranking.setLog(logLine);
@@ -144,7 +148,7 @@ int main(int argc, char** argv) {
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         if (res.status >= 400) logLine(req.method + " " + req.path + " -> " + std::to_string(res.status));
     });
-    const int bound = port == 0 ? http.bind_to_any_port(address) : (http.bind_to_port(address, port) ? port : -1);
+    const int bound = http.listenOn(address, port);
     if (bound <= 0) {
         logLine("cannot listen on " + address + ":" + std::to_string(port));
         return 1;
@@ -193,14 +197,14 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::thread listening([&] { http.listen_after_bind(); });
-    while (!http.is_running()) std::this_thread::yield();
+    std::thread listening([&] { http.serve(); });
+    while (!http.serving()) std::this_thread::yield();
     std::printf("qm-server: serving %s (network time on udp port %d)\n", base.c_str(), sntp->ok() ? int(sntp->port()) : 0);
     std::fflush(stdout);
     logLine("documents from " + fs::weakly_canonical(documents, ec).string() + ", ranking in " +
             (data / "ranking.sqlite").string() + " (" + std::to_string(store->count()) + " players)");
     while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    http.stop();
+    http.shutDown();
     listening.join();
     logLine("stopped");
     return 0;

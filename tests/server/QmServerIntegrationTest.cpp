@@ -1,15 +1,24 @@
 // The publisher's server as players meet it: the real program on loopback, its documents
 // with entity tags, the ranking kept in its data folder through a restart and a kill.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/FileUtil.h"
@@ -383,6 +392,92 @@ TEST_F(QmServerIntegrationTest, TheNetworkTimeAnswersOnlyAClientsRequest) {
     size_t told = 0;
     for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++told;
     EXPECT_EQ(told, 1u) << log;
+}
+
+// A plain TCP connection to the server on loopback; -1 when it cannot be made.
+int connectTo(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
+}
+
+// Clients that only connect, or send a request a byte at a time, hold no worker: with 200 of
+// them, every normal request is answered at once, and the slow ones are let go when their
+// time is up (the dripping ones told 408).
+TEST_F(QmServerIntegrationTest, SlowClientsKeepNobodyWaiting) {
+    start();
+    std::vector<int> silent, dripping;
+    for (int i = 0; i < 200; ++i) {
+        const int fd = connectTo(port);
+        ASSERT_GE(fd, 0) << i;
+        (i % 2 ? dripping : silent).push_back(fd);
+    }
+    const std::string opening = "GET /config/config.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+    for (int fd : dripping)
+        ASSERT_EQ(::send(fd, opening.data(), opening.size(), MSG_NOSIGNAL), ssize_t(opening.size()));
+    // One byte on each, over and over, far faster than any wait between bytes runs out; it
+    // stops when the test does, however it ends.
+    struct Drip {
+        std::atomic<bool> done{false};
+        std::thread thread;
+        ~Drip() {
+            done = true;
+            if (thread.joinable()) thread.join();
+        }
+    } drip;
+    drip.thread = std::thread([&] {
+        while (!drip.done) {
+            for (int fd : dripping) (void)::send(fd, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        httplib::Client normal("127.0.0.1", port);
+        // Before, no answer came while the slow ones dripped; now each comes in milliseconds.
+        normal.set_connection_timeout(5);
+        normal.set_read_timeout(5);
+        auto res = normal.Get(i % 2 ? "/config/config.json" : "/api/v1/players/top/5");
+        ASSERT_TRUE(res) << httplib::to_string(res.error());
+        EXPECT_EQ(res->status, 200);
+    }
+    // Every slow connection is let go: the silent ones as idle, the dripping ones told 408.
+    auto closedWithin = [](int fd, double seconds, std::string& received) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+            if (n > 0) received.append(buffer, size_t(n));
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return true;
+        }
+        return false;
+    };
+    for (int fd : dripping) {
+        std::string received;
+        EXPECT_TRUE(closedWithin(fd, 60, received)) << "a dripping connection stays open";
+        EXPECT_EQ(received.rfind("HTTP/1.1 408", 0), 0u) << received;
+    }
+    for (int fd : silent) {
+        std::string received;
+        EXPECT_TRUE(closedWithin(fd, 60, received)) << "a silent connection stays open";
+        EXPECT_EQ(received, "");
+    }
+    drip.done = true;
+    drip.thread.join();
+    for (int fd : silent) ::close(fd);
+    for (int fd : dripping) ::close(fd);
+    EXPECT_TRUE(server->waitForErrors("too slow to send a request", 10)) << server->errors();
+    // And the server still answers.
+    auto after = client->Get("/config/ab.json");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 200);
 }
 
 }  // namespace
