@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "publisher/DocumentHost.h"
+#include "publisher/HttpFront.h"
 #include "publisher/RankingApi.h"
 #include "publisher/RankingStore.h"
 #include "publisher/SntpResponder.h"
@@ -123,15 +124,20 @@ int main(int argc, char** argv) {
     }
     auto store = qm::server::SqliteRankingStore::open(data / "ranking.sqlite", &error);
     if (!store) {
-        logLine("cannot open the ranking " + (data / "ranking.sqlite").string() + ": " + error);
+        logLine("cannot open the ranking " + (data / "ranking.sqlite").string() + ": " + error +
+                "; the file is left as it is (move it aside to start with an empty ranking)");
         return 1;
     }
 
-    httplib::Server http;
+    // Requests are gathered whole within a deadline before a worker sees them (HttpFront), so
+    // slow clients hold no worker; idle connections are let go after the keep-alive timeout.
+    qm::server::HttpFront http(logLine);
     http.set_payload_max_length(qm::server::RankingApi::kMaxBody);
     http.set_keep_alive_max_count(8);
+    http.set_keep_alive_timeout(5);
     qm::server::RankingApi ranking(key, secret, *store);
     ranking.setStartingScore(startScore);
+    ranking.setLog(logLine);
     ranking.install(http);
     qm::server::DocumentHost host(documents, logLine);
     host.install(http);
@@ -142,14 +148,14 @@ int main(int argc, char** argv) {
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         if (res.status >= 400) logLine(req.method + " " + req.path + " -> " + std::to_string(res.status));
     });
-    const int bound = port == 0 ? http.bind_to_any_port(address) : (http.bind_to_port(address, port) ? port : -1);
+    const int bound = http.listenOn(address, port);
     if (bound <= 0) {
         logLine("cannot listen on " + address + ":" + std::to_string(port));
         return 1;
     }
     using Sntp = qm::server::SntpResponder;
-    auto sntp = std::make_unique<Sntp>(address, uint16_t(bound), Sntp::Behaviour::SystemClock, 0);
-    if (!sntp->ok()) sntp = std::make_unique<Sntp>(address, 0, Sntp::Behaviour::SystemClock, 0);
+    auto sntp = std::make_unique<Sntp>(address, uint16_t(bound), Sntp::Behaviour::SystemClock, 0, logLine);
+    if (!sntp->ok()) sntp = std::make_unique<Sntp>(address, 0, Sntp::Behaviour::SystemClock, 0, logLine);
     if (!sntp->ok()) logLine("cannot answer network time on " + address + "; the game's time checks will wait");
 
     const std::string base = "http://" + publicHost + ":" + std::to_string(bound) + "/";
@@ -191,14 +197,14 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::thread listening([&] { http.listen_after_bind(); });
-    while (!http.is_running()) std::this_thread::yield();
+    std::thread listening([&] { http.serve(); });
+    while (!http.serving()) std::this_thread::yield();
     std::printf("qm-server: serving %s (network time on udp port %d)\n", base.c_str(), sntp->ok() ? int(sntp->port()) : 0);
     std::fflush(stdout);
     logLine("documents from " + fs::weakly_canonical(documents, ec).string() + ", ranking in " +
             (data / "ranking.sqlite").string() + " (" + std::to_string(store->count()) + " players)");
     while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    http.stop();
+    http.shutDown();
     listening.join();
     logLine("stopped");
     return 0;

@@ -28,6 +28,9 @@ public:
     void setIntercept(Intercept intercept) { intercept_ = std::move(intercept); }
     // Players created from here on start with this score, not the one their creation asks for.
     void setStartingScore(std::optional<long long> score);
+    // Where refused requests are told in full (never their signature or the secret).
+    using LogSink = std::function<void(const std::string&)>;
+    void setLog(LogSink log) { log_ = std::move(log); }
 
     int refused() const;
     std::string lastBody() const;
@@ -36,7 +39,10 @@ public:
     static constexpr size_t kMaxBody = 64 * 1024;
 
 private:
-    bool verify(const httplib::Request& req, std::string& why);
+    // False with what the caller is told (why) and what the log gets (detail).
+    bool verify(const httplib::Request& req, std::string& why, std::string& detail);
+    void refuse(const httplib::Request& req, httplib::Response& res, int status, const std::string& why,
+                const std::string& detail);
     std::string playerJson(const RankedPlayer& p);
     void lookup(const httplib::Request& req, httplib::Response& res, bool byFacebook);
     void write(const httplib::Request& req, httplib::Response& res, bool create);
@@ -44,6 +50,7 @@ private:
     std::string consumerKey_, consumerSecret_;
     RankingStore& store_;
     Intercept intercept_;
+    LogSink log_;
     mutable std::mutex mutex_;  // the fields below, and a write's read-then-change
     std::mutex writing_;
     std::optional<long long> startingScore_;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string>
 
 namespace qm::server {
 
@@ -10,6 +11,23 @@ namespace {
 
 bool mostFirst(const RankedPlayer& a, const RankedPlayer& b) {
     return a.score != b.score ? a.score > b.score : a.id < b.id;
+}
+
+// SQLite's quick check of the whole file: empty when it holds, else its first complaint.
+std::string quickCheck(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(db);
+    std::string problem;
+    const int step = sqlite3_step(statement);
+    if (step == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        if (!text || std::string(text) != "ok") problem = text ? text : "no answer";
+    } else {
+        problem = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(statement);
+    return problem;
 }
 
 }  // namespace
@@ -88,6 +106,14 @@ std::unique_ptr<SqliteRankingStore> SqliteRankingStore::open(const std::filesyst
         return nullptr;
     }
     sqlite3_busy_timeout(db, 5000);
+    // A damaged file is refused before anything is written to it, so that it stays as it was
+    // for whoever mends it.
+    std::string problem = quickCheck(db);
+    if (!problem.empty()) {
+        if (error) *error = "the database is damaged (" + problem + ")";
+        sqlite3_close(db);
+        return nullptr;
+    }
     const char* schema =
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=FULL;"

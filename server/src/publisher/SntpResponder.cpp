@@ -1,18 +1,37 @@
 #include "publisher/SntpResponder.h"
 
+#include <array>
 #include <chrono>
 #include <cstring>
 
 namespace qm::server {
 
+bool SntpResponder::isClientRequest(const uint8_t* datagram, long length) {
+    if (length < long(NtpClient::kPacketSize)) return false;
+    const int version = (datagram[0] >> 3) & 0x07;
+    const int mode = datagram[0] & 0x07;
+    // Our own client asks with version 3; version 4 is what other SNTP clients send.
+    return mode == 3 && (version == 3 || version == 4);
+}
+
 void SntpResponder::run() {
+    // Room for more than a request, so that the received length tells a longer datagram apart.
+    std::array<uint8_t, 512> datagram{};
     while (!stop_) {
-        NtpClient::Packet request{};
+        reportDropped();
         std::string from;
         uint16_t fromPort = 0;
         // The receive timeout only lets the loop notice stop_.
-        long received = socket_.receiveFrom(request.data(), request.size(), &from, &fromPort);
+        long received = socket_.receiveFrom(datagram.data(), datagram.size(), &from, &fromPort);
         if (received < 0) continue;
+        if (!isClientRequest(datagram.data(), received) || fromPort == 0) {
+            ++dropped_;
+            ++droppedUntold_;
+            reportDropped();
+            continue;
+        }
+        NtpClient::Packet request{};
+        std::memcpy(request.data(), datagram.data(), request.size());
         ++requests_;
         {
             std::lock_guard lock(mutex_);
@@ -20,6 +39,18 @@ void SntpResponder::run() {
         }
         answer(request, from, fromPort);
     }
+}
+
+// The first drop is told at once; later ones are summed up and told a minute after the last report.
+void SntpResponder::reportDropped() {
+    if (droppedUntold_ == 0 || !log_) return;
+    const auto now = std::chrono::steady_clock::now();
+    const bool first = lastReport_ == std::chrono::steady_clock::time_point{};
+    if (!first && now - lastReport_ < std::chrono::minutes(1)) return;
+    log_("network time: dropped " + std::to_string(droppedUntold_) +
+         (droppedUntold_ == 1 ? " datagram that was" : " datagrams that were") + " no time request");
+    droppedUntold_ = 0;
+    lastReport_ = now;
 }
 
 void SntpResponder::answer(const NtpClient::Packet& request, const std::string& to, uint16_t toPort) {
