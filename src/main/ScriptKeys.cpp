@@ -340,6 +340,8 @@ void pressBack(Window& window) {
     const auto& game = AppDelegate::sharedAppDelegate().controladorJogo();
     ViewController* front = frontScreen(window);
     if (!front) return;
+    // A pop-up of the front screen closes first, one layer at a time.
+    if (front->closeFrontOverlay()) return;
     // The game screen and what lies over it (briefing, pause, result) keep Escape for the mission.
     if (game && game->isViewLoaded() && front->isViewLoaded() && front->view()->isDescendantOfView(game->view().get())) {
         game->handleEscapeKey();
