@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/UiTest.h"
+#include "ui/Button.h"
+#include "ui/Control.h"
 #include "ui/View.h"
 
 namespace qm {
@@ -218,6 +220,34 @@ TEST_F(ViewControllerTest, LandscapeRightOnly) {
     EXPECT_EQ(a->supportedInterfaceOrientations(), 8);
     EXPECT_TRUE(a->shouldAutorotateToInterfaceOrientation(3));
     EXPECT_FALSE(a->shouldAutorotateToInterfaceOrientation(1));
+}
+
+TEST_F(ViewControllerTest, EscapeClosesTheFrontmostShownPopUpFirst) {
+    auto root = screen("root");
+    window->setRootViewController(root);
+    std::vector<std::string> closed;
+    // Two pop-ups, the later one in front, each with its closing X; a hidden third.
+    auto popUp = [&](const std::string& name) {
+        auto panel = std::make_shared<View>(makeRect(40, 40, 200, 120));
+        auto x = std::make_shared<Button>(makeRect(160, 0, 40, 40));
+        x->setClosesOverlay(true);
+        x->addTarget(this, [&closed, name, panel](View*) { closed.push_back(name); panel->removeFromSuperview(); },
+                     ControlEventTouchUpInside);
+        panel->addSubview(x);
+        root->view()->addSubview(panel);
+        return std::make_pair(panel, x);
+    };
+    auto back = popUp("back");
+    auto front = popUp("front");
+    auto hidden = popUp("hidden");
+    hidden.first->setHidden(true);
+    auto plain = std::make_shared<Button>(makeRect(0, 0, 40, 40));  // a control that closes nothing
+    root->view()->addSubview(plain);
+    EXPECT_TRUE(root->closeFrontOverlay());
+    EXPECT_TRUE(root->closeFrontOverlay());
+    EXPECT_FALSE(root->closeFrontOverlay()) << "nothing shown is left to close";
+    EXPECT_EQ(closed, (std::vector<std::string>{"front", "back"}));
+    window->setRootViewController(nullptr);
 }
 
 }  // namespace
