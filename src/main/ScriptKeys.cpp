@@ -361,8 +361,9 @@ bool isLayoutOutlet(const std::string& name) {
         }
         return found;
     }();
-    // Names the screens give in code: a friend's row of the friends list, the --peer waiting panel's cancel.
-    static const std::set<std::string> coded = {"contactRow", "buttonCancelPeerWait"};
+    // Names the screens give in code: a friend's row of the friends list, the --peer waiting panel's cancel,
+    // the duel result's MENU.
+    static const std::set<std::string> coded = {"contactRow", "buttonCancelPeerWait", "buttonMenuMultiplayer"};
     return names.count(name) > 0 || coded.count(name) > 0;
 }
 

@@ -245,14 +245,16 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     auto finish = [self, first, top, keepTop, topView, contextView, animated, unlink,
                    completion = std::move(completion)] {
         topView->detachFromSuperview();
-        View::dispatchDidMoveToWindow(*topView, animated);
-        View::dispatchDidMoveToWindow(*contextView, animated);
+        // The chain is taken apart first: the screen returned to hears it appear as the front
+        // screen, presenting nothing and free to present again.
         top->transitioning_ = false;
         ViewController* presenter = self.get();
         if (presenter) {
             presenter->transitioning_ = false;
             unlink(presenter);
         }
+        View::dispatchDidMoveToWindow(*topView, animated);
+        View::dispatchDidMoveToWindow(*contextView, animated);
         if (completion) completion();
     };
     runTransition(*topView, false, animated, std::move(finish));

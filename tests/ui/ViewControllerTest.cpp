@@ -175,6 +175,32 @@ TEST_F(ViewControllerTest, NestedPresentationsDismissTogether) {
     EXPECT_EQ(window->subviews().front(), a->view());
 }
 
+TEST_F(ViewControllerTest, TheScreenReturnedToIsInFrontWhenItHearsItAppear) {
+    // A lobby that, once back in front, checks it presents nothing (and may present again at once).
+    struct Returned : JournalScreen {
+        using JournalScreen::JournalScreen;
+        void viewDidAppear(bool animated) override {
+            JournalScreen::viewDidAppear(animated);
+            inFront.push_back(presentedViewController() == nullptr && !isInTransition());
+        }
+        std::vector<bool> inFront;
+    };
+    auto a = std::make_shared<Returned>("A", journal);
+    window->setRootViewController(a);
+    for (bool animated : {false, true}) {
+        SCOPED_TRACE(animated);
+        auto b = screen("B");
+        auto c = screen("C");
+        a->presentViewController(b, false);
+        b->presentViewController(c, false);
+        a->inFront.clear();
+        a->dismissViewController(animated);
+        if (animated) advance(ViewController::kTransitionDuration);
+        EXPECT_EQ(a->inFront, std::vector<bool>{true});
+        EXPECT_EQ(c->presentingViewController(), nullptr);
+    }
+}
+
 TEST_F(ViewControllerTest, PresentingFromAnOverlayCoversTheWholeScreen) {
     auto root = screen("root");
     window->setRootViewController(root);
