@@ -6,24 +6,14 @@ FramePacer::FramePacer(double refreshRate, bool vsync)
     : period_(1.0 / (refreshRate > 0 ? refreshRate : 60.0)), vsync_(vsync), pacing_(!vsync) {}
 
 double FramePacer::waitAfterRefresh(double now) {
-    if (vsync_ && lastWaitEnd_ >= 0) {
-        // The refresh's own time (drawing and swap), without our wait before it. A swap that
-        // waits makes it about a whole period; the two thresholds keep the choice from flapping.
+    if (vsync_ && !pacing_ && lastWaitEnd_ >= 0) {
+        // The refresh's own time (drawing and swap). A swap that waits makes it about a whole
+        // period; refreshes that keep coming much faster mean it does not. The pacer then stays:
+        // a slow frame later looks the same as a waiting swap, and pacing a swap that does wait
+        // still shows every refresh.
         const double busy = now - lastWaitEnd_;
-        if (!pacing_) {
-            fastRun_ = busy < 0.85 * period_ ? fastRun_ + 1 : 0;
-            if (fastRun_ >= kFramesToDecide) {
-                pacing_ = true;
-                fastRun_ = 0;
-                nextRefresh_ = -1;
-            }
-        } else {
-            slowRun_ = busy > 0.95 * period_ ? slowRun_ + 1 : 0;
-            if (slowRun_ >= kFramesToDecide) {
-                pacing_ = false;
-                slowRun_ = 0;
-            }
-        }
+        fastRun_ = busy < 0.85 * period_ ? fastRun_ + 1 : 0;
+        if (fastRun_ >= kFramesToDecide) pacing_ = true;
     }
     const double wait = pacing_ ? deadlineWait(now) : 0.0;
     lastWaitEnd_ = now + wait;

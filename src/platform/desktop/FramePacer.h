@@ -6,8 +6,7 @@ namespace qm {
 // the rest of one refresh period. With vsync the swap itself waits for the display,
 // unless the driver only says so (a virtual display, a remote or uncomposited
 // desktop): once refreshes keep coming much faster than the display's rate, the
-// pacer waits as it does without vsync, and it hands the rhythm back to the swap
-// when the refreshes take a whole period again by themselves.
+// pacer waits as it does without vsync, from then on.
 //
 // Times are real seconds from any monotonic clock; the pacer itself never waits.
 class FramePacer {
@@ -31,7 +30,6 @@ private:
     double nextRefresh_ = -1;
     double lastWaitEnd_ = -1;
     int fastRun_ = 0;
-    int slowRun_ = 0;
 };
 
 }  // namespace qm

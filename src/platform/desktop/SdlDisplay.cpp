@@ -43,9 +43,8 @@ void SdlDisplay::waitForNextRefresh() {
     const double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
     const bool wasPacing = pacer_.isPacing();
     const double wait = pacer_.waitAfterRefresh(now);
-    if (pacer_.isPacing() != wasPacing)
-        QM_LOG_INFO("display: %s", pacer_.isPacing() ? "the swap returns at once; refreshes are paced to the display's rate"
-                                                      : "the swap waits for the display again; it paces the refreshes");
+    if (pacer_.isPacing() && !wasPacing)
+        QM_LOG_INFO("display: the swap returns at once; refreshes are paced to the display's rate");
     if (wait > 0) SDL_Delay(Uint32(wait * 1000));
 }
 

@@ -55,14 +55,14 @@ TEST(FramePacerTest, AVsyncWhoseSwapReturnsAtOnceIsPacedToTheDisplayRate) {
     }
 }
 
-TEST(FramePacerTest, PacingEndsWhenTheSwapWaitsAgain) {
+TEST(FramePacerTest, OncePacedSlowFramesAreNotHeldBackAndFastOnesArePacedAgain) {
     FramePacer pacer(60, true);
     Refreshes run{pacer};
     run.rate(50, 0.001);
     ASSERT_TRUE(pacer.isPacing());
-    run.rate(FramePacer::kFramesToDecide + 1, 1.0 / 60);  // a compositor came up: the swap blocks a period
-    EXPECT_FALSE(pacer.isPacing());
-    EXPECT_NEAR(run.rate(120, 1.0 / 60), 60, 0.5);
+    EXPECT_NEAR(run.rate(30, 0.025), 40, 0.5) << "a heavy scene draws as fast as it can";
+    EXPECT_TRUE(pacer.isPacing());
+    EXPECT_NEAR(run.rate(120, 0.001), 60, 0.5);
 }
 
 }  // namespace
