@@ -340,6 +340,8 @@ void pressBack(Window& window) {
     const auto& game = AppDelegate::sharedAppDelegate().controladorJogo();
     ViewController* front = frontScreen(window);
     if (!front) return;
+    // A pop-up of the front screen closes first, one layer at a time.
+    if (front->closeFrontOverlay()) return;
     // The game screen and what lies over it (briefing, pause, result) keep Escape for the mission.
     if (game && game->isViewLoaded() && front->isViewLoaded() && front->view()->isDescendantOfView(game->view().get())) {
         game->handleEscapeKey();
@@ -359,8 +361,9 @@ bool isLayoutOutlet(const std::string& name) {
         }
         return found;
     }();
-    // Names the screens give in code: a friend's row of the friends list, the --peer waiting panel's cancel.
-    static const std::set<std::string> coded = {"contactRow", "buttonCancelPeerWait"};
+    // Names the screens give in code: a friend's row of the friends list, the --peer waiting panel's cancel,
+    // the duel result's MENU.
+    static const std::set<std::string> coded = {"contactRow", "buttonCancelPeerWait", "buttonMenuMultiplayer"};
     return names.count(name) > 0 || coded.count(name) > 0;
 }
 

@@ -64,6 +64,9 @@ public:
     void removeTarget(const void* target, uint32_t events = ControlEventAllEvents);
     bool hasActionsFor(uint32_t events) const;
     void sendActionsForControlEvents(uint32_t events);
+    // The control closes the pop-up it sits on (its X, its "close"): Escape presses it.
+    bool closesOverlay() const { return closesOverlay_; }
+    void setClosesOverlay(bool closes) { closesOverlay_ = closes; }
 
     bool touchesBegan(const std::vector<Touch>& touches) override;
     bool touchesMoved(const std::vector<Touch>& touches) override;
@@ -91,6 +94,7 @@ private:
     bool selected_ = false;
     bool highlighted_ = false;
     bool tracking_ = false;
+    bool closesOverlay_ = false;
     bool touchInside_ = false;
     int64_t trackedTouch_ = 0;
     Point trackStart_{};

@@ -5,6 +5,12 @@ namespace qm {
 LayoutBindings& LayoutBindings::include(const LayoutBindings& base) {
     for (const auto& [name, outlet] : base.outlets_) outlets_.emplace(name, outlet);
     for (const auto& [name, action] : base.actions_) actions_.emplace(name, action);
+    closing_.insert(base.closing_.begin(), base.closing_.end());
+    return *this;
+}
+
+LayoutBindings& LayoutBindings::closing(std::initializer_list<std::string> names) {
+    closing_.insert(names.begin(), names.end());
     return *this;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -97,6 +99,11 @@ public:
         return *this;
     }
 
+    // Actions that close a pop-up or overlay of the owner: a control bound to one
+    // is what Escape presses while it is the frontmost shown (see ViewController).
+    LayoutBindings& closing(std::initializer_list<std::string> names);
+    bool isClosing(const std::string& name) const { return closing_.count(name) > 0; }
+
     LayoutBindings& include(const LayoutBindings& base);
 
     const Outlet* findOutlet(const std::string& name) const;
@@ -107,6 +114,7 @@ public:
 private:
     std::map<std::string, Outlet> outlets_;
     std::map<std::string, ActionHandler> actions_;
+    std::set<std::string> closing_;
 };
 
 }  // namespace qm

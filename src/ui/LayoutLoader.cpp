@@ -253,6 +253,7 @@ private:
     void connect(LayoutOwner* owner, const PendingAction& a) {
         LayoutBindings::ActionHandler h = *owner->layoutBindings().findAction(a.name);
         a.control->addTarget(owner, [owner, h](View* sender) { h(*owner, sender); }, a.events);
+        if (owner->layoutBindings().isClosing(a.name)) a.control->setClosesOverlay(true);
         owner->rememberBoundControl(a.control);
     }
 

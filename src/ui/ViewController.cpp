@@ -6,6 +6,7 @@
 #include "core/RunLoop.h"
 #include "platform/Device.h"
 #include "platform/Platform.h"
+#include "ui/Control.h"
 #include "ui/LayoutBindings.h"
 #include "ui/LayoutLoader.h"
 #include "ui/View.h"
@@ -244,14 +245,16 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     auto finish = [self, first, top, keepTop, topView, contextView, animated, unlink,
                    completion = std::move(completion)] {
         topView->detachFromSuperview();
-        View::dispatchDidMoveToWindow(*topView, animated);
-        View::dispatchDidMoveToWindow(*contextView, animated);
+        // The chain is taken apart first: the screen returned to hears it appear as the front
+        // screen, presenting nothing and free to present again.
         top->transitioning_ = false;
         ViewController* presenter = self.get();
         if (presenter) {
             presenter->transitioning_ = false;
             unlink(presenter);
         }
+        View::dispatchDidMoveToWindow(*topView, animated);
+        View::dispatchDidMoveToWindow(*contextView, animated);
         if (completion) completion();
     };
     runTransition(*topView, false, animated, std::move(finish));
@@ -270,6 +273,28 @@ const std::shared_ptr<void>& ViewController::associatedObject(const std::string&
 void ViewController::setAssociatedObject(const std::string& key, std::shared_ptr<void> object) {
     if (object) associated_[key] = std::move(object);
     else associated_.erase(key);
+}
+
+namespace {
+
+// The frontmost shown, enabled control under view that closes a pop-up (later subviews are in front).
+Control* frontCloser(View& view) {
+    if (view.isHidden() || view.alpha() < 0.01f || !view.isUserInteractionEnabled()) return nullptr;
+    const auto& children = view.subviews();
+    for (size_t i = children.size(); i-- > 0;)
+        if (Control* found = frontCloser(*children[i])) return found;
+    auto* control = dynamic_cast<Control*>(&view);
+    return control && control->closesOverlay() && control->isEnabled() ? control : nullptr;
+}
+
+}  // namespace
+
+bool ViewController::closeFrontOverlay() {
+    if (!isViewLoaded()) return false;
+    Control* closer = frontCloser(*view());
+    if (!closer) return false;
+    closer->sendActionsForControlEvents(ControlEventTouchUpInside);
+    return true;
 }
 
 }  // namespace qm

@@ -66,6 +66,10 @@ public:
     // The screen's way back (Escape on the desktop, a script's "back"): presses it
     // and answers true, or false when the screen has none.
     virtual bool pressBack() { return false; }
+    // Escape closes what is in front first: presses the frontmost shown control of
+    // this screen that closes its pop-up and answers true, or answers false when no
+    // pop-up of the screen is open (then the screen's own way back applies).
+    bool closeFrontOverlay();
 
     bool isViewVisible() const { return appearance_ == Appearance::Appeared; }
 

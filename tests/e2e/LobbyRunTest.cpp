@@ -1,7 +1,8 @@
 // The two-player lobby in the real executable with a loopback time server: the
 // script key opens it, the first gear item is built and finishes by time after
 // five minutes of play, and the phone and tablet screenshots show the opponents
-// area, the item panel with its countdown and the energy overlay.
+// area, the item panel with its countdown and the energy overlay; Esc closes the
+// help before it leaves the lobby.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -62,6 +63,21 @@ TEST_F(LobbyRunTest, TheFirstWeightLevelIsBuiltInFiveMinutesOfPlay) {
     ASSERT_TRUE(document);
     for (const Value& notification : (*document)["scheduled"].asArray())
         EXPECT_NE(notification["body"].asString(), "Your upgrade is ready!") << *stored;
+}
+
+TEST_F(LobbyRunTest, EscapeClosesTheHelpFirstAndThenLeavesTheLobby) {
+    // The "?" at the foot of the phone's lobby opens the help over it.
+    const std::string help = R"([{"time": 3.0, "key": "lobby"}, {"time": 4.0, "touch": "down", "at": [292, 299]},
+        {"time": 4.05, "touch": "up"}, {"time": 5.0, "key": "back"})";
+    struct Case { const char* name; std::string script; const char* screen; };
+    for (const Case& c : {Case{"once", help + "]", "ProfileViewController"},
+                          Case{"twice", help + R"(, {"time": 5.5, "key": "back"}])", "MainMenuViewController"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string script = file(std::string("help-") + c.name + ".json", c.script);
+        test::GameRun game = test::runGame(run("iphone5", dir.path() / (std::string("help-") + c.name), script, 60 * 7));
+        ASSERT_EQ(game.exitCode, 0) << game.output;
+        EXPECT_EQ(test::resultLine(game.output)["screen"], c.screen);
+    }
 }
 
 TEST_F(LobbyRunTest, ScreenshotsOnPhoneAndTablet) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/UiTest.h"
+#include "ui/Button.h"
+#include "ui/Control.h"
 #include "ui/View.h"
 
 namespace qm {
@@ -173,6 +175,32 @@ TEST_F(ViewControllerTest, NestedPresentationsDismissTogether) {
     EXPECT_EQ(window->subviews().front(), a->view());
 }
 
+TEST_F(ViewControllerTest, TheScreenReturnedToIsInFrontWhenItHearsItAppear) {
+    // A lobby that, once back in front, checks it presents nothing (and may present again at once).
+    struct Returned : JournalScreen {
+        using JournalScreen::JournalScreen;
+        void viewDidAppear(bool animated) override {
+            JournalScreen::viewDidAppear(animated);
+            inFront.push_back(presentedViewController() == nullptr && !isInTransition());
+        }
+        std::vector<bool> inFront;
+    };
+    auto a = std::make_shared<Returned>("A", journal);
+    window->setRootViewController(a);
+    for (bool animated : {false, true}) {
+        SCOPED_TRACE(animated);
+        auto b = screen("B");
+        auto c = screen("C");
+        a->presentViewController(b, false);
+        b->presentViewController(c, false);
+        a->inFront.clear();
+        a->dismissViewController(animated);
+        if (animated) advance(ViewController::kTransitionDuration);
+        EXPECT_EQ(a->inFront, std::vector<bool>{true});
+        EXPECT_EQ(c->presentingViewController(), nullptr);
+    }
+}
+
 TEST_F(ViewControllerTest, PresentingFromAnOverlayCoversTheWholeScreen) {
     auto root = screen("root");
     window->setRootViewController(root);
@@ -218,6 +246,34 @@ TEST_F(ViewControllerTest, LandscapeRightOnly) {
     EXPECT_EQ(a->supportedInterfaceOrientations(), 8);
     EXPECT_TRUE(a->shouldAutorotateToInterfaceOrientation(3));
     EXPECT_FALSE(a->shouldAutorotateToInterfaceOrientation(1));
+}
+
+TEST_F(ViewControllerTest, EscapeClosesTheFrontmostShownPopUpFirst) {
+    auto root = screen("root");
+    window->setRootViewController(root);
+    std::vector<std::string> closed;
+    // Two pop-ups, the later one in front, each with its closing X; a hidden third.
+    auto popUp = [&](const std::string& name) {
+        auto panel = std::make_shared<View>(makeRect(40, 40, 200, 120));
+        auto x = std::make_shared<Button>(makeRect(160, 0, 40, 40));
+        x->setClosesOverlay(true);
+        x->addTarget(this, [&closed, name, panel](View*) { closed.push_back(name); panel->removeFromSuperview(); },
+                     ControlEventTouchUpInside);
+        panel->addSubview(x);
+        root->view()->addSubview(panel);
+        return std::make_pair(panel, x);
+    };
+    auto back = popUp("back");
+    auto front = popUp("front");
+    auto hidden = popUp("hidden");
+    hidden.first->setHidden(true);
+    auto plain = std::make_shared<Button>(makeRect(0, 0, 40, 40));  // a control that closes nothing
+    root->view()->addSubview(plain);
+    EXPECT_TRUE(root->closeFrontOverlay());
+    EXPECT_TRUE(root->closeFrontOverlay());
+    EXPECT_FALSE(root->closeFrontOverlay()) << "nothing shown is left to close";
+    EXPECT_EQ(closed, (std::vector<std::string>{"front", "back"}));
+    window->setRootViewController(nullptr);
 }
 
 }  // namespace

@@ -36,6 +36,151 @@ void rifle(Canvas& c, float w, const Color& metal, const Color& wood, int varian
     c.fill(scope, metal.scaled(0.7f));
 }
 
+// A weapon's picture for the shop cards and offers, side on, the muzzle to the right. The
+// manifest's look gives what sets each gun apart: its metal and furniture colours, the barrel's
+// length, the scope (none, short, long, big, night), a silencer, a box or drum magazine, a
+// bipod, a second barrel, a glow, or a launcher tube instead of a rifle.
+void weaponPicture(Canvas& c, const nlohmann::json& look) {
+    const float w = float(c.width()), h = float(c.height());
+    // Drawn on a 300 x 100 grid whose band y = 20 to 90 holds the gun, centred on the canvas.
+    const float u = std::min(w / 300, h / 70);
+    const float ox = (w - 300 * u) / 2, oy = (h - 70 * u) / 2 - 20 * u;
+    float shift = 0;  // a short gun is moved right to stand in the middle
+    auto X = [&](float x) { return ox + (x + shift) * u; };
+    auto Y = [&](float y) { return oy + y * u; };
+    const Color metal = hex(look.value("metal", std::string("#3a3e46")).c_str());
+    const Color wood = hex(look.value("wood", std::string("#7a4a26")).c_str());
+    const Color shine = hex("#ffffff").withAlpha(0.18f);
+    const std::string scope = look.value("scope", std::string("long"));
+    if (look.value("tube", false)) {
+        // A launcher: one wide tube on the shoulder, a grip and a sight, the warhead at its mouth.
+        Path tube;
+        tube.roundedRect(X(20), Y(38), X(250), Y(62), 4 * u);
+        c.fill(tube, Paint::linear({0, Y(38)}, metal.scaled(1.4f), {0, Y(62)}, metal.scaled(0.7f)));
+        Path bands;
+        bands.rect(X(60), Y(36), X(70), Y(64)).rect(X(200), Y(36), X(210), Y(64));
+        c.fill(bands, metal.scaled(0.5f));
+        Path warhead;
+        warhead.moveTo({X(250), Y(40)}).lineTo({X(268), Y(40)}).quadTo({X(292), Y(50)}, {X(268), Y(60)}).lineTo({X(250), Y(60)}).close();
+        c.fill(warhead, Paint::linear({0, Y(40)}, hex("#9aa86a"), {0, Y(60)}, hex("#4a5a2a")));
+        Path grip;
+        grip.polygon({{X(110), Y(62)}, {X(124), Y(62)}, {X(120), Y(84)}, {X(106), Y(84)}});
+        grip.polygon({{X(150), Y(62)}, {X(162), Y(62)}, {X(160), Y(78)}, {X(148), Y(78)}});
+        c.fill(grip, wood);
+        Path sight;
+        sight.roundedRect(X(120), Y(24), X(170), Y(36), 3 * u);
+        c.fill(sight, metal.scaled(0.6f));
+        Path gleam;
+        gleam.rect(X(24), Y(41), X(246), Y(45));
+        c.fill(gleam, shine);
+        return;
+    }
+    const float barrelEnd = 150 + 130 * std::clamp(look.value("barrel", 0.7f), 0.0f, 1.0f);
+    const float muzzle = barrelEnd + (look.value("silencer", false) ? 30 : 0);
+    shift = std::max(0.0f, (300 - 12 - muzzle) / 2 - 4);
+    // Stock and grip.
+    Path stock;
+    if (look.value("stock", std::string("wood")) == "skeleton") {
+        stock.polygon({{X(14), Y(40)}, {X(80), Y(46)}, {X(80), Y(54)}, {X(22), Y(52)}, {X(22), Y(62)}, {X(14), Y(66)}});
+        stock.polygon({{X(14), Y(62)}, {X(82), Y(56)}, {X(82), Y(62)}, {X(18), Y(70)}});
+    } else {
+        stock.polygon({{X(12), Y(42)}, {X(84), Y(46)}, {X(96), Y(62)}, {X(70), Y(60)}, {X(16), Y(72)}});
+    }
+    stock.polygon({{X(96), Y(56)}, {X(112), Y(56)}, {X(106), Y(80)}, {X(92), Y(80)}});
+    c.fill(stock, Paint::linear({0, Y(42)}, wood.scaled(1.25f), {0, Y(80)}, wood.scaled(0.75f)));
+    // Receiver and barrel (two, one over the other, for a shotgun).
+    Path body;
+    body.roundedRect(X(80), Y(44), X(160), Y(58), 3 * u);
+    const bool twin = look.value("double", false);
+    body.rect(X(158), Y(twin ? 44 : 47), X(barrelEnd), Y(twin ? 50 : 53));
+    if (twin) body.rect(X(158), Y(51), X(barrelEnd), Y(57));
+    c.fill(body, Paint::linear({0, Y(44)}, metal.scaled(1.35f), {0, Y(58)}, metal.scaled(0.75f)));
+    Path fore;
+    fore.roundedRect(X(160), Y(53), X(std::min(210.0f, barrelEnd - 12)), Y(61), 3 * u);
+    c.fill(fore, wood.scaled(0.9f));
+    Path trigger;
+    trigger.ring({X(118), Y(62)}, 4 * u, 6 * u);
+    c.fill(trigger, metal.scaled(0.6f));
+    if (look.value("silencer", false)) {
+        Path can;
+        can.roundedRect(X(barrelEnd - 4), Y(44), X(barrelEnd + 30), Y(56), 4 * u);
+        c.fill(can, Paint::linear({0, Y(44)}, hex("#5a5e66"), {0, Y(56)}, hex("#1e2024")));
+    } else {
+        Path muzzle;
+        muzzle.rect(X(barrelEnd - 8), Y(45), X(barrelEnd), Y(55));
+        c.fill(muzzle, metal.scaled(0.55f));
+    }
+    const std::string magazine = look.value("magazine", std::string("box"));
+    if (magazine == "drum") {
+        Path drum;
+        drum.circle({X(134), Y(70)}, 12 * u);
+        c.fill(drum, Paint::radial({X(130), Y(66)}, 14 * u, metal.scaled(1.3f), metal.scaled(0.6f)));
+    } else if (magazine == "box") {
+        Path box;
+        box.polygon({{X(126), Y(58)}, {X(140), Y(58)}, {X(144), Y(78)}, {X(132), Y(80)}});
+        c.fill(box, metal.scaled(0.7f));
+    }
+    if (look.value("bipod", false)) {
+        Path legs;
+        legs.stroke({{X(196), Y(60)}, {X(184), Y(88)}}, 1.6f * u);
+        legs.stroke({{X(198), Y(60)}, {X(212), Y(88)}}, 1.6f * u);
+        c.fill(legs, metal.scaled(0.6f));
+    }
+    // The scope on its mounts.
+    if (scope != "none") {
+        const bool big = scope == "big", shortOne = scope == "short";
+        const float x0 = shortOne ? 104 : 92, x1 = shortOne ? 150 : (big ? 176 : 168);
+        const float y0 = big ? 22 : 28, y1 = 40;
+        Path mounts;
+        mounts.rect(X(x0 + 10), Y(y1), X(x0 + 16), Y(45)).rect(X(x1 - 16), Y(y1), X(x1 - 10), Y(45));
+        c.fill(mounts, metal.scaled(0.5f));
+        Path tube;
+        tube.roundedRect(X(x0 + 8), Y(y0 + 3), X(x1 - 8), Y(y1 - 3), 3 * u);
+        tube.roundedRect(X(x0), Y(y0), X(x0 + 14), Y(y1), 3 * u);
+        tube.roundedRect(X(x1 - 16), Y(y0 - 1), X(x1), Y(y1 + 1), 3 * u);
+        c.fill(tube, Paint::linear({0, Y(y0)}, hex("#4a4e58"), {0, Y(y1)}, hex("#14161a")));
+        if (scope == "night") {
+            Path lens;
+            lens.ellipse({X(x1), Y((y0 + y1) / 2)}, 2.5f * u, (y1 - y0) / 2 * u);
+            c.fill(lens, hex("#40ff70"));
+            Path box;
+            box.roundedRect(X(x0 + 22), Y(y0 - 8), X(x0 + 44), Y(y0 + 2), 2 * u);
+            c.fill(box, hex("#2a3a2a"));
+        } else {
+            Path lens;
+            lens.ellipse({X(x1), Y((y0 + y1) / 2)}, 2 * u, (y1 - y0) / 2 * u);
+            c.fill(lens, hex("#7ac0ff").withAlpha(0.8f));
+        }
+    }
+    Path gleam;
+    gleam.rect(X(84), Y(45), X(barrelEnd - 10), Y(47));
+    c.fill(gleam, shine);
+    if (look.contains("glow")) {
+        // The premium guns' mark: a coloured band on the receiver and a light at the muzzle.
+        const Color glow = hex(look.value("glow", std::string("#ffd040")).c_str());
+        Path band;
+        band.rect(X(88), Y(49), X(156), Y(53));
+        c.fill(band, glow);
+        Path light;
+        light.circle({X(barrelEnd + (look.value("silencer", false) ? 34 : 4)), Y(50)}, 6 * u);
+        c.fill(light, Paint::radial({X(barrelEnd + 4), Y(50)}, 8 * u, glow.withAlpha(0.9f), glow.withAlpha(0.0f)));
+    }
+}
+
+// A shop card: a dark panel with a thin light edge and small corners, nothing drawn where the
+// card's heading, picture and texts go.
+void card(Canvas& c, const char* top, const char* bottom) {
+    const float w = float(c.width()), h = float(c.height());
+    const float r = std::min(w, h) * 0.07f;
+    Path edge;
+    edge.roundedRect(0, 0, w, h, r);
+    c.fill(edge, hex("#8a9aae").withAlpha(0.55f));
+    Path body;
+    const float t = std::max(1.0f, std::min(w, h) * 0.012f);
+    body.roundedRect(t, t, w - t, h - t, r - t);
+    c.fill(body, Paint::linear({0, 0}, hex(top), {0, h}, hex(bottom)));
+}
+
 void icon(Canvas& c, const std::string& name) {
     float w = float(c.width());
     Vec2 o{w / 2, w / 2};
@@ -506,6 +651,17 @@ bool UiArt::make(const Output& out, const std::string& name, const nlohmann::jso
     if (kind == "hud") {
         Canvas c(entry.value("size", 64), entry.value("size", 64));
         hudButton(c, entry.value("icon", std::string("zoom")), entry.value("on", false));
+        return out.image(name, c, error);
+    }
+    if (kind == "weapon") {
+        Canvas c(entry.value("width", 300), entry.value("height", 70));
+        weaponPicture(c, entry.value("look", nlohmann::json::object()));
+        c.outline(float(c.height()) / 60, hex("#101018"));
+        return out.image(name, c, error);
+    }
+    if (kind == "card") {
+        Canvas c(entry.value("width", 460), entry.value("height", 130));
+        card(c, entry.value("top", std::string("#2a3440")).c_str(), entry.value("bottom", std::string("#161c24")).c_str());
         return out.image(name, c, error);
     }
     if (kind == "icon") {

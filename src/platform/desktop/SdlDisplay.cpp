@@ -3,13 +3,17 @@
 #include <SDL.h>
 
 #include "core/Clock.h"
+#include "core/Log.h"
 #include "platform/desktop/GlGraphics.h"
 #include "platform/desktop/SdlWindow.h"
 
 namespace qm {
 
 SdlDisplay::SdlDisplay(std::shared_ptr<SdlWindow> window, std::shared_ptr<GlGraphics> graphics, Size sizeInPoints)
-    : window_(std::move(window)), graphics_(std::move(graphics)), size_(sizeInPoints) {
+    : window_(std::move(window)),
+      graphics_(std::move(graphics)),
+      size_(sizeInPoints),
+      pacer_(window_->refreshRate(), window_->hasVsync()) {
     window_->drawableSize(&drawableWidth_, &drawableHeight_);
 }
 
@@ -33,14 +37,14 @@ bool SdlDisplay::refresh() {
     return !window_->isClosed();
 }
 
-// Without vsync, wait out the rest of one refresh period (real time, whatever the game's clock).
+// Waits as the pacer decides (real time, whatever the game's clock): the rest of one refresh
+// period without vsync, or with a vsync whose swap does not wait.
 void SdlDisplay::waitForNextRefresh() {
-    if (window_->hasVsync()) return;
-    const double period = 1.0 / window_->refreshRate();
-    double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
-    if (nextRefresh_ <= 0 || now - nextRefresh_ > period) nextRefresh_ = now;
-    nextRefresh_ += period;
-    double wait = nextRefresh_ - now;
+    const double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+    const bool wasPacing = pacer_.isPacing();
+    const double wait = pacer_.waitAfterRefresh(now);
+    if (pacer_.isPacing() && !wasPacing)
+        QM_LOG_INFO("display: the swap returns at once; refreshes are paced to the display's rate");
     if (wait > 0) SDL_Delay(Uint32(wait * 1000));
 }
 

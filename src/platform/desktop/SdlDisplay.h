@@ -3,6 +3,7 @@
 
 #include "platform/Display.h"
 #include "platform/DisplayLink.h"
+#include "platform/desktop/FramePacer.h"
 
 namespace qm {
 
@@ -10,7 +11,7 @@ class GlGraphics;
 class SdlWindow;
 
 // The display link of the window: one refresh per vsync (or per 1/refresh-rate
-// seconds where the driver has no vsync), the frame callback every frameInterval
+// seconds where the driver has no vsync or its swap does not wait), the frame callback every frameInterval
 // refreshes. The game keeps its point size; the window's pixels give the scale.
 class SdlDisplay : public Display {
 public:
@@ -36,7 +37,7 @@ private:
     Size size_;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
-    double nextRefresh_ = 0;
+    FramePacer pacer_;
 };
 
 }  // namespace qm

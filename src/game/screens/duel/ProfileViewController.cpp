@@ -263,7 +263,8 @@ const LayoutBindings& ProfileViewController::layoutBindings() const {
             .action("selectItem9", &P::selectItem9)
             .action("challengePlayer1", &P::challengePlayer1)
             .action("challengePlayer2", &P::challengePlayer2)
-            .action("challengePlayer3", &P::challengePlayer3);
+            .action("challengePlayer3", &P::challengePlayer3)
+            .closing({"closeInfo", "notEnoughCoinsCloseButton", "notEnoughDiamondsCloseButton", "notEnoughEnergyCloseButton"});
         return b;
     }();
     return bindings;

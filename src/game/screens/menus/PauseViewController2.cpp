@@ -110,7 +110,8 @@ const LayoutBindings& PauseViewController2::layoutBindings() const {
                                                .action("clicked_closePopup", &P::clicked_closePopup)
                                                .action("clicked_shop2", &P::clicked_shop2)
                                                .action("clicked_shop10", &P::clicked_shop10)
-                                               .action("retryUsingLife", &P::retryUsingLife);
+                                               .action("retryUsingLife", &P::retryUsingLife)
+                                               .closing({"clicked_closePopup"});
     return bindings;
 }
 

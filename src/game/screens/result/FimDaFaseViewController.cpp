@@ -259,7 +259,8 @@ const LayoutBindings& FimDaFaseViewController::layoutBindings() const {
             .action("goPopupLives", &F::goPopupLives)
             .action("clicked_closePopup", &F::clicked_closePopup)
             .action("clicked_shop2", &F::clicked_shop2)
-            .action("clicked_shop10", &F::clicked_shop10);
+            .action("clicked_shop10", &F::clicked_shop10)
+            .closing({"clicked_closeWeaponOffer", "clicked_closePopup"});
     return bindings;
 }
 

@@ -216,6 +216,24 @@ TEST_F(ProfileViewControllerTest, ShortagesOpenTheirOverlaysAndChargeNothing) {
     EXPECT_TRUE(record().is_upgrading_weapon_multiplayer());
 }
 
+TEST_F(ProfileViewControllerTest, EscapeClosesTheFrontOverlayOneAtATimeBeforeTheLobby) {
+    record().setBuck(10);
+    open();
+    lobby->goInfo();
+    EXPECT_TRUE(covering(lobby->vi_info));
+    EXPECT_TRUE(lobby->closeFrontOverlay());  // Esc on the help closes the help
+    EXPECT_FALSE(covering(lobby->vi_info));
+    EXPECT_EQ(root->presentedViewController(), lobby.get()) << "the lobby stays";
+    lobby->upgradeItem(1);  // the shortage over the lobby, then the help over both
+    lobby->goInfo();
+    EXPECT_TRUE(lobby->closeFrontOverlay());
+    EXPECT_FALSE(covering(lobby->vi_info));
+    EXPECT_TRUE(covering(lobby->viewNotEnoughCoins));
+    EXPECT_TRUE(lobby->closeFrontOverlay());
+    EXPECT_FALSE(covering(lobby->viewNotEnoughCoins));
+    EXPECT_FALSE(lobby->closeFrontOverlay()) << "nothing open: Esc is the lobby's own back";
+}
+
 TEST_F(ProfileViewControllerTest, ComingBackShowsTheRunningBuildElseTheOpponents) {
     open();
     EXPECT_FALSE(lobby->viewPlayers->isHidden());
