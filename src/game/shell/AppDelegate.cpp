@@ -17,6 +17,7 @@
 #include "game/records/RecordsManager.h"
 #include "game/records/WeeklyChallenge.h"
 #include "game/screens/menus/CreditsViewController.h"
+#include "game/screens/result/FimDaFaseViewController.h"
 #include "game/screens/menus/MainMenuViewController.h"
 #include "game/screens/menus/OptionsViewController.h"
 #include "game/screens/social/MultiplayerContactListViewController.h"
@@ -69,10 +70,31 @@ bool inGroups(const char* test, std::initializer_list<int> groups) {
     return false;
 }
 
+// MENU on a duel's result: when the game screen was reached through the lobby, the lobby
+// dismisses everything it presents and comes in front itself.
+bool dismissPresentedToLobby() {
+    AppDelegate& delegate = AppDelegate::sharedAppDelegate();
+    const auto& lobby = delegate.controladorProfile();
+    const auto& game = delegate.controladorJogo();
+    if (!lobby || !game) return false;
+    for (ViewController* c = lobby->presentedViewController(); c; c = c->presentedViewController()) {
+        if (c == game.get()) {
+            lobby->dismissViewController(true);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 AppDelegate& AppDelegate::sharedAppDelegate() {
     static AppDelegate delegate;
+    static const bool hooked = [] {
+        FimDaFaseViewController::dismissToLobby = dismissPresentedToLobby;
+        return true;
+    }();
+    (void)hooked;
     return delegate;
 }
 

@@ -239,6 +239,9 @@ public:
                                    int pick);
     // Whether the find-match screen still offers its tutorial (set by that screen; none: no).
     static std::function<bool()> isTutorialAvailable;
+    // Has the lobby dismiss its presented screens when the game screen lies among them and says
+    // whether it did (set by the app delegate; none: the game screen leaves on its own).
+    static std::function<bool()> dismissToLobby;
 
     void disableRematchButton();
     void rematch(View* sender = nullptr);

@@ -17,10 +17,7 @@
 #include "game/multiplayer/SingletonGameCenter.h"
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/RecordsManager.h"
-#include "game/screens/duel/ProfileViewController.h"
 #include "game/screens/result/FimDaFaseViewController.h"
-#include "game/shell/AppDelegate.h"
-#include "game/shell/GameViewController.h"
 #include "game/shop/ShopManager.h"
 #include "game/support/SoundManager.h"
 #include "game/support/Utils.h"
@@ -40,6 +37,7 @@
 namespace qm {
 
 std::function<bool()> FimDaFaseViewController::isTutorialAvailable;
+std::function<bool()> FimDaFaseViewController::dismissToLobby;
 
 namespace {
 
@@ -565,13 +563,8 @@ void FimDaFaseViewController::goMenuMultiplayer(View*) {
     // screen with the game over it), so it comes in front as on any appearance and the find-match
     // screen never reappears to search again. A duel not reached through the lobby (--peer) leaves
     // through the game screen's own presenter.
-    const auto& lobby = AppDelegate::sharedAppDelegate().controladorProfile();
-    const auto& game = AppDelegate::sharedAppDelegate().controladorJogo();
-    bool overLobby = false;
-    for (ViewController* c = lobby ? lobby->presentedViewController() : nullptr; c && game; c = c->presentedViewController())
-        overLobby = overLobby || c == game.get();
-    if (overLobby) lobby->dismissViewController(true);
-    else GameLogic::gameScreen().dismissModalViewControllerAnimated(true);
+    if (dismissToLobby && dismissToLobby()) return;
+    GameLogic::gameScreen().dismissModalViewControllerAnimated(true);
 }
 
 // ---- messages --------------------------------------------------------------------------------------
