@@ -147,6 +147,20 @@ struct Walk {
                     label.font().name + " " + std::to_string(int(font.size)) + (tooLow ? ", higher than its frame" : ""));
     }
 
+    // A scroll view that does not clip draws its content wherever it is scrolled to.
+    void scrolledOut(const View& scroll, const Rect& area) {
+        std::function<void(const View&)> content = [&](const View& v) {
+            if (v.isHidden() || v.alpha() < 0.01f) return;
+            const Rect frame = v.convertRectToView(v.bounds(), nullptr);
+            if (&v != &scroll && drawsItself(v) && !inside(frame, area) && !empty(intersection(frame, screenRect))) {
+                add("outside scroll area", v, frame, "drawn outside its scroll view " + nameOf(scroll) + " " + rectText(area));
+                return;
+            }
+            for (const auto& sub : v.subviews()) content(*sub);
+        };
+        content(scroll);
+    }
+
     void visit(const View& view, Rect clip) {
         if (view.isHidden() || view.alpha() < 0.01f) return;
         const Rect frame = view.convertRectToView(view.bounds(), nullptr);
@@ -166,7 +180,8 @@ struct Walk {
             if (auto c = dynamic_cast<const Control*>(&view); c && c->isEnabled() && takesTaps(view) && !empty(onScreen))
                 tappables.push_back({&view, onScreen, scrollAbove(view)});
         }
-        if (view.clipsToBounds() || dynamic_cast<const ScrollView*>(&view)) {
+        if (dynamic_cast<const ScrollView*>(&view) && !view.clipsToBounds()) scrolledOut(view, frame);
+        if (view.clipsToBounds()) {
             clip = intersection(frame, clip);
             if (empty(clip)) return;
         }
@@ -313,6 +328,44 @@ void LayoutCheck::look(const std::string& screen, Window& window, const std::vec
             for (const auto& sub : v.subviews()) over(*sub);
         };
         over(window);
+    }
+}
+
+void LayoutCheck::lookAtScrollArea(const std::string& screen, Window& window, const View& scrollArea,
+                                   const std::vector<const View*>& resting) {
+    window.layoutIfNeeded();
+    const Rect screenRect = window.bounds();
+    const Rect area = intersection(scrollArea.convertRectToView(scrollArea.bounds(), nullptr), screenRect);
+    auto add = [&](const std::string& kind, const View& v, const Rect& r, const std::string& detail) {
+        findings_.push_back({screen, kind, nameOf(v), r, detail});
+    };
+    // The fixed views in front of the scroll area that draw something there (the scroll view's own
+    // bars aside), each with what of it lies over the area.
+    std::vector<std::pair<const View*, Rect>> fixed;
+    std::function<void(const View&)> front = [&](const View& v) {
+        if (v.isHidden() || v.alpha() < 0.01f || v.isDescendantOfView(&scrollArea)) return;
+        const bool holdsArea = scrollArea.isDescendantOfView(&v);
+        const Rect both = intersection(v.convertRectToView(v.bounds(), nullptr), area);
+        if (!holdsArea && drawsItself(v) && !empty(both) && drawnAfter(v, scrollArea)) {
+            fixed.push_back({&v, both});  // its subviews lie over the area with it
+            return;
+        }
+        for (const auto& sub : v.subviews()) front(*sub);
+    };
+    front(window);
+    for (const auto& [v, both] : fixed)
+        add("over scroll area", *v, both, "drawn over the scrolled area " + nameOf(scrollArea) + " " + rectText(area));
+    // What the area shows as it rests lies clear of the fixed views (buttons, banners, labels).
+    for (const View* v : resting) {
+        if (!v || v->isHidden()) continue;
+        const Rect shown = intersection(v->convertRectToView(v->bounds(), nullptr), area);
+        if (empty(shown)) continue;
+        for (const auto& [f, over] : fixed) {
+            if (f->isDescendantOfView(v)) continue;
+            const Rect both = intersection(shown, over);
+            if (both.size.width * both.size.height <= 4) continue;
+            add("covered content", *f, both, "over " + nameOf(*v) + " " + rectText(shown));
+        }
     }
 }
 

@@ -17,7 +17,7 @@ namespace qm::test {
 struct LayoutFinding {
     std::string screen;
     // "cut label", "overlapping buttons", "off screen", "missing image", "tap through", "see-through pop-up",
-    // "drawn over pop-up"
+    // "drawn over pop-up", "covered content", "over scroll area", "outside scroll area", "text over text"
     std::string kind;
     std::string view;
     Rect rect;
@@ -48,6 +48,11 @@ public:
 
     void look(const std::string& screen, Window& window, const std::vector<const View*>& inView = {},
               const View* popUp = nullptr, bool opaquePanels = true);
+    // A scrolled area as it rests: nothing of the screen is drawn over its frame (its content would
+    // show under the fixed views, or they over it), and each view of `resting` it shows lies clear of
+    // the fixed views and banners.
+    void lookAtScrollArea(const std::string& screen, Window& window, const View& scrollArea,
+                          const std::vector<const View*>& resting);
     // A picture asked for by name; after the walk, finish() reports those the asset list lacks.
     void noteRequest(const std::string& name) { requested_.insert(name); }
     void finish(const std::string& where);

@@ -44,6 +44,7 @@
 #include "game/config/ABTestManagerSniper.h"
 #include "game/config/UserRetentionManager.h"
 #include "game/shell/AppDelegate.h"
+#include "game/shell/BannersManager.h"
 #include "game/services/ConfigController.h"
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "game/support/Utils.h"
@@ -143,9 +144,14 @@ void shoot(Window& window, const std::filesystem::path& file) {
 
 // What a screen is once open: the content it brings into view and, for a pop-up, its view.
 struct Opened {
+    Opened(std::vector<const View*> in = {}, const View* shown = nullptr, bool opaque = true)
+        : inView(std::move(in)), popUp(shown), opaquePanels(opaque) {}
     std::vector<const View*> inView;
     const View* popUp = nullptr;
     bool opaquePanels = true;  // false for a screen over the mission, whose scene may show through
+    // A scrolled area looked at as it rests, with the views it shows there (the map's chapters).
+    const View* scrollArea = nullptr;
+    std::vector<const View*> resting;
 };
 
 // The servers the two-player screens talk to, on loopback: the publisher's configuration
@@ -181,6 +187,22 @@ protected:
         // What the application starts with: the install's retention record (the gift cards and the
         // offers are dated from it).
         AppDelegate::sharedAppDelegate().setUserRetention(UserRetentionManager::init());
+        // The banner groups a player with the servers may be drawn into, banners shown: the map's
+        // bottom banner (made as the application makes it), the banner slots of the map and the result.
+        ABTestManagerSniper& groups = ABTestManagerSniper::sharedABTestManager();
+        for (const char* banners : {kABTest_sniperADsWorld, kABTest_sniperBanners, kABTest_sniperADsCompleted,
+                                    kABTest_sniperADsFailed})
+            groups.setTestForTestKey(banners, 1);
+        WorldViewController::setBottomBannerMaker([](WorldViewController& map) -> std::unique_ptr<WorldViewController::BottomBanner> {
+            struct MapBanner : WorldViewController::BottomBanner {
+                BannersManager banners;
+                void shouldShowBanners(int flag) override { banners.shouldShowBanners(flag); }
+            };
+            auto banner = std::make_unique<MapBanner>();
+            banner->banners.initWithAdMobBannerOnViewRootControllerIsOnCentralizedBottomBannerUnitId(map.view(), &map, true,
+                                                                                                   "ca-app-pub-layout");
+            return banner;
+        });
         title = std::make_shared<MainMenuViewController>();
         title->setConfigController(std::make_shared<ConfigController>());
         title->setControladorProfile(std::make_shared<ProfileViewController>());
@@ -194,6 +216,7 @@ protected:
             AsyncronousConnection::resetShared();
         }
         ImageAsset::setRequestWatcher(nullptr);
+        WorldViewController::setBottomBannerMaker(nullptr);
         AlertView::dismissAll();
         window->setRootViewController(nullptr);
         SingletonGameCenter::resetInstance();
@@ -239,6 +262,14 @@ protected:
             if (!locked && !starred) return map.slotViews[slot] ? map.slotViews[slot].get() : map.bt_chapter[slot].get();
         }
         return nullptr;
+    }
+    // The map as it rests: its scrolled area and every chapter slot in it.
+    static Opened resting(WorldViewController& map, std::vector<const View*> inView) {
+        Opened o{std::move(inView), nullptr};
+        o.scrollArea = map.vi_scroller.get();
+        for (const auto& slot : map.slotViews)
+            if (slot && slot->superview()) o.resting.push_back(slot.get());
+        return o;
     }
     FimDaFaseViewController& result() { return FimDaFaseViewController::sharedFimDaFaseViewController(); }
     void endMission(int code) {
@@ -392,13 +423,13 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
         {"map",
          [](ScreenLayoutTest& t) {
              WorldViewController& map = t.showMap();
-             return Opened{{t.nextChapterCell(map)}, nullptr};
+             return resting(map, {t.nextChapterCell(map)});
          }},
         {"map-after-three-chapters",
          [](ScreenLayoutTest& t) {
              t.playedThree();
              WorldViewController& map = t.showMap();
-             return Opened{{t.nextChapterCell(map)}, nullptr};
+             return resting(map, {t.nextChapterCell(map)});
          }},
         {"map-foot",
          [](ScreenLayoutTest& t) {
@@ -406,7 +437,7 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              ScrollView& scroller = *map.vi_scroller;
              scroller.setContentOffset({0, scroller.contentSize().height - scroller.bounds().size.height});
              t.settle();
-             return Opened{};
+             return resting(map, {});
          }},
         {"shop-strip-end",
          [](ScreenLayoutTest& t) {
@@ -629,6 +660,7 @@ TEST_P(ScreenLayoutTest, LooksFinished) {
     const std::string where = GetParam().screen + " (" + GetParam().form + ")";
     Opened opened = open(GetParam().screen);
     check.look(where, *window, opened.inView, opened.popUp, opened.opaquePanels);
+    if (opened.scrollArea) check.lookAtScrollArea(where, *window, *opened.scrollArea, opened.resting);
     check.finish(where);
     shoot(*window, std::filesystem::path(QM_SCREENS_DIR) / (GetParam().screen + "-" + GetParam().form + ".png"));
     std::vector<test::LayoutFinding> faults = check.unallowed(test::readAllowances(layoutFile("allowances.txt")));

@@ -337,7 +337,9 @@ void WorldViewController::loadView() {
 void WorldViewController::viewDidLoad() {
     const bool pad = Utils::isIPad();
     vi_scroller->setScrollEnabled(true);
-    vi_scroller->setContentSize(pad ? Size{1024, 1780} : Size{480, 1050});
+    // The map scrolls between the band of buttons at the top and the banner's band at the foot,
+    // as wide as the layout makes it (the tablet keeps a column at the right for the badges).
+    vi_scroller->setContentSize({vi_scroller->bounds().size.width, pad ? 1780.0f : 1050.0f});
     lb_money->setFont(Font::named("Arvo-BoldItalic", pad ? 35 : 18));
     checkSlots();
     updateView();
@@ -353,6 +355,12 @@ void WorldViewController::viewDidLoad() {
     achievementsListViewController_ = std::make_shared<AchievementsListViewController>();
     if (shouldCreateBannersManager() && bottomBannerMaker()) bannersManager_ = bottomBannerMaker()(*this);
     if (bannerView) bannerView->setViewController(this);  // the screen holds the slot of the banners
+}
+
+void WorldViewController::showPopUp(View* popUp) {
+    if (!popUp) return;
+    popUp->setHidden(false);
+    if (View* parent = popUp->superview()) parent->bringSubviewToFront(popUp);
 }
 
 void WorldViewController::setBottomBannerMaker(BottomBannerMaker maker) { bottomBannerMaker() = std::move(maker); }
@@ -401,11 +409,10 @@ const View* WorldViewController::nextChapterSlot() const {
 }
 
 void WorldViewController::scrollToNextChapter() {
-    // The map opens with the chapter to play next (and its label) just below the
-    // fixed buttons of the top, clear of those at the foot.
+    // The map opens with the chapter to play next (and its label) at the top of its area.
     const View* cell = nextChapterSlot();
     if (!cell || !vi_scroller) return;
-    const float top = Utils::isIPad() ? 100 : 50;
+    const float top = Utils::isIPad() ? 10 : 6;
     const Rect inMap = cell->convertRectToView(cell->bounds(), vi_scroller.get());
     const float room = std::max(0.0f, vi_scroller->contentSize().height - vi_scroller->bounds().size.height);
     vi_scroller->setContentOffset({vi_scroller->contentOffset().x, std::clamp(inMap.minY() - top, 0.0f, room)}, false);
@@ -955,7 +962,7 @@ void WorldViewController::goWeapons(View*) {
 }
 
 void WorldViewController::goPopUpRequiredWeapons(View*) {
-    if (vi_popUpRequiredWeapon) vi_popUpRequiredWeapon->setHidden(false);
+    showPopUp(vi_popUpRequiredWeapon.get());
 }
 
 void WorldViewController::closePopUpRequiredWeapons(View*) {
@@ -993,8 +1000,7 @@ void WorldViewController::showPopupLives() {
         QM_LOG_ERROR("map: the layout has no lives pop-up");
         return;
     }
-    vi_popup_life->setHidden(false);
-    if (View* parent = vi_popup_life->superview()) parent->bringSubviewToFront(vi_popup_life.get());
+    showPopUp(vi_popup_life.get());
     const int lives = theRecord().livesRemaining();
     lb_popup_text->setText(lives < 1 ? "No more lives left!" : "Get more lives!");
     lb_popup_lives->setText(format("%i", lives));

@@ -217,6 +217,8 @@ public:
     static float getYfromPositionY0AndDeltaY(int position, float y0, float dy);
     // The two banner rules.
     static bool shouldCreateBannersManager();
+    // Shows one of the map's pop-ups in front of everything else of the map (its buttons, the banner).
+    static void showPopUp(View* popUp);
     static bool shouldShowBannerSlot();
     // The bottom banner the application makes for the map (the map cannot reach
     // the application's banner class); 1 shows it, anything else makes it transparent.
