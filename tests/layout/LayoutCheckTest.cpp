@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "support/UiTest.h"
@@ -53,6 +54,8 @@ public:
         for (const auto& f : found) out += f.kind + " (" + f.view + ") ";
         return out;
     }
+
+    Window& theWindow() { return *window; }
 
     std::shared_ptr<View> screen;
     std::shared_ptr<Button> back;
@@ -177,6 +180,54 @@ TEST_F(LayoutCheckTest, AFixedButtonOverScrolledContentCountsOnlyOverWhatTheScre
     ASSERT_EQ(found.size(), 1u) << kinds(found);
     EXPECT_EQ(found[0].kind, "overlapping buttons");
     EXPECT_EQ(found[0].view, "bt_achievements");
+}
+
+// A map between a band of buttons at the top and a banner's band at the foot, scrolled so that
+// chapter 4's row rests at the top of its area.
+struct BandedMap {
+    std::shared_ptr<ScrollView> area = std::make_shared<ScrollView>(Rect{{0, 52}, {480, 218}});
+    std::shared_ptr<View> cell1 = std::make_shared<View>(Rect{{25, 60}, {130, 140}});
+    std::shared_ptr<View> cell4 = std::make_shared<View>(Rect{{25, 220}, {130, 140}});
+    explicit BandedMap(LayoutCheckTest& t) {
+        area->setContentSize({480, 1050});
+        t.screen->insertSubviewAtIndex(area, 0);
+        for (const auto& [cell, name] : {std::pair{cell1, "vi_chapter1"}, std::pair{cell4, "vi_chapter4"}}) {
+            cell->setOutletName(name);
+            area->addSubview(cell);
+            t.button(std::string("bt_") + (name + 3), {{5, 0}, {120, 96}}, cell.get());
+        }
+        area->setContentOffset({0, 150});
+    }
+    std::vector<test::LayoutFinding> look(LayoutCheckTest& t) const {
+        test::LayoutCheck check;
+        check.look("fixture", t.theWindow());
+        check.lookAtScrollArea("fixture", t.theWindow(), *area, {cell1.get(), cell4.get()});
+        return check.findings();
+    }
+};
+
+TEST_F(LayoutCheckTest, AScrolledAreaAtRestHasNothingFixedOverItAndKeepsItsContentIn) {
+    BandedMap map(*this);
+    EXPECT_EQ(kinds(map.look(*this)), "") << "the buttons and the map each in their own bands";
+
+    // A banner laid over the foot of the area covers the resting chapter 4.
+    auto banner = std::make_shared<View>(Rect{{124, 230}, {320, 50}});
+    banner->setOutletName("vi_banner");
+    banner->setBackgroundColor({0.13f, 0.15f, 0.2f, 1});
+    screen->addSubview(banner);
+    auto found = map.look(*this);
+    ASSERT_EQ(found.size(), 2u) << kinds(found);
+    EXPECT_EQ(found[0].kind, "over scroll area");
+    EXPECT_EQ(found[1].kind, "covered content");
+    EXPECT_EQ(found[1].view, "vi_banner");
+    banner->removeFromSuperview();
+
+    // A scroll view that does not clip draws chapter 1, scrolled above it, in the header.
+    map.area->setClipsToBounds(false);
+    found = map.look(*this);
+    const auto out = std::find_if(found.begin(), found.end(), [](const auto& f) { return f.kind == "outside scroll area"; });
+    ASSERT_NE(out, found.end()) << kinds(found);
+    EXPECT_EQ(out->view, "bt_chapter1");
 }
 
 TEST_F(LayoutCheckTest, AnUnseenTapAreaBehindTheButtonsIsNoOverlapButOneInFrontIs) {
