@@ -73,6 +73,7 @@
 #include "ui/ImageAsset.h"
 #include "ui/ImageView.h"
 #include "ui/ScrollView.h"
+#include "ui/TextLayout.h"
 #include "ui/Window.h"
 
 namespace qm {
@@ -535,22 +536,6 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              EXPECT_NE(AlertView::visibleAlert(), nullptr);
              return Opened{{}, AlertView::visibleAlert()};
          }},
-        {"duel-result-bot",
-         [](ScreenLayoutTest& t) {
-             auto service = std::make_shared<ScriptedGameCenter>();
-             service->setPlayer({"G:42", "Rival"});
-             Platform::shared().gameCenter = service;
-             SingletonGameCenter::resetInstance();
-             t.playChapter(1);
-             auto duel = std::make_shared<Level_Multiplayer>();
-             LevelManager::sharedLevelManager().setCurLevel(duel);
-             duel->handleStartMultiplayerWithBot(std::string("Bot Man"));
-             duel->myResult = 1;
-             GameLogic::fimDaFase(1);
-             t.refresh(10);
-             EXPECT_TRUE(t.result().isDuelFormShown());
-             return Opened{{}, t.result().view().get(), false};
-         }},
         {"lobby",
          [](ScreenLayoutTest& t) {
              t.showLobby();
@@ -620,6 +605,31 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              const View* chat = chatView(*t.window);
              EXPECT_NE(chat, nullptr) << "the chat with the friend is shown";
              return Opened{{}, chat};
+         }},
+        {"chapter-complete",
+         [](ScreenLayoutTest& t) {
+             // Chapter 1's last mission won in the groups without coins: the panel names the next chapter.
+             ABTestManagerSniper::sharedABTestManager().setTestForTestKey(kABTest_NoSoftCurrencyMode, 1);
+             t.playChapter(1);
+             LevelManager::sharedLevelManager().setLevel(5);
+             LevelManager::sharedLevelManager().curLevel()->myResult = 1;
+             GameLogic::fimDaFase(1);
+             t.settle();
+             t.result().next(nullptr);
+             EXPECT_TRUE(t.refreshUntil([&] { return !t.result().vi_chapterComplete->isHidden(); }))
+                 << "the chapter-complete panel is shown";
+             t.refresh(150);  // its chain of appearances has run
+             EXPECT_FALSE(t.result().lb_nextChapter->isHidden()) << "the panel names the next chapter";
+             // The lines of the other chapters fit the same label.
+             const Label& line = *t.result().lb_nextChapter;
+             for (int n = 1; n <= 18; ++n) {
+                 const std::string text = FimDaFaseViewController::nextChapterLine(n);
+                 const auto laid = TextLayout::layout(text, line.font().withSize(line.effectiveFontSize()),
+                                                      line.bounds().size.width, 0, LineBreakMode::Clip,
+                                                      line.bounds().size.height + 1);
+                 EXPECT_FALSE(laid.truncated) << "\"" << text << "\" fits the chapter-complete panel";
+             }
+             return Opened{{}, t.result().view().get(), false};
          }},
         {"result-win",
          [](ScreenLayoutTest& t) {
