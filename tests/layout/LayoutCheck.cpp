@@ -200,6 +200,49 @@ bool reachable(Window& window, const Tappable& t) {
     return false;
 }
 
+void textOverText(Walk& walk, Window& window, const View& popUp) {
+    // Text of a pop-up laid over text of the screen behind it, with no opaque panel of the
+    // pop-up between the two (a dimmed screen between them still lets the text behind show).
+    const Rect screenRect = window.bounds();
+    std::vector<const Label*> front;
+    std::vector<const View*> behind;
+    std::vector<const View*> covers;
+    std::function<void(const View&)> collect = [&](const View& v) {
+        if (v.isHidden() || v.alpha() < 0.01f) return;
+        const bool mine = &v == &popUp || v.isDescendantOfView(&popUp);
+        const auto label = dynamic_cast<const Label*>(&v);
+        if (mine && label && !label->text().empty()) front.push_back(label);
+        // Behind: a text, or a panel of its own colour (a hint's box).
+        const bool shows = (label && !label->text().empty()) || v.backgroundColor().a > 0.3f;
+        if (!mine && shows && !popUp.isDescendantOfView(&v) && !drawnAfter(v, popUp)) behind.push_back(&v);
+        const bool opaque = v.backgroundColor().a > 0.99f || (dynamic_cast<const ImageView*>(&v) && drawsItself(v)) ||
+                            (dynamic_cast<const Button*>(&v) && drawsItself(v));
+        if (mine && opaque) covers.push_back(&v);
+        for (const auto& sub : v.subviews()) collect(*sub);
+    };
+    collect(window);
+    auto frameOf = [](const View& v) { return v.convertRectToView(v.bounds(), nullptr); };
+    // What of a view is drawn: its frame within the views above it that clip.
+    auto shownOf = [&](const View& v) {
+        Rect r = frameOf(v);
+        for (const View* up = v.superview(); up; up = up->superview())
+            if (up->clipsToBounds()) r = intersection(r, frameOf(*up));
+        return r;
+    };
+    for (const Label* text : front)
+        for (const View* under : behind) {
+            const Rect both = intersection(intersection(shownOf(*text), shownOf(*under)), screenRect);
+            if (both.size.width * both.size.height <= 4) continue;
+            const bool hidden = std::any_of(covers.begin(), covers.end(), [&](const View* c) {
+                return (text->isDescendantOfView(c) || drawnAfter(*text, *c)) && inside(both, frameOf(*c));
+            });
+            const auto words = dynamic_cast<const Label*>(under);
+            if (!hidden)
+                walk.add("text over text", *text, both,
+                         "over " + (words ? "\"" + words->text() + "\" of " : std::string("the panel ")) + nameOf(*under));
+        }
+}
+
 std::string extensionless(const std::string& name) {
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
@@ -328,8 +371,10 @@ void LayoutCheck::look(const std::string& screen, Window& window, const std::vec
             for (const auto& sub : v.subviews()) over(*sub);
         };
         over(window);
+        textOverText(walk, window, *popUp);
     }
 }
+
 
 void LayoutCheck::lookAtScrollArea(const std::string& screen, Window& window, const View& scrollArea,
                                    const std::vector<const View*>& resting) {

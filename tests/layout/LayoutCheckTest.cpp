@@ -136,6 +136,20 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundWithItsViewAndKind) {
              t.screen->addSubview(panel);
          },
          "see-through pop-up", "vi_popup"},
+        {"a text of a pop-up over a text behind it, only a dimmed screen between",
+         [](LayoutCheckTest& t) {
+             auto dim = std::make_shared<View>(Rect{{0, 0}, {568, 320}});
+             dim->setOutletName("vi_popup");
+             dim->setBackgroundColor({0.06f, 0.08f, 0.1f, 0.9f});
+             dim->setModal(true);
+             t.screen->addSubview(dim);
+             auto paused = std::make_shared<Label>(Rect{{184, 14}, {200, 40}});
+             paused->setOutletName("lb_paused");
+             paused->setFont(Font::named("Arvo-BoldItalic", 30));
+             paused->setText("PAUSED");
+             dim->addSubview(paused);
+         },
+         "text over text", "lb_paused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -151,6 +165,21 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundWithItsViewAndKind) {
         EXPECT_EQ(found[0].view, c.view);
         EXPECT_EQ(found[0].screen, "fixture");
     }
+}
+
+TEST_F(LayoutCheckTest, AnOpaquePanelOfThePopUpHidesTheTextBehindIt) {
+    auto dim = std::make_shared<View>(Rect{{0, 0}, {568, 320}});
+    dim->setBackgroundColor({0.06f, 0.08f, 0.1f, 0.9f});
+    dim->setModal(true);
+    screen->addSubview(dim);
+    auto panel = std::make_shared<View>(Rect{{172, 6}, {224, 100}});
+    panel->setBackgroundColor({0.11f, 0.14f, 0.19f, 1});
+    dim->addSubview(panel);
+    auto paused = std::make_shared<Label>(Rect{{12, 8}, {200, 40}});
+    paused->setFont(Font::named("Arvo-BoldItalic", 30));
+    paused->setText("PAUSED");
+    panel->addSubview(paused);
+    EXPECT_EQ(kinds(look({}, dim.get())), "");
 }
 
 TEST_F(LayoutCheckTest, AModalPopUpInFrontKeepsItsTaps) {
