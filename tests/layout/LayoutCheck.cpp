@@ -229,18 +229,28 @@ void textOverText(Walk& walk, Window& window, const View& popUp) {
             if (up->clipsToBounds()) r = intersection(r, frameOf(*up));
         return r;
     };
-    for (const Label* text : front)
+    for (const Label* text : front) {
+        // One finding a text, naming the first thing behind it and how many there are.
+        int count = 0;
+        Rect first;
+        std::string what;
         for (const View* under : behind) {
             const Rect both = intersection(intersection(shownOf(*text), shownOf(*under)), screenRect);
             if (both.size.width * both.size.height <= 4) continue;
             const bool hidden = std::any_of(covers.begin(), covers.end(), [&](const View* c) {
                 return (text->isDescendantOfView(c) || drawnAfter(*text, *c)) && inside(both, frameOf(*c));
             });
-            const auto words = dynamic_cast<const Label*>(under);
-            if (!hidden)
-                walk.add("text over text", *text, both,
-                         "over " + (words ? "\"" + words->text() + "\" of " : std::string("the panel ")) + nameOf(*under));
+            if (hidden) continue;
+            if (count++ == 0) {
+                const auto words = dynamic_cast<const Label*>(under);
+                first = both;
+                what = (words ? "\"" + words->text() + "\" of " : std::string("the panel ")) + nameOf(*under);
+            }
         }
+        if (count > 0)
+            walk.add("text over text", *text, first,
+                     "over " + what + (count > 1 ? " and " + std::to_string(count - 1) + " more behind" : ""));
+    }
 }
 
 std::string extensionless(const std::string& name) {

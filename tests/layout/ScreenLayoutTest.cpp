@@ -27,6 +27,7 @@
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/duel/MultiplayerRankingViewController.h"
 #include "game/screens/duel/MultiplayerViewController.h"
 #include "game/screens/duel/ProfileViewController.h"
 #include "game/screens/map/AchievementsListViewController.h"
@@ -227,6 +228,7 @@ protected:
         lobby.reset();
         findMatch.reset();
         friends.reset();
+        ranking.reset();
         SingletonRankingManager::reset();
         servers.reset();
         Settings::reset();
@@ -323,6 +325,8 @@ protected:
         lobby = std::make_shared<ProfileViewController>();
         findMatch = std::make_shared<MultiplayerViewController>();
         lobby->setConfigController(config);
+        ranking = std::make_shared<MultiplayerRankingViewController>();
+        lobby->setRankingScreen([this] { return ranking; });
         friends = std::make_shared<MultiplayerFacebookViewController>();
         lobby->setFriendsScreen(friends);
         lobby->setFindMatchScreen([this]() -> std::shared_ptr<ViewController> { return findMatch; },
@@ -400,6 +404,7 @@ protected:
     std::shared_ptr<ProfileViewController> lobby;
     std::shared_ptr<MultiplayerViewController> findMatch;
     std::shared_ptr<MultiplayerFacebookViewController> friends;
+    std::shared_ptr<MultiplayerRankingViewController> ranking;
 };
 
 Opened ScreenLayoutTest::open(const std::string& screen) {
@@ -518,6 +523,19 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              EXPECT_TRUE(choice->isOnTopOfParent()) << "the weapon choice is shown";
              return Opened{{}, choice->view().get()};
          }},
+        {"briefing-retry",
+         [](ScreenLayoutTest& t) {
+             // Chapter 1's first mission under way, then RETRY on its pause screen: the briefing over
+             // the mission, whose hint was up.
+             t.startFromBriefing();
+             t.tap(*t.game->bt_pause());
+             t.settle();
+             PauseViewController2::sharedPauseViewController2().retry();
+             auto briefing = MissionViewController::sharedMissionViewController();
+             EXPECT_TRUE(t.refreshUntil([&] { return briefing->isOnTopOfParent(); })) << "the briefing is shown again";
+             t.settle();
+             return Opened{{}, briefing->view().get(), false};
+         }},
         {"pause",
          [](ScreenLayoutTest& t) {
              t.startFromBriefing();
@@ -547,6 +565,21 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              })) << "three opponents are offered";
              t.settle();
              return Opened{{}, t.lobby->view().get()};
+         }},
+        {"lobby-help",
+         [](ScreenLayoutTest& t) {
+             t.showLobby();
+             t.lobby->goInfo(nullptr);
+             t.settle();
+             return Opened{{}, t.lobby->vi_info.get()};
+         }},
+        {"ranking",
+         [](ScreenLayoutTest& t) {
+             t.showLobby();
+             t.lobby->goRanking(nullptr);
+             t.settle();
+             EXPECT_TRUE(t.ranking->view()->superview()) << "the ranking is laid over the lobby";
+             return Opened{{}, t.ranking->view().get()};
          }},
         {"find-match",
          [](ScreenLayoutTest& t) {
