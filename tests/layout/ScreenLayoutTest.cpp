@@ -674,6 +674,14 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              t.endMission(8);
              return Opened{{}, t.result().view().get(), false};
          }},
+        {"result-offer",
+         [](ScreenLayoutTest& t) {
+             // The seventh mission played is lost: the result offers a weapon.
+             t.record().setLevelsPlayed(6);
+             t.endMission(8);
+             EXPECT_FALSE(t.result().vi_weaponOffer->isHidden()) << "the weapon offer is shown";
+             return Opened{{}, t.result().view().get(), false};
+         }},
         {"result-survival",
          [](ScreenLayoutTest& t) {
              t.playChapter(1);
