@@ -253,6 +253,66 @@ void textOverText(Walk& walk, Window& window, const View& popUp) {
     }
 }
 
+// Where a label's text is drawn: its lines' extent, placed by its alignment and centred in its height.
+Rect textRect(const Label& label) {
+    const Size room = label.bounds().size;
+    const Font font = label.font().withSize(label.effectiveFontSize());
+    const bool oneLine = label.numberOfLines() == 1;
+    const TextLayout::Result r = TextLayout::layout(label.text(), font, oneLine ? 0 : room.width, label.numberOfLines(),
+                                                    LineBreakMode::Clip, oneLine ? 0 : room.height + kSlack);
+    float widest = 0;
+    for (const auto& line : r.lines) widest = std::max(widest, line.width);
+    widest = std::min(widest, room.width);
+    const float high = std::min(room.height, r.lineHeight * float(std::max<size_t>(1, r.lines.size())));
+    const float x = label.textAlignment() == TextAlignment::Left    ? 0
+                    : label.textAlignment() == TextAlignment::Right ? room.width - widest
+                                                                    : (room.width - widest) / 2;
+    const Rect local{{label.bounds().minX() + x, label.bounds().minY() + (room.height - high) / 2}, {widest, high}};
+    return label.convertRectToView(local, nullptr);
+}
+
+// What of a view is drawn: its frame within the views above it that clip.
+Rect shownPart(const View& v, Rect r) {
+    for (const View* up = v.superview(); up; up = up->superview())
+        if (up->clipsToBounds()) r = intersection(r, up->convertRectToView(up->bounds(), nullptr));
+    return r;
+}
+
+// A view that hides what is drawn before it where it lies: an opaque colour or a picture.
+bool opaque(const View& v) {
+    return v.backgroundColor().a > 0.99f || ((dynamic_cast<const ImageView*>(&v) || dynamic_cast<const Button*>(&v)) && drawsItself(v));
+}
+
+// Two texts of one screen drawn over each other (a status line across a column of statistics),
+// with nothing opaque drawn between them.
+void overlappingText(Walk& walk, const View& layer) {
+    std::vector<std::pair<const Label*, Rect>> texts;
+    std::vector<const View*> covers;
+    std::function<void(const View&)> collect = [&](const View& v) {
+        if (v.isHidden() || v.alpha() < 0.01f) return;
+        if (auto l = dynamic_cast<const Label*>(&v); l && !l->text().empty()) texts.push_back({l, shownPart(*l, textRect(*l))});
+        if (opaque(v)) covers.push_back(&v);
+        for (const auto& sub : v.subviews()) collect(*sub);
+    };
+    collect(layer);
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const Rect both = intersection(texts[i].second, texts[j].second);
+            if (both.size.width <= 2 || both.size.height <= 2) continue;
+            // The one drawn later is in front; a cover between the two hides the one behind.
+            const Label *front = texts[j].first, *back = texts[i].first;
+            if (drawnAfter(*back, *front)) std::swap(front, back);
+            const bool between = std::any_of(covers.begin(), covers.end(), [&](const View* c) {
+                return !back->isDescendantOfView(c) && drawnAfter(*c, *back) &&
+                       (front->isDescendantOfView(c) || drawnAfter(*front, *c)) &&
+                       inside(both, shownPart(*c, c->convertRectToView(c->bounds(), nullptr)));
+            });
+            if (between) continue;
+            walk.add("overlapping text", *front, both,
+                     "\"" + front->text() + "\" over \"" + back->text() + "\" of " + nameOf(*back));
+        }
+}
+
 std::string extensionless(const std::string& name) {
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
@@ -295,6 +355,8 @@ void LayoutCheck::look(const std::string& screen, Window& window, const std::vec
     const Rect screenRect = window.bounds();
     Walk walk{screen, *this, screenRect, findings_, {}};
     walk.visit(window, {{-1e6f, -1e6f}, {2e6f, 2e6f}});  // only the views' own clipping, not the screen's
+
+    overlappingText(walk, popUp ? *popUp : static_cast<const View&>(window));
 
     std::vector<Tappable> reached;
     for (const Tappable& t : walk.tappables)

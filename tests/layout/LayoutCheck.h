@@ -17,7 +17,8 @@ namespace qm::test {
 struct LayoutFinding {
     std::string screen;
     // "cut label", "overlapping buttons", "off screen", "missing image", "tap through", "see-through pop-up",
-    // "drawn over pop-up", "covered content", "over scroll area", "outside scroll area", "text over text"
+    // "drawn over pop-up", "covered content", "over scroll area", "outside scroll area", "text over text",
+    // "overlapping text"
     std::string kind;
     std::string view;
     Rect rect;

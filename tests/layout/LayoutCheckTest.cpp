@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "support/UiTest.h"
 #include "ui/Button.h"
@@ -136,6 +137,20 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundWithItsViewAndKind) {
              t.screen->addSubview(panel);
          },
          "see-through pop-up", "vi_popup"},
+        {"a status line across a column of statistics",
+         [](LayoutCheckTest& t) {
+             for (const auto& [text, frame, align] :
+                  {std::tuple{"28", Rect{{152, 118}, {50, 13}}, TextAlignment::Left},
+                   std::tuple{"Checking online players...", Rect{{160, 112}, {300, 30}}, TextAlignment::Left}}) {
+                 auto label = std::make_shared<Label>(frame);
+                 label->setOutletName(std::string(text) == "28" ? "lb_firepower" : "lb_status");
+                 label->setFont(Font::named("Arvo", 16));
+                 label->setTextAlignment(align);
+                 label->setText(text);
+                 t.screen->addSubview(label);
+             }
+         },
+         "overlapping text", "lb_status"},
         {"a text of a pop-up over a text behind it, only a dimmed screen between",
          [](LayoutCheckTest& t) {
              auto dim = std::make_shared<View>(Rect{{0, 0}, {568, 320}});

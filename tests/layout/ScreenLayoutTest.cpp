@@ -587,6 +587,15 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              t.lobby->goFindMatch();
              t.settle();
              EXPECT_EQ(t.lobby->presentedViewController(), t.findMatch.get()) << "the find-match screen is shown";
+             // Each status the line shows on the way fits it (between the two columns of statistics).
+             const Label& status = *t.findMatch->labelOperationInfo;
+             for (const char* text : {"Logging into Game Center...", "Checking online players...", "Searching match...",
+                                      "Completing matchmaking..."}) {
+                 const auto laid = TextLayout::layout(text, status.font().withSize(status.effectiveFontSize()),
+                                                      status.bounds().size.width, status.numberOfLines(),
+                                                      LineBreakMode::Clip, status.bounds().size.height + 1);
+                 EXPECT_FALSE(laid.truncated) << "\"" << text << "\" fits the status line";
+             }
              return Opened{{}, t.findMatch->view().get()};
          }},
         {"duel-result",
