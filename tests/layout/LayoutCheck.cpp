@@ -22,6 +22,7 @@ namespace qm::test {
 namespace {
 
 constexpr float kSlack = 1;  // points a frame may pass an edge by (rounding of the layouts)
+constexpr float kLeastPhoneText = 7, kLeastTabletText = 14;  // the least font size a player reads, in points
 
 Rect intersection(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
@@ -120,6 +121,7 @@ struct Walk {
     Rect screenRect;
     std::vector<LayoutFinding>& findings;
     std::vector<Tappable> tappables;
+    const View* front = nullptr;  // the pop-up, when the screen shows one
 
     void add(const std::string& kind, const View& view, const Rect& rect, const std::string& detail) {
         findings.push_back({screen, kind, nameOf(view), rect, detail});
@@ -127,6 +129,17 @@ struct Walk {
 
     void picture(const View& view, const std::shared_ptr<ImageAsset>& image, const Rect& shown) {
         if (image && image->isPlaceholder()) add("missing image", view, shown, "\"" + image->name() + "\"");
+    }
+
+    // A button's own picture keeps its size: one far smaller than its button (a phone's switch in a
+    // tablet's row) is drawn as a speck in it.
+    void smallPicture(const Button& button, const Rect& frame) {
+        const auto image = button.currentImage();
+        if (!image || image->isPlaceholder() || !button.titleLabel()->text().empty()) return;
+        const Size size = image->size();
+        if (size.width < frame.size.width * 0.6f && size.height < frame.size.height * 0.6f)
+            add("small picture", button, frame,
+                "\"" + image->name() + "\" is " + std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
     }
 
     void label(const Label& label, const Rect& shown) {
@@ -140,6 +153,13 @@ struct Walk {
         for (const auto& line : r.lines) widest = std::max(widest, line.width);
         // A single line may be a little lower than its font; one much lower spills onto its neighbours.
         const bool tooLow = oneLine && font.size > room.height * 1.25f + kSlack;
+        // A tablet is read from further away than a phone: its texts need a larger least size.
+        const float least = screenRect.size.width >= 1000 ? kLeastTabletText : kLeastPhoneText;
+        const bool read = !front || &label == front || label.isDescendantOfView(front);  // not the screen behind
+        if (read && font.size < least - 0.01f)
+            add("small text", label, shown,
+                "\"" + label.text() + "\" in " + label.font().name + " " + std::to_string(font.size).substr(0, 4) +
+                    ", the least is " + std::to_string(int(least)));
         const bool cut = r.truncated || widest > room.width + kSlack || tooLow;
         if (cut)
             add("cut label", label, shown,
@@ -175,6 +195,7 @@ struct Walk {
             if (auto b = dynamic_cast<const Button*>(&view)) {
                 picture(view, b->currentImage(), shown);
                 picture(view, b->currentBackgroundImage(), shown);
+                smallPicture(*b, frame);
             }
             const Rect onScreen = intersection(shown, screenRect);
             if (auto c = dynamic_cast<const Control*>(&view); c && c->isEnabled() && takesTaps(view) && !empty(onScreen))
@@ -353,7 +374,7 @@ void LayoutCheck::look(const std::string& screen, Window& window, const std::vec
                        const View* popUp, bool opaquePanels) {
     window.layoutIfNeeded();
     const Rect screenRect = window.bounds();
-    Walk walk{screen, *this, screenRect, findings_, {}};
+    Walk walk{screen, *this, screenRect, findings_, {}, popUp};
     walk.visit(window, {{-1e6f, -1e6f}, {2e6f, 2e6f}});  // only the views' own clipping, not the screen's
 
     overlappingText(walk, popUp ? *popUp : static_cast<const View&>(window));

@@ -137,6 +137,15 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundWithItsViewAndKind) {
              t.screen->addSubview(panel);
          },
          "see-through pop-up", "vi_popup"},
+        {"a text smaller than a player reads",
+         [](LayoutCheckTest& t) {
+             auto label = std::make_shared<Label>(Rect{{400, 60}, {140, 30}});
+             label->setOutletName("lb_ranking");
+             label->setFont(Font::named("Arvo", 6.5f));
+             label->setText("WORLD 200");
+             t.screen->addSubview(label);
+         },
+         "small text", "lb_ranking"},
         {"a status line across a column of statistics",
          [](LayoutCheckTest& t) {
              for (const auto& [text, frame, align] :
