@@ -437,6 +437,23 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              WorldViewController& map = t.showMap();
              return resting(map, {t.nextChapterCell(map)});
          }},
+        {"map-offer-badges",
+         [](ScreenLayoutTest& t) {
+             // The offer groups a player with the servers may be in: the jackpot's badge (the slot machine
+             // played, the rocket not won) and the gift card's, in the badges' column beside the map.
+             ABTestManagerSniper& groups = ABTestManagerSniper::sharedABTestManager();
+             groups.setTestForTestKey(kABTest_NoSoftCurrencyMode, 1);
+             groups.setTestForTestKey(kABTest_returnRateTest, 4);
+             groups.setTestForTestKey(kABTest_rocketWeapon, 4);
+             t.record().setAlreadyPlayed_ponzi(true);
+             for (int i = 0; i < 3; ++i) {
+                 t.record().chapters()[size_t(i)]->setIsUnlocked(true);
+                 t.record().chapters()[size_t(i)]->setNStars(i < 2 ? 3 : 0);
+             }
+             WorldViewController& map = t.showMap();
+             EXPECT_FALSE(map.vi_jackpot_badge->isHidden()) << "the jackpot's badge is shown";
+             return resting(map, {t.nextChapterCell(map)});
+         }},
         {"map-foot",
          [](ScreenLayoutTest& t) {
              WorldViewController& map = t.showMap();
