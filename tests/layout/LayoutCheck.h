@@ -38,7 +38,9 @@ struct LayoutAllowance {
 // its frame in its font (measured with the font's own metrics), no two tappable
 // views a tap reaches overlap, every visible view lies on the screen, every
 // picture a view shows is one the asset list names, and a pop-up keeps every tap
-// to itself, nothing behind it is drawn over it, and its panels are opaque. A tappable view inside a scroll view's content counts against the
+// to itself, nothing behind it is drawn over it, its panels are opaque and its texts do not lie
+// over texts behind it; no two texts of the screen overlap, no text is too small for its form and no
+// button's picture is a speck in it. A tappable view inside a scroll view's content counts against the
 // fixed ones only when the screen brings it into view as it opens (`inView`).
 // A screen laid over another (the result over the mission) keeps its taps like a
 // pop-up but may let the scene show through its panels (`opaquePanels` false).
