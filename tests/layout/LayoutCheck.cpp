@@ -334,6 +334,32 @@ void overlappingText(Walk& walk, const View& layer) {
         }
 }
 
+// A banner's place is fixed and its picture comes later (from the ad service, the house's campaigns):
+// a banner slot shown on the screen, even while still empty, keeps the screen's buttons out of its band.
+void bannerBands(Walk& walk, Window& window, const std::vector<Tappable>& tappables, const View* popUp) {
+    std::function<void(const View&)> find = [&](const View& v) {
+        if (v.isHidden() || v.alpha() < 0.01f) return;
+        if (std::string(v.className()).find("Banner") != std::string::npos) {
+            if (popUp && !v.isDescendantOfView(popUp) && !drawnAfter(v, *popUp)) return;  // behind the pop-up
+            const Rect band = v.convertRectToView(v.bounds(), nullptr);
+            auto inABanner = [](const View& tap) {
+                for (const View* up = &tap; up; up = up->superview())
+                    if (std::string(up->className()).find("Banner") != std::string::npos) return true;
+                return false;
+            };
+            for (const Tappable& t : tappables) {
+                if (inABanner(*t.view)) continue;  // a banner's own tap area, or another banner's in the band
+                const Rect both = intersection(t.shown, band);
+                if (both.size.width * both.size.height <= 4) continue;
+                walk.add("under banner", *t.view, both, "in the band of the banner " + nameOf(v) + " " + rectText(band));
+            }
+            return;
+        }
+        for (const auto& sub : v.subviews()) find(*sub);
+    };
+    find(window);
+}
+
 std::string extensionless(const std::string& name) {
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
@@ -400,6 +426,8 @@ void LayoutCheck::look(const std::string& screen, Window& window, const std::vec
             if (behind && drawsNothing(*behind)) continue;
             walk.add("overlapping buttons", *a.view, both, "with " + nameOf(*b.view) + " " + rectText(b.shown));
         }
+
+    bannerBands(walk, window, walk.tappables, popUp);
 
     // What the screen brings into view as it opens (a cell with its label) lies clear of the fixed buttons.
     for (const View* v : inView) {

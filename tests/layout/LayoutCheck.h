@@ -18,7 +18,7 @@ struct LayoutFinding {
     std::string screen;
     // "cut label", "overlapping buttons", "off screen", "missing image", "tap through", "see-through pop-up",
     // "drawn over pop-up", "covered content", "over scroll area", "outside scroll area", "text over text",
-    // "overlapping text"
+    // "overlapping text", "small text", "small picture", "under banner"
     std::string kind;
     std::string view;
     Rect rect;

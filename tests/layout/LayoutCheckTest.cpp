@@ -8,6 +8,7 @@
 #include <functional>
 #include <tuple>
 
+#include "libs/ads/AdMobBannerView.h"
 #include "support/UiTest.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -204,6 +205,18 @@ TEST_F(LayoutCheckTest, AnOpaquePanelOfThePopUpHidesTheTextBehindIt) {
     paused->setText("PAUSED");
     panel->addSubview(paused);
     EXPECT_EQ(kinds(look({}, dim.get())), "");
+}
+
+TEST_F(LayoutCheckTest, AButtonInTheBannersBandIsFoundAndOneBesideItIsNot) {
+    // The bottom banner's place, centred at the foot of the phone.
+    screen->addSubview(std::make_shared<AdMobBannerView>(Rect{{124, 270}, {320, 50}}));
+    button("bt_shop", {{450, 276}, {112, 40}});
+    EXPECT_EQ(kinds(look()), "");
+    button("bt_weapons", {{356, 272}, {110, 40}});
+    const auto found = look();
+    const auto under = std::find_if(found.begin(), found.end(), [](const auto& f) { return f.kind == "under banner"; });
+    ASSERT_NE(under, found.end()) << kinds(found);
+    EXPECT_EQ(under->view, "bt_weapons");
 }
 
 TEST_F(LayoutCheckTest, AModalPopUpInFrontKeepsItsTaps) {
