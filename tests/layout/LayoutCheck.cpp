@@ -139,7 +139,8 @@ struct Walk {
         const Size size = image->size();
         if (size.width < frame.size.width * 0.6f && size.height < frame.size.height * 0.6f)
             add("small picture", button, frame,
-                "\"" + image->name() + "\" is " + std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
+                "\"" + image->name() + "\" is " + std::to_string(int(size.width)) + "x" +
+                    std::to_string(int(size.height)));
     }
 
     void label(const Label& label, const Rect& shown) {
@@ -173,7 +174,8 @@ struct Walk {
             if (v.isHidden() || v.alpha() < 0.01f) return;
             const Rect frame = v.convertRectToView(v.bounds(), nullptr);
             if (&v != &scroll && drawsItself(v) && !inside(frame, area) && !empty(intersection(frame, screenRect))) {
-                add("outside scroll area", v, frame, "drawn outside its scroll view " + nameOf(scroll) + " " + rectText(area));
+                add("outside scroll area", v, frame,
+                    "drawn outside its scroll view " + nameOf(scroll) + " " + rectText(area));
                 return;
             }
             for (const auto& sub : v.subviews()) content(*sub);
@@ -301,7 +303,8 @@ Rect shownPart(const View& v, Rect r) {
 
 // A view that hides what is drawn before it where it lies: an opaque colour or a picture.
 bool opaque(const View& v) {
-    return v.backgroundColor().a > 0.99f || ((dynamic_cast<const ImageView*>(&v) || dynamic_cast<const Button*>(&v)) && drawsItself(v));
+    const bool picture = dynamic_cast<const ImageView*>(&v) || dynamic_cast<const Button*>(&v);
+    return v.backgroundColor().a > 0.99f || (picture && drawsItself(v));
 }
 
 // Two texts of one screen drawn over each other (a status line across a column of statistics),
@@ -311,7 +314,8 @@ void overlappingText(Walk& walk, const View& layer) {
     std::vector<const View*> covers;
     std::function<void(const View&)> collect = [&](const View& v) {
         if (v.isHidden() || v.alpha() < 0.01f) return;
-        if (auto l = dynamic_cast<const Label*>(&v); l && !l->text().empty()) texts.push_back({l, shownPart(*l, textRect(*l))});
+        if (auto l = dynamic_cast<const Label*>(&v); l && !l->text().empty())
+            texts.push_back({l, shownPart(*l, textRect(*l))});
         if (opaque(v)) covers.push_back(&v);
         for (const auto& sub : v.subviews()) collect(*sub);
     };
@@ -351,7 +355,8 @@ void bannerBands(Walk& walk, Window& window, const std::vector<Tappable>& tappab
                 if (inABanner(*t.view)) continue;  // a banner's own tap area, or another banner's in the band
                 const Rect both = intersection(t.shown, band);
                 if (both.size.width * both.size.height <= 4) continue;
-                walk.add("under banner", *t.view, both, "in the band of the banner " + nameOf(v) + " " + rectText(band));
+                walk.add("under banner", *t.view, both,
+                         "in the band of the banner " + nameOf(v) + " " + rectText(band));
             }
             return;
         }

@@ -291,7 +291,8 @@ TEST_F(LayoutCheckTest, AScrolledAreaAtRestHasNothingFixedOverItAndKeepsItsConte
     // A scroll view that does not clip draws chapter 1, scrolled above it, in the header.
     map.area->setClipsToBounds(false);
     found = map.look(*this);
-    const auto out = std::find_if(found.begin(), found.end(), [](const auto& f) { return f.kind == "outside scroll area"; });
+    const auto out =
+        std::find_if(found.begin(), found.end(), [](const auto& f) { return f.kind == "outside scroll area"; });
     ASSERT_NE(out, found.end()) << kinds(found);
     EXPECT_EQ(out->view, "bt_chapter1");
 }

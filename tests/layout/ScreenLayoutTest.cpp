@@ -195,14 +195,15 @@ protected:
         for (const char* banners : {kABTest_sniperADsWorld, kABTest_sniperBanners, kABTest_sniperADsCompleted,
                                     kABTest_sniperADsFailed})
             groups.setTestForTestKey(banners, 1);
-        WorldViewController::setBottomBannerMaker([](WorldViewController& map) -> std::unique_ptr<WorldViewController::BottomBanner> {
-            struct MapBanner : WorldViewController::BottomBanner {
+        using BottomBanner = WorldViewController::BottomBanner;
+        WorldViewController::setBottomBannerMaker([](WorldViewController& map) -> std::unique_ptr<BottomBanner> {
+            struct MapBanner : BottomBanner {
                 BannersManager banners;
                 void shouldShowBanners(int flag) override { banners.shouldShowBanners(flag); }
             };
             auto banner = std::make_unique<MapBanner>();
-            banner->banners.initWithAdMobBannerOnViewRootControllerIsOnCentralizedBottomBannerUnitId(map.view(), &map, true,
-                                                                                                   "ca-app-pub-layout");
+            banner->banners.initWithAdMobBannerOnViewRootControllerIsOnCentralizedBottomBannerUnitId(
+                map.view(), &map, true, "ca-app-pub-layout");
             return banner;
         });
         title = std::make_shared<MainMenuViewController>();
