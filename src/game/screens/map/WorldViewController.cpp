@@ -1,7 +1,9 @@
 #include "game/screens/map/WorldViewController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "core/Format.h"
 #include "core/Log.h"
@@ -379,7 +381,65 @@ void WorldViewController::checkSlots() {
         QM_LOG_ERROR("map: the layout lacks part of slot(s) %s; they are left out", missing.c_str());
 }
 
+void WorldViewController::layOutBands() {
+    if (!vi_scroller || !lb_money || !lb_money->superview()) return;
+    const bool pad = Utils::isIPad();
+    const float width = Utils::getScreenWidth(), height = Utils::getScreenHeight();
+    const float margin = pad ? 12 : 6;
+    auto resized = [](View* v, float x, float w) {
+        if (!v) return;
+        Rect f = v->frame();
+        f.origin.x = x;
+        f.size.width = w;
+        v->setFrame(f);
+    };
+    // The top row as the layout draws it, shrunk alike where the screen is narrower.
+    View* row[] = {bt_back.get(), bt_achievements.get(), viewMultiplayer.get(), lb_money->superview(), bt_lives.get()};
+    float widths = 0;
+    for (View* v : row) widths += v ? v->frame().size.width : 0;
+    const float room = width - margin * float(std::size(row) + 1);
+    const float shrink = widths > room ? room / widths : 1;
+    float x = margin;
+    for (View* v : row) {
+        if (!v) continue;
+        const float w = std::floor(v->frame().size.width * shrink);
+        resized(v, x, w);
+        x += w + margin;
+    }
+    if (btnMultiplayer && viewMultiplayer) btnMultiplayer->setFrame(viewMultiplayer->bounds());
+    if (bt_achievements) bt_achievements->titleLabel()->setAdjustsFontSizeToFitWidth(true);  // a narrower button
+    if (lb_livesRemaining && bt_lives)
+        resized(lb_livesRemaining.get(), bt_lives->frame().maxX() - lb_livesRemaining->frame().size.width - 2,
+                lb_livesRemaining->frame().size.width);
+    float top = 0;  // below the row and the lives count under LIVES
+    for (View* v : {row[0], row[1], row[2], row[3], row[4], static_cast<View*>(lb_livesRemaining.get())})
+        if (v) top = std::max(top, v->frame().maxY() + 2);
+
+    // The banner's band: its size by the form, centred at the foot as the map's banner is placed.
+    const Size banner = pad ? Size{728, 90} : Size{320, 50};
+    const float corner = (width - banner.width) / 2 - margin - 2;
+    float bottom = height - banner.height;  // the map ends at the band
+    for (Button* b : {bt_weapons.get(), bt_shop.get()}) {
+        if (!b) continue;
+        const Rect f = b->frame();
+        const bool fits = f.size.width <= corner;
+        const float y = fits ? height - banner.height + (banner.height - f.size.height) / 2
+                             : height - banner.height - margin - f.size.height;
+        if (!fits) bottom = std::min(bottom, y - margin);
+        b->setFrame({{b == bt_weapons.get() ? margin : width - margin - f.size.width, y}, f.size});
+    }
+    if (bannerView) {
+        Rect f = bannerView->frame();
+        f.origin.x = (width - f.size.width) / 2;
+        bannerView->setFrame(f);
+    }
+    // The map keeps its own width; what is left at the right is the badges' column.
+    const float mapWidth = std::min(vi_scroller->contentSize().width, width);
+    vi_scroller->setFrame({{0, top}, {mapWidth, std::max(0.0f, bottom - top)}});
+}
+
 void WorldViewController::viewWillAppear(bool animated) {
+    layOutBands();
     if (bannerView) {
         if (shouldShowBannerSlot()) {
             bannerView->setupAllBanners();

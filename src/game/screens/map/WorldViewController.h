@@ -66,6 +66,10 @@ public:
     void updateView();  // the money
     void showStarsAndLocksFromRecords();
     void updateChapterCoordinates();
+    // Fits the band of buttons at the top, the banner's band at the foot (the buttons in its corners,
+    // or just above it where the screen leaves the corners too narrow) and the map between them to
+    // this screen's width.
+    void layOutBands();
     void updateNotifications();
     void receivedUpdateWorldsNotification(const Notification& notification);
     void receivedUpdateDailyBonusNotification(const Notification& notification);
