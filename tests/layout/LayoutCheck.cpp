@@ -22,6 +22,7 @@ namespace qm::test {
 namespace {
 
 constexpr float kSlack = 1;  // points a frame may pass an edge by (rounding of the layouts)
+constexpr float kLeastPhoneText = 7, kLeastTabletText = 14;  // the least font size a player reads, in points
 
 Rect intersection(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
@@ -120,6 +121,7 @@ struct Walk {
     Rect screenRect;
     std::vector<LayoutFinding>& findings;
     std::vector<Tappable> tappables;
+    const View* front = nullptr;  // the pop-up, when the screen shows one
 
     void add(const std::string& kind, const View& view, const Rect& rect, const std::string& detail) {
         findings.push_back({screen, kind, nameOf(view), rect, detail});
@@ -136,6 +138,18 @@ struct Walk {
             add("missing image", view, shown, "shows no picture");
     }
 
+    // A button's own picture keeps its size: one far smaller than its button (a phone's switch in a
+    // tablet's row) is drawn as a speck in it.
+    void smallPicture(const Button& button, const Rect& frame) {
+        const auto image = button.currentImage();
+        if (!image || image->isPlaceholder() || !button.titleLabel()->text().empty()) return;
+        const Size size = image->size();
+        if (size.width < frame.size.width * 0.6f && size.height < frame.size.height * 0.6f)
+            add("small picture", button, frame,
+                "\"" + image->name() + "\" is " + std::to_string(int(size.width)) + "x" +
+                    std::to_string(int(size.height)));
+    }
+
     void label(const Label& label, const Rect& shown) {
         const Size room = label.bounds().size;
         if (label.text().empty() || room.width <= 0) return;
@@ -147,11 +161,33 @@ struct Walk {
         for (const auto& line : r.lines) widest = std::max(widest, line.width);
         // A single line may be a little lower than its font; one much lower spills onto its neighbours.
         const bool tooLow = oneLine && font.size > room.height * 1.25f + kSlack;
+        // A tablet is read from further away than a phone: its texts need a larger least size.
+        const float least = screenRect.size.width >= 1000 ? kLeastTabletText : kLeastPhoneText;
+        const bool read = !front || &label == front || label.isDescendantOfView(front);  // not the screen behind
+        if (read && font.size < least - 0.01f)
+            add("small text", label, shown,
+                "\"" + label.text() + "\" in " + label.font().name + " " + std::to_string(font.size).substr(0, 4) +
+                    ", the least is " + std::to_string(int(least)));
         const bool cut = r.truncated || widest > room.width + kSlack || tooLow;
         if (cut)
             add("cut label", label, shown,
                 "\"" + label.text() + "\" needs " + std::to_string(int(std::ceil(widest))) + " points in " +
                     label.font().name + " " + std::to_string(int(font.size)) + (tooLow ? ", higher than its frame" : ""));
+    }
+
+    // A scroll view that does not clip draws its content wherever it is scrolled to.
+    void scrolledOut(const View& scroll, const Rect& area) {
+        std::function<void(const View&)> content = [&](const View& v) {
+            if (v.isHidden() || v.alpha() < 0.01f) return;
+            const Rect frame = v.convertRectToView(v.bounds(), nullptr);
+            if (&v != &scroll && drawsItself(v) && !inside(frame, area) && !empty(intersection(frame, screenRect))) {
+                add("outside scroll area", v, frame,
+                    "drawn outside its scroll view " + nameOf(scroll) + " " + rectText(area));
+                return;
+            }
+            for (const auto& sub : v.subviews()) content(*sub);
+        };
+        content(scroll);
     }
 
     void visit(const View& view, Rect clip) {
@@ -171,12 +207,14 @@ struct Walk {
             if (auto b = dynamic_cast<const Button*>(&view)) {
                 picture(view, b->currentImage(), shown);
                 picture(view, b->currentBackgroundImage(), shown);
+                smallPicture(*b, frame);
             }
             const Rect onScreen = intersection(shown, screenRect);
             if (auto c = dynamic_cast<const Control*>(&view); c && c->isEnabled() && takesTaps(view) && !empty(onScreen))
                 tappables.push_back({&view, onScreen, scrollAbove(view)});
         }
-        if (view.clipsToBounds() || dynamic_cast<const ScrollView*>(&view)) {
+        if (dynamic_cast<const ScrollView*>(&view) && !view.clipsToBounds()) scrolledOut(view, frame);
+        if (view.clipsToBounds()) {
             clip = intersection(frame, clip);
             if (empty(clip)) return;
         }
@@ -193,6 +231,148 @@ bool reachable(Window& window, const Tappable& t) {
             if (hit && hit->isDescendantOfView(t.view)) return true;
         }
     return false;
+}
+
+void textOverText(Walk& walk, Window& window, const View& popUp) {
+    // Text of a pop-up laid over text of the screen behind it, with no opaque panel of the
+    // pop-up between the two (a dimmed screen between them still lets the text behind show).
+    const Rect screenRect = window.bounds();
+    std::vector<const Label*> front;
+    std::vector<const View*> behind;
+    std::vector<const View*> covers;
+    std::function<void(const View&)> collect = [&](const View& v) {
+        if (v.isHidden() || v.alpha() < 0.01f) return;
+        const bool mine = &v == &popUp || v.isDescendantOfView(&popUp);
+        const auto label = dynamic_cast<const Label*>(&v);
+        if (mine && label && !label->text().empty()) front.push_back(label);
+        // Behind: a text, or a panel of its own colour (a hint's box).
+        const bool shows = (label && !label->text().empty()) || v.backgroundColor().a > 0.3f;
+        if (!mine && shows && !popUp.isDescendantOfView(&v) && !drawnAfter(v, popUp)) behind.push_back(&v);
+        const bool opaque = v.backgroundColor().a > 0.99f || (dynamic_cast<const ImageView*>(&v) && drawsItself(v)) ||
+                            (dynamic_cast<const Button*>(&v) && drawsItself(v));
+        if (mine && opaque) covers.push_back(&v);
+        for (const auto& sub : v.subviews()) collect(*sub);
+    };
+    collect(window);
+    auto frameOf = [](const View& v) { return v.convertRectToView(v.bounds(), nullptr); };
+    // What of a view is drawn: its frame within the views above it that clip.
+    auto shownOf = [&](const View& v) {
+        Rect r = frameOf(v);
+        for (const View* up = v.superview(); up; up = up->superview())
+            if (up->clipsToBounds()) r = intersection(r, frameOf(*up));
+        return r;
+    };
+    for (const Label* text : front) {
+        // One finding a text, naming the first thing behind it and how many there are.
+        int count = 0;
+        Rect first;
+        std::string what;
+        for (const View* under : behind) {
+            const Rect both = intersection(intersection(shownOf(*text), shownOf(*under)), screenRect);
+            if (both.size.width * both.size.height <= 4) continue;
+            const bool hidden = std::any_of(covers.begin(), covers.end(), [&](const View* c) {
+                return (text->isDescendantOfView(c) || drawnAfter(*text, *c)) && inside(both, frameOf(*c));
+            });
+            if (hidden) continue;
+            if (count++ == 0) {
+                const auto words = dynamic_cast<const Label*>(under);
+                first = both;
+                what = (words ? "\"" + words->text() + "\" of " : std::string("the panel ")) + nameOf(*under);
+            }
+        }
+        if (count > 0)
+            walk.add("text over text", *text, first,
+                     "over " + what + (count > 1 ? " and " + std::to_string(count - 1) + " more behind" : ""));
+    }
+}
+
+// Where a label's text is drawn: its lines' extent, placed by its alignment and centred in its height.
+Rect textRect(const Label& label) {
+    const Size room = label.bounds().size;
+    const Font font = label.font().withSize(label.effectiveFontSize());
+    const bool oneLine = label.numberOfLines() == 1;
+    const TextLayout::Result r = TextLayout::layout(label.text(), font, oneLine ? 0 : room.width, label.numberOfLines(),
+                                                    LineBreakMode::Clip, oneLine ? 0 : room.height + kSlack);
+    float widest = 0;
+    for (const auto& line : r.lines) widest = std::max(widest, line.width);
+    widest = std::min(widest, room.width);
+    const float high = std::min(room.height, r.lineHeight * float(std::max<size_t>(1, r.lines.size())));
+    const float x = label.textAlignment() == TextAlignment::Left    ? 0
+                    : label.textAlignment() == TextAlignment::Right ? room.width - widest
+                                                                    : (room.width - widest) / 2;
+    const Rect local{{label.bounds().minX() + x, label.bounds().minY() + (room.height - high) / 2}, {widest, high}};
+    return label.convertRectToView(local, nullptr);
+}
+
+// What of a view is drawn: its frame within the views above it that clip.
+Rect shownPart(const View& v, Rect r) {
+    for (const View* up = v.superview(); up; up = up->superview())
+        if (up->clipsToBounds()) r = intersection(r, up->convertRectToView(up->bounds(), nullptr));
+    return r;
+}
+
+// A view that hides what is drawn before it where it lies: an opaque colour or a picture.
+bool opaque(const View& v) {
+    const bool picture = dynamic_cast<const ImageView*>(&v) || dynamic_cast<const Button*>(&v);
+    return v.backgroundColor().a > 0.99f || (picture && drawsItself(v));
+}
+
+// Two texts of one screen drawn over each other (a status line across a column of statistics),
+// with nothing opaque drawn between them.
+void overlappingText(Walk& walk, const View& layer) {
+    std::vector<std::pair<const Label*, Rect>> texts;
+    std::vector<const View*> covers;
+    std::function<void(const View&)> collect = [&](const View& v) {
+        if (v.isHidden() || v.alpha() < 0.01f) return;
+        if (auto l = dynamic_cast<const Label*>(&v); l && !l->text().empty())
+            texts.push_back({l, shownPart(*l, textRect(*l))});
+        if (opaque(v)) covers.push_back(&v);
+        for (const auto& sub : v.subviews()) collect(*sub);
+    };
+    collect(layer);
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const Rect both = intersection(texts[i].second, texts[j].second);
+            if (both.size.width <= 2 || both.size.height <= 2) continue;
+            // The one drawn later is in front; a cover between the two hides the one behind.
+            const Label *front = texts[j].first, *back = texts[i].first;
+            if (drawnAfter(*back, *front)) std::swap(front, back);
+            const bool between = std::any_of(covers.begin(), covers.end(), [&](const View* c) {
+                return !back->isDescendantOfView(c) && drawnAfter(*c, *back) &&
+                       (front->isDescendantOfView(c) || drawnAfter(*front, *c)) &&
+                       inside(both, shownPart(*c, c->convertRectToView(c->bounds(), nullptr)));
+            });
+            if (between) continue;
+            walk.add("overlapping text", *front, both,
+                     "\"" + front->text() + "\" over \"" + back->text() + "\" of " + nameOf(*back));
+        }
+}
+
+// A banner's place is fixed and its picture comes later (from the ad service, the house's campaigns):
+// a banner slot shown on the screen, even while still empty, keeps the screen's buttons out of its band.
+void bannerBands(Walk& walk, Window& window, const std::vector<Tappable>& tappables, const View* popUp) {
+    std::function<void(const View&)> find = [&](const View& v) {
+        if (v.isHidden() || v.alpha() < 0.01f) return;
+        if (std::string(v.className()).find("Banner") != std::string::npos) {
+            if (popUp && !v.isDescendantOfView(popUp) && !drawnAfter(v, *popUp)) return;  // behind the pop-up
+            const Rect band = v.convertRectToView(v.bounds(), nullptr);
+            auto inABanner = [](const View& tap) {
+                for (const View* up = &tap; up; up = up->superview())
+                    if (std::string(up->className()).find("Banner") != std::string::npos) return true;
+                return false;
+            };
+            for (const Tappable& t : tappables) {
+                if (inABanner(*t.view)) continue;  // a banner's own tap area, or another banner's in the band
+                const Rect both = intersection(t.shown, band);
+                if (both.size.width * both.size.height <= 4) continue;
+                walk.add("under banner", *t.view, both,
+                         "in the band of the banner " + nameOf(v) + " " + rectText(band));
+            }
+            return;
+        }
+        for (const auto& sub : v.subviews()) find(*sub);
+    };
+    find(window);
 }
 
 std::string extensionless(const std::string& name) {
@@ -235,8 +415,10 @@ void LayoutCheck::look(const std::string& screen, Window& window, const std::vec
                        const View* popUp, bool opaquePanels) {
     window.layoutIfNeeded();
     const Rect screenRect = window.bounds();
-    Walk walk{screen, *this, screenRect, findings_, {}};
+    Walk walk{screen, *this, screenRect, findings_, {}, popUp};
     walk.visit(window, {{-1e6f, -1e6f}, {2e6f, 2e6f}});  // only the views' own clipping, not the screen's
+
+    overlappingText(walk, popUp ? *popUp : static_cast<const View&>(window));
 
     std::vector<Tappable> reached;
     for (const Tappable& t : walk.tappables)
@@ -259,6 +441,8 @@ void LayoutCheck::look(const std::string& screen, Window& window, const std::vec
             if (behind && drawsNothing(*behind)) continue;
             walk.add("overlapping buttons", *a.view, both, "with " + nameOf(*b.view) + " " + rectText(b.shown));
         }
+
+    bannerBands(walk, window, walk.tappables, popUp);
 
     // What the screen brings into view as it opens (a cell with its label) lies clear of the fixed buttons.
     for (const View* v : inView) {
@@ -323,6 +507,46 @@ void LayoutCheck::look(const std::string& screen, Window& window, const std::vec
             for (const auto& sub : v.subviews()) over(*sub);
         };
         over(window);
+        textOverText(walk, window, *popUp);
+    }
+}
+
+
+void LayoutCheck::lookAtScrollArea(const std::string& screen, Window& window, const View& scrollArea,
+                                   const std::vector<const View*>& resting) {
+    window.layoutIfNeeded();
+    const Rect screenRect = window.bounds();
+    const Rect area = intersection(scrollArea.convertRectToView(scrollArea.bounds(), nullptr), screenRect);
+    auto add = [&](const std::string& kind, const View& v, const Rect& r, const std::string& detail) {
+        findings_.push_back({screen, kind, nameOf(v), r, detail});
+    };
+    // The fixed views in front of the scroll area that draw something there (the scroll view's own
+    // bars aside), each with what of it lies over the area.
+    std::vector<std::pair<const View*, Rect>> fixed;
+    std::function<void(const View&)> front = [&](const View& v) {
+        if (v.isHidden() || v.alpha() < 0.01f || v.isDescendantOfView(&scrollArea)) return;
+        const bool holdsArea = scrollArea.isDescendantOfView(&v);
+        const Rect both = intersection(v.convertRectToView(v.bounds(), nullptr), area);
+        if (!holdsArea && drawsItself(v) && !empty(both) && drawnAfter(v, scrollArea)) {
+            fixed.push_back({&v, both});  // its subviews lie over the area with it
+            return;
+        }
+        for (const auto& sub : v.subviews()) front(*sub);
+    };
+    front(window);
+    for (const auto& [v, both] : fixed)
+        add("over scroll area", *v, both, "drawn over the scrolled area " + nameOf(scrollArea) + " " + rectText(area));
+    // What the area shows as it rests lies clear of the fixed views (buttons, banners, labels).
+    for (const View* v : resting) {
+        if (!v || v->isHidden()) continue;
+        const Rect shown = intersection(v->convertRectToView(v->bounds(), nullptr), area);
+        if (empty(shown)) continue;
+        for (const auto& [f, over] : fixed) {
+            if (f->isDescendantOfView(v)) continue;
+            const Rect both = intersection(shown, over);
+            if (both.size.width * both.size.height <= 4) continue;
+            add("covered content", *f, both, "over " + nameOf(*v) + " " + rectText(shown));
+        }
     }
 }
 

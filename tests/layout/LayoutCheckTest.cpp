@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 
+#include "libs/ads/AdMobBannerView.h"
 #include "support/UiTest.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -53,6 +56,8 @@ public:
         for (const auto& f : found) out += f.kind + " (" + f.view + ") ";
         return out;
     }
+
+    Window& theWindow() { return *window; }
 
     std::shared_ptr<View> screen;
     std::shared_ptr<Button> back;
@@ -156,6 +161,43 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundWithItsViewAndKind) {
              t.screen->addSubview(panel);
          },
          "see-through pop-up", "vi_popup"},
+        {"a text smaller than a player reads",
+         [](LayoutCheckTest& t) {
+             auto label = std::make_shared<Label>(Rect{{400, 60}, {140, 30}});
+             label->setOutletName("lb_ranking");
+             label->setFont(Font::named("Arvo", 6.5f));
+             label->setText("WORLD 200");
+             t.screen->addSubview(label);
+         },
+         "small text", "lb_ranking"},
+        {"a status line across a column of statistics",
+         [](LayoutCheckTest& t) {
+             for (const auto& [text, frame, align] :
+                  {std::tuple{"28", Rect{{152, 118}, {50, 13}}, TextAlignment::Left},
+                   std::tuple{"Checking online players...", Rect{{160, 112}, {300, 30}}, TextAlignment::Left}}) {
+                 auto label = std::make_shared<Label>(frame);
+                 label->setOutletName(std::string(text) == "28" ? "lb_firepower" : "lb_status");
+                 label->setFont(Font::named("Arvo", 16));
+                 label->setTextAlignment(align);
+                 label->setText(text);
+                 t.screen->addSubview(label);
+             }
+         },
+         "overlapping text", "lb_status"},
+        {"a text of a pop-up over a text behind it, only a dimmed screen between",
+         [](LayoutCheckTest& t) {
+             auto dim = std::make_shared<View>(Rect{{0, 0}, {568, 320}});
+             dim->setOutletName("vi_popup");
+             dim->setBackgroundColor({0.06f, 0.08f, 0.1f, 0.9f});
+             dim->setModal(true);
+             t.screen->addSubview(dim);
+             auto paused = std::make_shared<Label>(Rect{{184, 14}, {200, 40}});
+             paused->setOutletName("lb_paused");
+             paused->setFont(Font::named("Arvo-BoldItalic", 30));
+             paused->setText("PAUSED");
+             dim->addSubview(paused);
+         },
+         "text over text", "lb_paused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -171,6 +213,33 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundWithItsViewAndKind) {
         EXPECT_EQ(found[0].view, c.view);
         EXPECT_EQ(found[0].screen, "fixture");
     }
+}
+
+TEST_F(LayoutCheckTest, AnOpaquePanelOfThePopUpHidesTheTextBehindIt) {
+    auto dim = std::make_shared<View>(Rect{{0, 0}, {568, 320}});
+    dim->setBackgroundColor({0.06f, 0.08f, 0.1f, 0.9f});
+    dim->setModal(true);
+    screen->addSubview(dim);
+    auto panel = std::make_shared<View>(Rect{{172, 6}, {224, 100}});
+    panel->setBackgroundColor({0.11f, 0.14f, 0.19f, 1});
+    dim->addSubview(panel);
+    auto paused = std::make_shared<Label>(Rect{{12, 8}, {200, 40}});
+    paused->setFont(Font::named("Arvo-BoldItalic", 30));
+    paused->setText("PAUSED");
+    panel->addSubview(paused);
+    EXPECT_EQ(kinds(look({}, dim.get())), "");
+}
+
+TEST_F(LayoutCheckTest, AButtonInTheBannersBandIsFoundAndOneBesideItIsNot) {
+    // The bottom banner's place, centred at the foot of the phone.
+    screen->addSubview(std::make_shared<AdMobBannerView>(Rect{{124, 270}, {320, 50}}));
+    button("bt_shop", {{450, 276}, {112, 40}});
+    EXPECT_EQ(kinds(look()), "");
+    button("bt_weapons", {{356, 272}, {110, 40}});
+    const auto found = look();
+    const auto under = std::find_if(found.begin(), found.end(), [](const auto& f) { return f.kind == "under banner"; });
+    ASSERT_NE(under, found.end()) << kinds(found);
+    EXPECT_EQ(under->view, "bt_weapons");
 }
 
 TEST_F(LayoutCheckTest, AModalPopUpInFrontKeepsItsTaps) {
@@ -200,6 +269,55 @@ TEST_F(LayoutCheckTest, AFixedButtonOverScrolledContentCountsOnlyOverWhatTheScre
     ASSERT_EQ(found.size(), 1u) << kinds(found);
     EXPECT_EQ(found[0].kind, "overlapping buttons");
     EXPECT_EQ(found[0].view, "bt_achievements");
+}
+
+// A map between a band of buttons at the top and a banner's band at the foot, scrolled so that
+// chapter 4's row rests at the top of its area.
+struct BandedMap {
+    std::shared_ptr<ScrollView> area = std::make_shared<ScrollView>(Rect{{0, 52}, {480, 218}});
+    std::shared_ptr<View> cell1 = std::make_shared<View>(Rect{{25, 60}, {130, 140}});
+    std::shared_ptr<View> cell4 = std::make_shared<View>(Rect{{25, 220}, {130, 140}});
+    explicit BandedMap(LayoutCheckTest& t) {
+        area->setContentSize({480, 1050});
+        t.screen->insertSubviewAtIndex(area, 0);
+        for (const auto& [cell, name] : {std::pair{cell1, "vi_chapter1"}, std::pair{cell4, "vi_chapter4"}}) {
+            cell->setOutletName(name);
+            area->addSubview(cell);
+            t.button(std::string("bt_") + (name + 3), {{5, 0}, {120, 96}}, cell.get());
+        }
+        area->setContentOffset({0, 150});
+    }
+    std::vector<test::LayoutFinding> look(LayoutCheckTest& t) const {
+        test::LayoutCheck check;
+        check.look("fixture", t.theWindow());
+        check.lookAtScrollArea("fixture", t.theWindow(), *area, {cell1.get(), cell4.get()});
+        return check.findings();
+    }
+};
+
+TEST_F(LayoutCheckTest, AScrolledAreaAtRestHasNothingFixedOverItAndKeepsItsContentIn) {
+    BandedMap map(*this);
+    EXPECT_EQ(kinds(map.look(*this)), "") << "the buttons and the map each in their own bands";
+
+    // A banner laid over the foot of the area covers the resting chapter 4.
+    auto banner = std::make_shared<View>(Rect{{124, 230}, {320, 50}});
+    banner->setOutletName("vi_banner");
+    banner->setBackgroundColor({0.13f, 0.15f, 0.2f, 1});
+    screen->addSubview(banner);
+    auto found = map.look(*this);
+    ASSERT_EQ(found.size(), 2u) << kinds(found);
+    EXPECT_EQ(found[0].kind, "over scroll area");
+    EXPECT_EQ(found[1].kind, "covered content");
+    EXPECT_EQ(found[1].view, "vi_banner");
+    banner->removeFromSuperview();
+
+    // A scroll view that does not clip draws chapter 1, scrolled above it, in the header.
+    map.area->setClipsToBounds(false);
+    found = map.look(*this);
+    const auto out =
+        std::find_if(found.begin(), found.end(), [](const auto& f) { return f.kind == "outside scroll area"; });
+    ASSERT_NE(out, found.end()) << kinds(found);
+    EXPECT_EQ(out->view, "bt_chapter1");
 }
 
 TEST_F(LayoutCheckTest, AnUnseenTapAreaBehindTheButtonsIsNoOverlapButOneInFrontIs) {

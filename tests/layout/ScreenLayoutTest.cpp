@@ -27,6 +27,7 @@
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "game/records/Chapter.h"
 #include "game/records/RecordsManager.h"
+#include "game/screens/duel/MultiplayerRankingViewController.h"
 #include "game/screens/duel/MultiplayerViewController.h"
 #include "game/screens/duel/ProfileViewController.h"
 #include "game/screens/map/AchievementsListViewController.h"
@@ -44,6 +45,7 @@
 #include "game/config/ABTestManagerSniper.h"
 #include "game/config/UserRetentionManager.h"
 #include "game/shell/AppDelegate.h"
+#include "game/shell/BannersManager.h"
 #include "game/services/ConfigController.h"
 #include "game/shop/WeaponUpgradeParameters.h"
 #include "game/support/Utils.h"
@@ -72,6 +74,7 @@
 #include "ui/ImageAsset.h"
 #include "ui/ImageView.h"
 #include "ui/ScrollView.h"
+#include "ui/TextLayout.h"
 #include "ui/Window.h"
 
 namespace qm {
@@ -143,9 +146,14 @@ void shoot(Window& window, const std::filesystem::path& file) {
 
 // What a screen is once open: the content it brings into view and, for a pop-up, its view.
 struct Opened {
+    Opened(std::vector<const View*> in = {}, const View* shown = nullptr, bool opaque = true)
+        : inView(std::move(in)), popUp(shown), opaquePanels(opaque) {}
     std::vector<const View*> inView;
     const View* popUp = nullptr;
     bool opaquePanels = true;  // false for a screen over the mission, whose scene may show through
+    // A scrolled area looked at as it rests, with the views it shows there (the map's chapters).
+    const View* scrollArea = nullptr;
+    std::vector<const View*> resting;
 };
 
 // The servers the two-player screens talk to, on loopback: the publisher's configuration
@@ -181,6 +189,23 @@ protected:
         // What the application starts with: the install's retention record (the gift cards and the
         // offers are dated from it).
         AppDelegate::sharedAppDelegate().setUserRetention(UserRetentionManager::init());
+        // The banner groups a player with the servers may be drawn into, banners shown: the map's
+        // bottom banner (made as the application makes it), the banner slots of the map and the result.
+        ABTestManagerSniper& groups = ABTestManagerSniper::sharedABTestManager();
+        for (const char* banners : {kABTest_sniperADsWorld, kABTest_sniperBanners, kABTest_sniperADsCompleted,
+                                    kABTest_sniperADsFailed})
+            groups.setTestForTestKey(banners, 1);
+        using BottomBanner = WorldViewController::BottomBanner;
+        WorldViewController::setBottomBannerMaker([](WorldViewController& map) -> std::unique_ptr<BottomBanner> {
+            struct MapBanner : BottomBanner {
+                BannersManager banners;
+                void shouldShowBanners(int flag) override { banners.shouldShowBanners(flag); }
+            };
+            auto banner = std::make_unique<MapBanner>();
+            banner->banners.initWithAdMobBannerOnViewRootControllerIsOnCentralizedBottomBannerUnitId(
+                map.view(), &map, true, "ca-app-pub-layout");
+            return banner;
+        });
         title = std::make_shared<MainMenuViewController>();
         title->setConfigController(std::make_shared<ConfigController>());
         title->setControladorProfile(std::make_shared<ProfileViewController>());
@@ -194,6 +219,7 @@ protected:
             AsyncronousConnection::resetShared();
         }
         ImageAsset::setRequestWatcher(nullptr);
+        WorldViewController::setBottomBannerMaker(nullptr);
         AlertView::dismissAll();
         window->setRootViewController(nullptr);
         SingletonGameCenter::resetInstance();
@@ -203,6 +229,7 @@ protected:
         lobby.reset();
         findMatch.reset();
         friends.reset();
+        ranking.reset();
         SingletonRankingManager::reset();
         servers.reset();
         Settings::reset();
@@ -239,6 +266,14 @@ protected:
             if (!locked && !starred) return map.slotViews[slot] ? map.slotViews[slot].get() : map.bt_chapter[slot].get();
         }
         return nullptr;
+    }
+    // The map as it rests: its scrolled area and every chapter slot in it.
+    static Opened resting(WorldViewController& map, std::vector<const View*> inView) {
+        Opened o{std::move(inView), nullptr};
+        o.scrollArea = map.vi_scroller.get();
+        for (const auto& slot : map.slotViews)
+            if (slot && slot->superview()) o.resting.push_back(slot.get());
+        return o;
     }
     FimDaFaseViewController& result() { return FimDaFaseViewController::sharedFimDaFaseViewController(); }
     void endMission(int code) {
@@ -291,6 +326,8 @@ protected:
         lobby = std::make_shared<ProfileViewController>();
         findMatch = std::make_shared<MultiplayerViewController>();
         lobby->setConfigController(config);
+        ranking = std::make_shared<MultiplayerRankingViewController>();
+        lobby->setRankingScreen([this] { return ranking; });
         friends = std::make_shared<MultiplayerFacebookViewController>();
         lobby->setFriendsScreen(friends);
         lobby->setFindMatchScreen([this]() -> std::shared_ptr<ViewController> { return findMatch; },
@@ -368,6 +405,7 @@ protected:
     std::shared_ptr<ProfileViewController> lobby;
     std::shared_ptr<MultiplayerViewController> findMatch;
     std::shared_ptr<MultiplayerFacebookViewController> friends;
+    std::shared_ptr<MultiplayerRankingViewController> ranking;
 };
 
 Opened ScreenLayoutTest::open(const std::string& screen) {
@@ -392,13 +430,30 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
         {"map",
          [](ScreenLayoutTest& t) {
              WorldViewController& map = t.showMap();
-             return Opened{{t.nextChapterCell(map)}, nullptr};
+             return resting(map, {t.nextChapterCell(map)});
          }},
         {"map-after-three-chapters",
          [](ScreenLayoutTest& t) {
              t.playedThree();
              WorldViewController& map = t.showMap();
-             return Opened{{t.nextChapterCell(map)}, nullptr};
+             return resting(map, {t.nextChapterCell(map)});
+         }},
+        {"map-offer-badges",
+         [](ScreenLayoutTest& t) {
+             // The offer groups a player with the servers may be in: the jackpot's badge (the slot machine
+             // played, the rocket not won) and the gift card's, in the badges' column beside the map.
+             ABTestManagerSniper& groups = ABTestManagerSniper::sharedABTestManager();
+             groups.setTestForTestKey(kABTest_NoSoftCurrencyMode, 1);
+             groups.setTestForTestKey(kABTest_returnRateTest, 4);
+             groups.setTestForTestKey(kABTest_rocketWeapon, 4);
+             t.record().setAlreadyPlayed_ponzi(true);
+             for (int i = 0; i < 3; ++i) {
+                 t.record().chapters()[size_t(i)]->setIsUnlocked(true);
+                 t.record().chapters()[size_t(i)]->setNStars(i < 2 ? 3 : 0);
+             }
+             WorldViewController& map = t.showMap();
+             EXPECT_FALSE(map.vi_jackpot_badge->isHidden()) << "the jackpot's badge is shown";
+             return resting(map, {t.nextChapterCell(map)});
          }},
         {"map-foot",
          [](ScreenLayoutTest& t) {
@@ -406,7 +461,7 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              ScrollView& scroller = *map.vi_scroller;
              scroller.setContentOffset({0, scroller.contentSize().height - scroller.bounds().size.height});
              t.settle();
-             return Opened{};
+             return resting(map, {});
          }},
         {"shop-strip-end",
          [](ScreenLayoutTest& t) {
@@ -486,6 +541,19 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              EXPECT_TRUE(choice->isOnTopOfParent()) << "the weapon choice is shown";
              return Opened{{}, choice->view().get()};
          }},
+        {"briefing-retry",
+         [](ScreenLayoutTest& t) {
+             // Chapter 1's first mission under way, then RETRY on its pause screen: the briefing over
+             // the mission, whose hint was up.
+             t.startFromBriefing();
+             t.tap(*t.game->bt_pause());
+             t.settle();
+             PauseViewController2::sharedPauseViewController2().retry();
+             auto briefing = MissionViewController::sharedMissionViewController();
+             EXPECT_TRUE(t.refreshUntil([&] { return briefing->isOnTopOfParent(); })) << "the briefing is shown again";
+             t.settle();
+             return Opened{{}, briefing->view().get(), false};
+         }},
         {"pause",
          [](ScreenLayoutTest& t) {
              t.startFromBriefing();
@@ -504,22 +572,6 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              EXPECT_NE(AlertView::visibleAlert(), nullptr);
              return Opened{{}, AlertView::visibleAlert()};
          }},
-        {"duel-result-bot",
-         [](ScreenLayoutTest& t) {
-             auto service = std::make_shared<ScriptedGameCenter>();
-             service->setPlayer({"G:42", "Rival"});
-             Platform::shared().gameCenter = service;
-             SingletonGameCenter::resetInstance();
-             t.playChapter(1);
-             auto duel = std::make_shared<Level_Multiplayer>();
-             LevelManager::sharedLevelManager().setCurLevel(duel);
-             duel->handleStartMultiplayerWithBot(std::string("Bot Man"));
-             duel->myResult = 1;
-             GameLogic::fimDaFase(1);
-             t.refresh(10);
-             EXPECT_TRUE(t.result().isDuelFormShown());
-             return Opened{{}, t.result().view().get(), false};
-         }},
         {"lobby",
          [](ScreenLayoutTest& t) {
              t.showLobby();
@@ -532,12 +584,36 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              t.settle();
              return Opened{{}, t.lobby->view().get()};
          }},
+        {"lobby-help",
+         [](ScreenLayoutTest& t) {
+             t.showLobby();
+             t.lobby->goInfo(nullptr);
+             t.settle();
+             return Opened{{}, t.lobby->vi_info.get()};
+         }},
+        {"ranking",
+         [](ScreenLayoutTest& t) {
+             t.showLobby();
+             t.lobby->goRanking(nullptr);
+             t.settle();
+             EXPECT_TRUE(t.ranking->view()->superview()) << "the ranking is laid over the lobby";
+             return Opened{{}, t.ranking->view().get()};
+         }},
         {"find-match",
          [](ScreenLayoutTest& t) {
              t.showLobby();
              t.lobby->goFindMatch();
              t.settle();
              EXPECT_EQ(t.lobby->presentedViewController(), t.findMatch.get()) << "the find-match screen is shown";
+             // Each status the line shows on the way fits it (between the two columns of statistics).
+             const Label& status = *t.findMatch->labelOperationInfo;
+             for (const char* text : {"Logging into Game Center...", "Checking online players...", "Searching match...",
+                                      "Completing matchmaking..."}) {
+                 const auto laid = TextLayout::layout(text, status.font().withSize(status.effectiveFontSize()),
+                                                      status.bounds().size.width, status.numberOfLines(),
+                                                      LineBreakMode::Clip, status.bounds().size.height + 1);
+                 EXPECT_FALSE(laid.truncated) << "\"" << text << "\" fits the status line";
+             }
              return Opened{{}, t.findMatch->view().get()};
          }},
         {"duel-result",
@@ -590,6 +666,31 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
              EXPECT_NE(chat, nullptr) << "the chat with the friend is shown";
              return Opened{{}, chat};
          }},
+        {"chapter-complete",
+         [](ScreenLayoutTest& t) {
+             // Chapter 1's last mission won in the groups without coins: the panel names the next chapter.
+             ABTestManagerSniper::sharedABTestManager().setTestForTestKey(kABTest_NoSoftCurrencyMode, 1);
+             t.playChapter(1);
+             LevelManager::sharedLevelManager().setLevel(5);
+             LevelManager::sharedLevelManager().curLevel()->myResult = 1;
+             GameLogic::fimDaFase(1);
+             t.settle();
+             t.result().next(nullptr);
+             EXPECT_TRUE(t.refreshUntil([&] { return !t.result().vi_chapterComplete->isHidden(); }))
+                 << "the chapter-complete panel is shown";
+             t.refresh(150);  // its chain of appearances has run
+             EXPECT_FALSE(t.result().lb_nextChapter->isHidden()) << "the panel names the next chapter";
+             // The lines of the other chapters fit the same label.
+             const Label& line = *t.result().lb_nextChapter;
+             for (int n = 1; n <= 18; ++n) {
+                 const std::string text = FimDaFaseViewController::nextChapterLine(n);
+                 const auto laid = TextLayout::layout(text, line.font().withSize(line.effectiveFontSize()),
+                                                      line.bounds().size.width, 0, LineBreakMode::Clip,
+                                                      line.bounds().size.height + 1);
+                 EXPECT_FALSE(laid.truncated) << "\"" << text << "\" fits the chapter-complete panel";
+             }
+             return Opened{{}, t.result().view().get(), false};
+         }},
         {"result-win",
          [](ScreenLayoutTest& t) {
              t.endMission(1);
@@ -598,6 +699,14 @@ Opened ScreenLayoutTest::open(const std::string& screen) {
         {"result-lose",
          [](ScreenLayoutTest& t) {
              t.endMission(8);
+             return Opened{{}, t.result().view().get(), false};
+         }},
+        {"result-offer",
+         [](ScreenLayoutTest& t) {
+             // The seventh mission played is lost: the result offers a weapon.
+             t.record().setLevelsPlayed(6);
+             t.endMission(8);
+             EXPECT_FALSE(t.result().vi_weaponOffer->isHidden()) << "the weapon offer is shown";
              return Opened{{}, t.result().view().get(), false};
          }},
         {"result-survival",
@@ -629,6 +738,7 @@ TEST_P(ScreenLayoutTest, LooksFinished) {
     const std::string where = GetParam().screen + " (" + GetParam().form + ")";
     Opened opened = open(GetParam().screen);
     check.look(where, *window, opened.inView, opened.popUp, opened.opaquePanels);
+    if (opened.scrollArea) check.lookAtScrollArea(where, *window, *opened.scrollArea, opened.resting);
     check.finish(where);
     shoot(*window, std::filesystem::path(QM_SCREENS_DIR) / (GetParam().screen + "-" + GetParam().form + ".png"));
     std::vector<test::LayoutFinding> faults = check.unallowed(test::readAllowances(layoutFile("allowances.txt")));

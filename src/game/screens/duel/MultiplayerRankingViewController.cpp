@@ -72,8 +72,8 @@ const LayoutBindings& MultiplayerRankingViewController::layoutBindings() const {
 void MultiplayerRankingViewController::viewDidLoad() {
     currentTab_ = kTabTop;
     const float s = Utils::getScaleFactor();
-    labelRankingFriends->setFont(Font::named("Arvo", 13 * s));
-    labelRankingTop->setFont(Font::named("Arvo", 13 * s));
+    labelRankingFriends->setFont(Font::named("Arvo", 26 * s));
+    labelRankingTop->setFont(Font::named("Arvo", 26 * s));
     labelRankingTop->setText(printed("WORLD %d", kWorldCount));
     labelPlayerRanking->setFont(Font::named("Arvo-Italic", 28 * s));
     labelPlayerRanking->setText("");

@@ -137,7 +137,8 @@ void MultiplayerViewController::viewDidLoad() {
     if (labelPlayerAlias) labelPlayerAlias->setFont(Font::named("Arvo", 24 * phone));
     if (labelFriendTrophies) labelFriendTrophies->setFont(Font::named("Arvo-Bold", 24 * phone));
     if (labelPlayerTrophies) labelPlayerTrophies->setFont(Font::named("Arvo-Bold", 24 * phone));
-    if (labelOperationInfo) labelOperationInfo->setFont(Font::named("Arvo", 32 * phone));
+    // The status line sits between the two columns of statistics, in two lines where it needs them.
+    if (labelOperationInfo) labelOperationInfo->setFont(Font::named("Arvo", 26 * phone));
 }
 
 void MultiplayerViewController::viewWillAppear(bool) {
@@ -294,9 +295,7 @@ void MultiplayerViewController::playerConnected(const std::string& name) {
 // ---- login and search --------------------------------------------------------
 
 void MultiplayerViewController::authenticatePlayer() {
-    const float w = view()->bounds().size.width;
-    if (activityIndicatorView) {
-        activityIndicatorView->setCenter({w * 0.8f, activityIndicatorView->center().y});
+    if (activityIndicatorView) {  // under the VS, clear of both columns
         activityIndicatorView->setHidden(false);
         activityIndicatorView->setAlpha(0);
         activityIndicatorView->startAnimating();
@@ -591,7 +590,8 @@ void MultiplayerViewController::blinkStatus(const std::string& text, float times
     labelOperationInfo->removeAllAnimations();
     labelOperationInfo->setText(text);
     labelOperationInfo->setHidden(false);
-    labelOperationInfo->setAlpha(0);
+    // The blink dims the line without letting it vanish, so it stays readable throughout.
+    labelOperationInfo->setAlpha(0.4f);
     AnimationOptions options;
     options.duration = kStatusBlink;
     options.autoreverses = true;

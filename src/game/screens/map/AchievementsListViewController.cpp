@@ -8,6 +8,7 @@
 #include "game/engine/LevelManager.h"
 #include "game/records/ChapterKinds.h"
 #include "game/support/SoundManager.h"
+#include "game/support/Utils.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -76,12 +77,14 @@ void AchievementsListCell::update() {
     if (!relatedChapter_) return;
     const Chapter& chapter = *relatedChapter_;
     if (!hasSetFonts_) {
-        lb_Achiev->setFont(Font::named("Arvo-Italic", 20));
+        // A tablet's list is read from further away: its texts are larger than the phone's.
+        const float scale = Utils::isIPad() ? 1.8f : 1;
+        lb_Achiev->setFont(Font::named("Arvo-Italic", 20 * scale));
         for (int i = 0; i < kMissions; ++i) {
-            lb_rewardlevel[size_t(i)]->setFont(Font::named("Arvo", 10));
-            lb_achievlevel[size_t(i)]->setFont(Font::named("Arvo", 10));
+            lb_rewardlevel[size_t(i)]->setFont(Font::named("Arvo", 10 * scale));
+            lb_achievlevel[size_t(i)]->setFont(Font::named("Arvo", 10 * scale));
         }
-        lb_reward->setFont(Font::named("Arvo", 12));
+        lb_reward->setFont(Font::named("Arvo", 12 * scale));
         hasSetFonts_ = true;
     }
     const int32_t number = Chapter::getChapterNumberBasedOnChapterClassType(chapter);

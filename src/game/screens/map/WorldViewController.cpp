@@ -1,7 +1,9 @@
 #include "game/screens/map/WorldViewController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "core/Format.h"
 #include "core/Log.h"
@@ -337,7 +339,9 @@ void WorldViewController::loadView() {
 void WorldViewController::viewDidLoad() {
     const bool pad = Utils::isIPad();
     vi_scroller->setScrollEnabled(true);
-    vi_scroller->setContentSize(pad ? Size{1024, 1780} : Size{480, 1050});
+    // The map scrolls between the band of buttons at the top and the banner's band at the foot,
+    // as wide as the layout makes it (the tablet keeps a column at the right for the badges).
+    vi_scroller->setContentSize({vi_scroller->bounds().size.width, pad ? 1780.0f : 1050.0f});
     lb_money->setFont(Font::named("Arvo-BoldItalic", pad ? 35 : 18));
     checkSlots();
     updateView();
@@ -353,6 +357,12 @@ void WorldViewController::viewDidLoad() {
     achievementsListViewController_ = std::make_shared<AchievementsListViewController>();
     if (shouldCreateBannersManager() && bottomBannerMaker()) bannersManager_ = bottomBannerMaker()(*this);
     if (bannerView) bannerView->setViewController(this);  // the screen holds the slot of the banners
+}
+
+void WorldViewController::showPopUp(View* popUp) {
+    if (!popUp) return;
+    popUp->setHidden(false);
+    if (View* parent = popUp->superview()) parent->bringSubviewToFront(popUp);
 }
 
 void WorldViewController::setBottomBannerMaker(BottomBannerMaker maker) { bottomBannerMaker() = std::move(maker); }
@@ -371,7 +381,65 @@ void WorldViewController::checkSlots() {
         QM_LOG_ERROR("map: the layout lacks part of slot(s) %s; they are left out", missing.c_str());
 }
 
+void WorldViewController::layOutBands() {
+    if (!vi_scroller || !lb_money || !lb_money->superview()) return;
+    const bool pad = Utils::isIPad();
+    const float width = Utils::getScreenWidth(), height = Utils::getScreenHeight();
+    const float margin = pad ? 12 : 6;
+    auto resized = [](View* v, float x, float w) {
+        if (!v) return;
+        Rect f = v->frame();
+        f.origin.x = x;
+        f.size.width = w;
+        v->setFrame(f);
+    };
+    // The top row as the layout draws it, shrunk alike where the screen is narrower.
+    View* row[] = {bt_back.get(), bt_achievements.get(), viewMultiplayer.get(), lb_money->superview(), bt_lives.get()};
+    float widths = 0;
+    for (View* v : row) widths += v ? v->frame().size.width : 0;
+    const float room = width - margin * float(std::size(row) + 1);
+    const float shrink = widths > room ? room / widths : 1;
+    float x = margin;
+    for (View* v : row) {
+        if (!v) continue;
+        const float w = std::floor(v->frame().size.width * shrink);
+        resized(v, x, w);
+        x += w + margin;
+    }
+    if (btnMultiplayer && viewMultiplayer) btnMultiplayer->setFrame(viewMultiplayer->bounds());
+    if (bt_achievements) bt_achievements->titleLabel()->setAdjustsFontSizeToFitWidth(true);  // a narrower button
+    if (lb_livesRemaining && bt_lives)
+        resized(lb_livesRemaining.get(), bt_lives->frame().maxX() - lb_livesRemaining->frame().size.width - 2,
+                lb_livesRemaining->frame().size.width);
+    float top = 0;  // below the row and the lives count under LIVES
+    for (View* v : {row[0], row[1], row[2], row[3], row[4], static_cast<View*>(lb_livesRemaining.get())})
+        if (v) top = std::max(top, v->frame().maxY() + 2);
+
+    // The banner's band: its size by the form, centred at the foot as the map's banner is placed.
+    const Size banner = pad ? Size{728, 90} : Size{320, 50};
+    const float corner = (width - banner.width) / 2 - margin - 2;
+    float bottom = height - banner.height;  // the map ends at the band
+    for (Button* b : {bt_weapons.get(), bt_shop.get()}) {
+        if (!b) continue;
+        const Rect f = b->frame();
+        const bool fits = f.size.width <= corner;
+        const float y = fits ? height - banner.height + (banner.height - f.size.height) / 2
+                             : height - banner.height - margin - f.size.height;
+        if (!fits) bottom = std::min(bottom, y - margin);
+        b->setFrame({{b == bt_weapons.get() ? margin : width - margin - f.size.width, y}, f.size});
+    }
+    if (bannerView) {
+        Rect f = bannerView->frame();
+        f.origin.x = (width - f.size.width) / 2;
+        bannerView->setFrame(f);
+    }
+    // The map keeps its own width; what is left at the right is the badges' column.
+    const float mapWidth = std::min(vi_scroller->contentSize().width, width);
+    vi_scroller->setFrame({{0, top}, {mapWidth, std::max(0.0f, bottom - top)}});
+}
+
 void WorldViewController::viewWillAppear(bool animated) {
+    layOutBands();
     if (bannerView) {
         if (shouldShowBannerSlot()) {
             bannerView->setupAllBanners();
@@ -401,11 +469,10 @@ const View* WorldViewController::nextChapterSlot() const {
 }
 
 void WorldViewController::scrollToNextChapter() {
-    // The map opens with the chapter to play next (and its label) just below the
-    // fixed buttons of the top, clear of those at the foot.
+    // The map opens with the chapter to play next (and its label) at the top of its area.
     const View* cell = nextChapterSlot();
     if (!cell || !vi_scroller) return;
-    const float top = Utils::isIPad() ? 100 : 50;
+    const float top = Utils::isIPad() ? 10 : 6;
     const Rect inMap = cell->convertRectToView(cell->bounds(), vi_scroller.get());
     const float room = std::max(0.0f, vi_scroller->contentSize().height - vi_scroller->bounds().size.height);
     vi_scroller->setContentOffset({vi_scroller->contentOffset().x, std::clamp(inMap.minY() - top, 0.0f, room)}, false);
@@ -955,7 +1022,7 @@ void WorldViewController::goWeapons(View*) {
 }
 
 void WorldViewController::goPopUpRequiredWeapons(View*) {
-    if (vi_popUpRequiredWeapon) vi_popUpRequiredWeapon->setHidden(false);
+    showPopUp(vi_popUpRequiredWeapon.get());
 }
 
 void WorldViewController::closePopUpRequiredWeapons(View*) {
@@ -993,8 +1060,7 @@ void WorldViewController::showPopupLives() {
         QM_LOG_ERROR("map: the layout has no lives pop-up");
         return;
     }
-    vi_popup_life->setHidden(false);
-    if (View* parent = vi_popup_life->superview()) parent->bringSubviewToFront(vi_popup_life.get());
+    showPopUp(vi_popup_life.get());
     const int lives = theRecord().livesRemaining();
     lb_popup_text->setText(lives < 1 ? "No more lives left!" : "Get more lives!");
     lb_popup_lives->setText(format("%i", lives));

@@ -66,6 +66,10 @@ public:
     void updateView();  // the money
     void showStarsAndLocksFromRecords();
     void updateChapterCoordinates();
+    // Fits the band of buttons at the top, the banner's band at the foot (the buttons in its corners,
+    // or just above it where the screen leaves the corners too narrow) and the map between them to
+    // this screen's width.
+    void layOutBands();
     void updateNotifications();
     void receivedUpdateWorldsNotification(const Notification& notification);
     void receivedUpdateDailyBonusNotification(const Notification& notification);
@@ -217,6 +221,8 @@ public:
     static float getYfromPositionY0AndDeltaY(int position, float y0, float dy);
     // The two banner rules.
     static bool shouldCreateBannersManager();
+    // Shows one of the map's pop-ups in front of everything else of the map (its buttons, the banner).
+    static void showPopUp(View* popUp);
     static bool shouldShowBannerSlot();
     // The bottom banner the application makes for the map (the map cannot reach
     // the application's banner class); 1 shows it, anything else makes it transparent.

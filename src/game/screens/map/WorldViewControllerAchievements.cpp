@@ -52,7 +52,8 @@ void save(const char* what) {
 }
 template <class V>
 void show(const std::shared_ptr<V>& view, bool shown) {
-    if (view) view->setHidden(!shown);
+    if (view && shown && view->isModal()) WorldViewController::showPopUp(view.get());
+    else if (view) view->setHidden(!shown);
 }
 template <class V>
 bool isShown(const std::shared_ptr<V>& view) {

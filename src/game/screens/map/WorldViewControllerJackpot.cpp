@@ -46,7 +46,8 @@ void setOwned(int part) {
 }
 
 void show(const std::shared_ptr<View>& view, bool shown) {
-    if (view) view->setHidden(!shown);
+    if (view && shown && view->isModal()) WorldViewController::showPopUp(view.get());
+    else if (view) view->setHidden(!shown);
 }
 
 void picture(const std::shared_ptr<ImageView>& view, const char* name) {

@@ -38,7 +38,8 @@ void save(const char* what) {
     if (!theRecord().save()) QM_LOG_ERROR("map: the record could not be saved after %s", what);
 }
 void hide(const std::shared_ptr<View>& view, bool hidden) {
-    if (view) view->setHidden(hidden);
+    if (view && !hidden && view->isModal()) WorldViewController::showPopUp(view.get());
+    else if (view) view->setHidden(hidden);
 }
 void hide(const std::shared_ptr<ImageView>& view, bool hidden) {
     if (view) view->setHidden(hidden);

@@ -161,7 +161,7 @@ void WorldViewController::clicked_openWeekly(View*) {
 
 void WorldViewController::showWeeklyPanel() {
     updateWeeklyView();
-    if (vi_weekly) vi_weekly->setHidden(false);
+    showPopUp(vi_weekly.get());
 }
 
 void WorldViewController::clicked_playWeekly(View*) {
@@ -213,7 +213,7 @@ void WorldViewController::showRewardsForChallenge(const Challenge& challenge) {
         }
         if (icons[i]) icons[i]->setImage(ImageAsset::named(earned ? "prize_present.png" : "prize_past.png"));
     }
-    weeklyChallengePopUp->setHidden(false);
+    showPopUp(weeklyChallengePopUp.get());
 }
 
 void WorldViewController::pressedGetWeeklyRewards(View*) {

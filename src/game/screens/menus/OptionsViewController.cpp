@@ -18,8 +18,9 @@ namespace {
 
 void forwardClick() { SoundManager::playSoundFileFormatInLoop("loading_8", "wav", false); }
 
+// The switch's picture fills its button, so it grows with the form's button (twice the phone's on a tablet).
 void showSwitch(Button& button, bool on) {
-    button.setImageForState(ImageAsset::named(on ? "bt_on.png" : "bt_off.png"), ControlStateNormal);
+    button.setBackgroundImageForState(ImageAsset::named(on ? "bt_on.png" : "bt_off.png"), ControlStateNormal);
 }
 
 RecordsManager& record() { return RecordsManager::sharedRecordsManager(); }

@@ -282,7 +282,8 @@ void FimDaFaseViewController::loadChapterComplete() {
 
     for (const auto& label : {lb_losses, lb_losses_new, lb_lossesForNextStar, lb_lossesForNextStar_new})
         setFont(label, fontFor("Arvo-BoldItalic", 40, 19));
-    setFont(lb_nextChapter, fontFor("Arvo-BoldItalic", 34, 16));
+    // The longest of the lines below fits the panel in four lines on either form.
+    setFont(lb_nextChapter, fontFor("Arvo-BoldItalic", 24, 13));
     for (const auto& label : {lb_killsTarget, lb_killsTarget_new, lb_killsInnocent, lb_killsInnocent_new, lb_shots,
                               lb_shots_new, lb_accuracy, lb_accuracy_new, lb_killsClient})
         setFont(label, fontFor("Arvo-BoldItalic", 32, 14));

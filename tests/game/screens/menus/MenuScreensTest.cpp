@@ -224,10 +224,10 @@ TEST_F(MenuScreensTest, TheSwitchesAreSavedAtOnceAndTheMusicStopsAndStarts) {
     auto options = openOptions();
     ASSERT_EQ(options->loadError(), "");
     EXPECT_TRUE(options->isOnTopOfParent());
-    EXPECT_EQ(options->bt_music->currentImage()->name(), "bt_on.png");
+    EXPECT_EQ(options->bt_music->currentBackgroundImage()->name(), "bt_on.png");
     options->toggleMusic();
     EXPECT_TRUE(audio->currentTrack().empty());
-    EXPECT_EQ(options->bt_music->currentImage()->name(), "bt_off.png");
+    EXPECT_EQ(options->bt_music->currentBackgroundImage()->name(), "bt_off.png");
     options->toggleInvertControl();
     audio->clearRecord();
     options->toggleSoundFX();
@@ -261,7 +261,7 @@ TEST_F(MenuScreensTest, TwoQuickTapsStartOneLoginAndLogoutEmptiesTheFriends) {
     EXPECT_TRUE(BRMFacebookSessionWithCache::instance().isSessionOpen());
     EXPECT_TRUE(options->canToggleFacebook());
     EXPECT_EQ(told, 1);
-    EXPECT_EQ(options->buttonFacebook->currentImage()->name(), "bt_on.png");
+    EXPECT_EQ(options->buttonFacebook->currentBackgroundImage()->name(), "bt_on.png");
     ASSERT_TRUE(RunLoop::main().runUntil([] { return !SingletonRankingManager::getInstance().playerFacebookID().empty(); }));
     EXPECT_EQ(SingletonRankingManager::getInstance().playerFacebookID(), "4200");
 
@@ -271,7 +271,7 @@ TEST_F(MenuScreensTest, TwoQuickTapsStartOneLoginAndLogoutEmptiesTheFriends) {
     options->toggleFacebook();
     EXPECT_FALSE(BRMFacebookSessionWithCache::instance().isSessionOpen());
     EXPECT_TRUE(record().facebookFriendsContactList().empty());
-    EXPECT_EQ(options->buttonFacebook->currentImage()->name(), "bt_off.png");
+    EXPECT_EQ(options->buttonFacebook->currentBackgroundImage()->name(), "bt_off.png");
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
