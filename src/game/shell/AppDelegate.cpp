@@ -36,6 +36,7 @@
 #include "game/support/Edition.h"
 #include "game/support/LocalNotification.h"
 #include "game/support/SoundManager.h"
+#include "game/multiplayer/SingletonGameCenter.h"
 #include "game/support/Utils.h"
 #include "game/time/NetworkTime.h"
 #include "libs/ads/AdsController.h"
@@ -51,6 +52,7 @@
 #include "libs/social/BRMFacebookSessionWithCache.h"
 #include "platform/Motion.h"
 #include "platform/Notifications.h"
+#include "platform/GameCenter.h"
 #include "platform/Platform.h"
 #include "platform/Device.h"
 #include "platform/PushNotifications.h"
@@ -79,6 +81,7 @@ AppDelegate& AppDelegate::sharedAppDelegate() {
 void AppDelegate::reset() {
     AppDelegate& delegate = sharedAppDelegate();
     NotificationCenter::defaultCenter().removeObserver(&delegate);
+    delegate.stopListeningToGameCenter();
     if (delegate.listensToAccelerometer_ && delegate.motionManager_) delegate.motionManager_->stopAccelerometerUpdates();
     delegate.listensToAccelerometer_ = false;
     delegate.motionManager_.reset();
@@ -205,6 +208,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
         return record.hasAddedFriendWithId(rawId) || record.hasFacebookFriendWithId(rawId);
     });
     connectChat();
+    listenToGameCenter();
     NotificationCenter::defaultCenter().addObserver(this, kFacebookGotUserInformation,
                                                     [this](const Notification&) { facebookGotUserInformation(); });
 
@@ -377,6 +381,45 @@ void AppDelegate::connectChat() {
     LarkChatManager& chat = LarkChatManager::sharedInstance();
     if (identity.size() <= 2 || alias.empty() || !chat.isDisconnected()) return;
     chat.connectWithIDAndNickname(identity.substr(2), alias);
+}
+
+// Only the lobby's own sign-in used to give the record its Game Center identity and log the chat
+// in: a sign-in that ended on the find-match screen (FIND MATCH pressed before it was over) left
+// the chat offline for the whole run, though the player duelled and made friends under that
+// identity; and a chat already online under an older identity stayed on it. Every sign-in now
+// makes the record and the chat follow the identity the opponents and friends know.
+void AppDelegate::gameCenterAuthenticationChanged() {
+    std::shared_ptr<GameCenter> service = gameCenter_.lock();
+    if (!service || !service->isLocalPlayerAuthenticated()) return;
+    const std::string id = service->localPlayerID();
+    const std::string alias = service->localPlayerAlias();
+    const std::string chatId = chatIdForGameCenterId(id);
+    if (chatId.empty() || alias.empty()) return;
+    RecordsManager& record = RecordsManager::sharedRecordsManager();
+    if (record.multiplayer_gamecenterID() != id || record.multiplayer_alias() != alias) {
+        QM_LOG_INFO("Game Center: the player is %s (%s); the record and the chat take this identity", id.c_str(),
+                    excerpt(alias).c_str());
+        record.setMultiplayer_gamecenterID(id);
+        record.setMultiplayer_alias(alias);
+        record.save();
+    }
+    LarkChatManager& chat = LarkChatManager::sharedInstance();
+    if (chat.isDisconnected() || chat.user() != chatId) chat.connectWithIDAndNickname(chatId, alias);
+}
+
+void AppDelegate::listenToGameCenter() {
+    stopListeningToGameCenter();
+    const std::shared_ptr<GameCenter>& service = Platform::shared().gameCenter;
+    if (!service) return;
+    gameCenter_ = service;
+    gameCenterListener_ = service->addAuthenticationChangeListener([this] { gameCenterAuthenticationChanged(); });
+}
+
+void AppDelegate::stopListeningToGameCenter() {
+    if (auto service = gameCenter_.lock(); service && gameCenterListener_)
+        service->removeAuthenticationChangeListener(gameCenterListener_);
+    gameCenter_.reset();
+    gameCenterListener_ = 0;
 }
 
 void AppDelegate::downloadRemoteConfiguration() {

@@ -33,6 +33,8 @@ struct NotificationRequest;
 // tilt input, network time, remote configuration), answers every lifecycle
 // event of the application (the record is saved whenever the game stops being
 // active), and owns the long-lived services that have no accessor of their own.
+class GameCenter;
+
 class AppDelegate {
 public:
     static AppDelegate& sharedAppDelegate();
@@ -155,6 +157,10 @@ private:
     void resetNetworkTime();
     void downloadRemoteConfiguration();
     void connectChat();  // when the record holds a Game Center identity and alias
+    // The player signed in to Game Center, on whatever screen: his record and the chat take that identity.
+    void gameCenterAuthenticationChanged();
+    void listenToGameCenter();
+    void stopListeningToGameCenter();
     // The ad networks' launch settings; the stored configuration document may override them.
     void configureAds(double minInterstitialInterval);
     // With a campaign list URL set: the cross-promotion starts, and refreshes at each activation.
@@ -180,6 +186,8 @@ private:
     bool listensToAccelerometer_ = false;
     std::shared_ptr<BRMLocalNotificationAsPushModule> localAsPushModule_;
     bool launched_ = false;
+    std::weak_ptr<GameCenter> gameCenter_;  // the service listened to for sign-ins
+    int gameCenterListener_ = 0;
     bool crossPromotionStarted_ = false;
     std::vector<NotificationRequest> launchNotifications_;
 };
