@@ -76,21 +76,18 @@ TEST(OwnChatIdentityRunTest, NewPlayersBefriendedAfterADuelSeeEachOtherOnlineAnd
     // A: the find-match screen straight from the title (its sign-in ends there, never in the lobby); shoots
     // and resigns; ADD FRIEND until it is asked; back to the title (the result's menu leads to the find-match
     // screen, its back to the title); the lobby, the friends screen, B's chat, and an answer.
-    const auto stepsA = script("a", R"([{"time": 7, "key": "findMatch"}, {"time": 18, "key": "fire"},
-        {"time": 20, "key": "pause"}, {"time": 20.5, "key": "resign"})" +
-                                        presses("addContact", 24, 36, 1) +
-                                        R"(, {"time": 39, "key": "menu"}, {"time": 39.5, "key": "back"},
-        {"time": 41, "key": "lobby"}, {"time": 46, "key": "friends"}, {"time": 53, "tap": "contactRow"},
-        {"time": 62, "tap": "inputField"}, {"time": 62.5, "text": "hello birch"}, {"time": 63, "key": "return"}])");
-    // B: the lobby, FIND MATCH; accepts the friendship; back to the lobby, the friends screen, A's chat, and
-    // a message.
-    const auto stepsB = script("b",
-                               R"([{"time": 2, "key": "lobby"}, {"time": 8, "tap": "buttonFindMatch"},
-        {"time": 19, "key": "fire"})" +
-                                   presses("addContactAccept", 24.5, 36.5, 1) +
-                                   R"(, {"time": 41, "key": "menu"}, {"time": 41.5, "key": "back"},
-        {"time": 45, "key": "friends"}, {"time": 54, "tap": "contactRow"}, {"time": 57, "tap": "inputField"},
-        {"time": 57.5, "text": "hello alder"}, {"time": 58, "key": "return"}])");
+    const auto stepsA = script("a", R"([{"time": 7, "key": "findMatch"}, {"time": 23, "key": "fire"},
+        {"time": 25, "key": "pause"}, {"time": 25.5, "key": "resign"})" + presses("addContact", 29, 41, 1) +
+                                        R"(, {"time": 44, "key": "menu"}, {"time": 44.5, "key": "back"},
+        {"time": 46, "key": "lobby"}, {"time": 51, "key": "friends"}, {"time": 58, "tap": "contactRow"},
+        {"time": 67, "tap": "inputField"}, {"time": 67.5, "text": "hello birch"}, {"time": 68, "key": "return"}])");
+    // B: the lobby, FIND MATCH; accepts the friendship; back to the lobby, the friends screen, A's chat, and a
+    // message.
+    const auto stepsB = script("b", R"([{"time": 2, "key": "lobby"}, {"time": 8, "tap": "buttonFindMatch"},
+        {"time": 24, "key": "fire"})" + presses("addContactAccept", 29.5, 41.5, 1) +
+                                        R"(, {"time": 46, "key": "menu"}, {"time": 46.5, "key": "back"},
+        {"time": 50, "key": "friends"}, {"time": 59, "tap": "contactRow"}, {"time": 62, "tap": "inputField"},
+        {"time": 62.5, "text": "hello alder"}, {"time": 63, "key": "return"}])");
     auto args = [&](const std::string& name, const fs::path& data, const fs::path& steps, const char* seed) {
         const auto own = dir.path() / (name + "-settings.json");
         EXPECT_TRUE(atomicWriteFile(own, "{\"player.alias\": \"" + name + "\"}"));

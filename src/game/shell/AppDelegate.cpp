@@ -99,6 +99,7 @@ void AppDelegate::reset() {
     delegate.window_.reset();
     delegate.setControladorJogo(nullptr);
     delegate.launched_ = false;
+    delegate.inBackground_ = false;
     delegate.crossPromotionStarted_ = false;
 }
 
@@ -292,6 +293,7 @@ const std::shared_ptr<MultiplayerRankingViewController>& AppDelegate::controlado
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    inBackground_ = true;
     if (GameLogic::isInGame() && controladorJogo_) controladorJogo_->handleApplicationDidEnterBackground();
     if (controladorMultiplayer_) controladorMultiplayer_->handleApplicationDidEnterBackground();
     GameAnalytics::sessionDidEnterBackground();
@@ -304,6 +306,7 @@ void AppDelegate::applicationDidEnterBackground() {
 }
 
 void AppDelegate::applicationWillEnterForeground() {
+    inBackground_ = false;
     if (GameLogic::isInGame() && controladorJogo_) controladorJogo_->handleApplicationWillEnterForeground();
     if (controladorMultiplayer_) controladorMultiplayer_->handleApplicationWillEnterForeground();
     GameAnalytics::sessionDidEnterForeground();
@@ -403,6 +406,9 @@ void AppDelegate::gameCenterAuthenticationChanged() {
         record.setMultiplayer_alias(alias);
         record.save();
     }
+    // In the background the chat stays off (the lobby may sign in again there after a lost
+    // connection); the return to the foreground logs it in with the record's identity.
+    if (inBackground_) return;
     LarkChatManager& chat = LarkChatManager::sharedInstance();
     if (chat.isDisconnected() || chat.user() != chatId) chat.connectWithIDAndNickname(chatId, alias);
 }

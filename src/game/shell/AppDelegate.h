@@ -188,6 +188,7 @@ private:
     bool launched_ = false;
     std::weak_ptr<GameCenter> gameCenter_;  // the service listened to for sign-ins
     int gameCenterListener_ = 0;
+    bool inBackground_ = false;
     bool crossPromotionStarted_ = false;
     std::vector<NotificationRequest> launchNotifications_;
 };

@@ -202,6 +202,27 @@ TEST_F(AppDelegateTest, EverySignInGivesTheRecordAndTheChatThePlayersIdentity) {
     }
 }
 
+// In the background a sign-in (the lobby's own after a lost connection) leaves the chat off until the return.
+TEST_F(AppDelegateTest, ASignInInTheBackgroundLogsTheChatInOnTheReturn) {
+    Settings::shared().set("chat.host", "localhost");
+    Settings::shared().set("chat.port", 1);
+    auto service = std::make_shared<ScriptedGameCenter>();
+    service->setLocalPlayer("G:3333", "Kite");
+    Platform::shared().gameCenter = service;
+    AppDelegate& delegate = start();
+    delegate.applicationWillResignActive();
+    delegate.applicationDidEnterBackground();
+    service->authenticateLocalPlayer(nullptr);
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return record().multiplayer_gamecenterID() == "G:3333"; }, 5));
+    LarkChatManager& chat = LarkChatManager::sharedInstance();
+    EXPECT_TRUE(chat.isDisconnected());
+    delegate.applicationWillEnterForeground();
+    EXPECT_EQ(chat.user(), "3333");
+    EXPECT_FALSE(chat.isDisconnected());
+    delegate.applicationWillTerminate();
+    Platform::shared().gameCenter.reset();
+}
+
 TEST_F(AppDelegateTest, OnlyTheRecordsAddedAndSocialNetworkFriendsMayFollowThePlayer) {
     start();
     record().addContact(Contact::contactWithId("added7"));
