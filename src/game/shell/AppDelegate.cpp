@@ -386,11 +386,10 @@ void AppDelegate::connectChat() {
     chat.connectWithIDAndNickname(identity.substr(2), alias);
 }
 
-// Only the lobby's own sign-in used to give the record its Game Center identity and log the chat
-// in: a sign-in that ended on the find-match screen (FIND MATCH pressed before it was over) left
-// the chat offline for the whole run, though the player duelled and made friends under that
-// identity; and a chat already online under an older identity stayed on it. Every sign-in now
-// makes the record and the chat follow the identity the opponents and friends know.
+// The lobby is not the only screen a sign-in ends on: FIND MATCH pressed before it is over ends it on
+// the find-match screen, which neither records the identity nor logs the chat in, and the record may
+// still hold an older identity. Whatever screen is in front, the record and the chat take the identity
+// the opponents and friends know the player by.
 void AppDelegate::gameCenterAuthenticationChanged() {
     std::shared_ptr<GameCenter> service = gameCenter_.lock();
     if (!service || !service->isLocalPlayerAuthenticated()) return;

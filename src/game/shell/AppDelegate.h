@@ -27,14 +27,13 @@ class ViewController;
 class Window;
 struct Acceleration;
 struct NotificationRequest;
+class GameCenter;
 
 // The application's delegate and the root of the game's object graph: it runs
 // the launch sequence (analytics, the player record, the configuration client,
 // tilt input, network time, remote configuration), answers every lifecycle
 // event of the application (the record is saved whenever the game stops being
 // active), and owns the long-lived services that have no accessor of their own.
-class GameCenter;
-
 class AppDelegate {
 public:
     static AppDelegate& sharedAppDelegate();
