@@ -1,7 +1,7 @@
 // Two new players against the servers of `scripts/services play`, each game making its own identity (no
 // identity is written for them): A's sign-in ends on the find-match screen, B's in the lobby. They duel, A
-// asks B to be friends and B accepts; back in their lobbies each opens the friends screen and the other's
-// chat, sees the other online and they write to each other, each message showing on the other's chat screen.
+// asks B to be friends and B accepts; back in their lobbies each sees the other online, B's messages
+// show over A's lobby, and once both have the other's chat open their messages show there as they come.
 // A started again on the same folder signs in to the chat without registering.
 #include <gtest/gtest.h>
 
@@ -73,21 +73,25 @@ TEST(OwnChatIdentityRunTest, NewPlayersBefriendedAfterADuelSeeEachOtherOnlineAnd
         EXPECT_TRUE(atomicWriteFile(file, steps));
         return file;
     };
-    // A: the find-match screen straight from the title (its sign-in ends there, never in the lobby); shoots
-    // and resigns; ADD FRIEND until it is asked; back to the title (the result's menu leads to the find-match
-    // screen, its back to the title); the lobby, the friends screen, B's chat, and an answer.
+    // A: the find-match screen straight from the title (its sign-in ends there, never in the lobby); shoots and
+    // resigns; ADD FRIEND until it is asked; back to the title (the result's menu leads to the find-match screen,
+    // its back to the title); the lobby a while, then the friends screen, B's chat, and an answer.
     const auto stepsA = script("a", R"([{"time": 7, "key": "findMatch"}, {"time": 23, "key": "fire"},
-        {"time": 25, "key": "pause"}, {"time": 25.5, "key": "resign"})" + presses("addContact", 29, 41, 1) +
+        {"time": 25, "key": "pause"}, {"time": 25.5, "key": "resign"})" +
+                                        presses("addContact", 29, 41, 1) +
                                         R"(, {"time": 44, "key": "menu"}, {"time": 44.5, "key": "back"},
-        {"time": 46, "key": "lobby"}, {"time": 51, "key": "friends"}, {"time": 58, "tap": "contactRow"},
-        {"time": 67, "tap": "inputField"}, {"time": 67.5, "text": "hello birch"}, {"time": 68, "key": "return"}])");
-    // B: the lobby, FIND MATCH; accepts the friendship; back to the lobby, the friends screen, A's chat, and a
-    // message.
+        {"time": 46, "key": "lobby"}, {"time": 68, "key": "friends"}, {"time": 75, "tap": "contactRow"},
+        {"time": 78, "tap": "inputField"}, {"time": 78.5, "text": "hello birch"}, {"time": 79, "key": "return"}])");
+    // B: the lobby, FIND MATCH; accepts the friendship; back to the lobby, the friends screen, A's chat, two
+    // messages while A is in its lobby (the first makes B a row of A's list, the second shows as a banner) and
+    // another once A has its chat open.
     const auto stepsB = script("b", R"([{"time": 2, "key": "lobby"}, {"time": 8, "tap": "buttonFindMatch"},
         {"time": 24, "key": "fire"})" + presses("addContactAccept", 29.5, 41.5, 1) +
                                         R"(, {"time": 46, "key": "menu"}, {"time": 46.5, "key": "back"},
-        {"time": 50, "key": "friends"}, {"time": 59, "tap": "contactRow"}, {"time": 62, "tap": "inputField"},
-        {"time": 62.5, "text": "hello alder"}, {"time": 63, "key": "return"}])");
+        {"time": 50, "key": "friends"}, {"time": 56, "tap": "contactRow"}, {"time": 59, "tap": "inputField"},
+        {"time": 59.5, "text": "hello alder"}, {"time": 60, "key": "return"}, {"time": 63, "tap": "inputField"},
+        {"time": 63.5, "text": "are you there"}, {"time": 64, "key": "return"}, {"time": 84, "tap": "inputField"},
+        {"time": 84.5, "text": "see you at the docks"}, {"time": 85, "key": "return"}])");
     auto args = [&](const std::string& name, const fs::path& data, const fs::path& steps, const char* seed) {
         const auto own = dir.path() / (name + "-settings.json");
         EXPECT_TRUE(atomicWriteFile(own, "{\"player.alias\": \"" + name + "\"}"));
@@ -102,15 +106,20 @@ TEST(OwnChatIdentityRunTest, NewPlayersBefriendedAfterADuelSeeEachOtherOnlineAnd
     const std::string idA = lobbyDigits(a.errors()), idB = lobbyDigits(b.errors());
     ASSERT_FALSE(idA.empty());
     ASSERT_FALSE(idB.empty());
-    // Each friends list shows the other going online, and each chat screen the other's message.
+    // B's friends list shows A online while A is in its lobby, where B's second message shows as a banner; A's list
+    // shows B online; each chat screen shows the other's message as it comes.
     EXPECT_TRUE(waitFor(b, "Contact going online " + idA, a, 150)) << b.errors() << "\n---- A ----\n" << a.errors();
+    EXPECT_TRUE(waitFor(a, "friend list: banner \"birch\" \"are you there\"", b, 60)) << a.errors() << "\n---- B ----\n"
+                                                                                      << b.errors();
     EXPECT_TRUE(waitFor(a, "Contact going online " + idB, b, 60)) << a.errors();
-    EXPECT_TRUE(waitFor(a, "Chat: \"hello alder\" from " + idB + " shows in the conversation", b, 60))
-        << a.errors() << "\n---- B ----\n"
-        << b.errors();
+    EXPECT_TRUE(waitFor(a, "Chat: the conversation with " + idB + " opens on 2 messages, 2 of them new", b, 60))
+        << a.errors();
     EXPECT_TRUE(waitFor(b, "Chat: \"hello birch\" from " + idA + " shows in the conversation", a, 60))
         << b.errors() << "\n---- A ----\n"
         << a.errors();
+    EXPECT_TRUE(waitFor(a, "Chat: \"see you at the docks\" from " + idB + " shows in the conversation", b, 60))
+        << a.errors() << "\n---- B ----\n"
+        << b.errors();
     a.kill(SIGTERM);
     b.kill(SIGTERM);
     EXPECT_EQ(a.wait(30), 0) << a.errors();

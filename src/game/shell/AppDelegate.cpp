@@ -210,6 +210,10 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
     });
     connectChat();
     listenToGameCenter();
+    // The friends list listens to the chat from the start, whichever screen is in front: a friend's
+    // message shows as a banner over the lobby. Loaded once the login is under way, so that the
+    // presence requests it sends for the stored friends wait for the login instead of being lost.
+    if (controladorFacebook_) controladorFacebook_->view();
     NotificationCenter::defaultCenter().addObserver(this, kFacebookGotUserInformation,
                                                     [this](const Notification&) { facebookGotUserInformation(); });
 
