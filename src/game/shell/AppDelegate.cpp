@@ -37,6 +37,7 @@
 #include "game/support/Edition.h"
 #include "game/support/LocalNotification.h"
 #include "game/support/SoundManager.h"
+#include "game/multiplayer/SingletonGameCenter.h"
 #include "game/support/Utils.h"
 #include "game/time/NetworkTime.h"
 #include "libs/ads/AdsController.h"
@@ -52,6 +53,7 @@
 #include "libs/social/BRMFacebookSessionWithCache.h"
 #include "platform/Motion.h"
 #include "platform/Notifications.h"
+#include "platform/GameCenter.h"
 #include "platform/Platform.h"
 #include "platform/Device.h"
 #include "platform/PushNotifications.h"
@@ -101,6 +103,7 @@ AppDelegate& AppDelegate::sharedAppDelegate() {
 void AppDelegate::reset() {
     AppDelegate& delegate = sharedAppDelegate();
     NotificationCenter::defaultCenter().removeObserver(&delegate);
+    delegate.stopListeningToGameCenter();
     if (delegate.listensToAccelerometer_ && delegate.motionManager_) delegate.motionManager_->stopAccelerometerUpdates();
     delegate.listensToAccelerometer_ = false;
     delegate.motionManager_.reset();
@@ -118,6 +121,7 @@ void AppDelegate::reset() {
     delegate.window_.reset();
     delegate.setControladorJogo(nullptr);
     delegate.launched_ = false;
+    delegate.inBackground_ = false;
     delegate.crossPromotionStarted_ = false;
 }
 
@@ -227,6 +231,11 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const Value&) {
         return record.hasAddedFriendWithId(rawId) || record.hasFacebookFriendWithId(rawId);
     });
     connectChat();
+    listenToGameCenter();
+    // The friends list listens to the chat from the start, whichever screen is in front: a friend's
+    // message shows as a banner over the lobby. Loaded once the login is under way, so that the
+    // presence requests it sends for the stored friends wait for the login instead of being lost.
+    if (controladorFacebook_) controladorFacebook_->view();
     NotificationCenter::defaultCenter().addObserver(this, kFacebookGotUserInformation,
                                                     [this](const Notification&) { facebookGotUserInformation(); });
 
@@ -310,6 +319,7 @@ const std::shared_ptr<MultiplayerRankingViewController>& AppDelegate::controlado
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    inBackground_ = true;
     if (GameLogic::isInGame() && controladorJogo_) controladorJogo_->handleApplicationDidEnterBackground();
     GameAnalytics::sessionDidEnterBackground();
     if (controladorMultiplayer_) controladorMultiplayer_->handleApplicationDidEnterBackground();
@@ -322,6 +332,7 @@ void AppDelegate::applicationDidEnterBackground() {
 }
 
 void AppDelegate::applicationWillEnterForeground() {
+    inBackground_ = false;
     if (GameLogic::isInGame() && controladorJogo_) controladorJogo_->handleApplicationWillEnterForeground();
     GameAnalytics::sessionDidEnterForeground();
     if (configController_) configController_->requestDataFromServer();
@@ -400,6 +411,47 @@ void AppDelegate::connectChat() {
     LarkChatManager& chat = LarkChatManager::sharedInstance();
     if (identity.size() <= 2 || alias.empty() || !chat.isDisconnected()) return;
     chat.connectWithIDAndNickname(identity.substr(2), alias);
+}
+
+// The lobby is not the only screen a sign-in ends on: FIND MATCH pressed before it is over ends it on
+// the find-match screen, which neither records the identity nor logs the chat in, and the record may
+// still hold an older identity. Whatever screen is in front, the record and the chat take the identity
+// the opponents and friends know the player by.
+void AppDelegate::gameCenterAuthenticationChanged() {
+    std::shared_ptr<GameCenter> service = gameCenter_.lock();
+    if (!service || !service->isLocalPlayerAuthenticated()) return;
+    const std::string id = service->localPlayerID();
+    const std::string alias = service->localPlayerAlias();
+    const std::string chatId = chatIdForGameCenterId(id);
+    if (chatId.empty() || alias.empty()) return;
+    RecordsManager& record = RecordsManager::sharedRecordsManager();
+    if (record.multiplayer_gamecenterID() != id || record.multiplayer_alias() != alias) {
+        QM_LOG_INFO("Game Center: the player is %s (%s); the record and the chat take this identity", id.c_str(),
+                    excerpt(alias).c_str());
+        record.setMultiplayer_gamecenterID(id);
+        record.setMultiplayer_alias(alias);
+        record.save();
+    }
+    // In the background the chat stays off (the lobby may sign in again there after a lost
+    // connection); the return to the foreground logs it in with the record's identity.
+    if (inBackground_) return;
+    LarkChatManager& chat = LarkChatManager::sharedInstance();
+    if (chat.isDisconnected() || chat.user() != chatId) chat.connectWithIDAndNickname(chatId, alias);
+}
+
+void AppDelegate::listenToGameCenter() {
+    stopListeningToGameCenter();
+    const std::shared_ptr<GameCenter>& service = Platform::shared().gameCenter;
+    if (!service) return;
+    gameCenter_ = service;
+    gameCenterListener_ = service->addAuthenticationChangeListener([this] { gameCenterAuthenticationChanged(); });
+}
+
+void AppDelegate::stopListeningToGameCenter() {
+    if (auto service = gameCenter_.lock(); service && gameCenterListener_)
+        service->removeAuthenticationChangeListener(gameCenterListener_);
+    gameCenter_.reset();
+    gameCenterListener_ = 0;
 }
 
 void AppDelegate::downloadRemoteConfiguration() {

@@ -27,6 +27,7 @@ class ViewController;
 class Window;
 struct Acceleration;
 struct NotificationRequest;
+class GameCenter;
 
 // The application's delegate and the root of the game's object graph: it runs
 // the launch sequence (analytics, the player record, the configuration client,
@@ -155,6 +156,10 @@ private:
     void resetNetworkTime();
     void downloadRemoteConfiguration();
     void connectChat();  // when the record holds a Game Center identity and alias
+    // The player signed in to Game Center, on whatever screen: his record and the chat take that identity.
+    void gameCenterAuthenticationChanged();
+    void listenToGameCenter();
+    void stopListeningToGameCenter();
     // The ad networks' launch settings; the stored configuration document may override them.
     void configureAds(double minInterstitialInterval);
     // With a campaign list URL set: the cross-promotion starts, and refreshes at each activation.
@@ -180,6 +185,9 @@ private:
     bool listensToAccelerometer_ = false;
     std::shared_ptr<BRMLocalNotificationAsPushModule> localAsPushModule_;
     bool launched_ = false;
+    std::weak_ptr<GameCenter> gameCenter_;  // the service listened to for sign-ins
+    int gameCenterListener_ = 0;
+    bool inBackground_ = false;
     bool crossPromotionStarted_ = false;
     std::vector<NotificationRequest> launchNotifications_;
 };

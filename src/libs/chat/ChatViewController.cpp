@@ -135,7 +135,11 @@ void ChatViewController::unregister() {
 // ---- messages ----
 
 void ChatViewController::newMessageReceived(const Value& message) {
-    if (contact_ && message["sender"].asString() == contact_->id()) addMessage(message);
+    if (contact_ && message["sender"].asString() == contact_->id()) {
+        addMessage(message);
+        QM_LOG_INFO("Chat: \"%s\" from %s shows in the conversation", excerpt(message["message"].asString()).c_str(),
+                    excerpt(contact_->id()).c_str());
+    }
     scrollToBottom(true);
 }
 

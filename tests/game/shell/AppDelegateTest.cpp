@@ -40,6 +40,7 @@
 #include "platform/headless/ScriptedPushNotifications.h"
 #include "platform/headless/ScheduledNotifications.h"
 #include "platform/headless/ScriptedAdNetwork.h"
+#include "platform/headless/ScriptedGameCenter.h"
 #include "platform/headless/ScriptedMotion.h"
 #include "support/AnalyticsTest.h"
 
@@ -167,6 +168,59 @@ TEST_F(AppDelegateTest, TheChatLogsInAsTheStoredGameCenterIdentityAtLaunchAndOnR
     EXPECT_EQ(chat.nickname(), "Hawk");
     EXPECT_FALSE(chat.isDisconnected());
     delegate.applicationWillTerminate();
+}
+
+// The sign-in may end on any screen (FIND MATCH pressed before the lobby's was over): the record and
+// the chat take the identity the opponents know, from none or from an older one.
+TEST_F(AppDelegateTest, EverySignInGivesTheRecordAndTheChatThePlayersIdentity) {
+    Settings::shared().set("chat.host", "localhost");
+    Settings::shared().set("chat.port", 1);  // nobody answers: the login stays under way
+    for (const char* stored : {"", "G:1111"}) {
+        SCOPED_TRACE(stored);
+        resetGame();
+        auto service = std::make_shared<ScriptedGameCenter>();
+        service->setLocalPlayer("G:2222", "Hawk");
+        Platform::shared().gameCenter = service;
+        record().setMultiplayer_gamecenterID(stored);
+        record().setMultiplayer_alias(*stored ? "Old" : "");
+        ASSERT_TRUE(record().save());
+        RecordsManager::resetSharedRecordsManager();
+        AppDelegate& delegate = start();
+        LarkChatManager& chat = LarkChatManager::sharedInstance();
+        EXPECT_EQ(chat.user(), *stored ? "1111" : "");
+
+        service->authenticateLocalPlayer(nullptr);  // no screen listens for the answer
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return chat.user() == "2222"; }, 5));
+        EXPECT_EQ(chat.nickname(), "Hawk");
+        EXPECT_FALSE(chat.isDisconnected());
+        RecordsManager::resetSharedRecordsManager();
+        record().load();
+        EXPECT_EQ(record().multiplayer_gamecenterID(), "G:2222");  // saved
+        EXPECT_EQ(record().multiplayer_alias(), "Hawk");
+        delegate.applicationWillTerminate();
+        Platform::shared().gameCenter.reset();
+    }
+}
+
+// In the background a sign-in (the lobby's own after a lost connection) leaves the chat off until the return.
+TEST_F(AppDelegateTest, ASignInInTheBackgroundLogsTheChatInOnTheReturn) {
+    Settings::shared().set("chat.host", "localhost");
+    Settings::shared().set("chat.port", 1);
+    auto service = std::make_shared<ScriptedGameCenter>();
+    service->setLocalPlayer("G:3333", "Kite");
+    Platform::shared().gameCenter = service;
+    AppDelegate& delegate = start();
+    delegate.applicationWillResignActive();
+    delegate.applicationDidEnterBackground();
+    service->authenticateLocalPlayer(nullptr);
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return record().multiplayer_gamecenterID() == "G:3333"; }, 5));
+    LarkChatManager& chat = LarkChatManager::sharedInstance();
+    EXPECT_TRUE(chat.isDisconnected());
+    delegate.applicationWillEnterForeground();
+    EXPECT_EQ(chat.user(), "3333");
+    EXPECT_FALSE(chat.isDisconnected());
+    delegate.applicationWillTerminate();
+    Platform::shared().gameCenter.reset();
 }
 
 TEST_F(AppDelegateTest, OnlyTheRecordsAddedAndSocialNetworkFriendsMayFollowThePlayer) {
