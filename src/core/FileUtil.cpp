@@ -155,7 +155,13 @@ bool writeFile(const fs::path& requested, std::string_view bytes, std::string* e
     const fs::path path = linkedTarget(requested).value_or(requested);
     fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     std::error_code ec;
-    fs::create_directories(folder, ec);  // a failure shows when the file cannot be created
+    if (path == requested) {
+        fs::create_directories(folder, ec);  // a failure shows when the file cannot be created
+    } else if (!fs::is_directory(folder, ec)) {
+        // A link's target is the player's to place: no folder is ever made for it.
+        return fail(error, requested.string() + " is a symbolic link into the missing folder " + folder.string() +
+                               ", not a file to replace");
+    }
 
     struct stat existing {};
     const bool replacing = ::lstat(path.c_str(), &existing) == 0;

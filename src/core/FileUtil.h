@@ -17,7 +17,8 @@ constexpr size_t kOutsideFileLimit = size_t(4) << 20;
 // target: a crash or error leaves the previous file whole. Every save uses this.
 // A target that exists and is no regular file (a folder, a device, a FIFO) is
 // refused rather than replaced. A symbolic link is written through: the file it
-// leads to is replaced (its temporary beside it) and the link stays.
+// leads to is replaced (its temporary beside it) and the link stays; no folder is
+// ever made for a link's target (a link into a missing folder is refused).
 bool atomicWriteFile(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 // The same, except that a regular file already holding exactly these bytes is left
 // as it is (no write, no fsync): for stores saved again and again with nothing changed.

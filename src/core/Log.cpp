@@ -9,6 +9,8 @@
 #include <set>
 #include <sys/time.h>
 
+#include "core/Clock.h"
+
 namespace qm {
 namespace {
 
@@ -20,6 +22,13 @@ struct LogState {
     std::map<int, Log::Sink> sinks;
     int nextSink = 1;
     std::set<std::string> seen;
+    struct Summary {
+        int shown = 0;       // lines written in full since the kind started (afresh)
+        long left = 0;       // lines not written since the last line of the kind that was
+        double last = 0;     // when a line of the kind was last written
+        double lastSeen = 0; // when one last came
+    };
+    std::map<std::string, Summary> summaries;
 };
 
 LogState& state() {
@@ -107,6 +116,35 @@ void Log::once(const std::string& key, LogLevel level, const char* format, ...) 
     va_end(args);
 }
 
+void Log::summarised(const std::string& kind, LogLevel level, const char* format, ...) {
+    const double now = Clock::shared().monotonic();
+    long left = 0;
+    {
+        auto& s = state();
+        std::lock_guard lock(s.mutex);
+        auto& summary = s.summaries[kind];
+        if (summary.shown > 0 && summary.left == 0 && now - summary.lastSeen >= kSummaryPeriod) summary = {};
+        summary.lastSeen = now;
+        if (summary.shown < kSummaryFirstLines) {
+            ++summary.shown;
+            summary.last = now;
+        } else {
+            ++summary.left;
+            if (now - summary.last < kSummaryPeriod) return;
+            left = summary.left;
+            summary.left = 0;
+            summary.last = now;
+        }
+    }
+    char buffer[2048];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (left == 0) write(level, "%s", buffer);
+    else write(level, "%s: %ld more like this since the last one written; the latest: %s", kind.c_str(), left, buffer);
+}
+
 bool Log::setFile(const std::filesystem::path& path) {
     bool opened = true;
     {
@@ -148,6 +186,11 @@ void Log::removeSink(int id) {
 void Log::resetOnce() {
     std::lock_guard lock(state().mutex);
     state().seen.clear();
+}
+
+void Log::resetSummaries() {
+    std::lock_guard lock(state().mutex);
+    state().summaries.clear();
 }
 
 std::string excerpt(std::string_view text, size_t limit) {

@@ -17,6 +17,13 @@ public:
     static void write(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Logs only the first time this key is seen (missing textures, default frame grids).
     static void once(const std::string& key, LogLevel level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Lines of one kind that may come in floods (one per campaign of a long list): the
+    // first few are logged in full, then at most one line a minute that counts those
+    // left out and shows the latest. After a quiet minute the kind starts afresh.
+    static void summarised(const std::string& kind, LogLevel level, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
+    static constexpr int kSummaryFirstLines = 5;
+    static constexpr double kSummaryPeriod = 60;  // seconds, on the shared clock's monotonic time
     // False (and said on standard error) when the file cannot be opened for writing.
     static bool setFile(const std::filesystem::path& path);
     static void setMinimumLevel(LogLevel level);
@@ -26,6 +33,7 @@ public:
     static int addSink(Sink sink);
     static void removeSink(int id);
     static void resetOnce();
+    static void resetSummaries();  // every summarised kind starts afresh
 };
 
 // Text handed from outside, fit to be echoed in a message: control characters

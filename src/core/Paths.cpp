@@ -67,6 +67,12 @@ void Paths::setDataDir(const fs::path& dir) {
 
 fs::path Paths::ensure(const fs::path& p) const {
     std::error_code ec;
+    if (fs::is_symlink(p, ec) && !fs::exists(p, ec)) {
+        // Never made: its target is outside the data folder, wherever the link points.
+        QM_LOG_ERROR("the folder %s is a link to a folder that does not exist (%s)", p.c_str(),
+                     fs::read_symlink(p, ec).c_str());
+        return p;
+    }
     fs::create_directories(p, ec);
     if (ec) QM_LOG_ERROR("cannot create the folder %s: %s", p.c_str(), ec.message().c_str());
     return p;

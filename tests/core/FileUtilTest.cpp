@@ -134,6 +134,23 @@ TEST(FileUtil, AWriteGoesThroughASymbolicLinkToTheFileItLeadsTo) {
     EXPECT_NE(error.find("leads nowhere"), std::string::npos) << error;
 }
 
+// No folder is ever made for a link's target: a link into folders that do not exist is
+// refused and nothing appears where it points.
+TEST(FileUtil, AWriteThroughALinkIntoAMissingFolderMakesNoFolder) {
+    test::TempDir dir, elsewhere;
+    fs::create_symlink(elsewhere / "a" / "b" / "rec.plist", dir / "absolute.plist");
+    fs::create_symlink("../" + elsewhere.path().filename().string() + "/gone/rec.plist", dir / "relative.plist");
+    for (const char* name : {"absolute.plist", "relative.plist"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_FALSE(atomicWriteFile(dir / name, "record", &error));
+        EXPECT_NE(error.find("missing folder"), std::string::npos) << error;
+        EXPECT_TRUE(fs::is_symlink(dir / name));
+    }
+    EXPECT_FALSE(fs::exists(elsewhere / "a"));
+    EXPECT_FALSE(fs::exists(elsewhere / "gone"));
+}
+
 TEST(FileUtil, AFileShutToItsOwnerIsRewrittenWithTheUsualPermissions) {
     test::TempDir dir;
     auto file = dir / "backup";

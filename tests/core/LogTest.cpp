@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+
+#include "core/Clock.h"
 
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
@@ -39,6 +42,37 @@ TEST(Log, ALogFileThatCannotBeWrittenIsSaid) {
     EXPECT_TRUE(capture.contains("cannot write the log file")) << capture.lines().size();
     EXPECT_TRUE(Log::setFile(dir / "game.log"));
     Log::setFile({});
+}
+
+// A flood of one kind (20,000 campaigns in 30 s): its first lines, then a count at most once
+// a period; another kind meanwhile is logged as it comes; a kind quiet for a period starts afresh.
+TEST(Log, AFloodOfOneKindIsSummarisedWithACountAtMostOnceAPeriod) {
+    auto clock = std::make_shared<VirtualClock>();
+    Clock::setShared(clock);
+    test::LogCapture capture(LogLevel::Warning);
+    Log::setStderr(false);
+    for (int i = 0; i < 20000; ++i) {
+        Log::summarised("cross-promotion: campaign images", LogLevel::Warning, "campaign c%d: no image", i);
+        clock->advance(30.0 / 20000);
+    }
+    Log::summarised("cross-promotion: the list", LogLevel::Warning, "another kind");
+    const auto flood = capture.lines();
+    clock->advance(Log::kSummaryPeriod + 1);
+    Log::summarised("cross-promotion: campaign images", LogLevel::Warning, "campaign c%d: no image", 20000);
+    clock->advance(Log::kSummaryPeriod + 1);
+    Log::summarised("cross-promotion: campaign images", LogLevel::Warning, "campaign c%d: no image", 20001);
+    Log::setStderr(true);
+    Clock::setShared(nullptr);
+
+    ASSERT_EQ(flood.size(), size_t(Log::kSummaryFirstLines) + 1);
+    for (int i = 0; i < Log::kSummaryFirstLines; ++i) EXPECT_EQ(flood[size_t(i)], "campaign c" + std::to_string(i) + ": no image");
+    EXPECT_EQ(flood.back(), "another kind");
+    const auto& lines = capture.lines();
+    ASSERT_EQ(lines.size(), flood.size() + 2);
+    EXPECT_EQ(lines[lines.size() - 2],
+              "cross-promotion: campaign images: 19996 more like this since the last one written; the latest: "
+              "campaign c20000: no image");
+    EXPECT_EQ(lines.back(), "campaign c20001: no image");  // a quiet period after the count: afresh
 }
 
 }  // namespace

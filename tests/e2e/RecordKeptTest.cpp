@@ -91,12 +91,14 @@ TEST(RecordKeptTest, ARecordThatIsALinkIsSavedThroughIt) {
     TempDir dir;
     const auto script = std::filesystem::path(QM_FIXTURE_DIR) / "story" / "ponzi_win.json";
     const auto data = dir / "player";
-    std::filesystem::create_directories(data / "Documents");
-    std::filesystem::create_directories(dir / "synced");
-    std::filesystem::create_symlink(dir / "synced" / "recordsManager.plist", data / "Documents" / "recordsManager.plist");
     auto game = [&](const std::string& arguments) {
         return runGame("--headless --seed 3 --data-dir '" + data.string() + "' " + arguments);
     };
+    // The player's record moved into the synced folder and linked back in its place.
+    ASSERT_EQ(game("--frames 3").exitCode, 0);
+    std::filesystem::create_directories(dir / "synced");
+    std::filesystem::rename(data / "Documents" / "recordsManager.plist", dir / "synced" / "recordsManager.plist");
+    std::filesystem::create_symlink(dir / "synced" / "recordsManager.plist", data / "Documents" / "recordsManager.plist");
     GameRun won = game("--chapter 1 --mission 1 --frames 500 --input '" + script.string() + "'");
     ASSERT_EQ(won.exitCode, 0) << won.output;
     EXPECT_EQ(test::resultLine(won.output)["saved"], "1") << won.output;
@@ -108,6 +110,35 @@ TEST(RecordKeptTest, ARecordThatIsALinkIsSavedThroughIt) {
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "synced" / "recordsManager.plist"));
 }
 
+// A record that is a link to nothing, its folders missing too, is damage: set aside, the record
+// taken from its backup, and the win saved in a file of its own in Documents. Nothing is made
+// where the link pointed.
+TEST(RecordKeptTest, ARecordThatIsALinkToNothingIsSetAsideAndTheWinStaysInTheDataFolder) {
+    TempDir dir;
+    const auto script = std::filesystem::path(QM_FIXTURE_DIR) / "story" / "ponzi_win.json";
+    const auto data = dir / "player";
+    const auto record = data / "Documents" / "recordsManager.plist";
+    auto game = [&](const std::string& arguments) {
+        return runGame("--headless --seed 3 --data-dir '" + data.string() + "' " + arguments);
+    };
+    ASSERT_EQ(game("--frames 3").exitCode, 0);  // a record and its backup
+    ASSERT_TRUE(std::filesystem::exists(data / "Documents" / "recordsManager.bak0.plist"));
+    std::filesystem::remove(record);
+    std::filesystem::create_symlink(dir / "elsewhere" / "a" / "b" / "rec.plist", record);
+
+    GameRun won = game("--chapter 1 --mission 1 --frames 500 --input '" + script.string() + "'");
+    ASSERT_EQ(won.exitCode, 0) << won.output;
+    EXPECT_EQ(test::resultLine(won.output)["saved"], "1") << won.output;
+    EXPECT_NE(won.output.find("which does not exist; moved aside"), std::string::npos) << won.output;
+    EXPECT_NE(won.output.find("loaded the record from its backup"), std::string::npos) << won.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(record)));
+    EXPECT_EQ(filesNamedWith(data / "Documents", "recordsManager.plist.corrupt-").size(), 1u);
+
+    GameRun next = game("--chapter 1 --mission 2 --frames 3");
+    EXPECT_EQ(test::resultLine(next.output)["beaten"], "1") << next.output;
+}
+
 TEST(RecordKeptTest, ADocumentsLinkToAMissingFolderIsNamedAndNothingIsPlayed) {
     TempDir dir;
     const auto data = dir / "player";
@@ -116,6 +147,9 @@ TEST(RecordKeptTest, ADocumentsLinkToAMissingFolderIsNamedAndNothingIsPlayed) {
     GameRun run = runGame("--headless --frames 3 --chapter 1 --data-dir '" + data.string() + "'");
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_NE(run.output.find("Documents is a link to a missing folder"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Documents is a link to a folder that does not exist"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("File exists"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "unplugged"));
     EXPECT_TRUE(test::resultLine(run.output).empty()) << run.output;
 }
 

@@ -3,6 +3,7 @@
 namespace qm::test {
 
 LogCapture::LogCapture(LogLevel minimum) {
+    Log::resetSummaries();  // what earlier tests logged does not shorten this one's lines
     sink_ = Log::addSink([this, minimum](LogLevel level, const std::string& line) {
         if (int(level) >= int(minimum)) lines_.push_back(line);
     });

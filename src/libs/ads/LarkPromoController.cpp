@@ -237,7 +237,8 @@ void LarkPromoController::insertCampaigns(const Value& entries) {
     for (const Value& entry : entries.asArray()) {
         ++index;
         if (!entry.isDictionary()) {
-            QM_LOG_ERROR("cross-promotion: campaign %zu is no object; skipped", index);
+            Log::summarised("cross-promotion: campaigns that are no object", LogLevel::Error,
+                            "cross-promotion: campaign %zu is no object; skipped", index);
             continue;
         }
         const Value& id = entry["id"];
@@ -245,16 +246,19 @@ void LarkPromoController::insertCampaigns(const Value& entries) {
         // Both become folder and file names of the image cache.
         if (!id.isString() || !Campaign::isSafeName(id.asString()) || !image.isString() ||
             !Campaign::isSafeName(image.asString())) {
-            QM_LOG_ERROR("cross-promotion: campaign %zu has no safe \"id\" and \"image\" (\"%s\", \"%s\"); skipped", index,
-                         excerpt(id.isString() ? id.asString() : "", 40).c_str(),
-                         excerpt(image.isString() ? image.asString() : "", 40).c_str());
+            Log::summarised("cross-promotion: campaigns without a safe id and image", LogLevel::Error,
+                            "cross-promotion: campaign %zu has no safe \"id\" and \"image\" (\"%s\", \"%s\"); skipped",
+                            index, excerpt(id.isString() ? id.asString() : "", 40).c_str(),
+                            excerpt(image.isString() ? image.asString() : "", 40).c_str());
             continue;
         }
         const Value& relevance = entry["relevance"];
         const Value& count = entry["count"];
         float weight = relevance.isNumber() ? float(relevance.asDouble()) : 0.0f;
         if (weight < 0 || !std::isfinite(weight)) {
-            QM_LOG_WARN("cross-promotion: campaign \"%s\" has a relevance below 0; it counts as 0", id.asString().c_str());
+            Log::summarised("cross-promotion: campaigns with a relevance below 0", LogLevel::Warning,
+                            "cross-promotion: campaign \"%s\" has a relevance below 0; it counts as 0",
+                            id.asString().c_str());
             weight = 0;
         }
         int32_t times = 0;
@@ -271,7 +275,9 @@ void LarkPromoController::insertCampaigns(const Value& entries) {
         if (entry.asDictionary().count("min_version")) {
             const Value& minimum = entry["min_version"];
             if (!minimum.isString() || !isVersionText(minimum.asString())) {
-                QM_LOG_WARN("cross-promotion: campaign \"%s\" has an unreadable \"min_version\"; inactive", id.asString().c_str());
+                Log::summarised("cross-promotion: campaigns with an unreadable min_version", LogLevel::Warning,
+                                "cross-promotion: campaign \"%s\" has an unreadable \"min_version\"; inactive",
+                                id.asString().c_str());
                 campaign->setIsActive(false);
             } else if (AdsControllerInterstitialAdapter::compareVersions(minimum.asString(), version) > 0) {
                 campaign->setIsActive(false);
@@ -287,8 +293,9 @@ void LarkPromoController::insertCampaigns(const Value& entries) {
                     else countries.push_back(code.asString());
                 }
             if (!texts) {
-                QM_LOG_WARN("cross-promotion: campaign \"%s\" has a \"country\" that is no list of texts; inactive",
-                            id.asString().c_str());
+                Log::summarised("cross-promotion: campaigns with an unreadable country", LogLevel::Warning,
+                                "cross-promotion: campaign \"%s\" has a \"country\" that is no list of texts; inactive",
+                                id.asString().c_str());
                 campaign->setIsActive(false);
                 countries.clear();
             }

@@ -172,7 +172,9 @@ void LarkPromoViewController::requestImageForCampaign(const std::shared_ptr<Camp
     // The file is named from the checked image name, never from URL text.
     const std::string name = campaign->imageFileName();
     if (name.empty() || !Campaign::isSafeName(campaign->campaignId())) {
-        QM_LOG_ERROR("cross-promotion: campaign \"%s\" has no safe image name; no image", excerpt(campaign->campaignId(), 40).c_str());
+        Log::summarised("cross-promotion: campaigns without a safe image name", LogLevel::Error,
+                        "cross-promotion: campaign \"%s\" has no safe image name; no image",
+                        excerpt(campaign->campaignId(), 40).c_str());
         return;
     }
     filePath_ = dataPath_ / name;
@@ -206,13 +208,16 @@ void LarkPromoViewController::connectionDidFinishWithURL(URLCacheConnection& con
     if (exists) getFileModificationDate();
     const bool newer = !exists || connection.lastModified() > fileDate_;
     if (!success) {
-        QM_LOG_WARN("cross-promotion: the image server answered %d; the cached image stays", connection.status());
+        Log::summarised("cross-promotion: image server errors", LogLevel::Warning,
+                        "cross-promotion: the image server answered %d; the cached image stays", connection.status());
         return;
     }
     if (newer) {
         // Only a body that is an image replaces the file, and atomically.
         if (!ImageCodec::decodeMemory(std::span<const uint8_t>(body.data(), body.size())).image.has_value()) {
-            QM_LOG_WARN("cross-promotion: the downloaded %s is no image; the cached image stays", connection.fileName().c_str());
+            Log::summarised("cross-promotion: downloads that are no image", LogLevel::Warning,
+                            "cross-promotion: the downloaded %s is no image; the cached image stays",
+                            connection.fileName().c_str());
             return;
         }
         std::string error;

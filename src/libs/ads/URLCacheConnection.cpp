@@ -119,7 +119,8 @@ void URLCacheConnection::fail(const char* why) {
     cancel();
     receivedData_.clear();
     receivedData_.shrink_to_fit();
-    QM_LOG_WARN("cross-promotion: the image %s is not taken (%s)", excerpt(url_, 160).c_str(), why);
+    Log::summarised("cross-promotion: images not taken", LogLevel::Warning, "cross-promotion: the image %s is not taken (%s)",
+                    excerpt(url_, 160).c_str(), why);
     auto self = weak_from_this().lock();  // kept while the delegate may let it go
     if (auto delegate = this->delegate()) delegate->connectionDidFail(*this);
 }

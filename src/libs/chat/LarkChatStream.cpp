@@ -10,7 +10,6 @@
 #include <gloox/loghandler.h>
 #include <gloox/registration.h>
 #include <gloox/registrationhandler.h>
-#include <gloox/tlsdefault.h>
 #include <netdb.h>
 #include <poll.h>
 #include <pthread.h>
@@ -30,6 +29,7 @@
 
 #include "core/Log.h"
 #include "core/RunLoop.h"
+#include "libs/chat/LarkChatTls.h"
 
 namespace qm {
 namespace {
@@ -84,9 +84,8 @@ int connectWithin(const std::string& host, int port, const Cancelled& cancelled,
     return fd;
 }
 
-// gloox's TCP connection on a socket we connected ourselves (cancellable, and
-// before gloox builds its TLS object, which it never frees: an unreachable
-// server then costs nothing per attempt).
+// gloox's TCP connection on a socket we connected ourselves (cancellable, so
+// closing the stream or quitting never waits on gloox's own blocking connect).
 class ChatConnection : public gloox::ConnectionTCPClient {
 public:
     ChatConnection(gloox::ConnectionDataHandler* handler, const gloox::LogSink& log, const std::string& host,
@@ -306,11 +305,7 @@ private:
         client_ = withCredentials ? std::make_unique<ChatClient>(jid, login_.password, login_.port)
                                   : std::make_unique<ChatClient>(login_.host);
         client_->setTls(gloox::TLSRequired);
-        // gloox's own TLS set-up leaves the CA list out of the handshake: give it ours.
-        auto* tls = new gloox::TLSDefault(client_.get(), login_.host);
-        tls->init();
-        tls->setCACerts({login_.caFile});
-        client_->setEncryptionImpl(tls);  // the client owns it
+        client_->setEncryptionImpl(new LarkChatTls(client_.get(), login_.host, login_.caFile));  // owned
         client_->setCompression(false);
         client_->setSASLMechanisms(gloox::SaslMechPlain);
         client_->disableRoster();

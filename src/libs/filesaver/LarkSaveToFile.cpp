@@ -62,6 +62,16 @@ std::optional<Value> LarkSaveToFile::recoverObjectFromKey(const std::string& key
         return std::nullopt;
     }
     std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec) && !std::filesystem::exists(path, ec)) {
+        // A link to nothing is damage: set aside, so that the next save is a file of our own
+        // here instead of one (and its folders) wherever the link points.
+        const auto target = std::filesystem::read_symlink(path, ec);
+        auto aside = moveAside(path);
+        setError(error, path.string() + " is a symbolic link to " + target.string() + ", which does not exist");
+        QM_LOG_ERROR("LarkSaveToFile: %s is a symbolic link to %s, which does not exist; moved aside to %s",
+                     path.c_str(), target.c_str(), aside.c_str());
+        return std::nullopt;
+    }
     if (!std::filesystem::exists(path, ec)) return std::nullopt;
     std::string readError;
     auto bytes = readFile(path, &readError);

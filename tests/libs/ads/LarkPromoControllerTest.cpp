@@ -124,6 +124,26 @@ TEST_F(LarkPromoControllerTest, NamesThatBecomeFilesAreChecked) {
     }
 }
 
+// A long list whose every campaign is faulty logs the first few, then one line with the count.
+TEST_F(LarkPromoControllerTest, ALongListOfFaultyCampaignsDoesNotFloodTheLog) {
+    Value list = Value::array();
+    for (int i = 0; i < 2000; ++i) {
+        Value entry = *parseJson(R"({"app_id": "1", "image": "c.png", "type": "interstitial", "active": true,
+                                     "min_version": 3})");
+        entry.set("id", "c" + std::to_string(i));
+        list.push(entry);
+    }
+    test::LogCapture log(LogLevel::Warning);
+    merge(toJson(list));
+    EXPECT_EQ(log.lines().size(), size_t(Log::kSummaryFirstLines));
+    advance(Log::kSummaryPeriod + 1);
+    merge(toJson(list));
+    ASSERT_EQ(log.lines().size(), size_t(Log::kSummaryFirstLines) + 1);
+    EXPECT_NE(log.lines().back().find("1996 more like this"), std::string::npos) << log.lines().back();
+    EXPECT_NE(log.lines().back().find("campaign \"c0\" has an unreadable \"min_version\""), std::string::npos);
+    EXPECT_EQ(promo().allCampaigns().size(), 2000u);
+}
+
 TEST_F(LarkPromoControllerTest, ARemainingCountSurvivesADownloadAndValidityFollowsTheCountry) {
     const char* list = R"([{"id": "c", "app_id": "1", "image": "c.png", "type": "interstitial", "active": true, "count": 5},
                           {"id": "us", "app_id": "1", "image": "u.png", "type": "interstitial", "active": true, "country": ["US"]},

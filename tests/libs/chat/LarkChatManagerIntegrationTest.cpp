@@ -5,7 +5,6 @@
 #include <gloox/connectionlistener.h>
 #include <gloox/presencehandler.h>
 #include <gloox/subscriptionhandler.h>
-#include <gloox/tlsdefault.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -27,6 +26,7 @@
 #include "core/RunLoop.h"
 #include "core/Settings.h"
 #include "libs/chat/LarkChatDatabase.h"
+#include "libs/chat/LarkChatTls.h"
 #include "libs/chat/XmlElement.h"
 #include "support/ChatRecorder.h"
 #include "support/LogCapture.h"
@@ -107,16 +107,23 @@ private:
             std::vector<pollfd> fds{{-1, 0, 0}};
             for (auto [a, b] : pairs) fds.push_back({a, POLLIN, 0}), fds.push_back({b, POLLIN, 0});
             ::poll(fds.data() + 1, fds.size() - 1, 20);
+            // A connection that one side ends is ended on the other side too, and only it: the
+            // next one may already be open (a login refused, then the registration).
+            std::vector<std::pair<int, int>> open;
             for (size_t i = 0; i < pairs.size(); ++i) {
-                for (int side = 0; side < 2; ++side) {
+                bool ended = false;
+                for (int side = 0; side < 2 && !ended; ++side) {
                     if (!(fds[1 + 2 * i + side].revents & (POLLIN | POLLHUP | POLLERR))) continue;
                     char buf[16384];
                     int from = side ? pairs[i].second : pairs[i].first;
                     int to = side ? pairs[i].first : pairs[i].second;
                     ssize_t n = ::read(from, buf, sizeof buf);
-                    if (n <= 0 || ::write(to, buf, size_t(n)) != n) cut_ = true;
+                    ended = n <= 0 || ::write(to, buf, size_t(n)) != n;
                 }
+                if (ended) ::close(pairs[i].first), ::close(pairs[i].second);
+                else open.push_back(pairs[i]);
             }
+            pairs.swap(open);
             int client = listener_.accept(0);
             if (client < 0) continue;
             int server = connectLoopback(target_);
@@ -192,10 +199,7 @@ public:
     Watcher(const std::string& local, const std::string& password, int port, const std::string& caFile)
         : client_(gloox::JID(local + "@localhost"), password, port) {
         client_.setTls(gloox::TLSRequired);
-        auto* tls = new gloox::TLSDefault(&client_, "localhost");
-        tls->init();
-        tls->setCACerts({caFile});
-        client_.setEncryptionImpl(tls);
+        client_.setEncryptionImpl(new LarkChatTls(&client_, "localhost", caFile));  // gloox's own leaks
         client_.registerConnectionListener(this);
         client_.registerPresenceHandler(this);
         client_.registerSubscriptionHandler(this);

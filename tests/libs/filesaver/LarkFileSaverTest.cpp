@@ -161,6 +161,27 @@ TEST_F(LarkFileSaverTest, FileThatIsNoArchiveIsMovedAsideAndReadsNothing) {
     EXPECT_FALSE(loggedErrors().empty());
 }
 
+// A save that is a link to nothing (its folders missing too) is damage: set aside, read as
+// nothing with the reason, and the next save is a file of its own in Documents; nothing is
+// made where the link pointed.
+TEST_F(LarkFileSaverTest, ASaveThatIsALinkToNothingIsSetAsideAndTheNextSaveStaysInDocuments) {
+    const auto elsewhere = Paths::shared().documents().parent_path() / "elsewhere";
+    const auto path = Paths::shared().documents() / "recordsManager.plist";
+    std::filesystem::create_symlink(elsewhere / "a" / "b" / "rec.plist", path);
+    LarkFileSaver saver(1, false);
+    std::string error;
+    EXPECT_FALSE(saver.recoverObjectWithKey("recordsManager", &error));
+    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+    ASSERT_EQ(documentsStartingWith("recordsManager.plist.corrupt-").size(), 1u);
+    EXPECT_FALSE(loggedErrors().empty());
+
+    ASSERT_TRUE(saver.saveObjectWithKey(sampleRecord(), "recordsManager"));
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    EXPECT_EQ(saver.recoverObjectWithKey("recordsManager"), sampleRecord());
+}
+
 TEST_F(LarkFileSaverTest, EncipheredDataThatAreNoArchiveReadNothing) {
     std::string notAnArchive = "just some text";
     auto sealed = LarkFileSaver::encryptData(Value::Data(notAnArchive.begin(), notAnArchive.end()));
