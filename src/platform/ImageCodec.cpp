@@ -240,7 +240,7 @@ bool ImageCodec::probeFile(const std::filesystem::path& path, std::string* error
 }
 
 void ImageCodec::decodeFilesInOrder(const std::vector<std::filesystem::path>& paths,
-                                    const std::function<void(size_t, Result)>& take) {
+                                    const std::function<void(size_t, Result)>& take, bool sixteenBits) {
     // At most this many pictures decoded ahead of the one being taken (the pool has
     // at most eight threads): enough to keep every thread busy, while the pixels
     // waiting for their turn stay a few pictures' worth instead of the whole list's.
@@ -248,8 +248,13 @@ void ImageCodec::decodeFilesInOrder(const std::vector<std::filesystem::path>& pa
     std::vector<std::optional<std::future<Result>>> pending(paths.size());
     auto start = [&](size_t i) {
         if (i < paths.size() && !paths[i].empty())
-            pending[i] = WorkerPool::shared().run([path = paths[i]] { return decodeFile(path); },
-                                                  WorkerPool::Urgency::Now);
+            pending[i] = WorkerPool::shared().run(
+                [path = paths[i], sixteenBits] {
+                    Result r = decodeFile(path);
+                    if (sixteenBits && r.image) packForUpload(*r.image);
+                    return r;
+                },
+                WorkerPool::Urgency::Now);
     };
     for (size_t i = 0; i < std::min(kAhead, paths.size()); ++i) start(i);
     for (size_t i = 0; i < paths.size(); ++i) {
@@ -336,6 +341,33 @@ Image ImageCodec::placeholder(int size, int cell) {
             p[3] = 255;
         }
     return image;
+}
+
+void ImageCodec::packForUpload(Image& image) {
+    if (image.format != PixelFormat::Rgba8888 || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
+        return;
+    const size_t count = size_t(image.width) * size_t(image.height);
+    size_t seen = 0, partly = 0;  // pixels not fully transparent; of them, those not fully opaque
+    for (size_t i = 3; i < count * 4; i += 4) {
+        seen += image.rgba[i] != 0;
+        partly += image.rgba[i] != 0 && image.rgba[i] != 255;
+    }
+    const bool opaque = seen == count && partly == 0;
+    // Sixteen levels of alpha show as rings in a soft gradient (a scope's shade, a
+    // glow), while a sprite's anti-aliased edges are too thin to show them: a
+    // picture much of whose visible part is see-through stays at 8 bits.
+    if (!opaque && partly * 8 > seen) return;
+    auto level = [](unsigned v, unsigned top) { return (v * top + 127) / 255; };
+    std::vector<uint8_t> packed(count * 2);
+    const uint8_t* p = image.rgba.data();
+    for (size_t i = 0; i < count; ++i, p += 4) {
+        const uint16_t word =
+            opaque ? uint16_t(level(p[0], 31) << 11 | level(p[1], 63) << 5 | level(p[2], 31))
+                   : uint16_t(level(p[0], 15) << 12 | level(p[1], 15) << 8 | level(p[2], 15) << 4 | level(p[3], 15));
+        std::memcpy(&packed[i * 2], &word, 2);
+    }
+    image.rgba = std::move(packed);
+    image.format = opaque ? PixelFormat::Rgb565 : PixelFormat::Rgba4444;
 }
 
 void ImageCodec::premultiply(Image& image) {

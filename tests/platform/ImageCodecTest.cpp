@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <random>
 
 #include "core/FileUtil.h"
@@ -111,6 +112,37 @@ TEST(ImageCodecTest, EveryRowFilterOfRgbaAndRgbDecodesToThePremultipliedPixels) 
         auto cut = ImageCodec::decodeMemory(bytesOf(png).first(png.size() - 40));
         EXPECT_FALSE(cut.image) << channels;
     }
+}
+
+uint16_t wordAt(const Image& image, size_t pixel) {
+    uint16_t word = 0;
+    std::memcpy(&word, &image.rgba[pixel * 2], 2);
+    return word;
+}
+
+TEST(ImageCodecTest, PicturesPackTo16BitsOnlyWhereTheLevelsLostDoNotShow) {
+    // Opaque: RGB565, each channel rounded to its nearest level.
+    Image opaque = test::solidImage(4, 4, 255, 128, 9);
+    ImageCodec::packForUpload(opaque);
+    EXPECT_EQ(opaque.format, PixelFormat::Rgb565);
+    ASSERT_EQ(opaque.rgba.size(), size_t(4 * 4 * 2));
+    EXPECT_EQ(wordAt(opaque, 5), uint16_t(31 << 11 | 32 << 5 | 1));
+    // A sprite: see-through around an opaque body with one soft edge pixel.
+    Image sprite = test::solidImage(4, 4, 0, 0, 0, 0);
+    for (size_t p : {5u, 6u, 9u, 10u, 13u, 14u, 1u, 2u})
+        for (int c = 0; c < 4; ++c) sprite.rgba[p * 4 + size_t(c)] = c == 1 ? 0 : 255;
+    for (int c = 0; c < 4; ++c) sprite.rgba[12 * 4 + size_t(c)] = c == 3 ? 136 : 120;  // premultiplied: colour <= alpha
+    ImageCodec::packForUpload(sprite);
+    EXPECT_EQ(sprite.format, PixelFormat::Rgba4444);
+    EXPECT_EQ(wordAt(sprite, 0), 0);
+    EXPECT_EQ(wordAt(sprite, 5), uint16_t(0xF0FF));
+    EXPECT_EQ(wordAt(sprite, 12), uint16_t(0x7778)) << "a colour never above its alpha";
+    // A soft shade, see-through over most of it, keeps its 8 bits.
+    Image shade = test::solidImage(4, 4, 10, 10, 10, 100);
+    const Image before = shade;
+    ImageCodec::packForUpload(shade);
+    EXPECT_EQ(shade.format, PixelFormat::Rgba8888);
+    EXPECT_EQ(shade.rgba, before.rgba);
 }
 
 TEST(ImageCodecTest, BadDataGivesAnErrorNotAnImage) {
