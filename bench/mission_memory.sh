@@ -5,14 +5,14 @@
 # and the headless peak of chapter 1 mission 1. Every mission of a chapter is
 # played for FRAMES frames (default 120) and its peak (VmHWM, from time -f %M)
 # taken; the chapter's line names its heaviest.
-#   bench/mission_memory.sh BUILD_DIR [FRAMES] [CHAPTERS...]
+#   [QM_GAME=older/quietmeridian] bench/mission_memory.sh BUILD_DIR [FRAMES] [CHAPTERS...]
 # Needs a display: $DISPLAY, or Xvfb is started on :93 for the run.
 set -eu
 build=${1:?usage: mission_memory.sh BUILD_DIR [FRAMES] [CHAPTERS...]}
 frames=${2:-120}
 [ $# -ge 2 ] && shift 2 || shift $#
 chapters=${*:-"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 99 100 101 102 103"}
-game=$build/quietmeridian
+game=${QM_GAME:-$build/quietmeridian}  # QM_GAME: another build of the game (an older commit)
 bare=$build/bench/bench_bare_gles_frame
 data=$(mktemp -d)
 xvfb=

@@ -241,10 +241,11 @@ bool ImageCodec::probeFile(const std::filesystem::path& path, std::string* error
 
 void ImageCodec::decodeFilesInOrder(const std::vector<std::filesystem::path>& paths,
                                     const std::function<void(size_t, Result)>& take, bool sixteenBits) {
-    // At most this many pictures decoded ahead of the one being taken (the pool has
-    // at most eight threads): enough to keep every thread busy, while the pixels
-    // waiting for their turn stay a few pictures' worth instead of the whole list's.
-    constexpr size_t kAhead = 8;
+    // At most this many pictures decoded ahead of the one being taken: with the one
+    // being waited for, five decode at once, which keeps pace with the uploads,
+    // while the pixels waiting their turn stay a few pictures' worth instead of
+    // the whole list's.
+    constexpr size_t kAhead = 4;
     std::vector<std::optional<std::future<Result>>> pending(paths.size());
     auto start = [&](size_t i) {
         if (i < paths.size() && !paths[i].empty())
@@ -354,9 +355,10 @@ void ImageCodec::packForUpload(Image& image) {
     }
     const bool opaque = seen == count && partly == 0;
     // Sixteen levels of alpha show as rings in a soft gradient (a scope's shade, a
-    // glow), while a sprite's anti-aliased edges are too thin to show them: a
-    // picture much of whose visible part is see-through stays at 8 bits.
-    if (!opaque && partly * 8 > seen) return;
+    // flash, smoke), while a sprite's anti-aliased edges and outline are too thin
+    // to show them: a picture more than half of whose visible part is see-through
+    // stays at 8 bits.
+    if (!opaque && partly * 2 > seen) return;
     auto level = [](unsigned v, unsigned top) { return (v * top + 127) / 255; };
     std::vector<uint8_t> packed(count * 2);
     const uint8_t* p = image.rgba.data();

@@ -35,9 +35,9 @@ public:
     static void decodeFilesInOrder(const std::vector<std::filesystem::path>& paths,
                                    const std::function<void(size_t, Result)>& take, bool sixteenBits = false);
     // An RGBA picture packed to 16 bits a pixel for a texture: RGB565 when every
-    // pixel is opaque, RGBA4444 when at most an eighth of its visible pixels are
-    // see-through (sprites, whose edges alone are); a soft-edged picture is left
-    // as it is. Each channel is rounded to its nearest level, so a premultiplied
+    // pixel is opaque, RGBA4444 when at most half of its visible pixels are
+    // see-through (sprites, whose edges and outlines are); a soft picture (a
+    // shade, a flash) is left as it is. Each channel is rounded to its nearest level, so a premultiplied
     // colour never exceeds its alpha.
     static void packForUpload(Image& image);
     // The image as PNG bytes (alpha is un-premultiplied first); none and an error text on failure.

@@ -984,8 +984,8 @@ void GameLogic::loadTexturesFromArray(const std::vector<std::string>& list) {
         paths[i] = found[i].value_or(std::filesystem::path());
     }
     // The mission's pictures go up at 16 bits a pixel where that does not show:
-    // RGB565 for opaque ones (backgrounds), RGBA4444 for sheets whose only
-    // see-through pixels are their edges; soft-edged pictures stay at 8 bits.
+    // RGB565 for opaque ones (backgrounds), RGBA4444 for sprite sheets, whose
+    // see-through pixels are their edges; soft pictures stay at 8 bits.
     // Half the driver's memory and half the copying for those.
     ImageCodec::decodeFilesInOrder(
         paths,
