@@ -15,12 +15,23 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-// Decoded pixels, RGBA 8 bits per channel, rows top to bottom, alpha premultiplied.
+// How an image's bytes hold its pixels. The 16-bit forms are for upload only
+// (a texture half the size in the driver); nothing reads them back.
+enum class PixelFormat {
+    Rgba8888,  // four bytes a pixel: R, G, B, A
+    Rgb565,    // one 16-bit word a pixel (native order): R 5 bits high, G 6, B 5; opaque
+    Rgba4444,  // one 16-bit word a pixel (native order): R 4 bits high, G, B, A 4 bits low
+};
+
+// Decoded pixels, rows top to bottom, alpha premultiplied; RGBA 8 bits per
+// channel unless `format` says otherwise.
 struct Image {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
+    PixelFormat format = PixelFormat::Rgba8888;
     bool empty() const { return width <= 0 || height <= 0; }
+    size_t bytesPerPixel() const { return format == PixelFormat::Rgba8888 ? 4 : 2; }
 };
 
 enum class BlendMode {

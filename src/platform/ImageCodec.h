@@ -31,8 +31,15 @@ public:
     // the calling thread, in list order, as soon as it and those before it are
     // done. An empty path gives an empty result without an error. Not for a task
     // of the pool itself, which would wait for its own threads.
+    // With `sixteenBits`, each picture is packed for upload on its worker too (packForUpload).
     static void decodeFilesInOrder(const std::vector<std::filesystem::path>& paths,
-                                   const std::function<void(size_t, Result)>& take);
+                                   const std::function<void(size_t, Result)>& take, bool sixteenBits = false);
+    // An RGBA picture packed to 16 bits a pixel for a texture: RGB565 when every
+    // pixel is opaque, RGBA4444 when at most half of its visible pixels are
+    // see-through (sprites, whose edges and outlines are); a soft picture (a
+    // shade, a flash) is left as it is. Each channel is rounded to its nearest level, so a premultiplied
+    // colour never exceeds its alpha.
+    static void packForUpload(Image& image);
     // The image as PNG bytes (alpha is un-premultiplied first); none and an error text on failure.
     static std::optional<std::vector<uint8_t>> encodePng(const Image& image, std::string* error = nullptr);
     // Writes straight RGBA rows (alpha is un-premultiplied first); false and an error text on failure.

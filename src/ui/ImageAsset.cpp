@@ -89,8 +89,27 @@ std::optional<Image> decode(const std::filesystem::path& file, std::string* erro
 ImageAsset::ImageAsset(std::string name, Image pixels, float scale, bool placeholder)
     : name_(std::move(name)), pixels_(std::move(pixels)), scale_(scale > 0 ? scale : 1), placeholder_(placeholder) {}
 
-ImageAsset::ImageAsset(std::string name, std::future<Decoded> pending, float scale)
-    : name_(std::move(name)), pending_(std::move(pending)), scale_(scale), placeholder_(false) {}
+ImageAsset::ImageAsset(std::string name, std::future<Decoded> pending, float scale, std::filesystem::path source)
+    : name_(std::move(name)), source_(std::move(source)), pending_(std::move(pending)), scale_(scale),
+      placeholder_(false) {}
+
+const Image& ImageAsset::pixels() const {
+    settled();
+    if (!pixelsGivenUp_) return pixels_;
+    pixelsGivenUp_ = false;
+    std::string error;
+    std::optional<Image> again = decode(source_, &error);
+    if (again && again->width == pixels_.width && again->height == pixels_.height) {
+        pixels_ = std::move(*again);
+    } else {
+        // The file changed or went since: the size stays what layouts were given.
+        Log::once("ui-image-again:" + name_, LogLevel::Error, "ui: image \"%s\" cannot be decoded again (%s)",
+                  name_.c_str(), again ? "its size changed" : error.c_str());
+        const int w = pixels_.width, h = pixels_.height;
+        pixels_.rgba.assign(size_t(w) * size_t(h) * 4, 0);
+    }
+    return pixels_;
+}
 
 const ImageAsset& ImageAsset::settled() const {
     if (!pending_.valid()) return *this;
@@ -173,7 +192,7 @@ std::shared_ptr<ImageAsset> ImageAsset::named(const std::string& name) {
                 if (!d.image) d.error = file.filename().string() + ": " + why;
                 return d;
             });
-            asset.reset(new ImageAsset(name, std::move(pending), scale));
+            asset.reset(new ImageAsset(name, std::move(pending), scale, *file));
         } else {
             Log::once("ui-image:" + name, LogLevel::Error, "ui: image \"%s\" cannot be read (%s); drawing a placeholder",
                       name.c_str(), readError.c_str());
@@ -204,6 +223,11 @@ TextureId ImageAsset::texture(const std::shared_ptr<Graphics>& graphics) {
     if (current && texture_) current->deleteTexture(texture_);
     graphics_ = graphics;
     texture_ = pixels().empty() ? 0 : graphics->createTexture(pixels_, name_);
+    if (texture_ && !source_.empty() && !placeholder_) {
+        // Only the size is kept: the texture has the pixels now.
+        pixels_.rgba = std::vector<uint8_t>();
+        pixelsGivenUp_ = true;
+    }
     return texture_;
 }
 

@@ -48,9 +48,15 @@ public:
     static void reset();  // tests: cache, folder override and watcher gone
 
     const std::string& name() const { return name_; }
-    const Image& pixels() const { return settled().pixels_; }
+    // The decoded pixels. A picture read from a file gives its pixels up once they
+    // are a texture (the driver keeps its own copy); asking for them afterwards
+    // decodes the file again.
+    const Image& pixels() const;
     float scale() const { return settled().scale_; }
-    Size size() const { return {float(pixels().width) / scale(), float(pixels().height) / scale()}; }
+    Size size() const {
+        const ImageAsset& s = settled();
+        return {float(s.pixels_.width) / s.scale_, float(s.pixels_.height) / s.scale_};
+    }
     bool isPlaceholder() const { return settled().placeholder_; }
 
     // The picture as a texture of this graphics, uploaded on first use.
@@ -61,10 +67,12 @@ private:
         std::optional<Image> image;
         std::string error;
     };
-    ImageAsset(std::string name, std::future<Decoded> pending, float scale);
+    ImageAsset(std::string name, std::future<Decoded> pending, float scale, std::filesystem::path source);
     const ImageAsset& settled() const;
 
     std::string name_;
+    std::filesystem::path source_;  // the file the pixels came from; empty when they came from memory
+    mutable bool pixelsGivenUp_ = false;  // pixels_ keeps its size only
     mutable std::future<Decoded> pending_;
     mutable Image pixels_;
     mutable float scale_;

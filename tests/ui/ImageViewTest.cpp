@@ -168,6 +168,27 @@ TEST_F(ImageViewTest, AStretchablePictureKeepsItsCapsAndStretchesTheOnePointAfte
     EXPECT_EQ(quadsOf(graphics->strips()[0]).size(), 1u);
 }
 
+TEST_F(ImageViewTest, AnUploadedPictureDecodesItsFileAgainWhenItsPixelsAreAskedFor) {
+    writeImage("gun.png", 8, 4, 255, 0, 0);
+    auto asset = ImageAsset::named("gun.png");
+    EXPECT_EQ(asset->pixels().rgba[0], 255);
+    ASSERT_NE(asset->texture(graphics), 0u);
+    // Once a texture, the picture keeps only its size: its pixels come from the file again.
+    writeImage("gun.png", 8, 4, 0, 0, 255);
+    EXPECT_EQ(asset->size(), (Size{8, 4}));
+    ASSERT_EQ(asset->pixels().rgba.size(), size_t(8 * 4 * 4));
+    EXPECT_EQ(asset->pixels().rgba[0], 0);
+    EXPECT_EQ(asset->pixels().rgba[2], 255);
+    auto other = std::make_shared<RecordingGraphics>();
+    EXPECT_NE(asset->texture(other), 0u) << "another graphics gets the picture too";
+    ASSERT_EQ(other->callsOf(Kind::CreateTexture).size(), 1u);
+    EXPECT_EQ(other->callsOf(Kind::CreateTexture)[0].args, (std::vector<float>{8, 4}));
+    // A picture made in memory has no file to come back from: it keeps its pixels.
+    auto made = ImageAsset::fromImage(ImageCodec::placeholder(4, 2), "made");
+    ASSERT_NE(made->texture(graphics), 0u);
+    EXPECT_EQ(made->pixels().rgba.size(), size_t(4 * 4 * 4));
+}
+
 TEST_F(ImageViewTest, ImageSequenceRunsItsRepeatsOnTheClock) {
     std::vector<std::shared_ptr<ImageAsset>> frames;
     for (int i = 1; i <= 4; ++i) {

@@ -983,9 +983,16 @@ void GameLogic::loadTexturesFromArray(const std::vector<std::string>& list) {
         found[i] = Utils::imagePathForName(list[i]);
         paths[i] = found[i].value_or(std::filesystem::path());
     }
-    ImageCodec::decodeFilesInOrder(paths, [&](size_t i, ImageCodec::Result decoded) {
-        placeTexture(list[i], int(i), Utils::imageOrDownloaded(list[i], found[i], std::move(decoded)));
-    });
+    // The mission's pictures go up at 16 bits a pixel where that does not show:
+    // RGB565 for opaque ones (backgrounds), RGBA4444 for sprite sheets, whose
+    // see-through pixels are their edges; soft pictures stay at 8 bits.
+    // Half the driver's memory and half the copying for those.
+    ImageCodec::decodeFilesInOrder(
+        paths,
+        [&](size_t i, ImageCodec::Result decoded) {
+            placeTexture(list[i], int(i), Utils::imageOrDownloaded(list[i], found[i], std::move(decoded)));
+        },
+        true);
 }
 
 std::optional<Image> GameLogic::getImageFromTexture(const std::string& name) { return Utils::getImageFromName(name); }

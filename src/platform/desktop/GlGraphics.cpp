@@ -35,9 +35,10 @@ void applyBlend(BlendMode mode) {
     }
 }
 
-// A new RGBA texture of w x h (pixels may be null), clamped at its edges; the
-// previously bound texture is bound again afterwards.
-GLuint uploadTexture(int w, int h, const void* pixels, GLint filter, TextureId rebind) {
+// A new texture of w x h (pixels may be null), RGBA unless said otherwise,
+// clamped at its edges; the previously bound texture is bound again afterwards.
+GLuint uploadTexture(int w, int h, const void* pixels, GLint filter, TextureId rebind,
+                     PixelFormat format = PixelFormat::Rgba8888) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -45,7 +46,17 @@ GLuint uploadTexture(int w, int h, const void* pixels, GLint filter, TextureId r
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    switch (format) {
+        case PixelFormat::Rgba8888:
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            break;
+        case PixelFormat::Rgb565:
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pixels);
+            break;
+        case PixelFormat::Rgba4444:
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, pixels);
+            break;
+    }
     glBindTexture(GL_TEXTURE_2D, rebind);
     return texture;
 }
@@ -220,7 +231,7 @@ void GlGraphics::copyToWindow(const Framebuffer& framebuffer) {
 }
 
 TextureId GlGraphics::createTexture(const Image& image, const std::string& name) {
-    if (image.empty() || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4) {
+    if (image.empty() || image.rgba.size() < size_t(image.width) * size_t(image.height) * image.bytesPerPixel()) {
         QM_LOG_ERROR("graphics: texture \"%s\" has no pixels", name.c_str());
         return 0;
     }
@@ -229,13 +240,14 @@ TextureId GlGraphics::createTexture(const Image& image, const std::string& name)
                      image.height, maxTextureSize_);
         return 0;
     }
-    GLuint texture = uploadTexture(image.width, image.height, image.rgba.data(), GL_LINEAR, bound_);
+    GLuint texture = uploadTexture(image.width, image.height, image.rgba.data(), GL_LINEAR, bound_, image.format);
     textureNames_[texture] = name;
     return texture;
 }
 
 bool GlGraphics::updateTextureRows(TextureId texture, const Image& image, int firstRow, int rows) {
-    if (!texture || !textureNames_.count(texture) || image.empty() || firstRow < 0 || rows <= 0 ||
+    if (!texture || !textureNames_.count(texture) || image.empty() || image.format != PixelFormat::Rgba8888 ||
+        firstRow < 0 || rows <= 0 ||
         firstRow + rows > image.height || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
         return false;
     glBindTexture(GL_TEXTURE_2D, texture);
