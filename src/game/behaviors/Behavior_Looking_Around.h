@@ -5,7 +5,7 @@
 
 namespace qm {
 
-// A pose that draws nothing and only places the hit area; it ends with its duration.
+// Invisible pose: it only positions the hit area, and lasts as long as its duration.
 class Behavior_Looking_Around : public Behavior {
 public:
     static std::shared_ptr<Behavior_Looking_Around> atDirSize(int32_t dir, float size);

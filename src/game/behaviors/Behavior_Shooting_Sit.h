@@ -5,8 +5,8 @@
 
 namespace qm {
 
-// A seated gunman (drawn by the scene art) whose victim dies 1.2 s after the start; the hit area
-// stays where the start put it.
+// Sitting shooter; the background art draws him. His victim falls 1.2 s in, and the
+// hit area stays at the place set when the pose began.
 class Behavior_Shooting_Sit : public Behavior {
 public:
     static std::shared_ptr<Behavior_Shooting_Sit> atDirSizeVictim(int32_t dir, float size,

@@ -21,7 +21,8 @@ public:
     void drawSouth(Character& character) override;
     void drawNorth(Character& character) override;
 
-    // Extra hit-area offset for a character of size 1, added to the pose's.
+    // Additional shift of the hit area (scaled as for a size-1 figure) on top of
+    // the pose's own offset.
     Point offset_target;
     // The dance: part A has finished and part B plays; the clock values at
     // which each part last finished (each part is clocked from the other's end).

@@ -29,7 +29,7 @@ public:
     static double randomPhase();
     // The time the first n frames of the walking cycle take.
     static double timePassedForFrame(int n);
-    // Binds the walking sheet of the character's style (nothing for styles without one).
+    // Binds the walk sprite sheet for this figure's style, if that style has one.
     static void bind(const Character& character);
 
     Point dPosEast() const override { return {-0.038f, 0.24f}; }

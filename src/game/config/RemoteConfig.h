@@ -6,10 +6,10 @@
 
 namespace qm {
 
-// The game's remote configuration: "config/remote_config.json" in the edition's
-// folder on the publisher's static file host, with the copy shipped in the
-// resources until one has been downloaded. The application delegate maps its
-// key paths onto the notification, promotion and advertising components.
+// Remote settings document of the game, fetched as "config/remote_config.json"
+// from the edition's folder on the publisher's host; until a download succeeds the
+// bundled copy is used. AppDelegate wires its key paths to the notifications,
+// promotions and ads components.
 class RemoteConfig : public BRMJSONRemoteConfig {
 public:
     static constexpr const char* kDocumentPath = "config/remote_config.json";

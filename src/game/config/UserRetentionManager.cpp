@@ -99,7 +99,8 @@ void UserRetentionManager::setNewUserOfApp(bool newUserOfApp) {
 void UserRetentionManager::userHasEnteredApplicationWithTimeToSendEvent(const std::vector<int>& days) {
     if (!isUserBeingConsideredForRetention_) return;
     Date installed = timeInstalledApp();
-    // Day n runs from 12 hours before to 12 hours after the n-th 24 hours since installation.
+    // Shifting by half a day centres each day's window on its n-th anniversary of
+    // the install: 36 h after it counts as day 1, 11 h after it still as day 0.
     double elapsed = now().sinceReferenceDate - installed.sinceReferenceDate + 43200.0;
     double day = elapsed < 0 ? 0 : std::floor(elapsed / 86400.0);
     if (!(day <= 1e6)) return;  // a clock far off: no return day of ours

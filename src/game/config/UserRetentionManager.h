@@ -13,10 +13,10 @@ namespace qm {
 // 2001-01-01 UTC; the network-corrected now while there is none.
 double installTime();
 
-// The installation date, the dates of the time-limited offers and bonuses, and
-// the return-day analytics events of the first six weeks after installation.
-// Kept in UserRetentionManager.plist (with its backup). Setters do not save;
-// the caller calls save().
+// Remembers when the game was installed, when each timed offer and bonus started,
+// and which return-day events went out during the first six weeks. Stored in
+// UserRetentionManager.plist plus a backup. Setters only change memory: call
+// save() afterwards.
 class UserRetentionManager : public AbstractFileSaver {
 public:
     using Date = Value::Date;

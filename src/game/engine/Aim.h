@@ -48,7 +48,8 @@ public:
     // The shot at p (scene units): taken only when the scope is ready and the
     // mission clock runs; the current level resolves it first.
     virtual void fire(Point p);
-    // Every running frame while a finger is down, with the same aim point.
+    // Called on each frame of a running mission as long as the player holds on; the
+    // point passed is the aim as it stands that frame.
     virtual void fireAtWill(Point) {}
     // Ready: no recoil, no reload, and a bullet left where the chapter counts them.
     bool done() const;

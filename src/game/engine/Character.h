@@ -114,7 +114,7 @@ public:
     virtual void die();
     // A hit that did not kill: stamps the hit area's shot time and wasJustShot.
     void shotButProtected();
-    // Counts this character's death in the current chapter (target, client or innocent).
+    // Adds this death to the chapter's tallies, by kind: target, client or innocent.
     void updateNKills();
     bool isAlive() const { return curBehavior_ != deathBehavior_; }
     // The shot resolution skips an immortal character and only marks one immortal by protection.

@@ -156,8 +156,8 @@ public:
     static void reset();  // tests: out of a mission, no textures, every value as at start
 };
 
-// YES when the install date lies in the player record's analytics date window
-// (both ends included, compared by year, then month, then day).
+// True if the installation falls inside the record's window for sending
+// analytics (inclusive at both ends; dates compared calendar field by field).
 bool shouldSendGeneralEventsByData();
 
 }  // namespace qm

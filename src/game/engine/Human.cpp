@@ -78,7 +78,8 @@ Ptr burst(int32_t dir, float size, const Victim& victim, int32_t nShotsToKill) {
     return lasting(Behavior_Shooting_AK47::atDirSizeVictimNShotsToKill(dir, size, victim, nShotsToKill), 1.0);
 }
 
-// Stands facing dir, walks to `to` facing the other way, stands, walks back facing dir.
+// A back-and-forth loop: wait looking along dir, go to `to` turned the opposite
+// way, wait there, then return looking along dir again.
 BehaviorList patrol(Point from, Point to, int32_t dir, float speed, float size, double firstStand,
                     double secondStand) {
     return {standing(dir, size, firstStand), walking(opp(dir), size, from, to, speed),

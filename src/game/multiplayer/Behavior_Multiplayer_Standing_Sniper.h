@@ -40,7 +40,8 @@ public:
     void didStart(Character& character) override;
     bool applyToCharacterDtCurTime(Character& character, double dt, double curTime) override;
     void drawSouth(Character& character) override;
-    // Where the muzzle flash shows: 0.4 size left of and 0.25 size below the figure.
+    // Muzzle flash position, offset from the figure by 0.4 of its size to the left
+    // and 0.25 of it downwards.
     static Point shotPosForCharacter(const Character& character);
     // The flash shows for its one frame's time from the start of the shot.
     static bool flashShowsAt(double t);

@@ -6,8 +6,8 @@ namespace qm {
 
 class GameCenterMatch;
 
-// Whoever owns the running match (the game screen during a duel, the result screen
-// after it) hears the match through this.
+// Listener for the live match; the game screen holds it while the duel runs and
+// the result screen takes over afterwards.
 class DelegateMultiplayerMatch {
 public:
     virtual ~DelegateMultiplayerMatch() = default;
@@ -17,7 +17,7 @@ public:
     virtual void matchStarted() = 0;
     // The match is over: it failed, or the opponent left.
     virtual void matchEnded() = 0;
-    // One packet of the current match; match is null in a duel against a bot.
+    // A packet arrived for the running match (no match object when the opponent is the bot).
     virtual void matchDidReceiveDataFromPlayer(GameCenterMatch* match, const std::vector<uint8_t>& data,
                                                const std::string& playerID) = 0;
     // Asked when the opponent disconnects: true when the duel already counts as

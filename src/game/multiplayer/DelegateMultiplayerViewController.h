@@ -15,7 +15,7 @@ public:
     virtual void connectionError(const GameCenterError& error) = 0;
     virtual void loginSuccessful() = 0;
     virtual void matchStarted() = 0;
-    // The opponent's name is known (a real player's alias or the bot's name).
+    // Called once we know who we face: a person's alias, or the name the bot plays under.
     virtual void playerConnected(const std::string& alias) = 0;
 };
 

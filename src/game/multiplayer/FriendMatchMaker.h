@@ -16,7 +16,8 @@ class LarkChatManager;
 class FriendMatchMakerParent {
 public:
     virtual ~FriendMatchMakerParent() = default;
-    // The challenge is agreed: start the match in the token's player group.
+    // Both sides said yes; the match is opened in the player group derived from
+    // the token, so only these two land in it.
     virtual void startMatchWithFriendGamecenterIDWithToken(const std::string& chatId, uint32_t token) = 0;
     // The challenge of that inviter is gone.
     virtual void handleMatchCancel(const std::string& inviterId) = 0;

@@ -45,7 +45,7 @@ public:
     bool isBlinking() const { return animationsBlinking_ != nullptr; }
     bool isImmortal() const override { return isBlinking(); }
     float blinkAlpha() const;
-    // The local player's shot is absorbed by the opponent's armour (read from the current duel).
+    // True while the opponent's armour stops our shots; the duel in progress knows.
     bool isImmortalByProtection() const override;
     // The armour rule: D = min(max(P, 0.18 M), 0.9 M) in double; absorbed when trunc(C - D) > 0.
     static bool absorbsShot(int32_t power, int32_t maxProtection, int32_t currentProtection);

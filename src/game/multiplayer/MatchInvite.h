@@ -75,7 +75,8 @@ public:
 
     // The message kind in a form: "match_invite" or "match_invite_reccomended".
     static std::string kind(std::string_view plain, MatchForm form);
-    // 36 characters, upper-case hex digits in groups of 8-4-4-4-12 joined by hyphens.
+    // True for the canonical UUID form only: 36 characters, capital hex digits,
+    // hyphen-separated groups of 8, 4, 4, 4 and 12.
     static bool isCanonicalUuid(std::string_view text);
     // A token as it travels: plain decimal digits within the token bounds; nothing otherwise.
     static std::optional<uint32_t> parseToken(std::string_view text);

@@ -60,7 +60,8 @@ public:
     const std::shared_ptr<DelegateMultiplayerViewController>& viewDelegate() const { return viewDelegate_; }
     void setViewDelegate(std::shared_ptr<DelegateMultiplayerViewController> d) { viewDelegate_ = std::move(d); }
     const std::shared_ptr<GameCenterMatch>& match() const { return match_; }
-    // The other players of the current match; none before the look-up and against a bot.
+    // Opponents in the running match, by id; empty until they are looked up, and
+    // always empty in a bot duel.
     const std::optional<std::map<std::string, GameCenterPlayer>>& playersDict() const { return playersDict_; }
     bool gameCenterAvailable() const { return gameCenterAvailable_; }
     bool gameCenterDisabled() const { return gameCenterDisabled_; }

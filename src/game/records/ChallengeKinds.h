@@ -5,7 +5,7 @@
 
 namespace qm {
 
-// People killed each day; in sequence, a shot that kills nobody wipes the day's score.
+// Daily kill count; in the streak variant a missed shot resets that day's count to zero.
 class KillChallenge : public Challenge {
 public:
     static std::shared_ptr<KillChallenge> initWithTotalKillsIsSequenceWeekNumberReward1Reward2Reward3(

@@ -63,7 +63,8 @@ std::optional<std::string> StarReward::rewardDescription() const {
 }
 
 void ContinueReward::giveReward() {
-    // Each unit is one more free continue: a continue is free while the count is below 1.
+    // Lowering the used-continues count by the reward's quantity hands out that many
+    // free continues (a continue costs nothing while the count stays under 1).
     if (available()) record().setPlayOnUsed(record().playOnUsed() - int32_t(quantity_));
     record().save();
 }

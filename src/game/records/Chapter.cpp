@@ -105,7 +105,7 @@ int32_t Chapter::starMoneyMax() const {
     return Edition::isPaid() && number_ >= 1 && number_ < 7 ? amount / 2 : amount;
 }
 
-// The three parts are 0.4, 0.3 and 0.3 of the amount, truncated.
+// Star money is paid out in three slices: 40 %, 30 % and 30 %, each rounded down.
 int32_t Chapter::starMoney1() const { return starMoneyMax() * 4 / 10; }
 int32_t Chapter::starMoney2() const { return starMoneyMax() * 3 / 10; }
 int32_t Chapter::starMoney3() const { return starMoneyMax() * 3 / 10; }

@@ -38,10 +38,10 @@ using ChapterList = std::vector<std::shared_ptr<Chapter>>;
     X(int32_t, moneyEarned, setMoneyEarned)                    \
     X(int32_t, modoRetry, setModoRetry)
 
-// One chapter of five missions in the player record: stars, highest mission
-// won, open flag, which star rewards were paid, and the counters of the run in
-// progress. Each chapter number has its own kind (ChapterKinds.h) that fixes
-// the star thresholds, the weapon rule and a few display choices.
+// A chapter as the player record keeps it: its stars, the furthest mission
+// beaten, whether it is open, which star payouts have been made, and the
+// counters of the current attempt. The per-number subclasses (ChapterKinds.h)
+// decide the star thresholds, which weapons fit and some display details.
 class Chapter {
 public:
     Chapter() = default;

@@ -522,7 +522,7 @@ bool RecordsManager::removeContactWithId(const std::string& id) {
 
 bool RecordsManager::addFacebookContact(const std::shared_ptr<Contact>& contact) {
     if (!contact) return false;
-    // A social-network friend is never also an added friend, and is listed once.
+    // Keep the two friend lists disjoint, and don't list the same social friend twice.
     if (!hasFacebookFriendWithId(contact->id())) facebookFriendsContactList_.push_back(contact);
     if (!removeContactWithId(contact->id())) save();
     return true;

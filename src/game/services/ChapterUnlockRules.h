@@ -12,7 +12,8 @@ namespace qm {
 // element c - 1 of the record's chapters. A chapter the record does not hold
 // counts as locked and without stars; numbers outside the tables require nothing.
 
-// The star total: chapters 1 to 13, plus 15 to 17 in the variant; never 14.
+// Stars summed over chapters 1-13, and 15-17 as well in the variant; chapter 14
+// never counts.
 int32_t nEstrelas();
 // The most stars nEstrelas can count: 39, or 48 in the variant.
 int32_t nEstrelasMax();
@@ -40,7 +41,7 @@ bool hasAccomplishedAchievementOfMission(int32_t chapter, int32_t mission);
 // open flag they copy outside the no-soft-currency mode (4, chapter 5, for them; 1 otherwise).
 int32_t missingStarsToUnlockChapterHoliday(int32_t chapter);
 int32_t chapterToUnlockHoliday(int32_t chapter);
-// The map's waiting text for the holiday chapters of the timed-holidays variant.
+// Countdown text the map shows on a holiday chapter when holidays open on a timer.
 std::string missingTimeToUnlockChapterHoliday();
 
 // Sets the chapter's open flag by the rules above (no-soft-currency group only;

@@ -28,7 +28,8 @@ bool noSoftCurrencyMode() {
     return g == 1 || g == 3;
 }
 
-// The gun-of-the-week (and crazy-offer) groups of the return-rate test, with the no-soft-currency mode.
+// True for the return-rate test groups that run the weekly gun (or the crazy offer),
+// including the variant without soft currency.
 bool inGunOfTheWeekTest() {
     const int returnRate = group(kABTest_returnRateTest);
     return (returnRate == 6 || returnRate == 7) && noSoftCurrencyMode();

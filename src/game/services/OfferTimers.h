@@ -36,8 +36,9 @@ void shouldShowWeeklyChallenge();
 // Whether cards may exist; owning the Gauss, Magic and Psycho guns withdraws
 // every card not yet used (saved).
 bool canOfferGiftCard();
-// Seconds until the card expires (7 days after its unlock date for the 5 card,
-// 48 hours for the 10 card); -1 when no card may exist or it is not 1 or 2.
+// Time left on the gift card in seconds. The 5 card lasts 7 days from its
+// unlock date, the 10 card 48 hours; -1 when the player has no card or the
+// card value is neither 1 nor 2.
 double timeRemainingToGiftCard5();
 double timeRemainingToGiftCard10();
 // Whether the card can be used now; a card whose time is over is marked expired (saved).

@@ -131,7 +131,7 @@ public:
     bool shouldUnlockChapters() const;
     void doUnlockChapters();
     void clearUnlockChapter();
-    // The first of chapters 1 to 13 still locked after the unlock pass, or -1.
+    // Lowest chapter number from 1 to 13 that the unlock pass left closed; -1 if none.
     int getChapterToBeUnlocked() const;
 
     // The social network reported its user: the player is asked about notifications.

@@ -138,7 +138,8 @@ public:
     bool touchesEnded(const std::vector<Touch>& touches) override;
     void cleanTouches() override {}
 
-    // Presented over the top-most screen when a chapter starts, dismissed back.
+    // A chapter start puts the game screen over whatever screen is on top; leaving
+    // dismisses it back to that screen.
     void goToGameViewController() override;
     ViewController* viewController() override { return this; }
     void dismissModalViewControllerAnimated(bool animated) override;

@@ -63,7 +63,8 @@ public:
     const std::vector<StoreProduct>& products() const { return products_; }
     void setProducts(std::vector<StoreProduct> products) { products_ = std::move(products); }
 
-    // The currency of the first product's price locale, else of the user's locale ("USD").
+    // Currency code taken from the first product's price locale; falls back to the
+    // user's own locale, and to "USD" when neither says.
     std::string getStoreCurrencyCode() const;
     static std::string getUserCurrencyCode();
 

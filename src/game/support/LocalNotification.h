@@ -19,7 +19,8 @@ public:
     // That day at 19:00, only when still ahead (to the minute).
     static void sendNotificationDuringDayTimeButtonOnDayMonthYear(const std::string& text, const std::string& button,
                                                                   int day, int month, int year);
-    // Text 1 at 09:00 and text 2 at 20:00 of that day, each only when still ahead.
+    // Schedules text1 for 9 am and text2 for 8 pm on the given date, skipping any that
+    // has already passed.
     static void sendAnniversaryNotificationsMessage2ButtonOnDayMonthYear(const std::string& text1,
                                                                          const std::string& text2,
                                                                          const std::string& button, int day,

@@ -47,7 +47,7 @@ public:
     void cancel();
 
     static size_t maxBytes();
-    // "EEE, dd MMM yyyy HH:mm:ss zzz" (GMT) to seconds since 1970.
+    // Parses an HTTP date ("EEE, dd MMM yyyy HH:mm:ss zzz", GMT) into Unix seconds.
     static std::optional<double> parseHttpDate(const std::string& text);
     static constexpr double kReferenceDate = 978307200;  // 1 January 2001, in seconds since 1970
 

@@ -87,7 +87,8 @@ public:
     std::optional<std::string> valueForIdentifier(const std::string& key);
     bool setValueForIdentifierValue(const std::string& key, const std::string& value);
     bool deleteIdentifer(const std::string& key);
-    // Rows whose key and value are both non-empty; nothing when there are none.
+    // Stored identifier pairs, skipping any with an empty key or value; empty
+    // optional if no pair is left.
     std::optional<std::map<std::string, std::string>> identifiers();
 
     bool setFacebookAttribution(const std::optional<std::string>& attribution);

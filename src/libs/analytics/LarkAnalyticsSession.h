@@ -105,8 +105,8 @@ public:
     bool finishCriticalTasks(double timeoutSeconds = kCriticalTasksExitWaitSeconds);
     bool isInBackgroundTask() const { return backgroundTask_; }
 
-    // The work that must finish before the application may stop: the close,
-    // the staging, the attribution and the uploader's request.
+    // Marks work the app has to let finish before it quits (closing the session,
+    // staging events, the attribution call, an upload in flight).
     void enterCriticalGroup();
     void leaveCriticalGroup();
     int criticalTaskCount() const;

@@ -7,9 +7,9 @@
 
 namespace qm {
 
-// Remembers when the application was first run and sends one return-day event
-// for each listed day on which the user comes back (our analytics client's own
-// return days, apart from the game's). Kept in the user defaults.
+// The analytics library's own retention tracking, separate from the game's: it
+// notes the first launch and reports each configured return day the player
+// actually shows up on, once. Its state lives in the user defaults.
 class LarkUserRetentionManager {
 public:
     static constexpr const char* kTimeInstalledAppKey = "RetentionManager_timeInstalledApp";

@@ -13,7 +13,7 @@ public:
 
     // The request succeeded; the body may be empty (a 304 answer, for one).
     virtual void dataReceived(const std::vector<uint8_t>& data) = 0;
-    // The request succeeded and the response named a location; no body is delivered.
+    // Success with a Location header: only the address is handed over, not the body.
     virtual void responseLocationReceived(const std::string& location) = 0;
     // The request was refused (another one runs) or failed for good.
     virtual void noInformationReturned() = 0;

@@ -7,9 +7,8 @@ namespace qm {
 
 // Two lower-case hexadecimal digits per byte; empty for empty data.
 std::string hexadecimalString(const Value::Data& data);
-// The text read in pairs of hexadecimal digits, one byte per pair. A last single
-// character is ignored; a pair that is no hexadecimal number gives the value of
-// its valid leading digit (0 without one).
+// Decodes hex text two digits per byte. An odd trailing digit is dropped; a pair
+// that does not parse yields what its leading valid digit gives (0 if none).
 Value::Data decodeFromHexadecimal(const std::string& text);
 
 }  // namespace qm

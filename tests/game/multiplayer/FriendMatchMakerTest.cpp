@@ -203,7 +203,7 @@ TEST_F(FriendMatchMakerTest, ABusyPlayerDeclinesNewcomersAtOnce) {
     EXPECT_EQ(c->lobby.posted.back().rfind("receivedMatchRejectReccomended", 0), 0u);
     EXPECT_TRUE(c->lobby.maker->sentInvites().empty());
 
-    // Waiting for the answer to an own invitation: a third player's is declined.
+    // While our own invitation is pending, an invitation from someone else gets a no.
     clearAll();
     ASSERT_TRUE(b->friends.maker->sendMatchInvitationToWithMessage("carol", ""));
     ASSERT_TRUE(a->friends.maker->sendMatchInvitationToWithMessage("carol", ""));

@@ -129,7 +129,8 @@ TEST_F(BRMLocalNotificationAsPushModuleTest, ScheduledOnResignAndClearedOnBecomi
     EXPECT_TRUE(notifications->scheduled().empty());  // the game's own reminders go too
     EXPECT_EQ(notifications->applicationBadgeNumber(), 0);
 
-    // The units stay: the next resignation schedules the still-future ones again.
+    // Nothing is dropped: going to the background again re-schedules whatever is
+    // not yet due.
     clock->setWallTime(k2030Jan02 - 60);
     app->send(AppEvent::WillResignActive);
     ASSERT_EQ(notifications->scheduled().size(), 1u);

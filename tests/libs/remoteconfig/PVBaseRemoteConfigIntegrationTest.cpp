@@ -290,7 +290,7 @@ TEST_F(PVBaseRemoteConfigIntegrationTest, SplitBlockListsRunAtTheirOwnOutcome) {
     config->loadConfig();
     EXPECT_EQ(ran, (std::vector<std::string>{"failure A", "success A"}));
     EXPECT_EQ(config->PVRemoteConfigStatus(), PVBaseRemoteConfig::kStatusLocalValues);
-    // A failure block queued before a success stays for the next failure.
+    // A success leaves the earlier failure handler waiting; it runs on the next failed download.
     config->executeBlockWhenDownloadedOnFailure(nullptr, [&](const HTTPError&) { ran.push_back("failure B"); });
     config->loadConfig();
     EXPECT_EQ(config->failureBlockCount(), 1u);

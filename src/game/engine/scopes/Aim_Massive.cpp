@@ -31,7 +31,7 @@ void Aim_Massive::drawAim() {
     drawWithXSizeRotated(pos_.x, pos_.y, 2 * tempRadius_, angle_);
     auto level = LevelManager::sharedLevelManager().curLevel();
     if (!level || !level->warningSouth()) return;
-    // The warning blinks in 0.8 s periods, shown in the first.
+    // On for 0.8 s, off for 0.8 s: even periods draw the warning, odd ones skip it.
     if (long(std::trunc(GameLogic::getGameTime() / 0.8)) % 2 != 0) return;
     images.bind_aim_massive_warning();
     for (int turn = 0; turn < 6; ++turn) drawWithXSizeRotated(pos_.x, pos_.y, 2 * tempRadius_, angle_ + 60.0f * turn);

@@ -28,8 +28,8 @@ public:
     static DefenceSchedule makeSchedule();
 };
 
-// "Facing them again": 140 intruders; after a late continue its last 13
-// waves start further away.
+// "Facing them again": 140 intruders in all. A continue bought late pushes the
+// start of the final 13 waves further back.
 class Level_BriefingTeste8 : public WaveDefenceMission {
 public:
     Level_BriefingTeste8();

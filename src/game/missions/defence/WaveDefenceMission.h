@@ -34,8 +34,8 @@ struct DefenceWave {
 struct DefenceSchedule {
     int32_t n = 0;  // intruders, the size of the slot table
     bool night = false;
-    // The first mission's form: three path points, a first walk at the
-    // intruder's own speed, and wave delays corrected by the velocities.
+    // Layout used by mission one only: a three-point path, the opening walk at each
+    // intruder's own pace, and wave delays adjusted for the speeds.
     bool firstForm = false;
     std::vector<DefenceWave> waves;
     int32_t shotLimit = 0;

@@ -8,8 +8,8 @@ namespace qm {
 
 class Human;
 
-// A man dressed as the Easter Bunny walks in from the left behind a row of
-// walls and blocks; he must die before he leaves the picture on the right.
+// Easter mission: a fake bunny crosses from left to right, mostly hidden by low
+// walls and blocks; the player has to drop him before he is off screen.
 class Level_EasterFake : public Level {
 public:
     Level_EasterFake();

@@ -10,9 +10,9 @@ namespace qm {
 
 class Human;
 
-// Two spies march in a band of nine musicians, disguised as its trumpet
-// players, in front of a crowd of thirty; the parade music turns into crowd
-// panic at the first shot.
+// Independence Day parade: nine musicians pass thirty onlookers, and two of
+// the trumpeters are spies in disguise. The first shot stops the music and
+// sends the crowd running.
 class Level_July4Band : public Level {
 public:
     Level_July4Band();

@@ -10,9 +10,9 @@ namespace qm {
 class Boat;
 class Human;
 
-// A sailor steers his boat across the harbour towards the island; the boat
-// must blow up as if by accident, so the player shoots its engine and never
-// the sailor. The win sets off an explosion, a pulsing light and a shaking camera.
+// Independence Day harbour mission: a boat heads out to the island and has to
+// look like an accident, so hit the engine and leave the sailor alone. On a win
+// it explodes, with a flashing glow and camera shake.
 class Level_July4Boat : public Level {
 public:
     Level_July4Boat();

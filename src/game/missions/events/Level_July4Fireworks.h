@@ -43,7 +43,8 @@ public:
     std::string timeHasElapsedComment() override { return "You let him escape!"; }
     void checkAchievement() override;
 
-    // Ten bursts spread over the first 4 s, about 0.4 s apart, above the crowd.
+    // Schedules ten rockets over the crowd in the opening four seconds, roughly
+    // 0.4 s between them.
     void initFireworks();
     // Whether a burst that starts at `start` shows at game time t: from just
     // after its start for one second; at one second it moves `start` on to its

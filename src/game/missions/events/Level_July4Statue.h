@@ -10,8 +10,8 @@ namespace qm {
 class Character;
 class Human;
 
-// Two terrorists on the crown of the statue; both must die before either
-// flees out of the narrow stretch of the crown that the scene shows.
+// Independence Day mission on the statue's crown: two terrorists, and only a
+// thin strip of the crown is in view. Kill both before one of them gets out of it.
 class Level_July4Statue : public Level {
 public:
     Level_July4Statue();

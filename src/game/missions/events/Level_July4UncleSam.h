@@ -10,9 +10,9 @@ namespace qm {
 
 class Human;
 
-// A man in an Uncle Sam costume walks along a street while a criminal
-// follows him and shoots him after about ten seconds; the player protects
-// him by shooting the criminal.
+// Independence Day mission: someone dressed as Uncle Sam strolls down the street
+// with a gunman behind him, who opens fire after roughly ten seconds. Save him by
+// taking the gunman out first.
 class Level_July4UncleSam : public Level {
 public:
     Level_July4UncleSam();

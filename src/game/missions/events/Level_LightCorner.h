@@ -8,8 +8,9 @@ namespace qm {
 
 class Human;
 
-// Three outlaws at a street corner under a blinking neon sign: one in the dark
-// who notices any kill, and two in the light who watch each other.
+// Light puzzle at a corner lit by a flickering sign. Of the three gunmen, the one
+// standing in shadow reacts to every death; the two under the light keep an eye
+// on one another.
 class Level_LightCorner : public Level {
 public:
     Level_LightCorner();

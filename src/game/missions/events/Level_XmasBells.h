@@ -11,9 +11,9 @@ namespace qm {
 class Human;
 class Light;
 
-// A puzzle in which nobody may be shot: a thief walks to and fro past a pile
-// of gifts, and the player rings three bells behind the guard to turn him, so
-// that he is watching the gifts each time the thief passes them.
+// Christmas puzzle with no shooting allowed. A thief paces back and forth by the
+// presents; ringing the three bells behind the guard makes him turn round, and
+// the trick is to have him facing the presents whenever the thief goes by.
 class Level_XmasBells : public Level {
 public:
     Level_XmasBells();

@@ -8,8 +8,8 @@ namespace qm {
 
 class Human;
 
-// Santa comes down a chimney into a house while a gunman walks in from the
-// side to shoot him; the gunman is hidden until he passes a wall.
+// Christmas mission: Santa climbs down into a house and an assassin approaches
+// from one side, out of sight behind a wall until he steps past it.
 class Level_XmasChimney : public Level {
 public:
     Level_XmasChimney();

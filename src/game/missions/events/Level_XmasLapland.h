@@ -9,8 +9,8 @@ namespace qm {
 
 class Human;
 
-// An uninvited guest walks towards Santa's house, pausing behind snowmen; he
-// must die before he reaches the door.
+// Christmas mission: an intruder heads for Santa's front door, stopping in cover
+// behind the snowmen on the way; shoot him before he gets there.
 class Level_XmasLapland : public Level {
 public:
     Level_XmasLapland();

@@ -10,9 +10,9 @@ namespace qm {
 
 class Human;
 
-// An impostor walks up to Santa's sleigh; the moment he stands at it the
-// sleigh takes off with him and the mission is lost, though he can still be
-// shot while it flies away.
+// Christmas mission: a fake Santa heads for the sleigh. Once he reaches it the
+// sleigh lifts off and the mission counts as lost, yet a shot can still hit
+// him in the air.
 class Level_XmasSleigh : public Level {
 public:
     Level_XmasSleigh();

@@ -29,7 +29,7 @@ struct StoryHint {
 // shot fired now would land, and the tutorial hints over game time.
 class StoryAids {
 public:
-    // The dot's radius at game time t: swells from 0.012 to 0.03 and back every 0.8 s.
+    // Radius of the marker at time t; it pulses between 0.012 and 0.03 with a 0.8 s period.
     static float markerRadiusAt(double t);
     // Draws the dot for the easier-levels groups once the game time exceeds
     // `delay` and while the watched person lives; nothing for anybody else.

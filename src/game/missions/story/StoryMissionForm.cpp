@@ -63,7 +63,8 @@ bool StoryMissionForm::easierLevels() {
 
 std::shared_ptr<Aim> StoryMissionForm::lentSilencedScope(float radius, Point pos) {
     constexpr int32_t kSilenced = 3;
-    // Silenced, magic, psycho, gauss, chapter 9 and rocket keep their own scope.
+    // Weapons 3, 4, 5, 6, 9 and 10 (silenced, magic, psycho, gauss, the chapter 9
+    // gun, rocket) are not swapped for the lent one.
     return lentScope(kSilenced, {3, 4, 5, 6, 9, 10}, radius, pos);
 }
 

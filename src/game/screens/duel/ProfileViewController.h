@@ -36,7 +36,7 @@ struct LobbyOpponent {
     int32_t dif = 0;     // 0 easier, 1 similar, 2 harder
     int32_t trophy = 0;  // trophies shown
     bool isBot = true;
-    bool isStillOnline = true;     // a real opponent is still a free occupant (always for a bot)
+    bool isStillOnline = true;     // still idle in the room (a bot always is)
     bool isBeingSearched = false;  // a replacement for the slot is being looked for
     bool isEmpty() const { return isBot && name.empty(); }
 };
@@ -294,7 +294,8 @@ public:
     LobbyOpponent& poolEntry(int dif);  // 0 A, 1 B, 2 C (clamped)
     LobbyOpponent& slot(int n);         // 1 to 3 (clamped)
     bool isUpdatingPlayers = false;
-    // Challenges with real players since the last match started (the challenge flow counts them).
+    // How many challenges to people were sent since the last match began; kept by the
+    // challenge flow.
     static int32_t rejectionsCounter;
 
     // Slot panels: viewPlayer1..3 with their alias and trophy labels and both play buttons.

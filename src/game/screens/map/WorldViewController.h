@@ -103,7 +103,8 @@ public:
     void clicked_showGift(View* sender = nullptr);
     void clicked_goToShopGift(View* sender = nullptr);
     void clicked_closeGift(View* sender = nullptr);
-    // The jackpot or gun-of-the-week badge, with the parts of the rocket launcher owned.
+    // Shows the jackpot badge or the weekly-gun badge, and how many rocket launcher
+    // pieces the player already has.
     void updateJackpotBadge();
     void clicked_jackpot_badge(View* sender = nullptr);
     // The rocket-parts machine: one spin per showing, its prize and remaining views.

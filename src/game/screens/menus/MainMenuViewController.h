@@ -31,8 +31,8 @@ public:
     // Nothing to go back to from the title.
     bool pressBack() override { return false; }
 
-    // Refreshes the multiplayer controls (kept hidden in every group); the first
-    // call obtains the A/B-test manager (which creates it on a returning installation).
+    // Updates the two-player controls, which stay hidden whatever the group. Its first
+    // call fetches the A/B manager, creating it when this is not a fresh install.
     void updateMultiplayerDisplay();
     int multiplayerDisplayUpdates() const { return multiplayerDisplayUpdates_; }
 

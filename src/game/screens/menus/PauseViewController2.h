@@ -13,11 +13,11 @@ class Button;
 class Label;
 class View;
 
-// The pause overlay of every mission: slides in over the game screen when the
-// player pauses and offers the chapter map, retrying, resuming, re-centring the
-// aim and, in a duel, resigning. It carries the lives pop-up, which retries with
-// lives and sells two packs of them. One shared overlay, added to and removed
-// from its parent's view, never destroyed.
+// Pause screen shared by all missions. It slides over the game and lets the player
+// go back to the map, retry, carry on, re-level the aim, or resign a duel. The
+// lives pop-up hangs off it too (retry at the cost of a life, or buy one of two
+// life packs). There is one instance for the whole run: attached to its parent
+// when shown and detached afterwards, but kept alive.
 class PauseViewController2 : public SharedOverlay<PauseViewController2, OverlayLife::Persistent, false>,
                              public ShopEventListener,
                              public AlertViewDelegate {

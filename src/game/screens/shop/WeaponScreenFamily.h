@@ -120,7 +120,8 @@ public:
     // The rocket launcher's timed offer at the head of the list.
     void setTimerOfferRocket();
     void checkOfferRocket();
-    // Achievements still missing for the rocket's half price (below 0 once more than enough).
+    // How many more achievements the rocket discount needs; goes negative once the
+    // player has more than required.
     int32_t achievementsRemaining() const;
     // The gift cards: their countdown, the single or double card view and the prices.
     void setTimerOfferGiftCard();

@@ -83,7 +83,8 @@ public:
     void checkLabelNoFriendsWereFound();
     bool hasPopulatedContacts() const { return populatedContacts_; }
     int getNumberOfContacts();
-    // The known contact's name or picture address; none for an unknown id (or no name yet).
+    // Looks the id up among the contacts: their name (or picture address), or
+    // nothing when the id is unknown or has no name so far.
     std::optional<std::string> getNameWithFriendID(const std::string& id);
     std::optional<std::string> getURLStringForPictureWithFriendID(const std::string& id);
 

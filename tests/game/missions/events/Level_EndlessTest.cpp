@@ -90,7 +90,7 @@ TEST_F(Level_EndlessTest, WalkersComeEveryTwoSecondsAndCriminalsEveryOneAndAHalf
         EXPECT_LE(walkers[i] - walkers[i - 1], 2.0 + frame);
     }
     for (size_t i = 1; i < criminals.size(); ++i) {
-        // The interval of the moment of asking: 1.5 s while the game time is below 30 s.
+        // Spacing at the time of the request: 1.5 s before the 30 s mark, 2 s after.
         const double interval = criminals[i - 1] + 1.5 + frame < 30 ? 1.5 : 2.0;
         EXPECT_GT(criminals[i] - criminals[i - 1], interval) << criminals[i - 1];
         EXPECT_LE(criminals[i] - criminals[i - 1], interval + frame) << criminals[i - 1];

@@ -328,7 +328,7 @@ TEST_F(LightPuzzles13Test, LampAOutSendsTheLivingOffAndLampBComesOnLater) {
     }
 }
 
-// A vandal killed in the dark alarms nobody, until lamp B comes on over him.
+// Nobody reacts to a vandal shot in darkness; once lamp B lights his body, they do.
 TEST_F(LightPuzzles13Test, ABodyLitLaterByLampBAlarmsTheLiving) {
     auto nightmare = playNightmare();
     playUntil(9);

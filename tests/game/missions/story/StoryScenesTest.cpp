@@ -288,7 +288,8 @@ TEST_F(StoryScenesTest, TheBackgroundIsTheWholeTextureOnTheScenesSquare) {
     frames(1);
     const auto background = graphics->strips().front();
     EXPECT_EQ(background.textureName, "window.png");
-    // Upper-left, lower-left, upper-right, lower-right of a square of side 3.55 about the origin.
+    // Corners of a 3.55-wide square centred on 0, in strip order: top left, bottom
+    // left, top right, bottom right.
     const std::vector<float> corners{-1.775f, 1.775f, -1.775f, -1.775f, 1.775f, 1.775f, 1.775f, -1.775f};
     const std::vector<float> whole{0, 0, 0, 1, 1, 0, 1, 1};
     ASSERT_EQ(background.xy.size(), 8u);

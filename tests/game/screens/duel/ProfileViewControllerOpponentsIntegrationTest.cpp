@@ -92,7 +92,7 @@ protected:
     void give(const std::string& xml) { chat().receiveStanza(xml); }
     void occupantJoins(const std::string& id, const std::string& code = "0") { give(occupant(id, code)); }
     void occupantLeaves(const std::string& id) { give(occupant(id, std::nullopt, "unavailable")); }
-    // A free player known to the ranking server and the match layer.
+    // Registers an idle player with both the test ranking server and the match layer.
     void player(const std::string& id, long long score, const std::string& alias) {
         ranking.addPlayer("G:" + id, score, "fb" + id);
         service->setPlayer(GameCenterPlayer{"G:" + id, alias});
