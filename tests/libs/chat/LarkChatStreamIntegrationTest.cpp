@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/RunLoop.h"
+#include "support/OwnChatServer.h"
 #include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
@@ -21,38 +22,7 @@
 namespace qm {
 namespace {
 
-// A chat server in the test's own folder (scripts/services), which the test restarts.
-class OwnChatServer {
-public:
-    explicit OwnChatServer(const std::filesystem::path& folder) : folder_(folder) {
-        const std::string out = run("start");
-        std::smatch m;
-        if (std::regex_search(out, m, std::regex(R"(QM_TEST_XMPP_PORT=(\d+))"))) port = std::stoi(m[1].str());
-        if (std::regex_search(out, m, std::regex(R"(QM_TEST_XMPP_CA_FILE=(\S+))"))) ca = m[1].str();
-    }
-    ~OwnChatServer() { run("stop"); }
-    bool ok() const { return port != 0 && !ca.empty(); }
-    bool restart() { return std::system(command("restart").c_str()) == 0; }
-
-    int port = 0;
-    std::string ca;
-
-private:
-    std::string command(const char* what) const {
-        return "'" + std::string(QM_FIXTURE_DIR) + "/../../scripts/services' " + what + " '" + folder_.string() +
-               "' 2>/dev/null";
-    }
-    std::string run(const char* what) const {
-        std::string out;
-        if (FILE* pipe = popen(command(what).c_str(), "r")) {
-            char buffer[512];
-            while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-            pclose(pipe);
-        }
-        return out;
-    }
-    std::filesystem::path folder_;
-};
+using test::OwnChatServer;
 
 // Every session end gives back what its TLS held: a stream that logs in, loses its server
 // three times (a restart each) and logs in again, and is then closed, leaves no leak behind.

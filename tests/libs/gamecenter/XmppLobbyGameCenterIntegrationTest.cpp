@@ -21,6 +21,7 @@
 #include "libs/chat/LarkChatStream.h"
 #include "libs/chat/XmlElement.h"
 #include "support/ChildProcess.h"
+#include "support/OwnChatServer.h"
 #include "support/RequiredServices.h"
 #include "support/TestSupport.h"
 
@@ -341,37 +342,7 @@ TEST_F(MatchProbesIntegrationTest, AnUnreachableLobbyFailsTheSignIn) {
     EXPECT_NE(a.errors().find("cannot sign in to the lobby"), std::string::npos) << a.errors();
 }
 
-// A chat server of the test's own, in its own folder, that the test may restart.
-class OwnChatServer {
-public:
-    explicit OwnChatServer(const std::filesystem::path& folder) : folder_(folder) {
-        const std::string out = run("start");
-        std::smatch m;
-        if (std::regex_search(out, m, std::regex(R"(QM_TEST_XMPP_PORT=(\d+))"))) port = m[1].str();
-        if (std::regex_search(out, m, std::regex(R"(QM_TEST_XMPP_CA_FILE=(\S+))"))) ca = m[1].str();
-    }
-    ~OwnChatServer() { run("stop"); }
-    bool ok() const { return !port.empty() && !ca.empty(); }
-    bool restart() { return std::system(command("restart").c_str()) == 0; }
-
-    std::string port, ca;
-
-private:
-    std::string command(const char* what) const {
-        return "'" + std::string(QM_FIXTURE_DIR) + "/../../scripts/services' " + what + " '" + folder_.string() +
-               "' 2>/dev/null";
-    }
-    std::string run(const char* what) const {
-        std::string out;
-        if (FILE* pipe = popen(command(what).c_str(), "r")) {
-            char buffer[512];
-            while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-            pclose(pipe);
-        }
-        return out;
-    }
-    std::filesystem::path folder_;
-};
+using test::OwnChatServer;
 
 // The server restarts while one player waits: its lobby connection comes back after a growing
 // wait, its search (asked again as the find-match screen does) joins the room once more, and a
@@ -379,7 +350,7 @@ private:
 TEST_F(MatchProbesIntegrationTest, AfterTheServerRestartsTheLobbyReconnectsAndAPlayerArrivingLaterIsMatched) {
     OwnChatServer server(dir.path() / "server");
     if (!server.ok()) GTEST_SKIP() << "prosody could not be started (scripts/services)";
-    port = server.port;
+    port = std::to_string(server.port);
     ca = server.ca;
     host = "localhost";
     const uint32_t group = freshGroup();
