@@ -257,7 +257,12 @@ TEST_F(ViewControllerTest, EscapeClosesTheFrontmostShownPopUpFirst) {
         auto panel = std::make_shared<View>(makeRect(40, 40, 200, 120));
         auto x = std::make_shared<Button>(makeRect(160, 0, 40, 40));
         x->setClosesOverlay(true);
-        x->addTarget(this, [&closed, name, panel](View*) { closed.push_back(name); panel->removeFromSuperview(); },
+        // The panel owns its X, so the X's action holds the panel weakly.
+        x->addTarget(this,
+                     [&closed, name, weak = std::weak_ptr<View>(panel)](View*) {
+                         closed.push_back(name);
+                         if (auto p = weak.lock()) p->removeFromSuperview();
+                     },
                      ControlEventTouchUpInside);
         panel->addSubview(x);
         root->view()->addSubview(panel);
