@@ -28,6 +28,7 @@
 #include "platform/UdpSocket.h"
 #include "publisher/RankingStore.h"
 #include "support/ChildProcess.h"
+#include "support/RankingServer.h"
 #include "support/TestSupport.h"
 
 namespace qm {
@@ -322,17 +323,9 @@ TEST_F(QmServerIntegrationTest, BadScoresAndIdsAreRefusedAndTheRowStaysAsItWas) 
 TEST_F(QmServerIntegrationTest, ADamagedRankingIsRefusedAtStartAndLeftAsItIs) {
     fs::create_directories(data);
     const fs::path file = data / "ranking.sqlite";
-    {
-        std::string error;
-        auto store = server::SqliteRankingStore::open(file, &error);
-        ASSERT_TRUE(store) << error;
-        for (int i = 0; i < 200; ++i) ASSERT_TRUE(store->insert({0, "G:" + std::to_string(i), "", 900 + i}));
-    }
-    std::string bytes = *readFile(file);
-    const size_t pageSize = (size_t((unsigned char)bytes[16]) << 8) | (unsigned char)bytes[17];
-    ASSERT_GT(bytes.size(), pageSize + 64);
-    for (size_t i = pageSize; i < pageSize + 64; ++i) bytes[i] = char(bytes[i] ^ 0xFF);
-    ASSERT_TRUE(atomicWriteFile(file, bytes));
+    test::writeDamagedRanking(file);
+    if (HasFatalFailure()) return;
+    const std::string bytes = *readFile(file);
     server = std::make_unique<test::ChildProcess>(
         QM_SERVER, std::vector<std::string>{"--data", data.string(), "--documents", documents.string()});
     EXPECT_TRUE(server->waitForErrors("damaged", 20)) << server->errors();

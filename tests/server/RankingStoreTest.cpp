@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/FileUtil.h"
+#include "support/RankingServer.h"
 #include "support/TestSupport.h"
 
 namespace qm::server {
@@ -62,26 +63,10 @@ TEST(SqliteRankingStoreTest, AFileThatIsNoDatabaseIsRefused) {
     EXPECT_FALSE(error.empty());
 }
 
-// Players in a file, then 64 bytes of its second page flipped: damage that opening the
-// file alone does not notice.
-void writeDamagedRanking(const std::filesystem::path& file) {
-    {
-        std::string error;
-        auto store = SqliteRankingStore::open(file, &error);
-        ASSERT_TRUE(store) << error;
-        for (int i = 0; i < 200; ++i) ASSERT_TRUE(store->insert({0, "G:" + std::to_string(i), "", 900 + i}));
-    }
-    std::string bytes = *readFile(file);
-    const size_t pageSize = (size_t((unsigned char)bytes[16]) << 8) | (unsigned char)bytes[17];
-    ASSERT_GT(bytes.size(), pageSize + 64);
-    for (size_t i = pageSize; i < pageSize + 64; ++i) bytes[i] = char(bytes[i] ^ 0xFF);
-    ASSERT_TRUE(atomicWriteFile(file, bytes));
-}
-
 TEST(SqliteRankingStoreTest, ADamagedDatabaseIsRefusedAndLeftAsItIs) {
     test::TempDir dir;
     const auto file = dir.path() / "ranking.sqlite";
-    writeDamagedRanking(file);
+    test::writeDamagedRanking(file);
     const std::string damaged = *readFile(file);
     std::string error;
     EXPECT_FALSE(SqliteRankingStore::open(file, &error));

@@ -2,11 +2,28 @@
 
 #include <algorithm>
 
+#include <gtest/gtest.h>
+
+#include "core/FileUtil.h"
 #include "core/Settings.h"
 #include "game/multiplayer/SingletonRankingManager.h"
 #include "platform/desktop/CurlHttp.h"
 
 namespace qm::test {
+
+void writeDamagedRanking(const std::filesystem::path& file) {
+    {
+        std::string error;
+        auto store = server::SqliteRankingStore::open(file, &error);
+        ASSERT_TRUE(store) << error;
+        for (int i = 0; i < 200; ++i) ASSERT_TRUE(store->insert({0, "G:" + std::to_string(i), "", 900 + i}));
+    }
+    std::string bytes = *readFile(file);
+    const size_t pageSize = (size_t((unsigned char)bytes[16]) << 8) | (unsigned char)bytes[17];
+    ASSERT_GT(bytes.size(), pageSize + 64);
+    for (size_t i = pageSize; i < pageSize + 64; ++i) bytes[i] = char(bytes[i] ^ 0xFF);
+    ASSERT_TRUE(atomicWriteFile(file, bytes));
+}
 
 RankingServer::RankingServer(std::string consumerKey, std::string consumerSecret)
     : consumerKey_(std::move(consumerKey)), consumerSecret_(std::move(consumerSecret)),

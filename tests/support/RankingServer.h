@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -12,6 +13,10 @@
 #include "support/LoopbackHttpServer.h"
 
 namespace qm::test {
+
+// Players in a ranking file, then 64 bytes of its second page flipped: damage that opening the
+// file alone does not notice.
+void writeDamagedRanking(const std::filesystem::path& file);
 
 // The publisher's ranking API on loopback with its players in memory. Switches make
 // every answer a 500, a late answer (held until released), a text that is not JSON,
