@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 #include <tuple>
+#include <utility>
 
 #include "core/Calendar.h"
 #include "core/Clock.h"
@@ -66,6 +67,7 @@ struct GameState {
 
     std::vector<std::string> texturesArray;
     std::array<TextureId, GameLogic::kTextureSlots> textureNames{};
+    std::array<bool, GameLogic::kTextureSlots> placeholders{};  // the slot draws the placeholder
     std::string curTexture;
 };
 
@@ -94,7 +96,27 @@ void placeTexture(const std::string& name, int slot, const std::optional<Image>&
     auto& s = state();
     if (s.textureNames[size_t(slot)]) g->deleteTexture(s.textureNames[size_t(slot)]);
     s.textureNames[size_t(slot)] = texture;
-    g->setBlend(BlendMode::Premultiplied);
+    s.placeholders[size_t(slot)] = !image;
+}
+
+// A mission lists every sheet it may draw from (people dying, running away, the
+// blood), many for moments that never come in a given attempt, so a slot's file
+// becomes a texture the first time it is bound rather than when the mission
+// loads: the driver holds only what the attempt has drawn. A sheet decodes and
+// goes up in a few milliseconds, inside the frame that first needs it.
+TextureId slotTexture(size_t slot) {
+    auto& s = state();
+    if (s.textureNames[slot] || slot >= s.texturesArray.size() || !graphics()) return s.textureNames[slot];
+    const std::string& name = s.texturesArray[slot];
+    const std::optional<std::filesystem::path> found = Utils::imagePathForName(name);
+    ImageCodec::Result decoded = found ? ImageCodec::decodeFile(*found) : ImageCodec::Result{};
+    // The mission's pictures go up at 16 bits a pixel where that does not show:
+    // RGB565 for opaque ones (backgrounds), RGBA4444 for sprite sheets, whose
+    // see-through pixels are their edges; soft pictures stay at 8 bits.
+    // Half the driver's memory and half the copying for those.
+    if (decoded.image) ImageCodec::packForUpload(*decoded.image);
+    placeTexture(name, int(slot), Utils::imageOrDownloaded(name, found, std::move(decoded)));
+    return s.textureNames[slot];
 }
 
 RecordsManager& theRecord() { return RecordsManager::sharedRecordsManager(); }
@@ -968,31 +990,27 @@ void GameLogic::reloadTextures() {
         QM_LOG_ERROR("game: the mission lists %zu textures; only the first %d are loaded", list.size(), kTextureSlots);
         list.resize(size_t(kTextureSlots));
     }
-    state().texturesArray = list;
     loadTexturesFromArray(list);
 }
 
 void GameLogic::loadTexturesFromArray(const std::vector<std::string>& list) {
-    if (!graphics()) return;
-    // Decoding is most of a mission's loading: the files decode side by side on
-    // worker threads while each finished one goes up to GL here, in list order.
-    const size_t count = std::min(list.size(), size_t(kTextureSlots));
-    std::vector<std::optional<std::filesystem::path>> found(count);
-    std::vector<std::filesystem::path> paths(count);
-    for (size_t i = 0; i < count; ++i) {
-        found[i] = Utils::imagePathForName(list[i]);
-        paths[i] = found[i].value_or(std::filesystem::path());
+    // The slots take the list's names; each file is made a texture at its first
+    // bind (slotTexture). A slot that keeps its file keeps its texture (a retry of
+    // the mission), unless it holds the placeholder: the file may be there now.
+    auto& s = state();
+    std::vector<std::string> names(list.begin(), list.begin() + std::ptrdiff_t(std::min(list.size(), size_t(kTextureSlots))));
+    const std::vector<std::string> before = std::exchange(s.texturesArray, std::move(names));
+    Graphics* g = graphics();
+    if (!g) return;
+    for (size_t i = 0; i < s.textureNames.size(); ++i) {
+        const bool kept = i < before.size() && i < s.texturesArray.size() && before[i] == s.texturesArray[i] &&
+                          !s.placeholders[i];
+        if (kept || !s.textureNames[i]) continue;
+        g->deleteTexture(s.textureNames[i]);
+        s.textureNames[i] = 0;
     }
-    // The mission's pictures go up at 16 bits a pixel where that does not show:
-    // RGB565 for opaque ones (backgrounds), RGBA4444 for sprite sheets, whose
-    // see-through pixels are their edges; soft pictures stay at 8 bits.
-    // Half the driver's memory and half the copying for those.
-    ImageCodec::decodeFilesInOrder(
-        paths,
-        [&](size_t i, ImageCodec::Result decoded) {
-            placeTexture(list[i], int(i), Utils::imageOrDownloaded(list[i], found[i], std::move(decoded)));
-        },
-        true);
+    s.curTexture.clear();
+    g->setBlend(BlendMode::Premultiplied);
 }
 
 std::optional<Image> GameLogic::getImageFromTexture(const std::string& name) { return Utils::getImageFromName(name); }
@@ -1002,8 +1020,10 @@ void GameLogic::loadTextureAtIndex(const std::string& name, int slot) {
         QM_LOG_ERROR("game: texture slot %d for \"%s\" is out of range", slot, name.c_str());
         return;
     }
-    if (!graphics()) return;
+    Graphics* g = graphics();
+    if (!g) return;
     placeTexture(name, slot, getImageFromTexture(name));
+    g->setBlend(BlendMode::Premultiplied);
 }
 
 void GameLogic::bindTexture(const std::string& name) {
@@ -1015,27 +1035,28 @@ void GameLogic::bindTexture(const std::string& name) {
         if (s.texturesArray[i] != name) continue;
         // Skipped only while that bind is still in place: the screens draw
         // through the same graphics and may have bound another texture since.
-        if (name == s.curTexture && g->boundTexture() == s.textureNames[i]) return;
+        const TextureId texture = slotTexture(i);
+        if (name == s.curTexture && g->boundTexture() == texture) return;
         s.curTexture = name;
-        g->bindTexture(s.textureNames[i]);
+        g->bindTexture(texture);
         return;
     }
     // Not one of the mission's textures: slot 0. Remember that slot 0's file is
     // bound now, so binding the previous texture again really rebinds it.
     s.curTexture = s.texturesArray.empty() ? std::string() : s.texturesArray.front();
-    g->bindTexture(s.textureNames[0]);
+    g->bindTexture(slotTexture(0));
 }
 
 void GameLogic::bindTextureAtIndex(int slot) {
     if (slot < 0 || slot >= kTextureSlots) return;
-    if (Graphics* g = graphics()) g->bindTexture(state().textureNames[size_t(slot)]);
+    if (Graphics* g = graphics()) g->bindTexture(slotTexture(size_t(slot)));
 }
 
 const std::vector<std::string>& GameLogic::getTexturesArray() { return state().texturesArray; }
 
 TextureId GameLogic::getTextureNameAtIndex(int slot) {
     if (slot < 0 || slot >= kTextureSlots) return 0;
-    return state().textureNames[size_t(slot)];
+    return slotTexture(size_t(slot));
 }
 
 void GameLogic::reset() {

@@ -252,8 +252,9 @@ TEST_F(PanicRunTest, VisitorsFromSpaceRunTiltedAboutTheSceneOriginAndTheCriminal
         graphics->clearCalls();
         run->draw(*runner);
         std::vector<GraphicsCall::Kind> kinds;
-        for (const auto& call : graphics->calls())
-            if (call.kind != GraphicsCall::Kind::BindTexture) kinds.push_back(call.kind);
+        for (const auto& call : graphics->calls())  // the sheet is made a texture at its first bind
+            if (call.kind != GraphicsCall::Kind::BindTexture && call.kind != GraphicsCall::Kind::CreateTexture)
+                kinds.push_back(call.kind);
         using K = GraphicsCall::Kind;
         if (style == 0) {
             EXPECT_EQ(kinds, (std::vector<K>{K::DrawStrip}));

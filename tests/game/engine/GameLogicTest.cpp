@@ -411,11 +411,12 @@ TEST_F(GameLogicTest, ATutorCommentOpensTheDialogAtTheStartAndWhileItLasts) {
 TEST_F(GameLogicTest, LeavingForgetsTheLevelAndDeletesTheTextures) {
     play();
     EXPECT_NE(GameLogic::getTextureNameAtIndex(0), 0u);
+    ASSERT_GT(graphics->liveTextureCount(), 0u);
     GameLogic::termina(true);
     EXPECT_EQ(GameLogic::getCurrentState(), 0);
     EXPECT_EQ(GameLogic::getLevel(), nullptr);
     EXPECT_NE(LevelManager::sharedLevelManager().curLevel(), nullptr);  // kept until the next load
-    EXPECT_EQ(GameLogic::getTextureNameAtIndex(0), 0u);
+    EXPECT_EQ(graphics->liveTextureCount(), 0u);
     frames(3);  // out of a mission: only the clear
 }
 

@@ -32,18 +32,32 @@ protected:
     }
 };
 
-TEST_F(GameLogicTexturesTest, MissionTexturesFillTheSlotsInListOrder) {
+TEST_F(GameLogicTexturesTest, AListedFileBecomesATextureInItsSlotAtItsFirstBind) {
     writeImage("aim_07.png", 8, 4);
     writeImage("hurt.png", 2, 2, 0, 0, 255, 128);
     loadMission({"aim_07.png", "hurt.png"});
-    auto created = graphics->callsOf(Kind::CreateTexture);
-    ASSERT_EQ(created.size(), 2u);
-    EXPECT_EQ(created[0].textureName, "aim_07.png");
-    EXPECT_EQ(created[0].args, (std::vector<float>{8, 4}));
-    EXPECT_EQ(GameLogic::getTextureNameAtIndex(0), created[0].texture);
-    EXPECT_EQ(GameLogic::getTextureNameAtIndex(1), created[1].texture);
+    EXPECT_TRUE(graphics->callsOf(Kind::CreateTexture).empty());
     EXPECT_EQ(GameLogic::getTexturesArray(), (std::vector<std::string>{"aim_07.png", "hurt.png"}));
     EXPECT_EQ(graphics->blend(), BlendMode::Premultiplied);
+
+    // Made inside a frame that draws with another blending: the frame's state stays as it was.
+    graphics->setBlend(BlendMode::Alpha);
+    GameLogic::bindTexture("hurt.png");
+    auto created = graphics->callsOf(Kind::CreateTexture);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].textureName, "hurt.png");
+    EXPECT_EQ(created[0].args, (std::vector<float>{2, 2}));
+    EXPECT_EQ(GameLogic::getTextureNameAtIndex(1), created[0].texture);
+    EXPECT_EQ(boundNames().back(), "hurt.png");
+    EXPECT_EQ(graphics->blend(), BlendMode::Alpha);
+
+    GameLogic::bindTexture("hurt.png");
+    GameLogic::bindTextureAtIndex(0);
+    created = graphics->callsOf(Kind::CreateTexture);
+    ASSERT_EQ(created.size(), 2u);  // each file once
+    EXPECT_EQ(created[1].textureName, "aim_07.png");
+    EXPECT_EQ(created[1].args, (std::vector<float>{8, 4}));
+    EXPECT_EQ(GameLogic::getTextureNameAtIndex(0), created[1].texture);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -54,15 +68,16 @@ TEST_F(GameLogicTexturesTest, MissingCorruptTruncatedAndEmptyImagesDrawThePlaceh
     writeBytes("corrupt.png", std::string(good->size(), 'x'));
     writeBytes("truncated.png", good->substr(0, good->size() / 2));
     writeBytes("empty.png", "");
-    loadMission({"missing.png", "corrupt.png", "truncated.png", "empty.png"});
+    const std::vector<std::string> names{"missing.png", "corrupt.png", "truncated.png", "empty.png"};
+    loadMission(names);
+    for (const auto& name : names) GameLogic::bindTexture(name);
     auto created = graphics->callsOf(Kind::CreateTexture);
     ASSERT_EQ(created.size(), 4u);
     for (int slot = 0; slot < 4; ++slot) {
         EXPECT_NE(GameLogic::getTextureNameAtIndex(slot), 0u) << slot;
         EXPECT_EQ(created[size_t(slot)].args, (std::vector<float>{64, 64})) << "placeholder in slot " << slot;
     }
-    for (const char* name : {"missing.png", "corrupt.png", "truncated.png", "empty.png"})
-        EXPECT_TRUE(loggedErrorContaining(name)) << name;
+    for (const auto& name : names) EXPECT_TRUE(loggedErrorContaining(name)) << name;
 }
 
 TEST_F(GameLogicTexturesTest, BindingSkipsTheCurrentTextureAndSendsUnlistedOnesToSlotZero) {
@@ -86,16 +101,37 @@ TEST_F(GameLogicTexturesTest, OverLongListsAreCutAtTwentyFiveSlots) {
     for (int i = 0; i < 30; ++i) list.push_back(std::to_string(i) + ".png");
     loadMission(list);
     EXPECT_EQ(GameLogic::getTexturesArray().size(), 25u);
-    EXPECT_EQ(graphics->callsOf(Kind::CreateTexture).size(), 25u);
     EXPECT_TRUE(loggedErrorContaining("30 textures"));
+    for (const auto& name : list) GameLogic::bindTexture(name);  // the last five go to slot 0
+    EXPECT_EQ(graphics->callsOf(Kind::CreateTexture).size(), 25u);
     GameLogic::loadTextureAtIndex("extra.png", 25);
     EXPECT_TRUE(loggedErrorContaining("slot 25"));
 }
 
-TEST_F(GameLogicTexturesTest, LeavingTheMissionDeletesItsTexturesAndReloadingReusesSlots) {
-    loadMission({"a.png", "b.png"});
-    loadMission({"a.png", "b.png"});
-    EXPECT_EQ(graphics->liveTextureCount(), 2u);
+TEST_F(GameLogicTexturesTest, ARetryKeepsTheTexturesOfItsFilesAndLeavingDeletesThem) {
+    writeImage("a.png", 4, 4);
+    writeImage("b.png", 4, 4);
+    loadMission({"a.png", "b.png", "later.png"});
+    for (const char* name : {"a.png", "b.png", "later.png"}) GameLogic::bindTexture(name);
+    const TextureId a = GameLogic::getTextureNameAtIndex(0);
+    EXPECT_EQ(graphics->liveTextureCount(), 3u);
+
+    // The same mission again: its textures stay, but the placeholder's file is read again.
+    writeImage("later.png", 2, 2);
+    graphics->clearCalls();
+    loadMission({"a.png", "b.png", "later.png"});
+    for (const char* name : {"a.png", "b.png", "later.png"}) GameLogic::bindTexture(name);
+    auto created = graphics->callsOf(Kind::CreateTexture);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].textureName, "later.png");
+    EXPECT_EQ(created[0].args, (std::vector<float>{2, 2}));
+    EXPECT_EQ(GameLogic::getTextureNameAtIndex(0), a);
+    EXPECT_EQ(graphics->liveTextureCount(), 3u);
+
+    // Another mission: what it does not list in the same slot goes.
+    loadMission({"a.png", "c.png"});
+    EXPECT_EQ(graphics->liveTextureCount(), 1u);
+    EXPECT_EQ(GameLogic::getTextureNameAtIndex(0), a);
     GameLogic::termina(true);
     EXPECT_EQ(graphics->liveTextureCount(), 0u);
     EXPECT_EQ(GameLogic::getCurrentState(), 0);
