@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <numbers>
 #include <tuple>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "core/Clock.h"
 #include "core/Format.h"
 #include "core/Log.h"
+#include "core/WorkerPool.h"
 #include "game/config/ABTestManagerSniper.h"
 #include "game/config/UserRetentionManager.h"
 #include "game/engine/Aim.h"
@@ -68,6 +70,7 @@ struct GameState {
     std::vector<std::string> texturesArray;
     std::array<TextureId, GameLogic::kTextureSlots> textureNames{};
     std::array<bool, GameLogic::kTextureSlots> placeholders{};  // the slot draws the placeholder
+    std::array<std::future<ImageCodec::Result>, GameLogic::kTextureSlots> early;  // decoding before its first bind
     std::string curTexture;
 };
 
@@ -99,24 +102,57 @@ void placeTexture(const std::string& name, int slot, const std::optional<Image>&
     s.placeholders[size_t(slot)] = !image;
 }
 
+// A mission's picture as it goes up: at 16 bits a pixel where that does not
+// show (RGB565 for opaque ones, the backgrounds; RGBA4444 for sprite sheets,
+// whose see-through pixels are their edges); soft pictures stay at 8 bits.
+// Half the driver's memory and half the copying for those.
+ImageCodec::Result decodeForUpload(const std::filesystem::path& path) {
+    ImageCodec::Result decoded = ImageCodec::decodeFile(path);
+    if (decoded.image) ImageCodec::packForUpload(*decoded.image);
+    return decoded;
+}
+
 // A mission lists every sheet it may draw from (people dying, running away, the
 // blood), many for moments that never come in a given attempt, so a slot's file
 // becomes a texture the first time it is bound rather than when the mission
 // loads: the driver holds only what the attempt has drawn. A sheet decodes and
-// goes up in a few milliseconds, inside the frame that first needs it.
+// goes up in a few milliseconds, inside the frame that first needs it, unless
+// its decoding was started as the mission loaded (startEarlyDecoding).
 TextureId slotTexture(size_t slot) {
     auto& s = state();
     if (s.textureNames[slot] || slot >= s.texturesArray.size() || !graphics()) return s.textureNames[slot];
     const std::string& name = s.texturesArray[slot];
     const std::optional<std::filesystem::path> found = Utils::imagePathForName(name);
-    ImageCodec::Result decoded = found ? ImageCodec::decodeFile(*found) : ImageCodec::Result{};
-    // The mission's pictures go up at 16 bits a pixel where that does not show:
-    // RGB565 for opaque ones (backgrounds), RGBA4444 for sprite sheets, whose
-    // see-through pixels are their edges; soft pictures stay at 8 bits.
-    // Half the driver's memory and half the copying for those.
-    if (decoded.image) ImageCodec::packForUpload(*decoded.image);
+    ImageCodec::Result decoded;
+    if (std::future<ImageCodec::Result> early = std::move(s.early[slot]); early.valid()) {
+        try {
+            decoded = early.get();
+        } catch (const std::exception& e) {  // the pool went first (the process is ending)
+            decoded.error = name + ": not decoded: " + e.what();
+        }
+    } else if (found) {
+        decoded = decodeForUpload(*found);
+    }
     placeTexture(name, int(slot), Utils::imageOrDownloaded(name, found, std::move(decoded)));
     return s.textureNames[slot];
+}
+
+// Every mission draws its first slot (its background, as the lists are written)
+// and the aim's sheet from its first frame on: those two decode on the worker
+// pool while the rest of the mission loads.
+void startEarlyDecoding(const std::shared_ptr<Aim>& aim) {
+    auto& s = state();
+    std::vector<size_t> slots{0};
+    if (aim) {
+        const auto listed = std::find(s.texturesArray.begin(), s.texturesArray.end(), aim->aimTexture());
+        if (listed != s.texturesArray.end()) slots.push_back(size_t(listed - s.texturesArray.begin()));
+    }
+    for (size_t slot : slots) {
+        if (slot >= s.texturesArray.size() || s.textureNames[slot] || s.early[slot].valid()) continue;
+        if (const auto found = Utils::imagePathForName(s.texturesArray[slot]))
+            s.early[slot] = WorkerPool::shared().run([path = *found] { return decodeForUpload(path); },
+                                                     WorkerPool::Urgency::Now);
+    }
 }
 
 RecordsManager& theRecord() { return RecordsManager::sharedRecordsManager(); }
@@ -130,6 +166,7 @@ void deleteTextures() {
         if (texture && g) g->deleteTexture(texture);
         texture = 0;
     }
+    for (auto& early : s.early) early = {};  // an unfinished decoding ends on its worker, unused
 }
 
 // Seconds of play so far: stands still while the application is in the background.
@@ -1005,10 +1042,13 @@ void GameLogic::loadTexturesFromArray(const std::vector<std::string>& list) {
     for (size_t i = 0; i < s.textureNames.size(); ++i) {
         const bool kept = i < before.size() && i < s.texturesArray.size() && before[i] == s.texturesArray[i] &&
                           !s.placeholders[i];
-        if (kept || !s.textureNames[i]) continue;
+        if (kept) continue;
+        s.early[i] = {};
+        if (!s.textureNames[i]) continue;
         g->deleteTexture(s.textureNames[i]);
         s.textureNames[i] = 0;
     }
+    startEarlyDecoding(s.aim);
     s.curTexture.clear();
     g->setBlend(BlendMode::Premultiplied);
 }

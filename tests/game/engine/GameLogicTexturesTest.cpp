@@ -61,6 +61,18 @@ TEST_F(GameLogicTexturesTest, AListedFileBecomesATextureInItsSlotAtItsFirstBind)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(GameLogicTexturesTest, ANewMissionDropsThePreviousOnesDecodingOfItsFirstSlot) {
+    writeImage("bg.png", 8, 4);
+    writeImage("next_bg.png", 4, 4);
+    loadMission({"bg.png", "hurt.png"});  // its first slot starts decoding as it loads
+    loadMission({"next_bg.png", "hurt.png"});
+    GameLogic::bindTexture("next_bg.png");
+    auto created = graphics->callsOf(Kind::CreateTexture);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].textureName, "next_bg.png");
+    EXPECT_EQ(created[0].args, (std::vector<float>{4, 4}));
+}
+
 TEST_F(GameLogicTexturesTest, MissingCorruptTruncatedAndEmptyImagesDrawThePlaceholder) {
     writeImage("good.png", 4, 4);
     auto good = readFile(images->path() / "good.png");
