@@ -16,11 +16,13 @@ struct Color {
 };
 
 // How an image's bytes hold its pixels. The 16-bit forms are for upload only
-// (a texture half the size in the driver); nothing reads them back.
+// (a texture half the size in the driver); nothing reads them back, except the
+// glyph pages, which keep theirs grey.
 enum class PixelFormat {
     Rgba8888,  // four bytes a pixel: R, G, B, A
     Rgb565,    // one 16-bit word a pixel (native order): R 5 bits high, G 6, B 5; opaque
     Rgba4444,  // one 16-bit word a pixel (native order): R 4 bits high, G, B, A 4 bits low
+    LuminanceAlpha88,  // two bytes a pixel: grey, then alpha (white text, premultiplied: both the coverage)
 };
 
 // Decoded pixels, rows top to bottom, alpha premultiplied; RGBA 8 bits per

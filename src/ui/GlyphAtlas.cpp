@@ -73,7 +73,8 @@ GlyphAtlas::Glyph GlyphAtlas::glyph(FontFace& face, char32_t c, int pixelSize) {
             Page page;
             page.pixels.width = kPageSize;
             page.pixels.height = kPageSize;
-            page.pixels.rgba.assign(size_t(kPageSize) * kPageSize * 4, 0);
+            page.pixels.format = PixelFormat::LuminanceAlpha88;
+            page.pixels.rgba.assign(size_t(kPageSize) * kPageSize * 2, 0);
             pages_.push_back(std::move(page));
             pageIndex = int(pages_.size()) - 1;
             place(pages_.back(), bitmap.width, bitmap.height, x, y);
@@ -82,8 +83,8 @@ GlyphAtlas::Glyph GlyphAtlas::glyph(FontFace& face, char32_t c, int pixelSize) {
         for (int row = 0; row < bitmap.height; ++row) {
             for (int col = 0; col < bitmap.width; ++col) {
                 const uint8_t a = bitmap.coverage[size_t(row) * size_t(bitmap.width) + size_t(col)];
-                uint8_t* px = &page.pixels.rgba[(size_t(y + row) * kPageSize + size_t(x + col)) * 4];
-                px[0] = px[1] = px[2] = px[3] = a;
+                uint8_t* px = &page.pixels.rgba[(size_t(y + row) * kPageSize + size_t(x + col)) * 2];
+                px[0] = px[1] = a;
             }
         }
         if (!page.dirty) {

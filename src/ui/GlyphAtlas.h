@@ -13,7 +13,7 @@ namespace qm {
 class FontFace;
 
 // Rasterised glyphs packed into a few texture pages (white, alpha = coverage,
-// premultiplied), shared by every label. A glyph is rasterised once per face
+// premultiplied: two bytes a pixel, grey and alpha), shared by every label. A glyph is rasterised once per face
 // and pixel size; pages are uploaded again only after they changed. When the
 // pages are full they are emptied and refilled, which bumps generation().
 class GlyphAtlas {

@@ -56,6 +56,9 @@ GLuint uploadTexture(int w, int h, const void* pixels, GLint filter, TextureId r
         case PixelFormat::Rgba4444:
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, pixels);
             break;
+        case PixelFormat::LuminanceAlpha88:
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, w, h, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, pixels);
+            break;
     }
     glBindTexture(GL_TEXTURE_2D, rebind);
     return texture;
@@ -246,13 +249,15 @@ TextureId GlGraphics::createTexture(const Image& image, const std::string& name)
 }
 
 bool GlGraphics::updateTextureRows(TextureId texture, const Image& image, int firstRow, int rows) {
-    if (!texture || !textureNames_.count(texture) || image.empty() || image.format != PixelFormat::Rgba8888 ||
-        firstRow < 0 || rows <= 0 ||
-        firstRow + rows > image.height || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
+    const bool grey = image.format == PixelFormat::LuminanceAlpha88;
+    if (!texture || !textureNames_.count(texture) || image.empty() || (image.format != PixelFormat::Rgba8888 && !grey) ||
+        firstRow < 0 || rows <= 0 || firstRow + rows > image.height ||
+        image.rgba.size() < size_t(image.width) * size_t(image.height) * image.bytesPerPixel())
         return false;
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, image.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                    image.rgba.data() + size_t(firstRow) * size_t(image.width) * 4);
+    const GLenum format = grey ? GL_LUMINANCE_ALPHA : GL_RGBA;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, image.width, rows, format, GL_UNSIGNED_BYTE,
+                    image.rgba.data() + size_t(firstRow) * size_t(image.width) * image.bytesPerPixel());
     glBindTexture(GL_TEXTURE_2D, bound_);
     return glGetError() == GL_NO_ERROR;
 }
