@@ -824,12 +824,12 @@ void showFolderInUse(const std::string& reason) {
     qm::Platform::reset();
 }
 
-// The heap grown at once to what a mission's textures need, given back to
-// malloc, and marked for huge pages: the textures and their decoding buffers then
-// take a page fault per 2 MiB rather than per 4 KiB, and the process ends without
-// freeing page by page. Only address space is taken; pages come as they are used.
+// The heap grown at once by what the launch itself allocates, given back to
+// malloc, and marked for huge pages: the first textures, buffers and decoded
+// pictures then take a page fault per 2 MiB rather than per 4 KiB. Only address
+// space is taken; pages come as they are used.
 void reserveHeap() {
-    constexpr size_t kBlock = size_t(30) << 20, kBlocks = 6;
+    constexpr size_t kBlock = size_t(30) << 20, kBlocks = 2;
     char* const before = static_cast<char*>(sbrk(0));
     void* volatile blocks[kBlocks] = {};  // kept from being optimised away with their free
     for (size_t i = 0; i < kBlocks; ++i) blocks[i] = std::malloc(kBlock);
@@ -845,15 +845,17 @@ void reserveHeap() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // One heap for every thread, and large blocks from it rather than from fresh
-    // mappings: the pictures' decoding buffers, freed as each goes up to the
-    // driver, are reused by the next picture and by the driver's own texture
-    // storage, instead of each worker thread growing a heap of its own and each
-    // large block costing new pages (page faults at launch, page freeing at exit).
+    // One heap for every thread, grown once for the launch (reserveHeap), instead
+    // of each worker thread growing a heap of its own. Once that room is used, a
+    // block of 4 MiB or more (a picture's decoding buffer, a soft texture in the
+    // driver) is a mapping of its own, given back when freed: in the heap such
+    // blocks left holes between the long-lived textures, some 14 MiB of a light
+    // puzzle's peak.
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     reserveHeap();
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
     // A file-size limit (ulimit -f) makes an oversized write fail with an error the save
     // reports, instead of ending the game with the run's progress unsaved.
     std::signal(SIGXFSZ, SIG_IGN);

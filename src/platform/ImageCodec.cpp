@@ -357,8 +357,27 @@ void ImageCodec::packForUpload(Image& image) {
     // Sixteen levels of alpha show as rings in a soft gradient (a scope's shade, a
     // flash, smoke), while a sprite's anti-aliased edges and outline are too thin
     // to show them: a picture more than half of whose visible part is see-through
-    // stays at 8 bits.
-    if (!opaque && partly * 2 > seen) return;
+    // keeps 8 bits of alpha. A grey one (the scope's shade, a night mask: no
+    // channel two levels from the others) keeps them as grey and alpha; a
+    // coloured one stays as it is.
+    if (!opaque && partly * 2 > seen) {
+        constexpr int kGreyTolerance = 2;
+        for (size_t i = 0; i < count * 4; i += 4) {
+            const int r = image.rgba[i], g = image.rgba[i + 1], b = image.rgba[i + 2];
+            if (std::max({r, g, b}) - std::min({r, g, b}) > kGreyTolerance) return;
+        }
+        for (size_t i = 0; i < count; ++i) {  // in place, front to back
+            const uint8_t* p = &image.rgba[i * 4];
+            const uint8_t grey = uint8_t(std::min<unsigned>((p[0] + p[1] + p[2] + 1) / 3, p[3]));
+            const uint8_t alpha = p[3];
+            image.rgba[i * 2] = grey;
+            image.rgba[i * 2 + 1] = alpha;
+        }
+        image.rgba.resize(count * 2);
+        image.rgba.shrink_to_fit();
+        image.format = PixelFormat::LuminanceAlpha88;
+        return;
+    }
     auto level = [](unsigned v, unsigned top) { return (v * top + 127) / 255; };
     std::vector<uint8_t> packed(count * 2);
     const uint8_t* p = image.rgba.data();

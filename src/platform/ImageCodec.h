@@ -37,8 +37,9 @@ public:
     // An RGBA picture packed to 16 bits a pixel for a texture: RGB565 when every
     // pixel is opaque, RGBA4444 when at most half of its visible pixels are
     // see-through (sprites, whose edges and outlines are); a soft picture (a
-    // shade, a flash) is left as it is. Each channel is rounded to its nearest level, so a premultiplied
-    // colour never exceeds its alpha.
+    // shade, a flash) as grey and alpha when it is grey, else left as it is. Each
+    // channel is rounded to its nearest level, so a premultiplied colour never
+    // exceeds its alpha.
     static void packForUpload(Image& image);
     // The image as PNG bytes (alpha is un-premultiplied first); none and an error text on failure.
     static std::optional<std::vector<uint8_t>> encodePng(const Image& image, std::string* error = nullptr);

@@ -137,12 +137,23 @@ TEST(ImageCodecTest, PicturesPackTo16BitsOnlyWhereTheLevelsLostDoNotShow) {
     EXPECT_EQ(wordAt(sprite, 0), 0);
     EXPECT_EQ(wordAt(sprite, 5), uint16_t(0xF0FF));
     EXPECT_EQ(wordAt(sprite, 12), uint16_t(0x7778)) << "a colour never above its alpha";
-    // A soft shade, see-through over most of it, keeps its 8 bits.
+    // A soft grey shade, see-through over most of it, keeps its 8 bits of alpha
+    // as grey and alpha; a channel off by two levels is still grey.
     Image shade = test::solidImage(4, 4, 10, 10, 10, 100);
-    const Image before = shade;
+    const uint8_t grey = shade.rgba[0];
+    shade.rgba[3 * 4 + 2] = uint8_t(grey + 2);
     ImageCodec::packForUpload(shade);
-    EXPECT_EQ(shade.format, PixelFormat::Rgba8888);
-    EXPECT_EQ(shade.rgba, before.rgba);
+    EXPECT_EQ(shade.format, PixelFormat::LuminanceAlpha88);
+    ASSERT_EQ(shade.rgba.size(), size_t(4 * 4 * 2));
+    EXPECT_EQ(shade.rgba[0], grey);
+    EXPECT_EQ(shade.rgba[1], 100);
+    EXPECT_EQ(shade.rgba[3 * 2], grey + 1);
+    // A soft coloured one (a flash) stays as it is.
+    Image flash = test::solidImage(4, 4, 90, 10, 10, 100);
+    const Image before = flash;
+    ImageCodec::packForUpload(flash);
+    EXPECT_EQ(flash.format, PixelFormat::Rgba8888);
+    EXPECT_EQ(flash.rgba, before.rgba);
 }
 
 TEST(ImageCodecTest, BadDataGivesAnErrorNotAnImage) {
