@@ -628,9 +628,7 @@ int run(const Options& o, std::optional<qm::InputScript> script) {
             gameView->processMultiplayerGameWithBotAliasFromParent(
                 qm::NameGenerator::randomNameAndSurname(), qm::AppDelegate::sharedAppDelegate().controladorMainMenu().get());
         } else {
-            qm::LevelManager::sharedLevelManager().goChapter(*chapterToPlay);
-            if (missionToPlay && *missionToPlay != 1)
-                qm::LevelManager::sharedLevelManager().retryMission(*missionToPlay);
+            qm::LevelManager::sharedLevelManager().goChapter(*chapterToPlay, missionToPlay.value_or(1));
         }
     }
     // A real duel against the game at --peer: the game screen listens to the match.

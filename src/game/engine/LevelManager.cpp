@@ -198,7 +198,7 @@ std::shared_ptr<Level> LevelManager::loadLevel(int mission) {
 
 // ---- chapters and the mission flow ----------------------------------------
 
-void LevelManager::goChapter(int n) {
+void LevelManager::goChapter(int n, int mission) {
     std::shared_ptr<Chapter> chapter;
     for (const auto& candidate : RecordsManager::sharedRecordsManager().chapters()) {
         if (candidate && candidate->number() == n) {
@@ -224,10 +224,10 @@ void LevelManager::goChapter(int n) {
         chapter->setBulletsRemaining(WeeklyBullets::kBulletsPerEntry);
     screen().goToGameViewController();
     setCurChapter(chapter);
-    level_ = 1;
+    level_ = mission;
     GameLogic::loadABTest();
     forceLoadTextures_ = false;
-    GameLogic::carregaFaseDoMundoReloadTextures(1, n, true);
+    GameLogic::carregaFaseDoMundoReloadTextures(level_, n, true);
 }
 
 void LevelManager::reloadOnNextPass() {

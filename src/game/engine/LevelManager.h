@@ -54,7 +54,9 @@ public:
     // Replaces the current level with a new script of the current chapter.
     std::shared_ptr<Level> loadLevel(int mission);
 
-    void goChapter(int n);
+    // Enters chapter n at its first mission, or at `mission` (a run started at a
+    // mission of the chapter): only that mission's script and textures are made.
+    void goChapter(int n, int mission = 1);
     void next();
     void retryMission(int mission);
     void restartChapter();

@@ -167,6 +167,31 @@ TEST_F(LevelManagerTest, GoingToAChapterStartsItsFirstMissionInTiltControl) {
     EXPECT_EQ(screen.count("goMissionViewAnimated"), 1);
 }
 
+// A run started at mission 4 never makes the first mission's script; the
+// chapter then goes on from mission 4 as if the map had led there.
+TEST_F(LevelManagerTest, GoingToAChapterAtAMissionMakesOnlyThatMission) {
+    int firstMade = 0;
+    LevelFactory::shared().registerLevel("Level_Ponzi", [&firstMade] {
+        ++firstMade;
+        return std::make_shared<Level>();
+    });
+    manager().goChapter(1, 4);
+    EXPECT_EQ(firstMade, 0);
+    EXPECT_EQ(manager().level(), 4);
+    ASSERT_NE(manager().curLevel(), nullptr);
+    EXPECT_EQ(manager().curLevel()->className(), "Level_Poker");
+    EXPECT_EQ(GameLogic::getCurrentMission(), 4);
+    EXPECT_EQ(GameLogic::getCurrentState(), 1);
+    EXPECT_EQ(screen.count("goMissionViewAnimated"), 1);  // its briefing, once
+    EXPECT_EQ(screen.count("goLoadingViewAnimated"), 0);  // loaded at once, under the caller's cover
+    manager().retry();
+    EXPECT_EQ(manager().curLevel()->className(), "Level_Poker");
+    manager().next();
+    RunLoop::main().runPending();
+    EXPECT_EQ(manager().curLevel()->className(), "Level_Kaldo");
+    EXPECT_EQ(firstMade, 0);
+}
+
 TEST_F(LevelManagerTest, ADuelChapterNotInTheRecordIsMadeAndKeptByTheManager) {
     manager().goChapter(101);
     std::weak_ptr<Chapter> duel = manager().curChapter();
