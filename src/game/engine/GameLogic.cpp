@@ -17,6 +17,7 @@
 #include "game/config/UserRetentionManager.h"
 #include "game/engine/Aim.h"
 #include "game/engine/GameScreen.h"
+#include "game/engine/ImageManager.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
 #include "game/records/Chapter.h"
@@ -137,22 +138,30 @@ TextureId slotTexture(size_t slot) {
     return s.textureNames[slot];
 }
 
-// Every mission draws its first slot (its background, as the lists are written)
-// and the aim's sheet from its first frame on: those two decode on the worker
-// pool while the rest of the mission loads.
+// What nearly every mission draws from its first frame on, where it lists them:
+// its first slot (its background, as most lists are written), the default
+// background, the scope's window frame and the aim's sheet. Those decode on the
+// worker pool while the rest of the mission loads; what the first frame did not
+// bind after all is dropped after it (dropEarlyDecoding).
 void startEarlyDecoding(const std::shared_ptr<Aim>& aim) {
     auto& s = state();
+    ImageManager& images = ImageManager::sharedImageManager();
+    std::vector<std::string> names{images.hotel(), images.windowFrame()};
+    if (aim) names.push_back(aim->aimTexture());
     std::vector<size_t> slots{0};
-    if (aim) {
-        const auto listed = std::find(s.texturesArray.begin(), s.texturesArray.end(), aim->aimTexture());
-        if (listed != s.texturesArray.end()) slots.push_back(size_t(listed - s.texturesArray.begin()));
-    }
+    for (const std::string& name : names)
+        if (auto listed = std::find(s.texturesArray.begin(), s.texturesArray.end(), name); listed != s.texturesArray.end())
+            slots.push_back(size_t(listed - s.texturesArray.begin()));
     for (size_t slot : slots) {
         if (slot >= s.texturesArray.size() || s.textureNames[slot] || s.early[slot].valid()) continue;
         if (const auto found = Utils::imagePathForName(s.texturesArray[slot]))
             s.early[slot] = WorkerPool::shared().run([path = *found] { return decodeForUpload(path); },
                                                      WorkerPool::Urgency::Now);
     }
+}
+
+void dropEarlyDecoding() {
+    for (auto& early : state().early) early = {};  // an unfinished decoding ends on its worker, unused
 }
 
 RecordsManager& theRecord() { return RecordsManager::sharedRecordsManager(); }
@@ -166,7 +175,7 @@ void deleteTextures() {
         if (texture && g) g->deleteTexture(texture);
         texture = 0;
     }
-    for (auto& early : s.early) early = {};  // an unfinished decoding ends on its worker, unused
+    dropEarlyDecoding();
 }
 
 // Seconds of play so far: stands still while the application is in the background.
@@ -708,6 +717,7 @@ void GameLogic::drawFrame() {
             runningStep(std::max(dt, 0.0), level, aim);
     }
     drawScene(level, aim);
+    dropEarlyDecoding();
     drawCorrectDeviceOrientationVideo();
 }
 
