@@ -114,17 +114,19 @@ ImageAsset::ImageAsset(std::string name, std::string encoded, int width, int hei
     pixels_.height = height;
 }
 
+ImageAsset::Decoded ImageAsset::decodeNamed(const std::string& bytes, const std::string& fileName) {
+    Decoded d;
+    std::string why;
+    d.image = decodeBytes(bytes, &why);
+    if (!d.image) d.error = fileName + ": " + why;
+    return d;
+}
+
 void ImageAsset::prepare() const {
     if (!encoded_) return;
     // Urgent: a frame is about to wait for it.
     pending_ = WorkerPool::shared().run(
-        [bytes = std::move(*encoded_), file = source_.filename().string()] {
-            Decoded d;
-            std::string why;
-            d.image = decodeBytes(bytes, &why);
-            if (!d.image) d.error = file + ": " + why;
-            return d;
-        },
+        [bytes = std::move(*encoded_), file = source_.filename().string()] { return decodeNamed(bytes, file); },
         WorkerPool::Urgency::Now);
     encoded_.reset();
 }
@@ -148,13 +150,18 @@ const Image& ImageAsset::pixels() const {
 }
 
 const ImageAsset& ImageAsset::settled() const {
-    prepare();
-    if (!pending_.valid()) return *this;
+    if (!encoded_ && !pending_.valid()) return *this;
     Decoded decoded;
-    try {
-        decoded = pending_.get();
-    } catch (const std::exception& e) {
-        decoded.error = e.what();  // the pool went before the picture was decoded
+    if (encoded_) {
+        // Asked for before any frame prepared it: decoded here rather than queued behind the pool's work.
+        decoded = decodeNamed(*encoded_, source_.filename().string());
+        encoded_.reset();
+    } else {
+        try {
+            decoded = pending_.get();
+        } catch (const std::exception& e) {
+            decoded.error = e.what();  // the pool went before the picture was decoded
+        }
     }
     if (decoded.image) {
         pixels_ = std::move(*decoded.image);

@@ -75,6 +75,8 @@ private:
         std::optional<Image> image;
         std::string error;
     };
+    // The picture in a named file's image bytes (any thread), or why not.
+    static Decoded decodeNamed(const std::string& bytes, const std::string& fileName);
     // A named picture read from source: its image bytes, and the size its header gives.
     ImageAsset(std::string name, std::string encoded, int width, int height, float scale,
                std::filesystem::path source);

@@ -444,8 +444,8 @@ bool View::coversRect(const Rect& area) const {
     if (overArea && shown.backgroundColor.a >= 1) return true;
     if (clipsToBounds_ && !overArea) return false;  // its subviews show only inside it
     // The area in this view's own coordinates.
-    const Rect inside{{area.origin.x - origin.x + shown.bounds.origin.x, area.origin.y - origin.y + shown.bounds.origin.y},
-                      area.size};
+    const Point shift{shown.bounds.origin.x - origin.x, shown.bounds.origin.y - origin.y};
+    const Rect inside{{area.origin.x + shift.x, area.origin.y + shift.y}, area.size};
     for (const auto& child : subviews_)
         if (child->coversRect(inside)) return true;
     return false;
