@@ -425,14 +425,15 @@ static void strokeRounded(DrawContext& context, const Rect& r, float radius, flo
 }
 
 void View::prepareTreeToDraw(size_t firstSubview) {
-    if (hidden_ || presentationState().alpha <= 0) return;
+    if (hidden_ || (hasAnimations() ? presentationState().alpha : alpha_) <= 0) return;
     prepareToDraw();
     for (size_t i = firstSubview; i < subviews_.size(); ++i) subviews_[i]->prepareTreeToDraw(0);
 }
 
 bool View::coversRect(const Rect& area) const {
+    if (hidden_ || (subviews_.empty() && backgroundColor_.a < 1 && !hasAnimations())) return false;
     const LayerState shown = presentationState();
-    if (hidden_ || shown.alpha < 1 || !shown.transform.isIdentity()) return false;
+    if (shown.alpha < 1 || !shown.transform.isIdentity()) return false;
     const Size size = shown.bounds.size;
     const Point origin{shown.center.x - size.width / 2, shown.center.y - size.height / 2};
     // A hair's tolerance for the sums of autoresizing; far below a pixel.
