@@ -23,8 +23,9 @@ namespace qm {
 // once, for the layouts, and the pixels cost nothing until something draws the
 // picture. The window starts the decoding of every picture it is about to draw on
 // the worker pool (prepare), so a screen's pictures decode side by side; the first
-// look at the pixels or the texture waits for them. A file whose header reads but
-// whose pixels do not becomes the placeholder then (with the placeholder's size).
+// look at the pixels or the texture waits for them (or decodes them there, when
+// nothing prepared them). A file whose header reads but whose pixels do not
+// becomes the placeholder then (with the placeholder's size).
 class ImageAsset {
 public:
     ImageAsset(std::string name, Image pixels, float scale = 1, bool placeholder = false);
