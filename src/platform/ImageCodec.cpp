@@ -239,6 +239,17 @@ bool ImageCodec::probeFile(const std::filesystem::path& path, std::string* error
     return false;
 }
 
+bool ImageCodec::readSize(std::span<const uint8_t> bytes, int& width, int& height, std::string* error) {
+    int w = 0, h = 0;
+    if (std::string why = headerError(bytes, w, h); !why.empty()) {
+        if (error) *error = why;
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
 void ImageCodec::decodeFilesInOrder(const std::vector<std::filesystem::path>& paths,
                                     const std::function<void(size_t, Result)>& take, bool sixteenBits) {
     // At most this many pictures decoded ahead of the one being taken: with the one

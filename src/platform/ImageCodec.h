@@ -26,6 +26,9 @@ public:
     // Whether the file holds an image this codec decodes, from its header alone
     // (what decoding checks before it starts); why not otherwise.
     static bool probeFile(const std::filesystem::path& path, std::string* error = nullptr);
+    // The size in pixels the bytes' header gives (PNG or JPEG), read without decoding;
+    // false and why when decoding would refuse them from the header already.
+    static bool readSize(std::span<const uint8_t> bytes, int& width, int& height, std::string* error = nullptr);
     // Decodes the files side by side on the worker pool, ahead of the work queued
     // there (decoding touches nothing shared), and hands each result to `take` on
     // the calling thread, in list order, as soon as it and those before it are

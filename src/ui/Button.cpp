@@ -135,6 +135,12 @@ Color Button::pictureTint(bool hasOwnPicture) const {
     return {1, 1, 1, 1};
 }
 
+void Button::prepareToDraw() {
+    const uint32_t s = state();
+    for (const auto* table : {&backgroundImages_, &images_})
+        if (const auto* found = lookup(*table, s); found && *found) (*found)->prepare();
+}
+
 void Button::draw(DrawContext& context) {
     const uint32_t s = state();
     const Rect b = bounds();

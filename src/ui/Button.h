@@ -43,6 +43,8 @@ public:
     Size sizeThatFits(Size size) const override;
     void layoutSubviews() override;
     void draw(DrawContext& context) override;
+    // The pictures of the state shown now (another state's decode when it is first drawn).
+    void prepareToDraw() override;
     bool applyLayoutProperty(const std::string& key, const Value& value, std::string& error) override;
 
 protected:

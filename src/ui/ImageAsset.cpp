@@ -71,6 +71,23 @@ std::optional<Image> decodeBytes(const std::string& bytes, std::string* error) {
     return std::nullopt;
 }
 
+// The image's own bytes in a file's bytes (the file itself, or the root of a
+// downloaded file kept as an archive) and the size their header gives, without
+// decoding; none and why when decoding would refuse them from the header already.
+std::optional<std::string> headedImage(std::string bytes, int& width, int& height, std::string& error) {
+    auto spanOf = [](const std::string& b) {
+        return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(b.data()), b.size());
+    };
+    if (ImageCodec::readSize(spanOf(bytes), width, height, &error)) return bytes;
+    std::optional<Value> root = KeyedArchive::unarchive(bytes);
+    if (root && root->isData()) {
+        const Value::Data& data = root->asData();
+        std::string archived(data.begin(), data.end());
+        if (ImageCodec::readSize(spanOf(archived), width, height, &error)) return archived;
+    }
+    return std::nullopt;
+}
+
 std::optional<Image> decode(const std::filesystem::path& file, std::string* error) {
     std::string readError;
     std::optional<std::string> bytes = readFile(file, &readError);
@@ -89,9 +106,30 @@ std::optional<Image> decode(const std::filesystem::path& file, std::string* erro
 ImageAsset::ImageAsset(std::string name, Image pixels, float scale, bool placeholder)
     : name_(std::move(name)), pixels_(std::move(pixels)), scale_(scale > 0 ? scale : 1), placeholder_(placeholder) {}
 
-ImageAsset::ImageAsset(std::string name, std::future<Decoded> pending, float scale, std::filesystem::path source)
-    : name_(std::move(name)), source_(std::move(source)), pending_(std::move(pending)), scale_(scale),
-      placeholder_(false) {}
+ImageAsset::ImageAsset(std::string name, std::string encoded, int width, int height, float scale,
+                       std::filesystem::path source)
+    : name_(std::move(name)), source_(std::move(source)), encoded_(std::move(encoded)), scale_(scale),
+      placeholder_(false) {
+    pixels_.width = width;
+    pixels_.height = height;
+}
+
+ImageAsset::Decoded ImageAsset::decodeNamed(const std::string& bytes, const std::string& fileName) {
+    Decoded d;
+    std::string why;
+    d.image = decodeBytes(bytes, &why);
+    if (!d.image) d.error = fileName + ": " + why;
+    return d;
+}
+
+void ImageAsset::prepare() const {
+    if (!encoded_) return;
+    // Urgent: a frame is about to wait for it.
+    pending_ = WorkerPool::shared().run(
+        [bytes = std::move(*encoded_), file = source_.filename().string()] { return decodeNamed(bytes, file); },
+        WorkerPool::Urgency::Now);
+    encoded_.reset();
+}
 
 const Image& ImageAsset::pixels() const {
     settled();
@@ -112,18 +150,26 @@ const Image& ImageAsset::pixels() const {
 }
 
 const ImageAsset& ImageAsset::settled() const {
-    if (!pending_.valid()) return *this;
+    if (!encoded_ && !pending_.valid()) return *this;
     Decoded decoded;
-    try {
-        decoded = pending_.get();
-    } catch (const std::exception& e) {
-        decoded.error = e.what();  // the pool went before the picture was decoded
+    if (encoded_) {
+        // Asked for before any frame prepared it: decoded here rather than queued behind the pool's work.
+        decoded = decodeNamed(*encoded_, source_.filename().string());
+        encoded_.reset();
+    } else {
+        try {
+            decoded = pending_.get();
+        } catch (const std::exception& e) {
+            decoded.error = e.what();  // the pool went before the picture was decoded
+        }
     }
     if (decoded.image) {
         pixels_ = std::move(*decoded.image);
     } else {
-        Log::once("ui-image:" + name_, LogLevel::Error, "ui: image \"%s\" cannot be decoded (%s); drawing a placeholder",
-                  name_.c_str(), decoded.error.c_str());
+        // Its header read well: the layouts had its size, which the placeholder does not keep.
+        Log::once("ui-image:" + name_, LogLevel::Error,
+                  "ui: image \"%s\" cannot be decoded (%s); drawing a placeholder instead of its %dx%d pixels",
+                  name_.c_str(), decoded.error.c_str(), pixels_.width, pixels_.height);
         pixels_ = ImageCodec::placeholder();
         scale_ = 1;
         placeholder_ = true;
@@ -181,21 +227,22 @@ std::shared_ptr<ImageAsset> ImageAsset::named(const std::string& name) {
     if (!isSafeName(name)) {
         QM_LOG_ERROR("ui: image name \"%s\" refused (outside the image folders)", name.c_str());
     } else if (auto file = fileFor(name, &scale)) {
-        // The bytes are read now, as the folders hold them; only the decoding waits.
-        std::string readError;
+        // The bytes are read now, as the folders hold them, and the header: the
+        // decoding waits until the picture is to be drawn.
+        std::string readError, headerError;
         std::optional<std::string> bytes = readFile(*file, &readError);
-        if (bytes) {
-            auto pending = WorkerPool::shared().run([bytes = std::move(*bytes), file = *file] {
-                Decoded d;
-                std::string why;
-                d.image = decodeBytes(bytes, &why);
-                if (!d.image) d.error = file.filename().string() + ": " + why;
-                return d;
-            });
-            asset.reset(new ImageAsset(name, std::move(pending), scale, *file));
-        } else {
+        int width = 0, height = 0;
+        std::optional<std::string> image =
+            bytes ? headedImage(std::move(*bytes), width, height, headerError) : std::nullopt;
+        if (image) {
+            asset.reset(new ImageAsset(name, std::move(*image), width, height, scale, *file));
+        } else if (!bytes) {
             Log::once("ui-image:" + name, LogLevel::Error, "ui: image \"%s\" cannot be read (%s); drawing a placeholder",
                       name.c_str(), readError.c_str());
+        } else {
+            Log::once("ui-image:" + name, LogLevel::Error,
+                      "ui: image \"%s\" cannot be decoded (%s: %s); drawing a placeholder", name.c_str(),
+                      file->filename().c_str(), headerError.c_str());
         }
     } else {
         Log::once("ui-image:" + name, LogLevel::Error, "ui: image \"%s\" is missing; drawing a placeholder",

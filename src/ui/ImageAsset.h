@@ -12,15 +12,20 @@
 
 namespace qm {
 
-// A decoded picture that views draw, found by resource name ("bt_chapter.png")
-// in the image folders (the art made at build time, then resources/images, then
-// the download folder, where downloaded files are kept archived). A "NAME@2x"
-// file is preferred and counts two pixels per point. Named images are cached
-// until clearCache (a memory warning). A name that cannot be found or decoded
-// gives a visible placeholder and is logged once. named() reads the file and
-// leaves its decoding to the worker pool, so that a screen's pictures decode side
-// by side while its layout is built; the first look at the picture (its pixels,
-// size, texture) waits for it.
+// A picture that views draw, found by resource name ("bt_chapter.png") in the
+// image folders (the art made at build time, then resources/images, then the
+// download folder, where downloaded files are kept archived). A "NAME@2x" file is
+// preferred and counts two pixels per point. Named images are cached until
+// clearCache (a memory warning). A name that cannot be found or decoded gives a
+// visible placeholder and is logged once.
+//
+// named() reads the file and its header only: the size and the scale are known at
+// once, for the layouts, and the pixels cost nothing until something draws the
+// picture. The window starts the decoding of every picture it is about to draw on
+// the worker pool (prepare), so a screen's pictures decode side by side; the first
+// look at the pixels or the texture waits for them (or decodes them there, when
+// nothing prepared them). A file whose header reads but whose pixels do not
+// becomes the placeholder then (with the placeholder's size).
 class ImageAsset {
 public:
     ImageAsset(std::string name, Image pixels, float scale = 1, bool placeholder = false);
@@ -52,12 +57,16 @@ public:
     // are a texture (the driver keeps its own copy); asking for them afterwards
     // decodes the file again.
     const Image& pixels() const;
-    float scale() const { return settled().scale_; }
-    Size size() const {
-        const ImageAsset& s = settled();
-        return {float(s.pixels_.width) / s.scale_, float(s.pixels_.height) / s.scale_};
-    }
+    // From the file's header until the picture is decoded.
+    float scale() const { return scale_; }
+    Size size() const { return {float(pixels_.width) / scale_, float(pixels_.height) / scale_}; }
+    // Decodes the picture if nothing has yet: a damaged file shows only then.
     bool isPlaceholder() const { return settled().placeholder_; }
+    // Starts decoding a named picture on the worker pool, once; nothing for one
+    // that is decoded already or being decoded.
+    void prepare() const;
+    // False while a named picture is only its file's bytes (nothing asked for its pixels yet).
+    bool decodingStarted() const { return !encoded_; }
 
     // The picture as a texture of this graphics, uploaded on first use.
     TextureId texture(const std::shared_ptr<Graphics>& graphics);
@@ -67,12 +76,17 @@ private:
         std::optional<Image> image;
         std::string error;
     };
-    ImageAsset(std::string name, std::future<Decoded> pending, float scale, std::filesystem::path source);
+    // The picture in a named file's image bytes (any thread), or why not.
+    static Decoded decodeNamed(const std::string& bytes, const std::string& fileName);
+    // A named picture read from source: its image bytes, and the size its header gives.
+    ImageAsset(std::string name, std::string encoded, int width, int height, float scale,
+               std::filesystem::path source);
     const ImageAsset& settled() const;
 
     std::string name_;
     std::filesystem::path source_;  // the file the pixels came from; empty when they came from memory
     mutable bool pixelsGivenUp_ = false;  // pixels_ keeps its size only
+    mutable std::optional<std::string> encoded_;  // the bytes of a picture not yet asked for
     mutable std::future<Decoded> pending_;
     mutable Image pixels_;
     mutable float scale_;

@@ -129,6 +129,15 @@ std::vector<ImageView::Piece> ImageView::stretchedPieces(const Rect& rect, Size 
     return pieces;
 }
 
+void ImageView::prepareToDraw() {
+    if (isAnimating()) {
+        for (const auto& image : animationImages_)
+            if (image) image->prepare();
+    } else if (std::shared_ptr<ImageAsset> img = currentImage()) {
+        img->prepare();
+    }
+}
+
 void ImageView::draw(DrawContext& context) {
     std::shared_ptr<ImageAsset> img = currentImage();
     if (!img) return;

@@ -70,6 +70,8 @@ public:
     static Rect imageRect(ContentMode mode, const Rect& bounds, Size imageSize);
 
     void draw(DrawContext& context) override;
+    // The picture shown now, and while it animates every picture of the sequence.
+    void prepareToDraw() override;
     bool applyLayoutProperty(const std::string& key, const Value& value, std::string& error) override;
 
 private:

@@ -424,7 +424,35 @@ static void strokeRounded(DrawContext& context, const Rect& r, float radius, flo
     context.fillStrip(strip, color);
 }
 
-void View::drawTree(DrawContext& context) {
+void View::prepareTreeToDraw(size_t firstSubview) {
+    if (hidden_ || (hasAnimations() ? presentationState().alpha : alpha_) <= 0) return;
+    prepareToDraw();
+    for (size_t i = firstSubview; i < subviews_.size(); ++i) subviews_[i]->prepareTreeToDraw(0);
+}
+
+bool View::coversRect(const Rect& area) const {
+    if (hidden_ || (subviews_.empty() && backgroundColor_.a < 1 && !hasAnimations())) return false;
+    const LayerState shown = presentationState();
+    if (shown.alpha < 1 || !shown.transform.isIdentity()) return false;
+    const Size size = shown.bounds.size;
+    const Point origin{shown.center.x - size.width / 2, shown.center.y - size.height / 2};
+    // A hair's tolerance for the sums of autoresizing; far below a pixel.
+    constexpr float kSlack = 1e-3f;
+    const bool overArea = origin.x <= area.minX() + kSlack && origin.y <= area.minY() + kSlack &&
+                          origin.x + size.width >= area.maxX() - kSlack &&
+                          origin.y + size.height >= area.maxY() - kSlack;
+    if (cornerRadius_ > 0) return false;  // its corners show what is behind, and its subviews are clipped to them
+    if (overArea && shown.backgroundColor.a >= 1) return true;
+    if (clipsToBounds_ && !overArea) return false;  // its subviews show only inside it
+    // The area in this view's own coordinates.
+    const Point shift{shown.bounds.origin.x - origin.x, shown.bounds.origin.y - origin.y};
+    const Rect inside{{area.origin.x + shift.x, area.origin.y + shift.y}, area.size};
+    for (const auto& child : subviews_)
+        if (child->coversRect(inside)) return true;
+    return false;
+}
+
+void View::drawTree(DrawContext& context, size_t firstSubview) {
     const LayerState shown = presentationState();
     if (hidden_ || shown.alpha <= 0) return;
     context.save();
@@ -447,7 +475,7 @@ void View::drawTree(DrawContext& context) {
             draw(context);
             context.restore();
         }
-        for (size_t i = 0; i < subviews_.size(); ++i) {
+        for (size_t i = firstSubview; i < subviews_.size(); ++i) {
             std::shared_ptr<View> child = subviews_[i];
             child->drawTree(context);
         }

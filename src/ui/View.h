@@ -166,9 +166,21 @@ public:
     ViewController* viewController() const { return viewController_; }
 
     // Draws the background, then draw(), then the subviews (called by the window).
-    void drawTree(DrawContext& context);
+    void drawTree(DrawContext& context) { drawTree(context, 0); }
     // The view's own content, in its own coordinates, over the background.
     virtual void draw(DrawContext&) {}
+    // Before a frame, on every view that frame will draw: starts what draw() would
+    // otherwise wait for on its own (the decoding of its pictures), so that a
+    // screen's pictures decode side by side.
+    virtual void prepareToDraw() {}
+    // prepareToDraw here and on every view below that drawTree would draw.
+    void prepareTreeToDraw() { prepareTreeToDraw(0); }
+    // Whether this tree draws an opaque rectangle over the whole of the rectangle
+    // `area`, given in the superview's coordinates (translations only): a shown
+    // view, untransformed, of full alpha down from here, whose square-cornered
+    // background of full alpha covers the area. What is drawn before it there
+    // cannot be seen.
+    bool coversRect(const Rect& area) const;
 
     // Called on every object a layout file made, once all its outlets and actions are bound.
     virtual void awakeFromNib() {}
@@ -186,6 +198,9 @@ protected:
     // first will... for the whole subtree, then the tree is changed, then did....
     static void dispatchWillMoveToWindow(View& root, Window* window, bool animated);
     static void dispatchDidMoveToWindow(View& root, bool animated);
+    // The same, from the subview at firstSubview on (those before it are not seen).
+    void drawTree(DrawContext& context, size_t firstSubview);
+    void prepareTreeToDraw(size_t firstSubview);
     // Tree changes without notifications (the two above frame them).
     void attachSubview(const std::shared_ptr<View>& view, size_t index);
     void detachFromSuperview();

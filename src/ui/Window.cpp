@@ -198,8 +198,19 @@ void Window::drawViews(const std::shared_ptr<Graphics>& graphics, int pixelWidth
     if (!graphics || pixelWidth <= 0 || pixelHeight <= 0) return;
     keepFrontmostInFront();
     layoutIfNeeded();
+    const size_t first = firstSubviewSeen();
+    prepareTreeToDraw(first);
     DrawContext context(graphics, bounds().size, pixelWidth, pixelHeight);
-    drawTree(context);
+    drawTree(context, first);
+}
+
+size_t Window::firstSubviewSeen() const {
+    const LayerState shown = presentationState();
+    if (shown.alpha < 1) return 0;
+    const auto& views = subviews();
+    for (size_t i = views.size(); i-- > 1;)
+        if (views[i]->coversRect(shown.bounds)) return i;
+    return 0;
 }
 
 void Window::setGraphics(std::shared_ptr<Graphics> graphics) {

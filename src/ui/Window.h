@@ -62,7 +62,12 @@ public:
 
     // The layout pass, then every view back to front onto the bound framebuffer
     // (whole window, y down). The game view calls this after drawing its scene.
+    // The screens behind one that covers the whole window opaquely (a full screen
+    // in front, the loading cover) are not drawn, nor their pictures decoded.
     void drawViews(const std::shared_ptr<Graphics>& graphics, int pixelWidth, int pixelHeight);
+    // The index of the back-most subview a frame draws: the front-most that covers
+    // the whole window (0 when none does).
+    size_t firstSubviewSeen() const;
 
     // A whole frame on its own: the window's framebuffer bound, cleared, the
     // scene drawn (when set), the views, presented. For screens without the game.

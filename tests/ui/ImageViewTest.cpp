@@ -49,6 +49,56 @@ TEST_F(ImageViewTest, MissingOrBrokenImagesShowAPlaceholderLoggedOnce) {
     EXPECT_EQ(logged, 1);
 }
 
+TEST_F(ImageViewTest, ANamedPictureIsDecodedOnlyOnceSomethingDrawsItOrAsksForItsPixels) {
+    writeImage("map.png", 40, 90);
+    writeImage("title@2x.png", 16, 8);
+    auto map = ImageAsset::named("map.png");
+    auto title = ImageAsset::named("title.png");
+    EXPECT_EQ(map->size(), (Size{40, 90})) << "the size comes from the header";
+    EXPECT_EQ(title->size(), (Size{8, 4}));
+    EXPECT_EQ(title->scale(), 2);
+    EXPECT_FALSE(map->decodingStarted());
+
+    auto view = std::make_shared<ImageView>(map);
+    view->setHidden(true);
+    window->addSubview(view);
+    drawWindow();
+    EXPECT_FALSE(map->decodingStarted()) << "a hidden view draws nothing";
+    view->setHidden(false);
+    drawWindow();
+    EXPECT_TRUE(map->decodingStarted());
+    ASSERT_EQ(graphics->strips().size(), 1u);
+    EXPECT_EQ(graphics->strips()[0].textureName, "map.png");
+    EXPECT_EQ(graphics->callsOf(Kind::CreateTexture).size(), 1u);
+
+    EXPECT_FALSE(title->decodingStarted()) << "never drawn";
+    EXPECT_EQ(title->pixels().width, 16);
+    EXPECT_EQ(title->pixels().rgba.size(), 16u * 8u * 4u);
+}
+
+TEST_F(ImageViewTest, ADamagedFileWhoseHeaderReadsBecomesThePlaceholderWhenDrawn) {
+    writeImage("good.png", 8, 4);
+    std::optional<std::string> good = readFile(images->path() / "good.png");
+    ASSERT_TRUE(good && good->size() > 33);
+    // The signature and the header chunk, then no picture data that inflates.
+    writeBytes("cut.png", good->substr(0, 33) + std::string("\0\0\0\x08IDATnot-zlib\0\0\0\0", 20));
+    auto cut = ImageAsset::named("cut.png");
+    EXPECT_EQ(cut->size(), (Size{8, 4}));
+    EXPECT_FALSE(loggedErrorContaining("cut.png")) << "nothing is known to be wrong before decoding";
+
+    auto view = std::make_shared<ImageView>(cut);
+    window->addSubview(view);
+    drawWindow();
+    EXPECT_TRUE(cut->isPlaceholder());
+    EXPECT_EQ(cut->size(), ImageAsset::fromImage(ImageCodec::placeholder(), "p")->size());
+    ASSERT_EQ(graphics->strips().size(), 1u) << "the placeholder is drawn, visibly";
+    EXPECT_EQ(graphics->strips()[0].textureName, "cut.png");
+    drawWindow();
+    int logged = 0;
+    for (const auto& e : errors) logged += e.find("cut.png") != std::string::npos;
+    EXPECT_EQ(logged, 1);
+}
+
 TEST_F(ImageViewTest, DownloadedImagesAreReadFromTheirArchive) {
     test::TempDir downloads;
     ImageAsset::setImageFolders({images->path(), downloads.path()});

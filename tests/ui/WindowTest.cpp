@@ -4,6 +4,7 @@
 
 #include "support/UiTest.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ViewController.h"
 
@@ -64,6 +65,61 @@ TEST_F(WindowTest, TapReachesTheFrontMostViewThatTakesTouches) {
         tap({100, 100});
         EXPECT_EQ(front->seen.size(), c.frontGetsIt ? 2u : 0u);
         EXPECT_EQ(back->seen.size(), c.frontGetsIt ? 0u : 2u);
+        back->removeFromSuperview();
+        front->removeFromSuperview();
+    }
+}
+
+TEST_F(WindowTest, AScreenHiddenUnderAnOpaqueWholeWindowScreenIsNotDrawn) {
+    writeImage("map.png", 40, 40);
+    writeImage("hud.png", 4, 4);
+    const Rect whole = makeRect(0, 0, 568, 320);
+    const Color opaque{0.1f, 0.1f, 0.1f, 1};
+    struct Case {
+        const char* name;
+        void (*shape)(View& front, View& cover);  // front: a clear screen; cover: its subview
+        bool mapDrawn;
+    };
+    const Case cases[] = {
+        {"an opaque cover over the window", [](View&, View&) {}, false},
+        {"the cover moved down by a point", [](View&, View& c) { c.setCenter({284, 161}); }, true},
+        {"its screen scrolled by a point", [](View& f, View&) { f.setBounds(makeRect(0, 1, 568, 320)); }, true},
+        {"the cover scaled", [](View&, View& c) { c.setTransform(AffineTransform::scale(0.9f, 0.9f)); }, true},
+        {"the cover not quite opaque", [](View&, View& c) { c.setAlpha(0.99f); }, true},
+        {"a see-through colour", [](View&, View& c) { c.setBackgroundColor({0, 0, 0, 0.5f}); }, true},
+        {"the screen faded", [](View& f, View&) { f.setAlpha(0.5f); }, true},
+        {"the cover hidden", [](View&, View& c) { c.setHidden(true); }, true},
+        {"rounded corners", [](View&, View& c) { c.roundCornersWithRadiusBorderWidthBorderColor(8, 0, {}); }, true},
+        {"inside a clipping screen smaller than the window",
+         [](View& f, View&) {
+             f.setFrame(makeRect(0, 0, 568, 300));
+             f.setClipsToBounds(true);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageAsset::clearCache();
+        auto back = std::make_shared<ImageView>(ImageAsset::named("map.png"));
+        back->setFrame(whole);
+        auto front = std::make_shared<View>(whole);
+        auto cover = std::make_shared<View>(whole);
+        cover->setBackgroundColor(opaque);
+        auto hud = std::make_shared<ImageView>(ImageAsset::named("hud.png"));
+        cover->addSubview(hud);
+        front->addSubview(cover);
+        window->addSubview(back);
+        window->addSubview(front);
+        c.shape(*front, *cover);
+        drawWindow();
+        bool mapDrawn = false, hudDrawn = false;
+        for (const auto& strip : graphics->strips()) {
+            mapDrawn |= strip.textureName == "map.png";
+            hudDrawn |= strip.textureName == "hud.png";
+        }
+        EXPECT_EQ(mapDrawn, c.mapDrawn);
+        EXPECT_EQ(back->image()->decodingStarted(), c.mapDrawn) << "nor its picture decoded";
+        EXPECT_EQ(hudDrawn, !cover->isHidden()) << "what is in front is drawn";
         back->removeFromSuperview();
         front->removeFromSuperview();
     }
