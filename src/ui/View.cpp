@@ -431,7 +431,7 @@ void View::prepareTreeToDraw(size_t firstSubview) {
 }
 
 bool View::coversRect(const Rect& area) const {
-    if (hidden_ || (subviews_.empty() && backgroundColor_.a < 1 && !hasAnimations())) return false;
+    if (hidden_ || (subviews_.empty() && backgroundColor_.a < 1 && !showsOpaqueScene_ && !hasAnimations())) return false;
     const LayerState shown = presentationState();
     if (shown.alpha < 1 || !shown.transform.isIdentity()) return false;
     const Size size = shown.bounds.size;
@@ -442,7 +442,7 @@ bool View::coversRect(const Rect& area) const {
                           origin.x + size.width >= area.maxX() - kSlack &&
                           origin.y + size.height >= area.maxY() - kSlack;
     if (cornerRadius_ > 0) return false;  // its corners show what is behind, and its subviews are clipped to them
-    if (overArea && shown.backgroundColor.a >= 1) return true;
+    if (overArea && (shown.backgroundColor.a >= 1 || showsOpaqueScene_)) return true;
     if (clipsToBounds_ && !overArea) return false;  // its subviews show only inside it
     // The area in this view's own coordinates.
     const Point shift{shown.bounds.origin.x - origin.x, shown.bounds.origin.y - origin.y};

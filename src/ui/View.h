@@ -85,6 +85,10 @@ public:
 
     bool clipsToBounds() const { return clipsToBounds_; }
     void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+    // A view whose whole area shows something opaque drawn outside the view tree
+    // (the game's scene, drawn under every view): it covers what is behind it as
+    // an opaque background would.
+    void setShowsOpaqueScene(bool shows) { showsOpaqueScene_ = shows; }
     // Rounds the corners (the background is filled rounded, the content clipped to the
     // bounds) and draws a border of that width and colour inside them, over the content.
     // A radius of 0.1 or less changes nothing. The radius never exceeds half the shorter side.
@@ -221,6 +225,7 @@ private:
     bool hidden_ = false;
     Color backgroundColor_{0, 0, 0, 0};
     bool clipsToBounds_ = false;
+    bool showsOpaqueScene_ = false;
     bool modal_ = false;
     float cornerRadius_ = 0;
     float borderWidth_ = 0;

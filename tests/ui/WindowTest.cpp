@@ -82,6 +82,12 @@ TEST_F(WindowTest, AScreenHiddenUnderAnOpaqueWholeWindowScreenIsNotDrawn) {
     };
     const Case cases[] = {
         {"an opaque cover over the window", [](View&, View&) {}, false},
+        {"a clear cover showing the scene drawn under the views",
+         [](View&, View& c) {
+             c.setBackgroundColor({0, 0, 0, 0});
+             c.setShowsOpaqueScene(true);
+         },
+         false},
         {"the cover moved down by a point", [](View&, View& c) { c.setCenter({284, 161}); }, true},
         {"its screen scrolled by a point", [](View& f, View&) { f.setBounds(makeRect(0, 1, 568, 320)); }, true},
         {"the cover scaled", [](View&, View& c) { c.setTransform(AffineTransform::scale(0.9f, 0.9f)); }, true},

@@ -284,6 +284,9 @@ void GameViewController::showControlNote(const std::string& text, double seconds
 
 void GameViewController::viewDidLoad() {
     eaglView_.layoutSubviews();
+    // The scene is drawn first and the views over it: a screen behind this one
+    // (the map while this one is presented) would be drawn over the scene.
+    view()->setShowsOpaqueScene(true);
     calibracaoView_->setHidden(true);
     for (View* hint : {static_cast<View*>(commentTutorial_.get()), static_cast<View*>(calibracaoView_.get()),
                        static_cast<View*>(btnRecalibrateAim_.get())})
