@@ -68,8 +68,9 @@ TEST_F(DuelFaultsRealtimeTest, AGameStoppedMidDuelIsAwayAndPaidNothing) {
     // 40 s of frames each: the duel stands level after the entry, the stop falls into it.
     ChildProcess a(QM_EXECUTABLE, peerArguments("stopped", peer, 2400));
     ChildProcess b(QM_EXECUTABLE, peerArguments("running", peer, 2400));
-    ASSERT_TRUE(a.waitForErrors(" entered at x", 60)) << a.errors();
-    ASSERT_TRUE(b.waitForErrors(" entered at x", 60)) << b.errors();
+    // Either game's log alone cannot tell whom the other one met: both are shown.
+    ASSERT_TRUE(a.waitForErrors(" entered at x", 60)) << a.errors() << "--- the other game:\n" << b.errors();
+    ASSERT_TRUE(b.waitForErrors(" entered at x", 60)) << b.errors() << "--- the other game:\n" << a.errors();
     a.kill(SIGSTOP);
     const auto stoppedAt = std::chrono::steady_clock::now();
     // B sees A gone (its match times out) while A is stopped, and A stays stopped well past

@@ -4,11 +4,15 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -164,11 +168,30 @@ int ChildProcess::wait(double seconds) {
 
 namespace qm::test {
 
+namespace {
+
+// Takes the port's lock file for the rest of the process (the system lets go of it at the
+// exit, however the process ends); false when another process holds it.
+bool reservePort(int port) {
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ignored) / "qm-test-udp-ports";
+    std::filesystem::create_directories(folder, ignored);
+    const std::string file = (folder / std::to_string(port)).string();
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return true;  // no lock to be had: the bind check alone decides
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;  // kept open: held until the exit
+    ::close(fd);
+    return false;
+}
+
+}  // namespace
+
 int freeLoopbackUdpPort() {
     std::random_device entropy;
     std::uniform_int_distribution<int> pick(10000, 19999);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int port = pick(entropy);
+        if (!reservePort(port)) continue;
         int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;

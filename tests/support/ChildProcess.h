@@ -45,7 +45,9 @@ namespace qm::test {
 
 // A UDP port on loopback that nothing holds now, drawn below the range the system
 // hands out to sockets bound to port 0, so that no other test's socket takes it
-// between this check and the game's own bind.
+// between this check and the game's own bind. It stays this test process's until it
+// exits (a lock file in the temporary folder): two tests run side by side, from any
+// build, never draw the same port, so that neither one's game meets the other's.
 int freeLoopbackUdpPort();
 
 }  // namespace qm::test

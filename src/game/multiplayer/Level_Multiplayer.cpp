@@ -185,6 +185,7 @@ void Level_Multiplayer::startWithBot(const std::optional<std::string>& alias, bo
     ended_ = false;
     energySpent_ = false;
     duelStartWallClock_ = Clock::shared().now();
+    lastFrameAt_ = Clock::shared().monotonic();
     decoder_.startDuel();
     enteredThisPhase_.clear();
     isPlayingWithBot_ = alias.has_value();
@@ -315,6 +316,7 @@ void Level_Multiplayer::removeSniper(const std::string& playerID) {
 // ---- the frame step -----------------------------------------------------------------------
 
 void Level_Multiplayer::logic(double dt) {
+    lastFrameAt_ = Clock::shared().monotonic();
     const double now = GameLogic::getGameTime();
     // 1. The local player respawns 1.5 s after dying, standing.
     if (myResult == kResultPlayerDead && now - timeOfResult_ > kRespawnDelay) {
@@ -656,6 +658,7 @@ void Level_Multiplayer::resetForRematch() {
     duelStartWallClock_ = Clock::shared().now();
 
     GameLogic::startGame();
+    lastFrameAt_ = Clock::shared().monotonic();
     timeMatchStarted_ = GameLogic::getGameTime();
     GameLogic::gameScreen().setHidden(HudOutlet::lb_score, true);
 

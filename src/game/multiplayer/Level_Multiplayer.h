@@ -340,6 +340,9 @@ private:
     bool ended_ = false;        // the duel has been handed to the result screen
     bool energySpent_ = false;  // this duel cost an energy point
     double duelStartWallClock_ = 0;
+    // The monotonic clock at the duel's start, then at each of its frames: a stop before the
+    // first frame the process draws is seen by no frame clock but this one.
+    double lastFrameAt_ = 0;
     std::set<std::string> logged_;
 };
 

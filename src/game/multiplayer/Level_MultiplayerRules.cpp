@@ -204,8 +204,11 @@ void Level_Multiplayer::handleFramesMissed(double seconds) {
 
 void Level_Multiplayer::handleFriendDisconnected() {
     // A game that was itself stopped (or asleep) hears its peer gone first thing when it goes
-    // on: that is its own absence, judged before the peer's.
+    // on: that is its own absence, judged before the peer's. The frame loop looks for the stop
+    // first; one that fell before the first frame the process drew is no gap to the frame
+    // clock (it starts with that frame), and is measured here from the duel's last frame.
     GameLogic::probeMissedFrames();
+    if (myResult == 0 || myResult == kResultPlayerDead) handleFramesMissed(Clock::shared().monotonic() - lastFrameAt_);
     if (myResult != 0 && myResult != kResultPlayerDead) return;
     if (timeWhenFriendEnteredBackground_ > 0) {
         const int32_t l = lead();

@@ -585,6 +585,27 @@ TEST_F(Level_MultiplayerTest, FramesMissedOverThreeSecondsAreAwayAndNeverRun) {
     }
 }
 
+// The game stopped and continued, its peer gone meanwhile: the peer's leaving is heard first,
+// and the frame loop's look for the stop (the probe) comes before its verdict. The stop may
+// fall anywhere, even before the first frame the process draws (a duel straight from the
+// title): the stopped game was away (22), not left alone (5).
+TEST_F(Level_MultiplayerTest, AGameStoppedWhenItsPeerLeftIsAwayEvenBeforeItsFirstFrame) {
+    GameLogic::setMissedFramesProbe([] { GameLogic::takeMissedFrames(); });
+    for (int framesBeforeTheStop : {0, 1, 30}) {
+        SCOPED_TRACE(framesBeforeTheStop);
+        GameLogic::reset();  // no frame drawn yet in this process
+        GameLogic::setGameScreen(&screen);
+        auto duel = realDuel();
+        enter(*duel);
+        if (framesBeforeTheStop > 0) frames(framesBeforeTheStop);
+        clock->advance(7);
+        receive(*duel, MultiplayerMessage::typeOnly(T::MessageTypeFriendDisconnected), "");
+        EXPECT_EQ(duel->myResult, L::kResultCheatPlayerAtDraw);
+        SingletonGameCenter::resetInstance();
+    }
+    GameLogic::setMissedFramesProbe(nullptr);
+}
+
 TEST_F(Level_MultiplayerTest, AProvisionalResultIsWrittenOnceAndAgainOnAChangeOfLead) {
     auto duel = realDuel();
     enter(*duel);
