@@ -356,6 +356,9 @@ void missionFrame(benchmark::State& state, TableMission m) {
     EndlessPlayer player;
     playToBusiest(m, game, player);
     if (isLightPuzzle(m)) playLightPuzzleToBusiest(m, game);
+    // A mission's sheets become textures at their first bind: that first frame
+    // belongs to the load, not to the frames measured.
+    game.frame();
     const size_t characters = qm::GameLogic::getLevel()->charactersList().size();
     state.counters["game_time"] = qm::GameLogic::getGameTime();
     int frame = 0;

@@ -72,6 +72,7 @@ struct GameState {
     std::array<TextureId, GameLogic::kTextureSlots> textureNames{};
     std::array<bool, GameLogic::kTextureSlots> placeholders{};  // the slot draws the placeholder
     std::array<std::future<ImageCodec::Result>, GameLogic::kTextureSlots> early;  // decoding before its first bind
+    bool anyEarly = false;  // some slot of early may be decoding
     std::string curTexture;
 };
 
@@ -154,14 +155,19 @@ void startEarlyDecoding(const std::shared_ptr<Aim>& aim) {
             slots.push_back(size_t(listed - s.texturesArray.begin()));
     for (size_t slot : slots) {
         if (slot >= s.texturesArray.size() || s.textureNames[slot] || s.early[slot].valid()) continue;
-        if (const auto found = Utils::imagePathForName(s.texturesArray[slot]))
+        if (const auto found = Utils::imagePathForName(s.texturesArray[slot])) {
             s.early[slot] = WorkerPool::shared().run([path = *found] { return decodeForUpload(path); },
                                                      WorkerPool::Urgency::Now);
+            s.anyEarly = true;
+        }
     }
 }
 
 void dropEarlyDecoding() {
-    for (auto& early : state().early) early = {};  // an unfinished decoding ends on its worker, unused
+    auto& s = state();
+    if (!s.anyEarly) return;
+    for (auto& early : s.early) early = {};  // an unfinished decoding ends on its worker, unused
+    s.anyEarly = false;
 }
 
 RecordsManager& theRecord() { return RecordsManager::sharedRecordsManager(); }
