@@ -196,12 +196,15 @@ Point Window::pointFromPixel(Point pixel, Size drawablePixels) const {
 
 void Window::drawViews(const std::shared_ptr<Graphics>& graphics, int pixelWidth, int pixelHeight) {
     if (!graphics || pixelWidth <= 0 || pixelHeight <= 0) return;
+    prepareNextFrame();
+    DrawContext context(graphics, bounds().size, pixelWidth, pixelHeight);
+    drawTree(context, firstSubviewSeen());
+}
+
+void Window::prepareNextFrame() {
     keepFrontmostInFront();
     layoutIfNeeded();
-    const size_t first = firstSubviewSeen();
-    prepareTreeToDraw(first);
-    DrawContext context(graphics, bounds().size, pixelWidth, pixelHeight);
-    drawTree(context, first);
+    prepareTreeToDraw(firstSubviewSeen());
 }
 
 size_t Window::firstSubviewSeen() const {

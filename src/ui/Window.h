@@ -65,6 +65,11 @@ public:
     // The screens behind one that covers the whole window opaquely (a full screen
     // in front, the loading cover) are not drawn, nor their pictures decoded.
     void drawViews(const std::shared_ptr<Graphics>& graphics, int pixelWidth, int pixelHeight);
+    // What drawViews does before drawing: the layout, and the decoding of the
+    // pictures the next frame will draw started on the worker pool. Called early
+    // (a mission's screens are set up, the record still to be saved), the
+    // decoding runs beside that work.
+    void prepareNextFrame();
     // The index of the back-most subview a frame draws: the front-most that covers
     // the whole window (0 when none does).
     size_t firstSubviewSeen() const;

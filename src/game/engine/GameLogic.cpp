@@ -30,6 +30,7 @@
 #include "platform/ImageCodec.h"
 #include "platform/Motion.h"
 #include "platform/Platform.h"
+#include "ui/Window.h"
 
 namespace qm {
 namespace {
@@ -141,13 +142,14 @@ TextureId slotTexture(size_t slot) {
 
 // What nearly every mission draws from its first frame on, where it lists them:
 // its first slot (its background, as most lists are written), the default
-// background, the scope's window frame and the aim's sheet. Those decode on the
+// background, the people standing and walking, the scope's window frame and the
+// aim's sheet. Those decode on the
 // worker pool while the rest of the mission loads; what the first frame did not
 // bind after all is dropped after it (dropEarlyDecoding).
 void startEarlyDecoding(const std::shared_ptr<Aim>& aim) {
     auto& s = state();
     ImageManager& images = ImageManager::sharedImageManager();
-    std::vector<std::string> names{images.hotel(), images.windowFrame()};
+    std::vector<std::string> names{images.hotel(), images.standing(), images.walking(), images.windowFrame()};
     if (aim) names.push_back(aim->aimTexture());
     std::vector<size_t> slots{0};
     for (const std::string& name : names)
@@ -497,6 +499,8 @@ void GameLogic::carregaFaseDoMundoReloadTextures(int mission, int chapter, bool 
     screen.dismissLoadingView(false);
     screen.goMissionViewAnimated(false);  // the game screen skips the briefing of two-player levels
     screen.updateWindAndDistanceLabels();
+    // The briefing's and the controls' pictures decode while the record is saved.
+    if (Window* window = Window::keyWindow()) window->prepareNextFrame();
 
     GameAnalytics::sendEvent(format("Comecou capitulo %i fase %i", chapter, mission));
     r.setLastChapterStarted(chapter);
