@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <optional>
 #include <vector>
 
@@ -25,7 +24,6 @@
 #include <zlib.h>
 
 #include "core/FileUtil.h"
-#include "core/WorkerPool.h"
 
 namespace qm {
 namespace {
@@ -248,40 +246,6 @@ bool ImageCodec::readSize(std::span<const uint8_t> bytes, int& width, int& heigh
     width = w;
     height = h;
     return true;
-}
-
-void ImageCodec::decodeFilesInOrder(const std::vector<std::filesystem::path>& paths,
-                                    const std::function<void(size_t, Result)>& take, bool sixteenBits) {
-    // At most this many pictures decoded ahead of the one being taken: with the one
-    // being waited for, five decode at once, which keeps pace with the uploads,
-    // while the pixels waiting their turn stay a few pictures' worth instead of
-    // the whole list's.
-    constexpr size_t kAhead = 4;
-    std::vector<std::optional<std::future<Result>>> pending(paths.size());
-    auto start = [&](size_t i) {
-        if (i < paths.size() && !paths[i].empty())
-            pending[i] = WorkerPool::shared().run(
-                [path = paths[i], sixteenBits] {
-                    Result r = decodeFile(path);
-                    if (sixteenBits && r.image) packForUpload(*r.image);
-                    return r;
-                },
-                WorkerPool::Urgency::Now);
-    };
-    for (size_t i = 0; i < std::min(kAhead, paths.size()); ++i) start(i);
-    for (size_t i = 0; i < paths.size(); ++i) {
-        start(i + kAhead);
-        Result r;
-        if (pending[i]) {
-            try {
-                r = pending[i]->get();
-            } catch (const std::exception& e) {  // the pool went first (the process is ending)
-                r.error = paths[i].filename().string() + ": not decoded: " + e.what();
-            }
-        }
-        pending[i].reset();
-        take(i, std::move(r));
-    }
 }
 
 ImageCodec::Result ImageCodec::decodeFile(const std::filesystem::path& path) {

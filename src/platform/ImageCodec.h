@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,14 +28,6 @@ public:
     // The size in pixels the bytes' header gives (PNG or JPEG), read without decoding;
     // false and why when decoding would refuse them from the header already.
     static bool readSize(std::span<const uint8_t> bytes, int& width, int& height, std::string* error = nullptr);
-    // Decodes the files side by side on the worker pool, ahead of the work queued
-    // there (decoding touches nothing shared), and hands each result to `take` on
-    // the calling thread, in list order, as soon as it and those before it are
-    // done. An empty path gives an empty result without an error. Not for a task
-    // of the pool itself, which would wait for its own threads.
-    // With `sixteenBits`, each picture is packed for upload on its worker too (packForUpload).
-    static void decodeFilesInOrder(const std::vector<std::filesystem::path>& paths,
-                                   const std::function<void(size_t, Result)>& take, bool sixteenBits = false);
     // An RGBA picture packed to 16 bits a pixel for a texture: RGB565 when every
     // pixel is opaque, RGBA4444 when at most half of its visible pixels are
     // see-through (sprites, whose edges and outlines are); a soft picture (a
