@@ -196,15 +196,17 @@ Point Window::pointFromPixel(Point pixel, Size drawablePixels) const {
 
 void Window::drawViews(const std::shared_ptr<Graphics>& graphics, int pixelWidth, int pixelHeight) {
     if (!graphics || pixelWidth <= 0 || pixelHeight <= 0) return;
-    prepareNextFrame();
+    const size_t first = prepareNextFrame();
     DrawContext context(graphics, bounds().size, pixelWidth, pixelHeight);
-    drawTree(context, firstSubviewSeen());
+    drawTree(context, first);
 }
 
-void Window::prepareNextFrame() {
+size_t Window::prepareNextFrame() {
     keepFrontmostInFront();
     layoutIfNeeded();
-    prepareTreeToDraw(firstSubviewSeen());
+    const size_t first = firstSubviewSeen();
+    prepareTreeToDraw(first);
+    return first;
 }
 
 size_t Window::firstSubviewSeen() const {

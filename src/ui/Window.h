@@ -68,8 +68,9 @@ public:
     // What drawViews does before drawing: the layout, and the decoding of the
     // pictures the next frame will draw started on the worker pool. Called early
     // (a mission's screens are set up, the record still to be saved), the
-    // decoding runs beside that work.
-    void prepareNextFrame();
+    // decoding runs beside that work. Gives the first subview that frame draws
+    // (firstSubviewSeen).
+    size_t prepareNextFrame();
     // The index of the back-most subview a frame draws: the front-most that covers
     // the whole window (0 when none does).
     size_t firstSubviewSeen() const;
