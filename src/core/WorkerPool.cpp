@@ -51,20 +51,33 @@ WorkerPool::~WorkerPool() {
     for (auto& t : impl_->threads) t.join();
 }
 
+unsigned WorkerPool::size() const { return impl_->size; }
+
 WorkerPool& WorkerPool::shared() {
     static WorkerPool pool(std::min(8u, std::max(2u, std::thread::hardware_concurrency())));
     return pool;
 }
 
 void WorkerPool::post(std::function<void()> task, Urgency urgency) {
+    std::vector<std::function<void()>> one;
+    one.push_back(std::move(task));
+    post(std::move(one), urgency);
+}
+
+void WorkerPool::post(std::vector<std::function<void()>> tasks, Urgency urgency) {
+    if (tasks.empty()) return;
     {
         std::lock_guard lock(impl_->mutex);
         if (impl_->stopping) return;
-        (urgency == Urgency::Now ? impl_->urgent : impl_->tasks).push_back(std::move(task));
-        if (impl_->threads.size() < impl_->size)
-            impl_->threads.emplace_back([this] { impl_->work(); });
+        auto& queue = urgency == Urgency::Now ? impl_->urgent : impl_->tasks;
+        for (auto& task : tasks) queue.push_back(std::move(task));
+        const size_t wanted = std::min<size_t>(impl_->size, impl_->threads.size() + tasks.size());
+        while (impl_->threads.size() < wanted) impl_->threads.emplace_back([this] { impl_->work(); });
     }
-    impl_->wake.notify_one();
+    if (tasks.size() == 1)
+        impl_->wake.notify_one();
+    else
+        impl_->wake.notify_all();
 }
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,9 +39,15 @@ TEST(WorkerPool, WorkSomeoneWaitsForGoesAheadOfWhatIsQueued) {
     auto soon2 = pool.run([&] { order.push_back("soon 2"); });
     auto now1 = pool.run([&] { order.push_back("now 1"); }, WorkerPool::Urgency::Now);
     auto now2 = pool.run([&] { order.push_back("now 2"); }, WorkerPool::Urgency::Now);
+    // A batch goes in whole, in its order, and gives each piece's result.
+    std::vector<std::function<int()>> batch;
+    for (int i = 1; i <= 2; ++i) batch.push_back([&, i] { order.push_back("batch " + std::to_string(i)); return i; });
+    auto batched = pool.runEach(std::move(batch), WorkerPool::Urgency::Now);
     gate.set_value();
     soon2.get();
-    EXPECT_EQ(order, (std::vector<std::string>{"now 1", "now 2", "soon 1", "soon 2"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"now 1", "now 2", "batch 1", "batch 2", "soon 1", "soon 2"}));
+    ASSERT_EQ(batched.size(), 2u);
+    EXPECT_EQ(batched[0].get() + 10 * batched[1].get(), 21);
 }
 
 TEST(WorkerPool, WorkStillQueuedWhenThePoolGoesIsDroppedAndTheRunningTaskFinished) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "core/FileUtil.h"
-#include "core/Json.h"
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "core/SharedInstance.h"
@@ -36,6 +36,149 @@ struct FrameRegistry::ParsedAtlas {
 
 namespace {
 
+// Reads an atlas description as the parser goes, into the atlas itself: the
+// shipped descriptions hold some hundred thousand numbers, and a document of
+// values in between (an allocation per number) was most of the launch's work on
+// the worker pool, its threads queueing on the heap's lock.
+class AtlasReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit AtlasReader(FrameRegistry::ParsedAtlas& atlas) : atlas_(atlas) {}
+
+    bool rootIsNoObject = false;
+    std::string error;
+
+    bool null() override { return scalar(); }
+    bool boolean(bool) override { return scalar(); }
+    bool number_integer(number_integer_t i) override { return number(double(i)); }
+    bool number_unsigned(number_unsigned_t u) override { return number(double(u)); }
+    bool number_float(number_float_t d, const string_t&) override { return number(d); }
+    bool string(string_t& s) override {
+        if (ignored_ || depth_ != kInEntry) return scalar();
+        if (section_ == Section::Sequences) names_.push_back(std::move(s));
+        else entryOk_ = false;
+        return true;
+    }
+    bool binary(binary_t&) override { return scalar(); }
+
+    bool start_object(std::size_t) override {
+        if (ignored_) return ++ignored_, true;
+        if (depth_ == kInRoot - 1) return ++depth_, true;
+        if (depth_ == kInRoot && section_ != Section::None) return ++depth_, true;
+        if (depth_ == kInSection) skipEntry();
+        if (depth_ == kInEntry) entryOk_ = false;
+        ignored_ = 1;  // a section that is not read, or an object where none belongs
+        return true;
+    }
+    bool end_object() override {
+        if (ignored_) return --ignored_, true;
+        --depth_;
+        if (depth_ == kInRoot) section_ = Section::None;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (ignored_) return ++ignored_, true;
+        if (depth_ == kInRoot - 1) return noObject();
+        if (depth_ == kInSection) {
+            ++depth_;
+            entryOk_ = true;
+            count_ = 0;
+            names_.clear();
+            table_.clear();
+            return true;
+        }
+        if (depth_ == kInEntry) entryOk_ = false;
+        ignored_ = 1;
+        return true;
+    }
+    bool end_array() override {
+        if (ignored_) return --ignored_, true;
+        --depth_;
+        finishEntry();
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (ignored_) return true;
+        if (depth_ == kInRoot)
+            section_ = k == "frames" ? Section::Frames : k == "sequences" ? Section::Sequences
+                                                       : k == "times"     ? Section::Times
+                                                                          : Section::None;
+        else if (depth_ == kInSection)
+            entry_ = std::move(k);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        error = e.what();
+        return false;
+    }
+
+private:
+    enum class Section { None, Frames, Sequences, Times };
+    // How many containers are open around a value: the root object, a section
+    // ("frames"), an entry (one frame's numbers).
+    static constexpr int kInRoot = 1, kInSection = 2, kInEntry = 3;
+
+    bool noObject() {
+        rootIsNoObject = true;
+        return false;
+    }
+    bool scalar() {
+        if (ignored_) return true;
+        if (depth_ == kInRoot - 1) return noObject();
+        if (depth_ == kInSection) skipEntry();
+        if (depth_ == kInEntry) entryOk_ = false;
+        return true;
+    }
+    bool number(double v) {
+        if (ignored_ || depth_ != kInEntry) return scalar();
+        if (section_ == Section::Frames) {
+            if (count_ < record_.size()) record_[count_] = float(v);
+            ++count_;
+        } else if (section_ == Section::Times) {
+            table_.push_back(float(v));
+        } else {
+            entryOk_ = false;
+        }
+        return true;
+    }
+    // An entry whose value is no list.
+    void skipEntry() {
+        entryOk_ = false;
+        count_ = 0;
+        names_.clear();
+        finishEntry();
+    }
+    void finishEntry() {
+        switch (section_) {
+            case Section::Frames:
+                if (entryOk_ && count_ == record_.size()) atlas_.frames.emplace_back(entry_, record_);
+                else atlas_.skipped.push_back("frame " + entry_ + " is not ten numbers");
+                break;
+            case Section::Sequences:
+                if (entryOk_ && !names_.empty()) atlas_.sequences.emplace_back(entry_, std::move(names_));
+                else atlas_.skipped.push_back("sequence " + entry_ + " is not a list of frame names");
+                names_.clear();
+                break;
+            case Section::Times:
+                if (entryOk_) atlas_.times.emplace_back(entry_, std::move(table_));
+                else atlas_.skipped.push_back("time table " + entry_ + " is not a list of seconds");
+                table_.clear();
+                break;
+            case Section::None: break;
+        }
+    }
+
+    FrameRegistry::ParsedAtlas& atlas_;
+    int depth_ = 0;
+    int ignored_ = 0;  // containers open inside a part that is not read
+    Section section_ = Section::None;
+    std::string entry_;
+    bool entryOk_ = true;
+    size_t count_ = 0;
+    FrameRecord record_{};
+    std::vector<std::string> names_;
+    TimeTable table_;
+};
+
 std::shared_ptr<FrameRegistry::ParsedAtlas> parseAtlas(const std::filesystem::path& file) {
     auto atlas = std::make_shared<FrameRegistry::ParsedAtlas>();
     atlas->file = file;
@@ -45,53 +188,19 @@ std::shared_ptr<FrameRegistry::ParsedAtlas> parseAtlas(const std::filesystem::pa
         atlas->error = readError;
         return atlas;
     }
-    std::string parseError;
-    auto doc = parseJson(*text, &parseError);
-    if (!doc || !doc->isDictionary()) {
-        atlas->error = doc ? "not a JSON object" : parseError;
-        return atlas;
+    AtlasReader reader(*atlas);
+    bool ok = false;
+    try {
+        ok = nlohmann::json::sax_parse(text->begin(), text->end(), &reader);
+    } catch (const std::exception& e) {
+        reader.error = e.what();
     }
-    const Value& frames = (*doc)["frames"];
-    if (frames.isDictionary()) {
-        atlas->frames.reserve(frames.size());
-        for (const auto& [name, value] : frames.asDictionary()) {
-            const auto& numbers = value.asArray();
-            bool ok = value.isArray() && numbers.size() == 10 &&
-                      std::all_of(numbers.begin(), numbers.end(), [](const Value& v) { return v.isNumber(); });
-            if (!ok) {
-                atlas->skipped.push_back("frame " + name + " is not ten numbers");
-                continue;
-            }
-            FrameRecord record;
-            for (size_t i = 0; i < 10; ++i) record[i] = float(numbers[i].asDouble());
-            atlas->frames.emplace_back(name, record);
-        }
-    }
-    const Value& sequences = (*doc)["sequences"];
-    if (sequences.isDictionary()) {
-        for (const auto& [name, value] : sequences.asDictionary()) {
-            std::vector<std::string> names;
-            for (const auto& v : value.asArray())
-                if (v.isString()) names.push_back(v.asString());
-            if (!value.isArray() || names.size() != value.size() || names.empty()) {
-                atlas->skipped.push_back("sequence " + name + " is not a list of frame names");
-                continue;
-            }
-            atlas->sequences.emplace_back(name, std::move(names));
-        }
-    }
-    const Value& times = (*doc)["times"];
-    if (times.isDictionary()) {
-        for (const auto& [name, value] : times.asDictionary()) {
-            TimeTable table;
-            for (const auto& v : value.asArray())
-                if (v.isNumber()) table.push_back(float(v.asDouble()));
-            if (!value.isArray() || table.size() != value.size()) {
-                atlas->skipped.push_back("time table " + name + " is not a list of seconds");
-                continue;
-            }
-            atlas->times.emplace_back(name, std::move(table));
-        }
+    if (!ok) {
+        atlas->error = reader.rootIsNoObject ? "not a JSON object" : reader.error.empty() ? "malformed JSON" : reader.error;
+        atlas->frames.clear();
+        atlas->sequences.clear();
+        atlas->times.clear();
+        atlas->skipped.clear();
     }
     return atlas;
 }
@@ -234,8 +343,28 @@ std::vector<FrameRegistry::PendingAtlas> FrameRegistry::parseFolder(const std::f
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    const auto urgency = waitedFor ? WorkerPool::Urgency::Now : WorkerPool::Urgency::Soon;
-    for (auto& f : files) parsed.emplace_back(f, WorkerPool::shared().run([f] { return parseAtlas(f); }, urgency));
+    // Waited for: a task a file, side by side. Ahead of time: a couple of tasks
+    // over the whole list, which leave the other threads (and the heap's lock) to
+    // the rest of the launch meanwhile.
+    const size_t slices = waitedFor ? files.size() : std::min<size_t>(kPrefetchTasks, files.size());
+    auto shared = std::make_shared<std::pair<std::vector<std::filesystem::path>,
+                                             std::vector<std::promise<std::shared_ptr<ParsedAtlas>>>>>();
+    shared->second.resize(files.size());
+    for (size_t i = 0; i < files.size(); ++i) parsed.emplace_back(files[i], shared->second[i].get_future());
+    shared->first = std::move(files);
+    std::vector<std::function<void()>> tasks;
+    for (size_t slice = 0; slice < slices; ++slice)
+        tasks.emplace_back([shared, slice, slices] {
+            auto& [paths, promises] = *shared;
+            for (size_t i = slice; i < paths.size(); i += slices) {
+                try {
+                    promises[i].set_value(parseAtlas(paths[i]));
+                } catch (...) {
+                    promises[i].set_exception(std::current_exception());
+                }
+            }
+        });
+    WorkerPool::shared().post(std::move(tasks), waitedFor ? WorkerPool::Urgency::Now : WorkerPool::Urgency::Soon);
     return parsed;
 }
 

@@ -65,6 +65,7 @@ private:
     template <class, bool> friend class SharedInstance;
     FrameRegistry();
     void loadShippedAtlases();
+    static constexpr size_t kPrefetchTasks = 2;
     static std::vector<PendingAtlas> parseFolder(const std::filesystem::path& folder, bool waitedFor);
     void queueShippedAtlases(bool waitedFor);
     bool apply(const ParsedAtlas& atlas, std::string* error);

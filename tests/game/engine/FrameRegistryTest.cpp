@@ -78,5 +78,48 @@ TEST_F(FrameRegistryTest, AtlasDescriptionsGiveFramesSequencesAndTimesAndSkipBad
     EXPECT_TRUE(loggedErrorContaining("broken.json"));
 }
 
+// Descriptions shaped otherwise than expected: a whole file refused, or the odd
+// entry skipped with the rest read, never anything from a part not read.
+TEST_F(FrameRegistryTest, OddlyShapedDescriptionsAreRefusedOrSkippedPieceByPiece) {
+    const std::string ten = "[1, 1, 1, 1, 1, 1, 1, 1, 1, 1]";
+    const FrameRecord good{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    struct Case {
+        const char* name;
+        std::string json;
+        bool loads;
+        const char* logged;  // a skipped entry's name, or the file's error
+    } cases[] = {
+        {"a list at the top", "[" + ten + "]", false, "not a JSON object"},
+        {"a number at the top", "3", false, "not a JSON object"},
+        {"an object for a frame", R"({"frames": {"tc_bad": {"x": 1}, "tc_ok_01": )" + ten + "}}", true, "tc_bad"},
+        {"a number for a frame", R"({"frames": {"tc_bad": 4, "tc_ok_01": )" + ten + "}}", true, "tc_bad"},
+        {"eleven numbers", R"({"frames": {"tc_bad": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1], "tc_ok_01": )" + ten + "}}",
+         true, "tc_bad"},
+        {"a list among the numbers", R"({"frames": {"tc_bad": [1, [1], 1, 1, 1, 1, 1, 1, 1, 1], "tc_ok_01": )" + ten +
+                                         "}}",
+         true, "tc_bad"},
+        {"a list among the names", R"({"sequences": {"tc_bad": ["tc_ok_01", ["x"]]}, "frames": {"tc_ok_01": )" + ten +
+                                       "}}",
+         true, "tc_bad"},
+        {"frames inside another part", R"({"meta": {"frames": {"tc_ok_01": )" + ten + R"(}}, "frames": [1]})", true,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameRegistry::reset();
+        errors.clear();
+        test::TempDir dir;
+        ASSERT_TRUE(atomicWriteFile(dir / "atlas.json", c.json));
+        auto& registry = FrameRegistry::shared();
+        std::string error;
+        EXPECT_EQ(registry.loadAtlas(dir / "atlas.json", &error), c.loads) << error;
+        const bool wantsFrame = c.loads && c.logged;  // the last case reads nothing
+        EXPECT_EQ(registry.frame("tc_ok_01"), wantsFrame ? good : FrameRegistry::gridCell(0));
+        if (c.logged) {
+            EXPECT_TRUE(loggedErrorContaining(c.logged));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qm
