@@ -1,6 +1,9 @@
 #include "support/TestSupport.h"
 
 #include <cstdlib>
+#include <functional>
+#include <latch>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -9,6 +12,7 @@
 #include "core/Random.h"
 #include "core/RunLoop.h"
 #include "core/Settings.h"
+#include "core/WorkerPool.h"
 
 namespace qm::test {
 
@@ -21,6 +25,15 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+void waitForQueuedPoolWork() {
+    // Behind what is queued, one task a thread, none letting go before all are
+    // running: then no thread is still busy with anything queued before.
+    WorkerPool& pool = WorkerPool::shared();
+    auto all = std::make_shared<std::latch>(pool.size());
+    std::vector<std::function<void()>> holds(pool.size(), [all] { all->arrive_and_wait(); });
+    for (auto& hold : pool.runEach(std::move(holds))) hold.get();
 }
 
 void VirtualTimeTest::SetUp() {

@@ -23,6 +23,9 @@ private:
     std::filesystem::path path_;
 };
 
+// Returns once everything queued on the shared worker pool before the call has run.
+void waitForQueuedPoolWork();
+
 // Base fixture: a virtual clock under the main run loop, an empty default notification
 // centre, the shared Random seeded with kSeed, built-in settings and Paths on a fresh data
 // folder; TearDown puts the real clock and default folders back.

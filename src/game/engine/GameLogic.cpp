@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <future>
+#include <map>
 #include <numbers>
 #include <tuple>
 #include <utility>
@@ -72,8 +73,8 @@ struct GameState {
     std::vector<std::string> texturesArray;
     std::array<TextureId, GameLogic::kTextureSlots> textureNames{};
     std::array<bool, GameLogic::kTextureSlots> placeholders{};  // the slot draws the placeholder
-    std::array<std::future<ImageCodec::Result>, GameLogic::kTextureSlots> early;  // decoding before its first bind
-    bool anyEarly = false;  // some slot of early may be decoding
+    // Sheets decoding before their first bind, by file name (decodeEarly).
+    std::map<std::string, std::future<ImageCodec::Result>> early;
     std::string curTexture;
 };
 
@@ -127,7 +128,12 @@ TextureId slotTexture(size_t slot) {
     const std::string& name = s.texturesArray[slot];
     const std::optional<std::filesystem::path> found = Utils::imagePathForName(name);
     ImageCodec::Result decoded;
-    if (std::future<ImageCodec::Result> early = std::move(s.early[slot]); early.valid()) {
+    std::future<ImageCodec::Result> early;
+    if (auto started = s.early.find(name); started != s.early.end()) {
+        early = std::move(started->second);
+        s.early.erase(started);
+    }
+    if (early.valid()) {
         try {
             decoded = early.get();
         } catch (const std::exception& e) {  // the pool went first (the process is ending)
@@ -140,37 +146,45 @@ TextureId slotTexture(size_t slot) {
     return s.textureNames[slot];
 }
 
-// What nearly every mission draws from its first frame on, where it lists them:
-// its first slot (its background, as most lists are written), the default
-// background, the people standing and walking, the scope's window frame and the
-// aim's sheet. Those decode on the
-// worker pool while the rest of the mission loads; what the first frame did not
-// bind after all is dropped after it (dropEarlyDecoding).
-void startEarlyDecoding(const std::shared_ptr<Aim>& aim) {
+// Starts decoding a sheet on the worker pool, unless it is decoding already or
+// a slot holds its texture.
+void decodeEarly(const std::string& name) {
     auto& s = state();
-    ImageManager& images = ImageManager::sharedImageManager();
-    std::vector<std::string> names{images.hotel(), images.standing(), images.walking(), images.windowFrame()};
-    if (aim) names.push_back(aim->aimTexture());
-    std::vector<size_t> slots{0};
-    for (const std::string& name : names)
-        if (auto listed = std::find(s.texturesArray.begin(), s.texturesArray.end(), name); listed != s.texturesArray.end())
-            slots.push_back(size_t(listed - s.texturesArray.begin()));
-    for (size_t slot : slots) {
-        if (slot >= s.texturesArray.size() || s.textureNames[slot] || s.early[slot].valid()) continue;
-        if (const auto found = Utils::imagePathForName(s.texturesArray[slot])) {
-            s.early[slot] = WorkerPool::shared().run([path = *found] { return decodeForUpload(path); },
-                                                     WorkerPool::Urgency::Now);
-            s.anyEarly = true;
-        }
-    }
+    if (name.empty() || s.early.count(name)) return;
+    for (size_t i = 0; i < s.texturesArray.size(); ++i)
+        if (s.texturesArray[i] == name && s.textureNames[i] && !s.placeholders[i]) return;
+    if (const auto found = Utils::imagePathForName(name))
+        s.early.emplace(name, WorkerPool::shared().run([path = *found] { return decodeForUpload(path); },
+                                                       WorkerPool::Urgency::Now));
 }
 
-void dropEarlyDecoding() {
-    auto& s = state();
-    if (!s.anyEarly) return;
-    for (auto& early : s.early) early = {};  // an unfinished decoding ends on its worker, unused
-    s.anyEarly = false;
+// What nearly every mission draws from its first frame on: the default
+// background, the people standing and walking, the scope's window frame and the
+// plain aim's sheet.
+std::vector<std::string> commonSheets() {
+    ImageManager& images = ImageManager::sharedImageManager();
+    return {images.hotel(), images.standing(), images.walking(), images.windowFrame(), images.aim_07()};
 }
+
+// As a mission loads: the common sheets it lists, its first slot (its
+// background, as most lists are written) and its aim's sheet decode on the
+// worker pool while the rest loads. Sheets started ahead that it does not list
+// are dropped; what its first frame did not bind after all is dropped after it
+// (dropEarlyDecoding).
+void startEarlyDecoding(const std::shared_ptr<Aim>& aim) {
+    auto& s = state();
+    std::erase_if(s.early, [&](const auto& started) {
+        return std::find(s.texturesArray.begin(), s.texturesArray.end(), started.first) == s.texturesArray.end();
+    });
+    std::vector<std::string> names = commonSheets();
+    if (aim) names.push_back(aim->aimTexture());
+    if (!s.texturesArray.empty()) decodeEarly(s.texturesArray.front());
+    for (const std::string& name : names)
+        if (std::find(s.texturesArray.begin(), s.texturesArray.end(), name) != s.texturesArray.end()) decodeEarly(name);
+}
+
+// An unfinished decoding ends on its worker, unused.
+void dropEarlyDecoding() { state().early.clear(); }
 
 RecordsManager& theRecord() { return RecordsManager::sharedRecordsManager(); }
 
@@ -727,7 +741,8 @@ void GameLogic::drawFrame() {
             runningStep(std::max(dt, 0.0), level, aim);
     }
     drawScene(level, aim);
-    dropEarlyDecoding();
+    // A mission's first frame has bound what it draws; the loading cover's frames come before any.
+    if (level) dropEarlyDecoding();
     drawCorrectDeviceOrientationVideo();
 }
 
@@ -1062,15 +1077,17 @@ void GameLogic::loadTexturesFromArray(const std::vector<std::string>& list) {
     for (size_t i = 0; i < s.textureNames.size(); ++i) {
         const bool kept = i < before.size() && i < s.texturesArray.size() && before[i] == s.texturesArray[i] &&
                           !s.placeholders[i];
-        if (kept) continue;
-        s.early[i] = {};
-        if (!s.textureNames[i]) continue;
+        if (kept || !s.textureNames[i]) continue;
         g->deleteTexture(s.textureNames[i]);
         s.textureNames[i] = 0;
     }
     startEarlyDecoding(s.aim);
     s.curTexture.clear();
     g->setBlend(BlendMode::Premultiplied);
+}
+
+void GameLogic::decodeCommonSheetsAhead() {
+    for (const std::string& name : commonSheets()) decodeEarly(name);
 }
 
 std::optional<Image> GameLogic::getImageFromTexture(const std::string& name) { return Utils::getImageFromName(name); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/FileUtil.h"
+#include "game/engine/ImageManager.h"
 #include "game/engine/Level.h"
 #include "game/engine/LevelManager.h"
 #include "support/DrawingTest.h"
@@ -71,6 +72,29 @@ TEST_F(GameLogicTexturesTest, ANewMissionDropsThePreviousOnesDecodingOfItsFirstS
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0].textureName, "next_bg.png");
     EXPECT_EQ(created[0].args, (std::vector<float>{4, 4}));
+}
+
+TEST_F(GameLogicTexturesTest, SheetsDecodedAheadGoToTheNextMissionAndItsFirstFrameDropsTheRest) {
+    ImageManager& images = ImageManager::sharedImageManager();
+    const std::string hotel = images.hotel(), standing = images.standing();
+    writeImage(hotel, 8, 4);
+    writeImage(standing, 8, 4);
+    GameLogic::decodeCommonSheetsAhead();  // the loading cover goes up
+    test::waitForQueuedPoolWork();
+    writeImage(hotel, 2, 2);  // the files change once decoded
+    writeImage(standing, 2, 2);
+    GameLogic::drawFrame();  // the cover's frame, before any mission: nothing dropped
+
+    loadMission({hotel, standing});
+    GameLogic::bindTexture(hotel);
+    GameLogic::drawFrame();  // the mission's first frame: what it did not bind goes
+    GameLogic::bindTexture(standing);
+    auto created = graphics->callsOf(Kind::CreateTexture);
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(created[0].textureName, hotel);
+    EXPECT_EQ(created[0].args, (std::vector<float>{8, 4})) << "decoded ahead";
+    EXPECT_EQ(created[1].textureName, standing);
+    EXPECT_EQ(created[1].args, (std::vector<float>{2, 2})) << "decoded at its bind";
 }
 
 TEST_F(GameLogicTexturesTest, MissingCorruptTruncatedAndEmptyImagesDrawThePlaceholder) {

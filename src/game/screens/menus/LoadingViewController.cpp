@@ -1,5 +1,6 @@
 #include "game/screens/menus/LoadingViewController.h"
 
+#include "game/engine/GameLogic.h"
 #include "game/screens/common/OverlayScreen.h"
 #include "game/support/Utils.h"
 #include "ui/Label.h"
@@ -25,6 +26,8 @@ void LoadingViewController::goLoadingViewAnimated(bool animated) {
         updateComment();
         return;
     }
+    // A mission loads under the cover: its usual sheets decode meanwhile.
+    GameLogic::decodeCommonSheetsAhead();
     overlay->setFrame({{0, 0}, {Utils::getScreenWidth(), Utils::getScreenHeight()}});
     parentView->addSubview(overlay);
     parentView->bringSubviewToFront(overlay.get());
