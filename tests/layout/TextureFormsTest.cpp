@@ -12,6 +12,7 @@ namespace qm {
 namespace {
 
 constexpr int kSize = 8;
+constexpr float kQuad[] = {0, 0, 1, 0, 0, 1, 1, 1};  // the whole framebuffer
 
 struct Form {
     const char* name;
@@ -52,8 +53,10 @@ protected:
     std::array<int, 4> drawn(TextureId texture) {
         gl->clear({0, 0, 0, 1});
         gl->bindTexture(texture);
-        const float quad[] = {0, 0, 1, 0, 0, 1, 1, 1};
-        gl->drawTriangleStrip(quad, quad);
+        gl->drawTriangleStrip(kQuad, kQuad);
+        return centre();
+    }
+    std::array<int, 4> centre() {
         const Image pixels = gl->readPixels(0, 0, kSize, kSize);
         const uint8_t* p = &pixels.rgba[(size_t(kSize / 2) * kSize + kSize / 2) * 4];
         return {p[0], p[1], p[2], p[3]};
@@ -99,6 +102,21 @@ TEST_F(TextureFormsTest, EachFormDrawsItsPixelsAndGreyPagesTakeNewRows) {
     std::fill(page.rgba.begin(), page.rgba.end(), uint8_t(255));
     ASSERT_TRUE(gl->updateTextureRows(texture, page, 0, kSize));
     expectNear(drawn(texture), {1, 1, 1, 1}, "page with new rows");
+}
+
+// A fill draws its colour exactly, and the texture bound before it draws after it unbound again.
+TEST_F(TextureFormsTest, AFillDrawsItsColourAndLeavesTheBoundTexture) {
+    const TextureId texture = gl->createTexture(picture(PixelFormat::Rgba8888, {200, 100, 50, 255}), "picture");
+    gl->bindTexture(texture);
+    gl->clear({0, 0, 0, 1});
+    gl->setColor({51 / 255.f, 102 / 255.f, 153 / 255.f, 1});
+    gl->drawTriangleStrip(kQuad, {});
+    EXPECT_EQ(centre(), (std::array<int, 4>{51, 102, 153, 255}));
+
+    gl->setColor({1, 1, 1, 1});
+    gl->drawTriangleStrip(kQuad, kQuad);
+    expectNear(centre(), {200 / 255.f, 100 / 255.f, 50 / 255.f, 1}, "the picture after the fill");
+    EXPECT_EQ(gl->boundTexture(), texture);
 }
 
 }  // namespace
