@@ -50,8 +50,12 @@ bool EAGLView::presentFramebuffer() {
 }
 
 void EAGLView::layoutSubviews() {
-    if (Display* display = Platform::shared().display.get()) contentScale_ = display->scale();
+    takeContentScale();
     deleteFramebuffer();
+}
+
+void EAGLView::takeContentScale() {
+    if (Display* display = Platform::shared().display.get()) contentScale_ = display->scale();
 }
 
 }  // namespace qm

@@ -24,8 +24,10 @@ public:
     // Makes the context current, creates the framebuffer when needed, binds it and sets the viewport.
     void setFramebuffer();
     bool presentFramebuffer();
-    // A layout pass (first layout, resize, another screen): takes the screen's scale, drops the framebuffer.
+    // A layout pass (resize, another screen): takes the screen's scale, drops the framebuffer.
     void layoutSubviews();
+    // Only the screen's scale: the first layout keeps the framebuffer made at the drawable's size.
+    void takeContentScale();
 
     int framebufferWidth() const { return framebuffer_.width; }
     int framebufferHeight() const { return framebuffer_.height; }

@@ -283,7 +283,7 @@ void GameViewController::showControlNote(const std::string& text, double seconds
 // ---- appearance -----------------------------------------------------------
 
 void GameViewController::viewDidLoad() {
-    eaglView_.layoutSubviews();
+    eaglView_.takeContentScale();
     // The scene is drawn first and the views over it: a screen behind this one
     // (the map while this one is presented) would be drawn over the scene.
     view()->setShowsOpaqueScene(true);

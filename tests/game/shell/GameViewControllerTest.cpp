@@ -68,6 +68,11 @@ TEST_F(GameViewControllerTest, CreationMakesTheContextCurrentAndTheFramebufferAt
     EXPECT_EQ(game->eaglView().framebufferHeight(), 640);
     EXPECT_FALSE(game->isAnimating());
     EXPECT_EQ(game->animationFrameInterval(), 1);
+    // Its view's first layout and first frame keep that framebuffer.
+    showGameScreen();
+    refresh();
+    EXPECT_EQ(graphics->callsOf(Kind::CreateFramebuffer).size(), 1u);
+    EXPECT_TRUE(graphics->callsOf(Kind::DeleteFramebuffer).empty());
 }
 
 TEST_F(GameViewControllerTest, EachRefreshDrawsTheGameThenTheHudAndPresentsOneFrame) {
