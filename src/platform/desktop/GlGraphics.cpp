@@ -91,8 +91,6 @@ GlGraphics::~GlGraphics() {
         GLuint t = texture;
         glDeleteTextures(1, &t);
     }
-    GLuint white = white_;
-    glDeleteTextures(1, &white);
 }
 
 bool GlGraphics::loadEntryPoints() {
@@ -127,9 +125,6 @@ void GlGraphics::setUpState() {
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    // Grey and alpha and filtered as the glyph pages are: a fill and text share one pipeline.
-    constexpr uint8_t kWhite[] = {255, 255};
-    white_ = uploadTexture(1, 1, kWhite, GL_LINEAR, 0, PixelFormat::LuminanceAlpha88);
 }
 
 bool GlGraphics::makeCurrent() { return window_->makeCurrent(); }
@@ -346,14 +341,11 @@ void GlGraphics::drawTriangleStrip(std::span<const float> xy, std::span<const fl
     if (count < 3 || skipping_) return;
     glVertexPointer(2, GL_FLOAT, 0, xy.data());
     if (uv.empty()) {
-        // A fill is the colour times the white texel: every draw then goes the one
-        // textured way, and a software rasteriser builds no second pipeline for the
-        // first fill (some milliseconds of the first frame).
-        whiteUv_.assign(size_t(count) * 2, 0.5f);
-        glBindTexture(GL_TEXTURE_2D, white_);
-        glTexCoordPointer(2, GL_FLOAT, 0, whiteUv_.data());
+        glDisable(GL_TEXTURE_2D);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, count);
-        glBindTexture(GL_TEXTURE_2D, bound_);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnable(GL_TEXTURE_2D);
         return;
     }
     if (uv.size() < xy.size()) count = GLsizei(uv.size() / 2);

@@ -3,7 +3,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/Graphics.h"
 
@@ -82,9 +81,6 @@ private:
     Framebuffer boundFramebuffer_;
     Framebuffer lastPresented_;
     TextureId bound_ = 0;
-    // One white texel that fills sample (drawTriangleStrip), and its coordinates.
-    TextureId white_ = 0;
-    std::vector<float> whiteUv_;
     Color color_;
     BlendMode blend_ = BlendMode::Opaque;
     MatrixMode matrixMode_ = MatrixMode::ModelView;
