@@ -2,7 +2,8 @@
 // backend and through the real GL ES 1.1 backend on SDL's offscreen driver,
 // the latter beside a bare GL ES loop that draws the same quads with the same
 // texture straight through OpenGL (the floor of the game's drawing path), in
-// the same run. One iteration is one frame.
+// the same run. One iteration is one frame. The fills of a busy screen (a
+// dimmed backdrop, 200 panels) likewise, beside bare untextured GL fills.
 #include <benchmark/benchmark.h>
 
 #include <GLES/gl.h>
@@ -147,5 +148,76 @@ void BM_SpritesOffscreenGl(benchmark::State& state) {
     runFrames(state, graphics, true);
 }
 BENCHMARK(BM_SpritesOffscreenGl)->Unit(benchmark::kMillisecond);
+
+// A screen's fills: the whole screen dimmed, then 200 panels of 100 x 40 pixels, half see-through.
+constexpr int kPanels = 200;
+
+std::vector<std::vector<float>> fillRects(const qm::Framebuffer& fb) {
+    std::vector<std::vector<float>> rects{{-1, -1, 1, -1, -1, 1, 1, 1}};
+    const float w = 200.0f / float(fb.width), h = 80.0f / float(fb.height);
+    for (int i = 0; i < kPanels; ++i) {
+        const float x = -1 + float(i % 10) * 0.2f, y = -1 + float(i / 10) * 0.1f;
+        rects.push_back({x, y, x + w, y, x, y + h, x + w, y + h});
+    }
+    return rects;
+}
+
+void drawFills(qm::Graphics& g, const qm::Framebuffer& fb, const std::vector<std::vector<float>>& rects) {
+    g.bindFramebuffer(fb);
+    g.clear({0, 0, 0, 1});
+    for (size_t i = 0; i < rects.size(); ++i) {
+        g.setColor(i == 0 ? qm::Color{0, 0, 0, 0.5f} : qm::Color{0.2f, 0.3f, 0.4f, 0.5f});
+        g.drawTriangleStrip(rects[i], {});
+    }
+    g.presentRenderbuffer(fb);
+}
+
+void drawBareFills(qm::Graphics& g, const qm::Framebuffer& fb, const std::vector<std::vector<float>>& rects) {
+    g.bindFramebuffer(fb);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (i == 0)
+            glColor4f(0, 0, 0, 0.5f);
+        else
+            glColor4f(0.2f, 0.3f, 0.4f, 0.5f);
+        glVertexPointer(2, GL_FLOAT, 0, rects[i].data());
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_TEXTURE_2D);
+    g.presentRenderbuffer(fb);
+}
+
+void BM_FillsOffscreenGl(benchmark::State& state) {
+    qm::SdlWindow::Options options;
+    options.offscreen = true;
+    std::string error;
+    std::shared_ptr<qm::SdlWindow> window = qm::SdlWindow::open(options, &error);
+    std::shared_ptr<qm::GlGraphics> graphics = window ? qm::GlGraphics::create(window, &error) : nullptr;
+    if (!graphics) {
+        state.SkipWithError(("no OpenGL ES 1.1 context: " + error).c_str());
+        for (auto _ : state) {}
+        return;
+    }
+    qm::Framebuffer fb = graphics->createFramebuffer();
+    graphics->setViewport(0, 0, fb.width, fb.height);
+    graphics->setBlend(qm::BlendMode::Premultiplied);
+    const auto rects = fillRects(fb);
+    for (auto _ : state) drawFills(*graphics, fb, rects);
+    state.counters["fills/frame"] = double(rects.size());
+    constexpr int kRounds = 5, kFrames = 10;
+    double game = 0, floor = 0;
+    for (int r = 0; r < kRounds; ++r) {
+        floor += secondsPerFrame(kFrames, [&] { drawBareFills(*graphics, fb, rects); });
+        game += secondsPerFrame(kFrames, [&] { drawFills(*graphics, fb, rects); });
+    }
+    state.counters["bare_gl_ms"] = floor / kRounds * 1e3;
+    state.counters["over_bare_gl"] = game / floor;
+    graphics->deleteFramebuffer(fb);
+}
+BENCHMARK(BM_FillsOffscreenGl)->Unit(benchmark::kMillisecond);
 
 }  // namespace
