@@ -158,9 +158,11 @@ void decodeEarly(const std::string& name) {
                                                        WorkerPool::Urgency::Now));
 }
 
-// What nearly every mission draws from its first frame on: the default
-// background, the people standing and walking, the scope's window frame and the
-// plain aim's sheet.
+// The sheets worth decoding before the next mission is known: the scope's window
+// frame (70 of the 90 missions of chapters 1 to 19 list it), the people standing and walking
+// (about half of them), the plain aim's sheet, and the default background, which
+// only 4 missions draw but among them the first a new player meets (chapter 1,
+// mission 1). A mission that lists one of them takes it at its first bind.
 std::vector<std::string> commonSheets() {
     ImageManager& images = ImageManager::sharedImageManager();
     return {images.hotel(), images.standing(), images.walking(), images.windowFrame(), images.aim_07()};

@@ -147,8 +147,8 @@ public:
     static void loadTexturesFromArray(const std::vector<std::string>& list);
     static void loadTextureAtIndex(const std::string& name, int slot);
     static std::optional<Image> getImageFromTexture(const std::string& name);
-    // The sheets nearly every mission draws start decoding (the loading cover is
-    // going up); the next mission's first bind takes them, its first frame drops the rest.
+    // The sheets many missions draw start decoding (the loading cover is going
+    // up); the next mission's first bind takes them, its load and first frame drop the rest.
     static void decodeCommonSheetsAhead();
     // Binds the slot holding this file; slot 0 when the mission did not list it.
     static void bindTexture(const std::string& name);
