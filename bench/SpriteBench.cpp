@@ -101,6 +101,34 @@ double secondsPerFrame(int frames, Draw draw) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
 }
 
+// The game's frame beside the bare one, taken in turns so that the machine's load
+// weighs on both alike: the bare frame's time and the game's over it.
+template <class Game, class Bare>
+void besideBare(benchmark::State& state, Game game, Bare bare) {
+    constexpr int kRounds = 5, kFrames = 10;
+    double gameSeconds = 0, bareSeconds = 0;
+    for (int r = 0; r < kRounds; ++r) {
+        bareSeconds += secondsPerFrame(kFrames, bare);
+        gameSeconds += secondsPerFrame(kFrames, game);
+    }
+    state.counters["bare_gl_ms"] = bareSeconds / kRounds * 1e3;
+    state.counters["over_bare_gl"] = gameSeconds / bareSeconds;
+}
+
+// The GL ES 1.1 context on SDL's offscreen driver; none (the benchmark skipped) without one.
+std::shared_ptr<qm::GlGraphics> offscreenGraphics(benchmark::State& state) {
+    qm::SdlWindow::Options options;
+    options.offscreen = true;
+    std::string error;
+    std::shared_ptr<qm::SdlWindow> window = qm::SdlWindow::open(options, &error);
+    std::shared_ptr<qm::GlGraphics> graphics = window ? qm::GlGraphics::create(window, &error) : nullptr;
+    if (!graphics) {
+        state.SkipWithError(("no OpenGL ES 1.1 context: " + error).c_str());
+        for (auto _ : state) {}
+    }
+    return graphics;
+}
+
 void runFrames(benchmark::State& state, std::shared_ptr<qm::Graphics> graphics, bool besideBareGl = false) {
     qm::Platform p;
     p.graphics = graphics;
@@ -111,17 +139,9 @@ void runFrames(benchmark::State& state, std::shared_ptr<qm::Graphics> graphics, 
     for (auto _ : state) drawScene(*graphics, fb, walk);
     state.counters["quads/frame"] = kQuadsPerFrame;
     if (besideBareGl) {
-        // Taken in turns, so that the machine's load weighs on both alike.
-        constexpr int kRounds = 5, kFrames = 10;
         BareScene bare;
-        double game = 0, floor = 0;
-        for (int r = 0; r < kRounds; ++r) {
-            floor += secondsPerFrame(kFrames, [&] { bare.draw(*graphics, fb); });
-            // The game's texture and blend stand as they were: both draw the same way.
-            game += secondsPerFrame(kFrames, [&] { drawScene(*graphics, fb, walk); });
-        }
-        state.counters["bare_gl_ms"] = floor / kRounds * 1e3;
-        state.counters["over_bare_gl"] = game / floor;
+        // The game's texture and blend stand as they were: both draw the same way.
+        besideBare(state, [&] { drawScene(*graphics, fb, walk); }, [&] { bare.draw(*graphics, fb); });
     }
     graphics->deleteFramebuffer(fb);
     qm::Platform::reset();
@@ -135,16 +155,8 @@ void BM_SpritesRecording(benchmark::State& state) {
 BENCHMARK(BM_SpritesRecording)->Unit(benchmark::kMicrosecond);
 
 void BM_SpritesOffscreenGl(benchmark::State& state) {
-    qm::SdlWindow::Options options;
-    options.offscreen = true;
-    std::string error;
-    std::shared_ptr<qm::SdlWindow> window = qm::SdlWindow::open(options, &error);
-    std::shared_ptr<qm::GlGraphics> graphics = window ? qm::GlGraphics::create(window, &error) : nullptr;
-    if (!graphics) {
-        state.SkipWithError(("no OpenGL ES 1.1 context: " + error).c_str());
-        for (auto _ : state) {}
-        return;
-    }
+    std::shared_ptr<qm::GlGraphics> graphics = offscreenGraphics(state);
+    if (!graphics) return;
     runFrames(state, graphics, true);
 }
 BENCHMARK(BM_SpritesOffscreenGl)->Unit(benchmark::kMillisecond);
@@ -192,30 +204,15 @@ void drawBareFills(qm::Graphics& g, const qm::Framebuffer& fb, const std::vector
 }
 
 void BM_FillsOffscreenGl(benchmark::State& state) {
-    qm::SdlWindow::Options options;
-    options.offscreen = true;
-    std::string error;
-    std::shared_ptr<qm::SdlWindow> window = qm::SdlWindow::open(options, &error);
-    std::shared_ptr<qm::GlGraphics> graphics = window ? qm::GlGraphics::create(window, &error) : nullptr;
-    if (!graphics) {
-        state.SkipWithError(("no OpenGL ES 1.1 context: " + error).c_str());
-        for (auto _ : state) {}
-        return;
-    }
+    std::shared_ptr<qm::GlGraphics> graphics = offscreenGraphics(state);
+    if (!graphics) return;
     qm::Framebuffer fb = graphics->createFramebuffer();
     graphics->setViewport(0, 0, fb.width, fb.height);
     graphics->setBlend(qm::BlendMode::Premultiplied);
     const auto rects = fillRects(fb);
     for (auto _ : state) drawFills(*graphics, fb, rects);
     state.counters["fills/frame"] = double(rects.size());
-    constexpr int kRounds = 5, kFrames = 10;
-    double game = 0, floor = 0;
-    for (int r = 0; r < kRounds; ++r) {
-        floor += secondsPerFrame(kFrames, [&] { drawBareFills(*graphics, fb, rects); });
-        game += secondsPerFrame(kFrames, [&] { drawFills(*graphics, fb, rects); });
-    }
-    state.counters["bare_gl_ms"] = floor / kRounds * 1e3;
-    state.counters["over_bare_gl"] = game / floor;
+    besideBare(state, [&] { drawFills(*graphics, fb, rects); }, [&] { drawBareFills(*graphics, fb, rects); });
     graphics->deleteFramebuffer(fb);
 }
 BENCHMARK(BM_FillsOffscreenGl)->Unit(benchmark::kMillisecond);
