@@ -143,8 +143,6 @@ private:
     // An entry whose value is no list.
     void skipEntry() {
         entryOk_ = false;
-        count_ = 0;
-        names_.clear();
         finishEntry();
     }
     void finishEntry() {
