@@ -104,7 +104,7 @@ TEST_F(TextureFormsTest, EachFormDrawsItsPixelsAndGreyPagesTakeNewRows) {
     expectNear(drawn(texture), {1, 1, 1, 1}, "page with new rows");
 }
 
-// A fill draws its colour exactly, and the texture bound before it draws after it unbound again.
+// A fill draws its colour exactly, and the texture bound before it draws after it without a new bind.
 TEST_F(TextureFormsTest, AFillDrawsItsColourAndLeavesTheBoundTexture) {
     const TextureId texture = gl->createTexture(picture(PixelFormat::Rgba8888, {200, 100, 50, 255}), "picture");
     gl->bindTexture(texture);

@@ -159,10 +159,10 @@ void decodeEarly(const std::string& name) {
 }
 
 // The sheets worth decoding before the next mission is known: the scope's window
-// frame (70 of the 90 missions of chapters 1 to 19 list it), the people standing and walking
-// (about half of them), the plain aim's sheet, and the default background, which
-// only 4 missions draw but among them the first a new player meets (chapter 1,
-// mission 1). A mission that lists one of them takes it at its first bind.
+// frame (70 of the 90 missions of chapters 1 to 19 list it), the people standing
+// and walking (about half of them), the plain aim's sheet, and the default
+// background, which only 4 missions draw but among them the first a new player
+// meets (chapter 1, mission 1). A mission that lists one takes it at its first bind.
 std::vector<std::string> commonSheets() {
     ImageManager& images = ImageManager::sharedImageManager();
     return {images.hotel(), images.standing(), images.walking(), images.windowFrame(), images.aim_07()};
@@ -175,14 +175,15 @@ std::vector<std::string> commonSheets() {
 // (dropEarlyDecoding).
 void startEarlyDecoding(const std::shared_ptr<Aim>& aim) {
     auto& s = state();
-    std::erase_if(s.early, [&](const auto& started) {
-        return std::find(s.texturesArray.begin(), s.texturesArray.end(), started.first) == s.texturesArray.end();
-    });
+    auto listed = [&s](const std::string& name) {
+        return std::find(s.texturesArray.begin(), s.texturesArray.end(), name) != s.texturesArray.end();
+    };
+    std::erase_if(s.early, [&](const auto& started) { return !listed(started.first); });
     std::vector<std::string> names = commonSheets();
     if (aim) names.push_back(aim->aimTexture());
     if (!s.texturesArray.empty()) decodeEarly(s.texturesArray.front());
     for (const std::string& name : names)
-        if (std::find(s.texturesArray.begin(), s.texturesArray.end(), name) != s.texturesArray.end()) decodeEarly(name);
+        if (listed(name)) decodeEarly(name);
 }
 
 // An unfinished decoding ends on its worker, unused.
