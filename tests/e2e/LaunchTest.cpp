@@ -94,6 +94,19 @@ TEST_F(LaunchTest, BadCommandLinesExitWithTwoAndSayWhy) {
     EXPECT_NE(ten.output.find("stopped after 10 refreshes"), std::string::npos) << ten.output;
 }
 
+TEST_F(LaunchTest, TheProgramRunsTheGameBesideItsOwnFileAndSaysWhenItIsMissing) {
+    // A link from another folder (a player's ~/bin, say) still finds the game beside the program.
+    std::filesystem::create_symlink(QM_EXECUTABLE, dir / "linked");
+    GameRun linked = test::runProgram((dir / "linked").string(), "", "--headless --frames 1 " + dataDir());
+    EXPECT_EQ(linked.exitCode, 0) << linked.output;
+    // A copy of the program alone: no game beside it.
+    std::filesystem::copy_file(QM_EXECUTABLE, dir / "alone");
+    GameRun alone = test::runProgram((dir / "alone").string(), "", "--headless --frames 1 " + dataDir());
+    EXPECT_EQ(alone.exitCode, 1) << alone.output;
+    EXPECT_NE(alone.output.find("cannot load the game"), std::string::npos) << alone.output;
+    EXPECT_NE(alone.output.find("quietmeridian-game.so"), std::string::npos) << alone.output;
+}
+
 TEST_F(LaunchTest, ALogFileThatCannotBeWrittenIsSaidAndTheGameRunsOn) {
     std::filesystem::create_directories(dir / "Library" / "Application Support" / "quietmeridian.log");
     GameRun run = runGame("--headless --frames 2 " + dataDir());
