@@ -203,6 +203,7 @@ Backends::Choice Backends::headless(const BackendOptions& options, const DeviceP
 
 std::optional<Backends::Choice> Backends::desktop(const BackendOptions& options, const DeviceProfile& profile) {
     std::string error;
+    auto audio = OpenAlAudio::openOrSilentAside();  // while the window opens
     std::shared_ptr<SdlWindow> window = SdlWindow::open(windowOptions(options, profile, false), &error);
     std::shared_ptr<GlGraphics> graphics = window ? GlGraphics::create(window, &error) : nullptr;
     if (!graphics) {
@@ -225,7 +226,7 @@ std::optional<Backends::Choice> Backends::desktop(const BackendOptions& options,
     SdlMotionInput::install(*app, motion);
     p.app = app;
     p.motion = motion;
-    p.audio = OpenAlAudio::openOrSilent();
+    p.audio = audio.get();
     p.display = std::make_shared<SdlDisplay>(window, graphics, profile.screenSizeInPoints);
     p.graphics = graphics;
     p.secureStore = std::make_shared<FileSecureStore>();

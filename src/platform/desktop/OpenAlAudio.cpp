@@ -117,11 +117,12 @@ void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 // Without a sound card OpenAL Soft and the ALSA library it tries each print a
 // dozen lines of their own on standard error; the game says it in one line.
-// The ALSA library is reached by name so that the game does not link it.
+// The ALSA library is reached by name so that the game does not link it (it is
+// the one OpenAL loads; kept out of the global scope the graphics driver searches).
 void quietSoundLibraries() {
     static const bool done = [] {
         setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
-        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
             using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
             using SetHandler = int (*)(Handler);
             if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsaMessage);
@@ -167,6 +168,11 @@ std::shared_ptr<Audio> OpenAlAudio::openOrSilent(const std::string& deviceName) 
     }
     QM_LOG_WARN("sound: %s; playing silently", error.c_str());
     return std::make_shared<SilentAudio>();
+}
+
+std::future<std::shared_ptr<Audio>> OpenAlAudio::openOrSilentAside(const std::string& deviceName) {
+    quietSoundLibraries();  // setenv: not beside another thread's reads of the environment
+    return std::async(std::launch::async, [deviceName] { return openOrSilent(deviceName); });
 }
 
 std::optional<SoundHandle> OpenAlAudio::playEffect(const std::string& path, float volume, float pitch, float pan,

@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,10 @@ public:
     // The desktop's sound: OpenAL where a device opens, otherwise the silent
     // backend, with one logged line saying so. The game never fails for lack of sound.
     static std::shared_ptr<Audio> openOrSilent(const std::string& deviceName = {});
+    // The same on a thread of its own: OpenAL tries its backends one after another
+    // (some milliseconds without a sound server), which the window's creation need
+    // not wait for. The environment is set before the thread starts.
+    static std::future<std::shared_ptr<Audio>> openOrSilentAside(const std::string& deviceName = {});
 
     ~OpenAlAudio() override;
     OpenAlAudio(const OpenAlAudio&) = delete;

@@ -69,6 +69,30 @@ TEST(OpenAlAudioTest, PlaysAGeneratedWaveThroughTheRealMixer) {
     EXPECT_GT(peak, 4000) << "the tone did not reach the mix";
 }
 
+// The game opens its device on a thread of its own while the window opens, and plays from the
+// main thread afterwards.
+TEST(OpenAlAudioTest, ADeviceOpenedAsidePlaysForTheThreadThatWaitedForIt) {
+    test::TempDir dir;
+    std::ofstream(dir / "alsoft.conf") << "[wave]\nfile = " << (dir / "mixed.wav").string() << "\n";
+    setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    test::writeToneWav(dir / "tone.wav", 0.2, 22050, 1, 440, 0.8);
+
+    std::shared_ptr<Audio> audio = OpenAlAudio::openOrSilentAside().get();
+    ASSERT_TRUE(audio);
+    if (dynamic_cast<SilentAudio*>(audio.get())) return test::missingService("no OpenAL device, not even the wave writer");
+    auto handle = audio->playEffect((dir / "tone.wav").string(), 1.0f, 1.0f, 0.0f, false);
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(waitFor([&] { return !audio->isEffectPlaying(*handle); })) << "the effect never ended";
+    ASSERT_TRUE(audio->playBackground((dir / "tone.wav").string(), false));
+    EXPECT_TRUE(audio->isBackgroundPlaying());
+
+    // A device that does not open is silence, told in the same one line, from the other thread too.
+    auto silent = OpenAlAudio::openOrSilentAside("no such sound device").get();
+    ASSERT_TRUE(silent);
+    EXPECT_EQ(silent->name(), "silent");
+}
+
 TEST(OpenAlAudioTest, NoDeviceMeansSilenceAndOneLine) {
     int lines = 0;
     int sink = Log::addSink([&](LogLevel, const std::string& line) {
