@@ -85,7 +85,10 @@ bool& justUnlockedGiftCard10Flag() {
     return flag;
 }
 
+// Outside a cycle. The title and the map ask at every appearance: a status
+// already outside is nothing to save (a save encodes the whole record).
 void setWeeklyStatusOutside() {
+    if (record().weekly_status() == -1) return;
     record().setWeekly_status(-1);
     record().save();
 }

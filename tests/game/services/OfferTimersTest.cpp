@@ -80,6 +80,17 @@ TEST_F(TimedOffersTest, TheWeeklyCyclesCountSixWeeksFromTheMondayAfterASundayIns
     }
 }
 
+TEST_F(TimedOffersTest, AskingAgainOutsideACycleSavesNothing) {
+    installAt(local(6, 3, 2024, 10));
+    at(install + kHour);  // the install day, few stars: outside
+    shouldShowWeeklyChallenge();
+    const int32_t money = relaunch().money();
+    ASSERT_EQ(record().weekly_status(), -1);
+    record().setMoney(money + 7);  // a change of the record's not saved yet
+    shouldShowWeeklyChallenge();
+    EXPECT_EQ(relaunch().money(), money);
+}
+
 TEST_F(TimedOffersTest, TheWeeklyCycleKeepsItsStateWithinAWeekAndEndsAfterTheSixthIsDone) {
     installAt(local(6, 3, 2024, 10));  // a Wednesday: cycle 1 began on Monday the 4th
     at(install + 8 * kHour);
