@@ -107,6 +107,23 @@ TEST_F(LaunchTest, TheProgramRunsTheGameBesideItsOwnFileAndSaysWhenItIsMissing) 
     EXPECT_NE(alone.output.find("quietmeridian-game.so"), std::string::npos) << alone.output;
 }
 
+TEST_F(LaunchTest, WithoutAUsableLibcurlTheRequestsFailAndTheGameRunsOn) {
+    // The HTTP worker loads libcurl when it starts; a broken one found first is said once.
+    std::filesystem::create_directories(dir / "lib");
+    std::ofstream(dir / "lib" / "libcurl.so.4") << "not a library";
+    std::ofstream(dir / "settings.json") << R"({"publisher.freeBaseUrl": "http://127.0.0.1:9/"})";
+    GameRun run = test::runProgram(QM_EXECUTABLE, "LD_LIBRARY_PATH='" + (dir / "lib").string() + "'",
+                                   "--headless --frames 30 --settings '" + (dir / "settings.json").string() + "' " +
+                                       dataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string said = "Http: cannot load libcurl";
+    const size_t first = run.output.find(said);
+    EXPECT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(said, first + 1), std::string::npos) << run.output;
+    // The launch's documents are asked for, and each request fails with the reason.
+    EXPECT_NE(run.output.find("failed: cannot load libcurl"), std::string::npos) << run.output;
+}
+
 TEST_F(LaunchTest, ALogFileThatCannotBeWrittenIsSaidAndTheGameRunsOn) {
     std::filesystem::create_directories(dir / "Library" / "Application Support" / "quietmeridian.log");
     GameRun run = runGame("--headless --frames 2 " + dataDir());

@@ -1,6 +1,7 @@
 #include "platform/desktop/CurlHttp.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +24,82 @@ namespace {
 
 // How long the game waits at exit for transfers to let go.
 constexpr std::chrono::milliseconds kStopBound{20};
+
+// libcurl, loaded by the transfers' worker at the first request rather than with
+// the game: it brings sixteen libraries of its own (TLS, Kerberos, LDAP, SSH,
+// HTTP/2...), some 4 ms of the game's start before its first line, and a run
+// without servers never needs it. Local to itself; curl_global_init done.
+struct CurlLibrary {
+    decltype(&curl_easy_init) easyInit;
+    decltype(&curl_easy_cleanup) easyCleanup;
+    decltype(&curl_easy_setopt) easySetopt;
+    decltype(&curl_easy_getinfo) easyGetinfo;
+    decltype(&curl_easy_strerror) easyStrerror;
+    decltype(&curl_slist_append) slistAppend;
+    decltype(&curl_slist_free_all) slistFreeAll;
+    decltype(&curl_multi_init) multiInit;
+    decltype(&curl_multi_cleanup) multiCleanup;
+    decltype(&curl_multi_add_handle) multiAddHandle;
+    decltype(&curl_multi_remove_handle) multiRemoveHandle;
+    decltype(&curl_multi_perform) multiPerform;
+    decltype(&curl_multi_poll) multiPoll;
+    decltype(&curl_multi_wakeup) multiWakeup;
+    decltype(&curl_multi_info_read) multiInfoRead;
+
+    // The library, or nullptr with why (said in the log once).
+    static const CurlLibrary* load(std::string* error);
+};
+
+const CurlLibrary* CurlLibrary::load(std::string* error) {
+    static std::string why;
+    static const CurlLibrary* const loaded = []() -> const CurlLibrary* {
+        void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* reason = dlerror();
+            why = std::string("cannot load libcurl: ") + (reason ? reason : "unknown reason");
+            QM_LOG_ERROR("Http: %s; no request can be made", why.c_str());
+            return nullptr;
+        }
+        bool complete = true;
+        auto find = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+            if (!function) complete = false;
+        };
+        static CurlLibrary library;
+        find(library.easyInit, "curl_easy_init");
+        find(library.easyCleanup, "curl_easy_cleanup");
+        find(library.easySetopt, "curl_easy_setopt");
+        find(library.easyGetinfo, "curl_easy_getinfo");
+        find(library.easyStrerror, "curl_easy_strerror");
+        find(library.slistAppend, "curl_slist_append");
+        find(library.slistFreeAll, "curl_slist_free_all");
+        find(library.multiInit, "curl_multi_init");
+        find(library.multiCleanup, "curl_multi_cleanup");
+        find(library.multiAddHandle, "curl_multi_add_handle");
+        find(library.multiRemoveHandle, "curl_multi_remove_handle");
+        find(library.multiPerform, "curl_multi_perform");
+        find(library.multiPoll, "curl_multi_poll");
+        find(library.multiWakeup, "curl_multi_wakeup");
+        find(library.multiInfoRead, "curl_multi_info_read");
+        auto globalInit = reinterpret_cast<decltype(&curl_global_init)>(dlsym(handle, "curl_global_init"));
+        if (!complete || !globalInit) {
+            why = "the libcurl found is older than the game needs (7.68 or later)";
+            QM_LOG_ERROR("Http: %s; no request can be made", why.c_str());
+            return nullptr;
+        }
+        if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            why = "libcurl did not start";
+            QM_LOG_ERROR("Http: %s; no request can be made", why.c_str());
+            return nullptr;
+        }
+        return &library;
+    }();
+    if (!loaded && error) *error = why;
+    return loaded;
+}
+
+// The library once the worker has loaded it; only code that runs after that calls it.
+const CurlLibrary& curl() { return *CurlLibrary::load(nullptr); }
 
 // The caller's handlers of each running request. Kept on the main thread only:
 // the worker never owns them, so whatever they hold is released on the main thread.
@@ -53,8 +130,8 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headerList) curl_slist_free_all(headerList);
+        if (easy) curl().easyCleanup(easy);
+        if (headerList) curl().slistFreeAll(headerList);
     }
 };
 
@@ -95,11 +172,6 @@ void postHead(Transfer& transfer) {
     postToMain(transfer, [head = std::move(head)](Http::Handlers& handlers) {
         if (handlers.onResponse) handlers.onResponse(head);
     });
-}
-
-void ensureCurlGlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -148,12 +220,14 @@ HttpErrorCode mapCurlCode(CURLcode code, long osErrno) {
 }  // namespace
 
 struct CurlHttp::Impl {
-    CURLM* multi = nullptr;
     std::thread worker;
 
     // Shared with the worker.
     std::mutex mutex;
+    CURLM* multi = nullptr;   // made by the worker once it has the library
+    std::string unavailable;  // why it has none (then every request fails with it)
     std::condition_variable finished;
+    std::condition_variable queued;  // a worker without libcurl (yet) waits on it
     std::vector<std::unique_ptr<Transfer>> toAdd;
     std::vector<RequestId> toCancel;
     bool stopping = false;
@@ -168,8 +242,12 @@ struct CurlHttp::Impl {
     std::shared_ptr<Registry> registry = std::make_shared<Registry>();
     std::shared_ptr<PostGate> gate = std::make_shared<PostGate>();
 
+    bool awaitFirstRequest();  // worker: false when stopped before any
+    bool open();               // worker: the library and the multi handle
     void run();
-    void shutDown();  // worker, once stopped: every transfer and the multi handle go
+    void refuseAll();          // worker, without the library: each request fails as it comes
+    void shutDown();           // worker, once stopped: every transfer and the multi handle go
+    void wakeWorker();         // main thread, the lock held: the worker looks at its queues now
     void addTransfer(std::unique_ptr<Transfer> transfer);
     void startWaiting();
     static void setUp(Transfer* transfer);
@@ -185,45 +263,45 @@ void CurlHttp::Impl::setUp(Transfer* transfer) {
     Http::Request request = std::move(transfer->request);
     transfer->requestBody = std::move(request.body);
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl().easyInit();
     transfer->easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easySetopt(easy, CURLOPT_URL, request.url.c_str());
+    curl().easySetopt(easy, CURLOPT_PRIVATE, transfer);
+    curl().easySetopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl().easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
     // A transfer dropped while its name is still being looked up does not wait for the lookup.
-    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "QuietMeridian");
+    curl().easySetopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl().easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl().easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easySetopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    curl().easySetopt(easy, CURLOPT_MAXREDIRS, 16L);
+    curl().easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl().easySetopt(easy, CURLOPT_USERAGENT, "QuietMeridian");
     if (request.timeoutSeconds > 0)
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(request.timeoutSeconds * 1000.0 + 0.5));
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer);
+        curl().easySetopt(easy, CURLOPT_TIMEOUT_MS, long(request.timeoutSeconds * 1000.0 + 0.5));
+    curl().easySetopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+    curl().easySetopt(easy, CURLOPT_HEADERDATA, transfer);
+    curl().easySetopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+    curl().easySetopt(easy, CURLOPT_WRITEDATA, transfer);
 
     const std::string& method = request.method;
     bool sendsBody = !transfer->requestBody.empty() || method == "POST" || method == "PUT";
     if (method == "GET" && transfer->requestBody.empty()) {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl().easySetopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curl().easySetopt(easy, CURLOPT_NOBODY, 1L);
         sendsBody = false;
     } else {
-        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        if (method != "POST") curl().easySetopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
     if (sendsBody) {
         static const char empty[] = "";
         const char* data = transfer->requestBody.empty() ? empty
                                                          : reinterpret_cast<const char*>(transfer->requestBody.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer->requestBody.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, data);
+        curl().easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer->requestBody.size()));
+        curl().easySetopt(easy, CURLOPT_POSTFIELDS, data);
     }
 
     bool hasCacheControl = false;
@@ -234,23 +312,63 @@ void CurlHttp::Impl::setUp(Transfer* transfer) {
         }
         if (Http::headerNameEquals(name, "Cache-Control")) hasCacheControl = true;
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
+        transfer->headerList = curl().slistAppend(transfer->headerList, line.c_str());
     }
     if (request.cachePolicy == Http::CachePolicy::ReloadIgnoringLocalCacheData && !hasCacheControl)
-        transfer->headerList = curl_slist_append(transfer->headerList, "Cache-Control: no-cache");
+        transfer->headerList = curl().slistAppend(transfer->headerList, "Cache-Control: no-cache");
     // No "Expect: 100-continue" round trip before a body.
-    transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+    transfer->headerList = curl().slistAppend(transfer->headerList, "Expect:");
+    curl().easySetopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
 
 }
 
 CurlHttp::CurlHttp() : impl_(std::make_shared<Impl>()) {
-    ensureCurlGlobalInit();
-    impl_->multi = curl_multi_init();
     impl_->worker = std::thread([impl = impl_] {
-        impl->run();
+        if (impl->awaitFirstRequest()) {
+            if (impl->open()) impl->run();
+            else impl->refuseAll();
+        }
         impl->shutDown();
     });
+}
+
+bool CurlHttp::Impl::awaitFirstRequest() {
+    std::unique_lock lock(mutex);
+    queued.wait(lock, [this] { return stopping || !toAdd.empty(); });
+    return !stopping;
+}
+
+bool CurlHttp::Impl::open() {
+    std::string error;
+    CURLM* made = CurlLibrary::load(&error) ? curl().multiInit() : nullptr;
+    if (!made && error.empty()) {
+        error = "libcurl could not make its transfer handle";
+        QM_LOG_ERROR("Http: %s; no request can be made", error.c_str());
+    }
+    std::lock_guard lock(mutex);
+    multi = made;
+    unavailable = error;
+    return made != nullptr;
+}
+
+void CurlHttp::Impl::wakeWorker() {
+    if (multi) curl().multiWakeup(multi);
+    else queued.notify_one();
+}
+
+void CurlHttp::Impl::refuseAll() {
+    for (;;) {
+        std::vector<std::unique_ptr<Transfer>> refused;
+        {
+            std::unique_lock lock(mutex);
+            queued.wait(lock, [this] { return stopping || !toAdd.empty(); });
+            if (stopping) return;
+            refused.swap(toAdd);
+            toCancel.clear();
+        }
+        for (auto& transfer : refused)
+            postCompletion(*transfer, Result{{}, Error{HttpErrorCode::Unknown, unavailable}});
+    }
 }
 
 CurlHttp::~CurlHttp() {
@@ -263,7 +381,7 @@ CurlHttp::~CurlHttp() {
         // Woken under the lock: the worker cannot let go of the multi handle before.
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;
-        curl_multi_wakeup(impl_->multi);
+        impl_->wakeWorker();
     }
     // The worker lets go of its transfers itself. Should that take longer than
     // a moment (a library waiting on the network), it finishes alone: it holds
@@ -304,8 +422,8 @@ Http::RequestId CurlHttp::start(Request request, Handlers handlers) {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->toAdd.push_back(std::move(transfer));
+        impl_->wakeWorker();
     }
-    curl_multi_wakeup(impl_->multi);
     return id;
 }
 
@@ -317,8 +435,8 @@ void CurlHttp::cancel(RequestId id) {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->toCancel.push_back(id);
+        impl_->wakeWorker();
     }
-    curl_multi_wakeup(impl_->multi);
 }
 
 size_t CurlHttp::requestsInFlight() const { return impl_->registry ? impl_->registry->size() : 0; }
@@ -338,21 +456,21 @@ void CurlHttp::Impl::run() {
         startWaiting();
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl().multiPerform(multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = curl().multiInfoRead(multi, &queued)) {
             if (message->msg == CURLMSG_DONE) finishTransfer(message->easy_handle, message->data.result);
         }
         if (!waiting.empty() && active.size() < CurlHttp::kMostTransfersAtOnce) {
             startWaiting();
             continue;  // the new ones start now, not after the next wait
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl().multiPoll(multi, nullptr, 0, 1000, nullptr);
     }
 }
 
 void CurlHttp::Impl::shutDown() {
-    for (auto& [id, transfer] : active) curl_multi_remove_handle(multi, transfer->easy);
+    for (auto& [id, transfer] : active) curl().multiRemoveHandle(multi, transfer->easy);
     active.clear();
     waiting.clear();
     std::vector<std::unique_ptr<Transfer>> waiting;
@@ -361,16 +479,16 @@ void CurlHttp::Impl::shutDown() {
         waiting.swap(toAdd);
     }
     waiting.clear();
-    curl_multi_cleanup(multi);
+    std::lock_guard lock(mutex);  // the main thread's wake-ups read the handle under it
+    if (multi) curl().multiCleanup(multi);
     multi = nullptr;
-    std::lock_guard lock(mutex);
     shutDownDone = true;
     finished.notify_all();
 }
 
 void CurlHttp::Impl::addTransfer(std::unique_ptr<Transfer> transfer) {
     RequestId id = transfer->id;
-    if (curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+    if (curl().multiAddHandle(multi, transfer->easy) != CURLM_OK) {
         postCompletion(*transfer, Result{{}, Error{HttpErrorCode::Unknown, "could not start the transfer"}});
         return;
     }
@@ -394,28 +512,28 @@ void CurlHttp::Impl::removeTransfer(RequestId id) {
         }
     auto it = active.find(id);
     if (it == active.end()) return;
-    curl_multi_remove_handle(multi, it->second->easy);
+    curl().multiRemoveHandle(multi, it->second->easy);
     active.erase(it);
 }
 
 void CurlHttp::Impl::finishTransfer(CURL* easy, CURLcode code) {
     Transfer* raw = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+    curl().easyGetinfo(easy, CURLINFO_PRIVATE, &raw);
     if (!raw) return;
     auto it = active.find(raw->id);
     if (it == active.end()) return;
     std::unique_ptr<Transfer> transfer = std::move(it->second);
     active.erase(it);
-    curl_multi_remove_handle(multi, easy);
+    curl().multiRemoveHandle(multi, easy);
 
     Result result;
     if (code == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         transfer->response.status = int(status);
     } else if (transfer->tooLong) {
         char* url = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url);
+        curl().easyGetinfo(easy, CURLINFO_EFFECTIVE_URL, &url);
         QM_LOG_WARN("Http: the answer of %s is over %zu bytes; transfer aborted", excerpt(url ? url : "", 160).c_str(),
                     transfer->maxBody);
         result.error = Error{HttpErrorCode::BadServerResponse,
@@ -424,8 +542,8 @@ void CurlHttp::Impl::finishTransfer(CURL* easy, CURLcode code) {
         transfer->response.body.shrink_to_fit();
     } else {
         long osErrno = 0;
-        curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
-        std::string message = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(code);
+        curl().easyGetinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
+        std::string message = transfer->errorBuffer[0] ? transfer->errorBuffer : curl().easyStrerror(code);
         result.error = Error{mapCurlCode(code, osErrno), message};
     }
     if (transfer->response.status > 0) postHead(*transfer);

@@ -6,10 +6,11 @@
 namespace qm {
 
 // URL loading over libcurl: one worker thread drives every transfer through the
-// multi interface and posts each callback to the main run loop. HTTPS verifies
-// certificates; only http and https are spoken, redirects included. At most
-// kMostTransfersAtOnce transfers run at a time; the others wait their turn in the
-// order they were started, holding only their request.
+// multi interface and posts each callback to the main run loop; it loads the
+// library at the first request (without it, every request fails with the reason).
+// HTTPS verifies certificates; only http and https are spoken, redirects included.
+// At most kMostTransfersAtOnce transfers run at a time; the others wait their turn
+// in the order they were started, holding only their request.
 class CurlHttp : public Http {
 public:
     static constexpr size_t kMostTransfersAtOnce = 6;
