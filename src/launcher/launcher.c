@@ -1,11 +1,11 @@
 /* The quietmeridian program: loads the game (quietmeridian-game.so, beside this
  * program) and runs its main.
  *
- * The game links some forty shared libraries the graphics driver never uses
+ * The game links two dozen shared libraries the graphics driver never uses
  * (the network's, the databases', the sound's and their own). Linked into the
  * program, they would sit in the process's global symbol scope, and the driver,
  * loaded when the window opens, would look each of its many thousand symbols up
- * through all of them first: some 6 ms of the launch. Loaded here with RTLD_LOCAL
+ * through all of them first: some 10 ms of the launch. Loaded here with RTLD_LOCAL
  * they stay the game's own, and the driver's lookups search this program and
  * the C library only. Plain C: no C++ library in that scope either. */
 #include <dlfcn.h>

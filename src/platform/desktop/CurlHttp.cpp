@@ -83,7 +83,7 @@ const CurlLibrary* CurlLibrary::load(std::string* error) {
         find(library.multiInfoRead, "curl_multi_info_read");
         auto globalInit = reinterpret_cast<decltype(&curl_global_init)>(dlsym(handle, "curl_global_init"));
         if (!complete || !globalInit) {
-            why = "the libcurl found is older than the game needs (7.68 or later)";
+            why = "the libcurl found lacks functions the game calls (it needs 7.68 or later)";
             QM_LOG_ERROR("Http: %s; no request can be made", why.c_str());
             return nullptr;
         }
