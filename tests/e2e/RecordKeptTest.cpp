@@ -121,7 +121,7 @@ TEST(RecordKeptTest, ARecordThatIsALinkToNothingIsSetAsideAndTheWinStaysInTheDat
     auto game = [&](const std::string& arguments) {
         return runGame("--headless --seed 3 --data-dir '" + data.string() + "' " + arguments);
     };
-    ASSERT_EQ(game("--frames 3").exitCode, 0);  // a record and its backup
+    ASSERT_EQ(game("--chapter 1 --mission 1 --frames 3").exitCode, 0);  // a record and its backup (a mission's saves)
     ASSERT_TRUE(std::filesystem::exists(data / "Documents" / "recordsManager.bak0.plist"));
     std::filesystem::remove(record);
     std::filesystem::create_symlink(dir / "elsewhere" / "a" / "b" / "rec.plist", record);
