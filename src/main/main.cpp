@@ -20,6 +20,7 @@
 
 #include <CLI/CLI.hpp>
 #include <malloc.h>
+#include <openssl/crypto.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -854,6 +855,11 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     reserveHeap();
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    // OpenSSL sets itself up on the first thread that calls it, reading its configuration and
+    // keeping an error record for that thread for good. Here, before any worker starts (the
+    // analytics session's identifiers, the record's cipher), that thread is the main one, whose
+    // record OpenSSL's exit handler frees.
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
     // A file-size limit (ulimit -f) makes an oversized write fail with an error the save
     // reports, instead of ending the game with the run's progress unsaved.
     std::signal(SIGXFSZ, SIG_IGN);
