@@ -50,15 +50,21 @@ struct CurlLibrary {
     static const CurlLibrary* load(std::string* error);
 };
 
+// Said once, when the worker finds it cannot make requests.
+void sayNoRequests(const std::string& why) { QM_LOG_ERROR("Http: %s; no request can be made", why.c_str()); }
+
 const CurlLibrary* CurlLibrary::load(std::string* error) {
     static std::string why;
     static const CurlLibrary* const loaded = []() -> const CurlLibrary* {
+        auto unusable = [](std::string reason) -> const CurlLibrary* {
+            why = std::move(reason);
+            sayNoRequests(why);
+            return nullptr;
+        };
         void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             const char* reason = dlerror();
-            why = std::string("cannot load libcurl: ") + (reason ? reason : "unknown reason");
-            QM_LOG_ERROR("Http: %s; no request can be made", why.c_str());
-            return nullptr;
+            return unusable(std::string("cannot load libcurl: ") + (reason ? reason : "unknown reason"));
         }
         bool complete = true;
         auto find = [&](auto& function, const char* name) {
@@ -82,16 +88,9 @@ const CurlLibrary* CurlLibrary::load(std::string* error) {
         find(library.multiWakeup, "curl_multi_wakeup");
         find(library.multiInfoRead, "curl_multi_info_read");
         auto globalInit = reinterpret_cast<decltype(&curl_global_init)>(dlsym(handle, "curl_global_init"));
-        if (!complete || !globalInit) {
-            why = "the libcurl found lacks functions the game calls (it needs 7.68 or later)";
-            QM_LOG_ERROR("Http: %s; no request can be made", why.c_str());
-            return nullptr;
-        }
-        if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            why = "libcurl did not start";
-            QM_LOG_ERROR("Http: %s; no request can be made", why.c_str());
-            return nullptr;
-        }
+        if (!complete || !globalInit)
+            return unusable("the libcurl found lacks functions the game calls (it needs 7.68 or later)");
+        if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return unusable("libcurl did not start");
         return &library;
     }();
     if (!loaded && error) *error = why;
@@ -343,7 +342,7 @@ bool CurlHttp::Impl::open() {
     CURLM* made = CurlLibrary::load(&error) ? curl().multiInit() : nullptr;
     if (!made && error.empty()) {
         error = "libcurl could not make its transfer handle";
-        QM_LOG_ERROR("Http: %s; no request can be made", error.c_str());
+        sayNoRequests(error);
     }
     std::lock_guard lock(mutex);
     multi = made;
